@@ -1,0 +1,77 @@
+#pragma once
+// The program's window and its OpenGL 3.3 core context. Headless runs use SDL's offscreen driver
+// (SDL_VIDEODRIVER=offscreen), which gives a real GL context without a display.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What happened to the window since the last PollEvents.
+struct WindowEvents {
+  bool quit = false;     // close button, SIGINT, or RequestQuit
+  bool resized = false;  // drawable size changed; read the new size from the window
+  std::vector<std::string> droppedFiles;  // paths dropped on the window, in order
+};
+
+// Size and refresh rate of the display the window is on (or the first display).
+struct ScreenInfo {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 0;  // Hz; 0 when the driver does not say
+};
+
+class Window {
+ public:
+  // Opens a window with a GL 3.3 core context made current. Throws std::runtime_error when SDL or
+  // the context cannot be created.
+  static std::unique_ptr<Window> Create(const std::string& title, int width, int height,
+                                        bool hidden = false);
+  // A hidden window that exists only to own a GL context: tests and off-screen rendering.
+  static std::unique_ptr<Window> CreateOffscreenContext(int width = 64, int height = 64);
+
+  // The most recently created window still alive, or null.
+  static Window* Main();
+
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Reads every pending event: starts a new input frame, feeds keys, mouse and text to Input, and
+  // reports quit, resize and dropped files. Call once per frame.
+  WindowEvents PollEvents();
+  void Swap();
+  // 0 = immediate, 1 = vertical sync, -1 = adaptive. Returns false when the driver refuses.
+  bool SetSwapInterval(int interval);
+  int GetSwapInterval() const;
+  void MakeCurrent();
+
+  // Window size in screen units, and the drawable size in pixels (differs on high-density screens).
+  int Width() const;
+  int Height() const;
+  int DrawableWidth() const;
+  int DrawableHeight() const;
+  void SetSize(int width, int height);
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  void SetTitle(const std::string& title);
+  bool IsHidden() const { return hidden_; }
+
+  // Makes the next PollEvents report quit, as a close button would.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  static ScreenInfo GetScreen();
+  std::string GLRenderer() const;  // e.g. "llvmpipe (LLVM ...)"
+  std::string GLVersion() const;
+
+ private:
+  Window() = default;
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+                                      bool hidden, bool resizable);
+
+  void* sdlWindow_ = nullptr;  // SDL_Window*
+  void* glContext_ = nullptr;  // SDL_GLContext
+  bool hidden_ = false;
+  bool quitRequested_ = false;
+  Window* previousMain_ = nullptr;
+};
