@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+Image Checker(int w, int h) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = img.At(x, y);
+      p[0] = static_cast<uint8_t>(x * 40);
+      p[1] = static_cast<uint8_t>(y * 40);
+      p[2] = (x + y) % 2 ? 255 : 0;
+      p[3] = static_cast<uint8_t>(100 + x);
+    }
+  return img;
+}
+}  // namespace
+
+TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
+  fs::path dir = fs::temp_directory_path() / "tonelume_image_test";
+  fs::create_directories(dir);
+  Image a = Checker(5, 3);
+  a.SavePNG((dir / "a.png").string());
+  EXPECT_FALSE(fs::exists(dir / "a.png.tmp"));
+  Image b = Image::LoadFile((dir / "a.png").string());
+  EXPECT_EQ(b.width, 5);
+  EXPECT_EQ(b.height, 3);
+  EXPECT_EQ(a.pixels, b.pixels);
+  fs::remove_all(dir);
+}
+
+TEST(ImageCodec, JpgDecodesToTheSameSizeAndCloseColours) {
+  Image a;
+  a.width = 16;
+  a.height = 8;
+  a.pixels.assign(16 * 8 * 4, 0);
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    a.pixels[i] = 200;
+    a.pixels[i + 1] = 50;
+    a.pixels[i + 2] = 10;
+    a.pixels[i + 3] = 255;
+  }
+  std::vector<uint8_t> jpg = a.EncodeJPG(95);
+  ASSERT_GT(jpg.size(), 2u);
+  EXPECT_EQ(jpg[0], 0xFF);
+  EXPECT_EQ(jpg[1], 0xD8);
+  Image b = Image::LoadMemory(jpg.data(), jpg.size());
+  ASSERT_EQ(b.width, 16);
+  EXPECT_NEAR(b.At(8, 4)[0], 200, 4);
+  EXPECT_NEAR(b.At(8, 4)[1], 50, 4);
+  EXPECT_EQ(b.At(8, 4)[3], 255);
+}
+
+TEST(ImageCodec, BadInputsThrowInsteadOfReturningEmpty) {
+  const char junk[] = "not a picture";
+  EXPECT_THROW(Image::LoadMemory(junk, sizeof junk), std::runtime_error);
+  EXPECT_THROW(Image::LoadFile("/nonexistent/x.png"), std::runtime_error);
+  Image empty;
+  EXPECT_THROW(empty.EncodePNG(), std::runtime_error);
+  EXPECT_THROW(Checker(2, 2).SavePNG("/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+TEST(ImageCodec, FlipVerticallySwapsRows) {
+  Image a = Checker(3, 3);
+  Image b = a;
+  b.FlipVertically();
+  EXPECT_EQ(b.At(1, 0)[1], a.At(1, 2)[1]);
+  EXPECT_EQ(b.At(1, 1)[1], a.At(1, 1)[1]);
+}
