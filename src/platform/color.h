@@ -1,0 +1,18 @@
+#pragma once
+// RGBA colour in floats, 0 to 1 nominally, as settings, materials and files hold it.
+
+struct Color {
+    float r = 0, g = 0, b = 0, a = 0;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+
+    friend constexpr bool operator==(const Color& x, const Color& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    }
+
+    // Hexcone conversion in single precision; alpha 1. Hue is a fraction of a full turn.
+    static Color HSVToRGB(float h, float s, float v);
+    // The inverse: hue 0 for greys, black gives (0, 0, 0); alpha is not part of it.
+    static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
+};
