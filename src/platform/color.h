@@ -10,6 +10,24 @@ struct Color {
     friend constexpr bool operator==(const Color& x, const Color& y) {
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     }
+    // Component-wise arithmetic, alpha included, as shaders and tints combine colours.
+    friend constexpr Color operator+(const Color& x, const Color& y) {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
+    friend constexpr Color operator-(const Color& x, const Color& y) {
+        return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+    }
+    friend constexpr Color operator*(const Color& x, const Color& y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
+    friend constexpr Color operator*(const Color& x, float s) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
+    friend constexpr Color operator*(float s, const Color& x) { return x * s; }
+    friend constexpr Color operator/(const Color& x, float s) { return {x.r / s, x.g / s, x.b / s, x.a / s}; }
+    // t is clamped to 0..1.
+    static constexpr Color Lerp(const Color& x, const Color& y, float t) {
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    }
 
     // Hexcone conversion in single precision; alpha 1. Hue is a fraction of a full turn.
     static Color HSVToRGB(float h, float s, float v);
