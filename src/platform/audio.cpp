@@ -99,7 +99,7 @@ struct PacketFreer {
 
 const char* DemuxerFor(AudioType type) {
     switch (type) {
-        case AudioType::ACC:
+        case AudioType::AAC:
             return "aac";
         case AudioType::AIFF:
             return "aiff";

@@ -60,7 +60,7 @@ class AudioClip {
 };
 
 // Container hint for decoding; Unknown lets the decoder probe the file.
-enum class AudioType { Unknown, ACC, AIFF, MPEG, OGGVORBIS, WAV };
+enum class AudioType { Unknown, AAC, AIFF, MPEG, OGGVORBIS, WAV };
 
 // Decodes a whole audio file (any format FFmpeg reads) into a clip with the file's own rate and
 // channels, named after the file. Takes a path or a "file://" URI. Throws AudioError with a
@@ -70,7 +70,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& pathOrUri, AudioType
 // LoadAudioClip on a worker thread; poll IsDone from the main thread (no callback, no lock).
 class AudioClipRequest {
   public:
-    AudioClipRequest(std::string pathOrUri, AudioType type = AudioType::Unknown);
+    explicit AudioClipRequest(std::string pathOrUri, AudioType type = AudioType::Unknown);
     ~AudioClipRequest();  // waits for the decoder
     AudioClipRequest(const AudioClipRequest&) = delete;
     AudioClipRequest& operator=(const AudioClipRequest&) = delete;
