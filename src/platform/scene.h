@@ -77,8 +77,15 @@ class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
+  // T may also be an interface that scene components implement.
   Handle(T* p) : ptr_(p) {
-    if (p) life_ = p->Life();
+    if (!p) return;
+    if constexpr (std::is_base_of_v<SceneObject, T>) {
+      life_ = p->Life();
+    } else {
+      static_assert(std::is_polymorphic_v<T>, "a handle points at a scene object or an interface of one");
+      if (auto* so = dynamic_cast<const SceneObject*>(p)) life_ = so->Life();
+    }
   }
   template <class U>
     requires std::is_convertible_v<U*, T*>
