@@ -1,5 +1,6 @@
 #include "platform/wav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include "platform/audio.h"
 
 namespace {
+
+constexpr size_t kBlockValues = 65536;
 
 void PutU32(std::vector<char>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
@@ -32,28 +35,20 @@ void WriteWav16(const std::string& path, const float* interleaved, size_t frames
     const uint64_t dataBytes = uint64_t(frames) * uint64_t(channels) * 2;
     if (dataBytes > 0xffffffffull - 36) throw AudioError("recording too long for a WAV file: " + path);
 
-    std::vector<char> bytes;
-    bytes.reserve(44 + dataBytes);
-    PutTag(bytes, "RIFF");
-    PutU32(bytes, uint32_t(36 + dataBytes));
-    PutTag(bytes, "WAVE");
-    PutTag(bytes, "fmt ");
-    PutU32(bytes, 16);
-    PutU16(bytes, 1);  // PCM
-    PutU16(bytes, uint16_t(channels));
-    PutU32(bytes, uint32_t(sampleRate));
-    PutU32(bytes, uint32_t(sampleRate * channels * 2));
-    PutU16(bytes, uint16_t(channels * 2));
-    PutU16(bytes, 16);
-    PutTag(bytes, "data");
-    PutU32(bytes, uint32_t(dataBytes));
-    const size_t count = frames * size_t(channels);
-    for (size_t i = 0; i < count; ++i) {
-        float v = interleaved[i];
-        if (!(v >= -1.0f)) v = -1.0f;  // also NaN
-        if (v > 1.0f) v = 1.0f;
-        PutU16(bytes, uint16_t(int16_t(std::lrint(v * 32767.0f))));
-    }
+    std::vector<char> header;
+    PutTag(header, "RIFF");
+    PutU32(header, uint32_t(36 + dataBytes));
+    PutTag(header, "WAVE");
+    PutTag(header, "fmt ");
+    PutU32(header, 16);
+    PutU16(header, 1);  // PCM
+    PutU16(header, uint16_t(channels));
+    PutU32(header, uint32_t(sampleRate));
+    PutU32(header, uint32_t(sampleRate * channels * 2));
+    PutU16(header, uint16_t(channels * 2));
+    PutU16(header, 16);
+    PutTag(header, "data");
+    PutU32(header, uint32_t(dataBytes));
 
     namespace fs = std::filesystem;
     const fs::path target(path);
@@ -62,7 +57,18 @@ void WriteWav16(const std::string& path, const float* interleaved, size_t frames
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw AudioError("cannot write WAV file " + path);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.write(header.data(), std::streamsize(header.size()));
+        // Converted a block at a time: a long recording is not held twice in memory.
+        std::vector<char> block;
+        const size_t count = frames * size_t(channels);
+        for (size_t i = 0; i < count && out; i += kBlockValues) {
+            block.clear();
+            for (size_t j = i; j < std::min(count, i + kBlockValues); ++j) {
+                const float v = std::isnan(interleaved[j]) ? 0.0f : std::clamp(interleaved[j], -1.0f, 1.0f);
+                PutU16(block, uint16_t(int16_t(std::lrint(v * 32767.0f))));
+            }
+            out.write(block.data(), std::streamsize(block.size()));
+        }
         out.flush();
         if (!out) {
             out.close();

@@ -147,6 +147,17 @@ TEST_F(AudioFiles, WavWriterWritesPcmThatDecodesBack) {
     EXPECT_NEAR(back->GetData()[1], 0.5f, 1e-4);
 
     EXPECT_THROW(WriteWav16((dir_ / "no such folder" / "x.wav").string(), *clip), AudioError);
+
+    // Longer than one conversion block, with a NaN that must not become a full-scale click.
+    std::vector<float> longData(100001, 0.125f);
+    longData.back() = -0.25f;
+    longData[70000] = std::nanf("");
+    WriteWav16((dir_ / "long.wav").string(), longData.data(), longData.size(), 1, 8000);
+    const std::vector<uint8_t> l = ReadAll(dir_ / "long.wav");
+    ASSERT_EQ(l.size(), 44u + 2 * longData.size());
+    EXPECT_EQ(S16(l, 44 + 2 * 65536), 4096);
+    EXPECT_EQ(S16(l, 44 + 2 * 70000), 0);
+    EXPECT_EQ(S16(l, 44 + 2 * 100000), -8192);
 }
 
 TEST_F(AudioFiles, RecorderWritesWhatTheListenerPlaysAsStereoWav) {
