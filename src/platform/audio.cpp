@@ -247,6 +247,8 @@ constexpr int kAllpassTuning[4] = {556, 441, 341, 225};
 constexpr int kStereoSpread = 23;
 constexpr float kInputGain = 0.015f;
 constexpr float kAllpassFeedback = 0.5f;
+// At level 1 the room sounds about 6 dB below the dry signal.
+constexpr float kWetGain = 0.5f;
 
 inline float Flush(float v) {
     return std::fabs(v) < 1e-15f ? 0.0f : v;
@@ -304,7 +306,7 @@ void AudioReverbFilter::Process(float* stereo, int frames) {
     }
     if (!enabled_.load()) return;
     if (decay_.load() != configuredDecay_ || damping_.load() != configuredDamping_) Configure();
-    const float dry = dry_.load(), wet = wet_.load();
+    const float dry = dry_.load(), wet = wet_.load() * kWetGain;
     const float damp = configuredDamping_ * 0.4f, keep = 1.0f - damp;
     for (int f = 0; f < frames; ++f) {
         float* frame = stereo + 2 * f;
