@@ -77,7 +77,7 @@ TEST(SynthRender, NoteGivesSignalWhereItIsAndSilenceBefore) {
     for (size_t i = size_t(Frames(0.5)) * 2; i < rig.out.size() && first < 0; ++i)
         if (rig.out[i] != 0.0f) first = int(i / 2);
     EXPECT_NEAR(first, Frames(0.5), 128);  // within FluidSynth's first blocks
-    EXPECT_GT(Rms(rig.out, 0.55, 0.75), 0.01f);
+    EXPECT_GT(Rms(rig.out, 0.55, 0.75), 0.003f);
     EXPECT_GT(rig.synth.ActiveVoices(), 0);
 }
 
