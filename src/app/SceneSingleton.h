@@ -1,0 +1,232 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render_math.h"
+#include "platform/scene.h"
+#include "library/TonelumePiece.h"
+#include "settings/ColorSaveRecord.h"
+#include "settings/SettingsCatalogue.h"
+#include "settings/TonelumeSettingsSave.h"
+#include "ui/shell/ScrollerRowData.h"
+
+class AudioClip;
+class MIDIControl;
+class UIManager;
+class NoteAnimation;
+class KeyboardAnimation;
+class ParticleAnimation;
+class NoteOperations;
+class Preferences;
+class VideoRenderer;
+
+using ScreenSizeChangeHandler = std::function<void(int width, int height)>;
+
+// Subscribers to screen-size changes. Subscribing and unsubscribing swap the whole list atomically,
+// so a subscription made from another thread is never lost; raising happens on the main thread.
+class ScreenSizeChangeEvent {
+public:
+    ScreenSizeChangeEvent();
+    // Returns the subscription's id for Unsubscribe.
+    int Subscribe(ScreenSizeChangeHandler handler);
+    void Unsubscribe(int id);
+    bool HasSubscribers() const;
+    void Invoke(int width, int height) const;
+
+private:
+    struct Entry {
+        int id;
+        ScreenSizeChangeHandler handler;
+    };
+    using List = std::vector<Entry>;
+    std::atomic<std::shared_ptr<const List>> list_;
+    std::atomic<int> nextId_{1};
+};
+
+// The scene-wide state object: every live setting value, the references to the other managers, the
+// run flags, the library position, the view geometry, the timed colour schemes and the settings undo
+// history. Setting fields come from the settings list; the rest are declared here.
+class SceneSingleton : public Component {
+public:
+    static inline Handle<SceneSingleton> Instance;
+
+    // Live settings with their start values.
+#define TL_LIVE_FIELD_SCENE(name, type, def, start) type name = TL_PICK(def, start);
+#define TL_LIVE_FIELD_SCENE_P TL_LIVE_FIELD_SCENE
+#define TL_LIVE_FIELD_SCENE_ENUM(name, type, def, start) type name = start;
+#define TL_LIVE_FIELD_MEDIA(...)
+#define TL_LIVE_FIELD_MEDIA_P(...)
+#define TL_LIVE_FIELD_PIECE_ONLY(...)
+#define TL_LIVE_FIELD_RECORD(...)
+#define X(home, name, type, def, start, order, pieceDef) TL_LIVE_FIELD_##home(name, type, def, start)
+#include "settings/SettingsCatalogue.inc"
+#undef X
+
+    // The live setting fields by name.
+    static const FieldTable<SceneSingleton>& Fields();
+
+    // References set when the scene is built.
+    Handle<::MIDIControl> MIDIControl;
+    Handle<::UIManager> UIManager;
+    Handle<::NoteAnimation> NoteAnimation;
+    Handle<::KeyboardAnimation> KeyboardAnimation;
+    Handle<::ParticleAnimation> ParticleAnimation;
+    Handle<::NoteOperations> NoteOperations;
+    Handle<::Preferences> Preferences;
+    Handle<GameObject> ReflectorProbeObject;
+    Handle<::VideoRenderer> videoCaptureCam;
+    Handle<GameObject> AppRater;
+
+    // Run flags.
+    bool sceneInitialized = false;
+    bool keyboardReady = false;
+    bool firstRun = true;
+    bool visualizationPlaying = true;
+    bool VisualizationWasPlaying = true;
+    bool playing = false;
+    bool wasPlaying = false;
+    bool continuePlayingStored = false;
+    bool isRecording = false;
+    bool RecordVideo = false;
+    bool videoMicEnabled = false;
+    bool isCreatingVideo = false;
+    bool isRenderingVideo = false;
+    bool isRenderingAudio = false;
+    bool recordCanceled = false;
+    bool MIDIEditingOn = false;
+    bool SyncerOpen = false;
+    bool AddNotesOn = false;
+    bool ClickCreatesNote = true;
+    bool pianoRollMode = true;
+    bool VFXEmittersOn = false;
+    bool PerlinTurbulenceOn = true;
+    bool KeyboardSaberTurningOn = true;
+    bool PerformanceVideoOn = true;
+    bool VideoRendererEnabled = true;
+    bool CameraViewOn = false;
+
+    // Playback back ends chosen at creation.
+    bool AVProVideoAllowed = true;
+    bool UseTextureFrameCount = false;
+    bool UseAVProSeekCompleted = false;
+    bool UseAVProCamera = false;
+
+    // Switches of the build; code never changes them.
+    bool IsArduinoBuild = false;
+    bool Keyboard3DOn = false;
+    bool VFXSaberOn = false;
+    bool RecordDynamicColor = false;
+    bool readDynamicColorFromPitchWheel = false;
+    bool LightsAboveAndBelow = false;
+    bool LimitDynamicSaturation = false;
+    bool RandomChannelOut = false;
+    bool exportAudioWav = false;
+    bool screenshotBuild = false;
+    bool TutorialVideoBuild = false;
+    float PianoRollBuffer = 0;
+    float RenderEndPadding = 0;
+
+    // Library lists and selection.
+    std::vector<ScrollerRowData> saveFilesList;
+    std::vector<std::string> sampleSaveFiles;
+    std::vector<ScrollerRowData> pieceNamesList;
+    std::vector<TonelumePiece> piecesList;
+    int selectedSaveIndex = 0;
+    int selectedPieceIndex = 0;
+    std::string BackgroundFile;
+
+    // View geometry and timing, in the orthographic cameras' world units.
+    float sceneWidth = 17.7f;
+    float sceneHeight = 10;
+    float VisualizationAspectRatio = 1.7777f;
+    float scalerForKeyboardWidth = 1;
+    float cameraSizeScaler = 1;
+    float animationWidth = 17.7f;
+    float animationHeight = 10;
+    float animationAspect = 1;
+    float keyboardWidth = 4;
+    float keyboardHeight = 4;
+    float physicalAnimationSpeed = 2;
+    float animationSpeedFactor = 1.5f;
+    float pianoRollDelay = 0;
+    float PianoRollDistanceBuffer = 3;
+    float EditorZoom = -1;
+    float MaxEditorSpeed = 10;
+    float EditorInterfacePosition = 1;
+    float SettingsPanelWidth = 560;
+    float SettingsPanelRightWidth = 50;
+    Vector2 lastScreenSize{0, 0};
+    float BarLineWidthConstant = 0.15f;
+    float FireScale = 0.3f;
+    float videoAudioRenderTimeOffset = -0.1f;
+
+    // Colours that are not settings.
+    Color dynamicColor = Color::HSVToRGB(0.4f, 1, 1);
+    float colorDarknessFactor = 1;
+    std::vector<ColorSaveRecord> ColorSaves;
+    int ColorSaveActiveIndex = 0;
+
+    // Media loading and synchronisation.
+    float VideoLoadRequest = 0;
+    int SaberLoadRequest = 0;
+    int TextureLoadRequest = 0;
+    float BackgroundLoadRequest = 0;
+    bool LoadVideoBuiltin = false;
+    bool LoadSaberBuiltin = false;
+    bool LoadTextureBuiltin = false;
+    bool LoadBackgroundBuiltin = false;
+    std::shared_ptr<AudioClip> VideoWaveformClip;
+    FloatArray VideoWaveformSamples;
+    FloatArray AudioWaveformSamples;
+    float videoTimeSmallOffset = 0;
+    float videoTimeLargeOffset = 0;
+    float audioTimeSmallOffset = 0;
+    float audioTimeLargeOffset = 0;
+
+    // Render values.
+    int videoWidth = 1920;
+    int videoHeight = 1080;
+    int VideoBitrate = 5909760;
+    float currentFramerate = 30;
+    bool renderAudioFirst = true;
+    float saberPlaybackSpeed = 1;
+    float particleSimulationSpeed = 1;
+    float screenshotAspect = 1.7777778f;
+    std::vector<std::string> VideoCodecsMac = {"H264", "HEVC", "422", "4444"};
+    std::vector<std::string> VideoCodecsWindows = {"H264", "HEVC", "Lagarith", "MagicYUV"};
+    std::vector<std::string> AudioCodecsMac = {"AAC", "LPCM"};
+    std::vector<std::string> AudioCodecsWindows = {"AAC", "LPCM"};
+    std::vector<std::string> RenderExtensionsMac = {".mov", ".mp4"};
+    std::vector<std::string> RenderExtensionsWindows = {".mp4", ".avi"};
+
+    // Version, review and update notice.
+    std::string appVersion;
+    std::string mostRecentVersion;
+    bool updateAvailable = false;
+    std::vector<ScrollerRowData> versionInformation;
+    int RenderedVideos = 0;
+    bool hasAskedForReview = false;
+
+    // Other state.
+    std::string PresetCategory = "note";
+    TonelumeSettingsSave AppPreferences;
+    std::vector<TonelumeSettingsSave> undoHistory;
+    int undoHistoryIndex = 0;
+    ::ScreenSizeChangeEvent ScreenSizeChangeEvent;
+
+    SceneSingleton();
+    ~SceneSingleton() override;
+
+    // Creation step: the singleton step (a later copy destroys its own object).
+    void Awake() override;
+    void Update() override;
+
+    // The per-frame screen-size watch, given the screen's current size in pixels.
+    void CheckScreenSize(int width, int height);
+    virtual void RaiseScreenSizeChange(int width, int height);
+    void OnScreenSizeChanged(int width, int height);
+};
