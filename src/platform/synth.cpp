@@ -7,15 +7,20 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/log.h"
+
 namespace {
 
 thread_local std::string lastFluidError;
 
 void FluidLog(int level, const char* message, void*) {
+    if (!message) return;
     // Errors explain a failed call; the caller reports them with its own message.
-    if ((level == FLUID_ERR || level == FLUID_PANIC) && message) {
+    if (level == FLUID_ERR || level == FLUID_PANIC) {
         if (!lastFluidError.empty()) lastFluidError += "; ";
         lastFluidError += message;
+    } else if (level == FLUID_WARN) {
+        Log("FluidSynth warning: ", message);
     }
 }
 
