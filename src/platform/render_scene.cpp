@@ -31,26 +31,17 @@ void Unregister(std::vector<T*>& all, T* self) {
   all.erase(std::remove(all.begin(), all.end(), self), all.end());
 }
 
-std::vector<Renderer*>& Renderers() {
-  static std::vector<Renderer*> v;
+// Every live component of a kind, in creation order.
+template <class T>
+std::vector<T*>& AllOf() {
+  static std::vector<T*> v;
   return v;
 }
-std::vector<Light*>& Lights() {
-  static std::vector<Light*> v;
-  return v;
-}
-std::vector<ReflectionProbe*>& Probes() {
-  static std::vector<ReflectionProbe*> v;
-  return v;
-}
-std::vector<PostProcessVolume*>& Volumes() {
-  static std::vector<PostProcessVolume*> v;
-  return v;
-}
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> v;
-  return v;
-}
+std::vector<Renderer*>& Renderers() { return AllOf<Renderer>(); }
+std::vector<Light*>& Lights() { return AllOf<Light>(); }
+std::vector<ReflectionProbe*>& Probes() { return AllOf<ReflectionProbe>(); }
+std::vector<PostProcessVolume*>& Volumes() { return AllOf<PostProcessVolume>(); }
+std::vector<Camera*>& Cameras() { return AllOf<Camera>(); }
 
 bool Live(const Component* c) { return c->gameObject() && c->isActiveAndEnabled(); }
 }  // namespace

@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/render_device.h"
-#include "platform/render_assets.h"
-#include "platform/window.h"
+#include "render_test_context.h"
 
 namespace {
 
-class RenderDevice : public ::testing::Test {
+class RenderDevice : public RenderTestContext {
  protected:
-  static void SetUpTestSuite() {
-    window_ = Window::CreateOffscreenContext().release();
-    RenderAssets::SetRoot(TONELUME_ASSETS);
-  }
-  static void TearDownTestSuite() {
-    GraphicsDevice::Shutdown();
-    delete window_;
-  }
   // Orthographic view of size `halfHeight` from (0, 0, -10) looking down +z.
   static RenderView View(RenderTexture& rt, float halfHeight = 1) {
     RenderView v;
@@ -30,9 +20,7 @@ class RenderDevice : public ::testing::Test {
     v.background = Color(0, 0, 0, 0);
     return v;
   }
-  static Window* window_;
 };
-Window* RenderDevice::window_ = nullptr;
 
 }  // namespace
 

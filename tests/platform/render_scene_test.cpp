@@ -3,21 +3,12 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/window.h"
+#include "render_test_context.h"
 
 namespace {
 
-class RenderScene : public ::testing::Test {
+class RenderScene : public RenderTestContext {
  protected:
-  static void SetUpTestSuite() {
-    window_ = Window::CreateOffscreenContext().release();
-    RenderAssets::SetRoot(TONELUME_ASSETS);
-  }
-  static void TearDownTestSuite() {
-    RenderPipeline::Shutdown();
-    delete window_;
-  }
   void TearDown() override { Engine::Reset(); }
 
   Camera* MakeCamera(int w, int h, float size = 5) {
@@ -45,9 +36,7 @@ class RenderScene : public ::testing::Test {
     if (!s) s = Sprite::Create(Texture::White(), 1);
     return s;
   }
-  static Window* window_;
 };
-Window* RenderScene::window_ = nullptr;
 
 // World point to a pixel of an image read back from a camera's target.
 const uint8_t* PixelAt(const Image& img, Camera& cam, Vector3 world) {
