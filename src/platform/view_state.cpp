@@ -1,29 +1,9 @@
 #include "platform/view_state.h"
 
-#include <array>
-
 #include "platform/time.h"
-#include "platform/ui_rect.h"
 #include "platform/window.h"
 
 namespace {
-struct NamedLayer {
-  std::string_view name;
-  int number;
-};
-// The first five follow the usual engine numbering (UI is 5, as the UI toolkit uses); the
-// scene's own layers start at 8.
-constexpr std::array<NamedLayer, 10> kLayers = {{{"Default", 0},
-                                                 {"TransparentFX", 1},
-                                                 {"Water", 4},
-                                                 {"UI", kUILayer},
-                                                 {"Keyboard", 8},
-                                                 {"Particles", 9},
-                                                 {"Letterbox", 10},
-                                                 {"Saber", 11},
-                                                 {"Notes", 12},
-                                                 {"Background", 13}}};
-
 struct Quality {
   int level = 0;
   ShadowQuality shadows = ShadowQuality::All;
@@ -39,36 +19,6 @@ ScreenResolution& LastRequest() {
   return r;
 }
 }  // namespace
-
-int LayerMask::NameToLayer(std::string_view name) {
-  for (const auto& l : kLayers)
-    if (l.name == name) return l.number;
-  return -1;
-}
-
-std::string_view LayerMask::LayerToName(int layer) {
-  for (const auto& l : kLayers)
-    if (l.number == layer) return l.name;
-  return {};
-}
-
-uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
-  uint32_t mask = 0;
-  for (auto n : names)
-    if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
-  return mask;
-}
-
-bool LayerMask::Contains(uint32_t mask, std::string_view name) {
-  int l = NameToLayer(name);
-  return l >= 0 && (mask & (1u << l)) != 0;
-}
-
-float ViewCamera::aspect() const {
-  if (aspect_ > 0) return aspect_;
-  int h = UIScreen::height();
-  return h > 0 ? static_cast<float>(UIScreen::width()) / static_cast<float>(h) : 1.0f;
-}
 
 void RendererData::SetFeature(size_t index, bool on) {
   if (index >= rendererFeatures.size()) rendererFeatures.resize(index + 1, false);
