@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "settings/SettingsCatalogue.h"
 
@@ -20,4 +23,23 @@ public:
 #undef X
 
     static const FieldTable<TonelumeSettingsSave>& Fields();
+
+    // Reads the settings file at `path` and migrates a record older than format 8. Throws
+    // SettingsFileError for a missing or unreadable file, another root element, or content that does
+    // not fit its field.
+    static TonelumeSettingsSave Load(const std::string& path);
+    // The record in a document, as read (no migration).
+    static TonelumeSettingsSave FromXml(std::string_view text);
+    // Format 8 reading rule: below it, the particle opacity takes in the additive factor.
+    void MigrateOldVersion();
+
+    // The document: one element per field in declared order.
+    std::string ToXml() const;
+    // Writes the document through a temporary file renamed into place.
+    void Save(const std::filesystem::path& path) const;
+};
+
+class SettingsFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
