@@ -8,6 +8,7 @@
 
 #include "platform/render_math.h"
 #include "platform/scene.h"
+#include "platform/view_state.h"
 #include "library/TonelumePiece.h"
 #include "settings/ColorSaveRecord.h"
 #include "settings/SettingsCatalogue.h"
@@ -23,6 +24,9 @@ class ParticleAnimation;
 class NoteOperations;
 class Preferences;
 class VideoRenderer;
+class Camera;
+class PostProcessVolume;
+class ReflectionProbe;
 
 using ScreenSizeChangeHandler = std::function<void(int width, int height)>;
 
@@ -78,6 +82,12 @@ public:
     Handle<::NoteOperations> NoteOperations;
     Handle<::Preferences> Preferences;
     Handle<GameObject> ReflectorProbeObject;
+    Handle<Camera> mainCamera;
+    Handle<Camera> overlayCamera;
+    std::shared_ptr<RendererData> UniversalRenderDataMain;
+    std::shared_ptr<RendererData> UniversalRenderDataBloom;
+    Handle<PostProcessVolume> PostProcessingVolume;
+    Handle<::ReflectionProbe> ReflectionProbe;
     Handle<::VideoRenderer> videoCaptureCam;
     Handle<GameObject> AppRater;
 
@@ -229,4 +239,24 @@ public:
     void CheckScreenSize(int width, int height);
     virtual void RaiseScreenSizeChange(int width, int height);
     void OnScreenSizeChanged(int width, int height);
+
+    // View set-up: fits the scene, cameras and letterbox to the window and the chosen output.
+    void SetAspect(bool forRender, bool keepKeyboardLayout, bool panelHidden);
+    bool GetMinimized();
+    void SetVideoResolution();
+    void SetBloom(float factor);
+    void SetQualityLevel();
+    void SetFramerate();
+    void SwitchResolution();
+    void SetPhysicalAnimationSpeed();
+
+    // Timed colour schemes.
+    ColorSaveRecord CreateColorSave();
+    void ChangeColorSave();
+    // Rebuilds ColorSaves from the scheme arrays of a piece or a settings record.
+    void RebuildColorSaves(const TonelumePiece& piece);
+    void RebuildColorSaves(const TonelumeSettingsSave& save);
+    // Rows of hue, saturation, value and alpha; a row of fewer than four numbers throws.
+    static ColorArray FloatToColorArray(const FloatRows& rows);
+    static ColorRows FloatStagToColorArray(const std::vector<FloatRows>& lists);
 };
