@@ -48,7 +48,7 @@ public:
     // Shown colour with an extra tint (selectables cross-fade their target graphic's tint).
     Color tint{1, 1, 1, 1};
     void CrossFadeColor(Color target) { tint = target; }
-    Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+    Color drawColor() const { return color * tint; }
 
     void Awake() override;
 };
