@@ -27,6 +27,7 @@ public:
     struct Quad {
         std::shared_ptr<Texture> texture;
         UIVertex v[4];  // bottom-left, top-left, top-right, bottom-right
+        bool sdf = false;  // the texture holds a text distance field
     };
     void AddQuad(const std::shared_ptr<Texture>& texture, Rect pos, Rect uv, Color color);
     void AddQuad(const std::shared_ptr<Texture>& texture, const UIVertex (&v)[4]);
