@@ -427,6 +427,7 @@ void DrawList::AddGeometry(const std::vector<Vector3>& positions, const std::vec
 // ---- GraphicsDevice
 
 RenderStats& GraphicsDevice::Stats() { return D().stats; }
+void GraphicsDevice::Finish() { glFinish(); }
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 
 void GraphicsDevice::Shutdown() {

@@ -120,6 +120,8 @@ class GraphicsDevice {
   // framebuffer of the given size).
   static void Blit(Texture* source, RenderTexture* target, Material* material, int width = 0,
                    int height = 0);
+  // Waits until the GPU has finished every command issued so far.
+  static void Finish();
   static RenderStats& Stats();
   static void SetTime(float seconds);
   // Frees the GL objects the device holds (before the context goes away).

@@ -179,8 +179,11 @@ std::u32string DecodeUtf8(std::string_view s) {
     else len = 1, cp = 0xFFFD;
     if (len > 1) {
       if (i + len > s.size()) {
+        // A truncated sequence counts once, with the continuation bytes it has.
         cp = 0xFFFD;
-        len = 1;
+        int have = 1;
+        while (i + have < s.size() && (static_cast<unsigned char>(s[i + have]) >> 6) == 0x2) ++have;
+        len = have;
       } else {
         for (int k = 1; k < len; ++k) {
           unsigned char cc = static_cast<unsigned char>(s[i + k]);
@@ -221,6 +224,9 @@ TextLayout LayoutText(Font& font, std::string_view utf8, const TextLayoutOptions
       size_t brk = std::string::npos;
       for (size_t k = a; k < i; ++k)
         if (text[k] == U' ' && widthOf(a, k) <= o.maxWidth) brk = k;
+      // A word longer than the line stands on a line of its own.
+      for (size_t k = a; brk == std::string::npos && k < i; ++k)
+        if (text[k] == U' ') brk = k;
       if (brk == std::string::npos) break;
       lines.push_back({a, brk, widthOf(a, brk)});
       a = brk + 1;

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "render_test_context.h"
+
+using TextLayoutTest = RenderTestContext;
+
+TEST_F(TextLayoutTest, DejaVuHasSharpAndFlatAndBothFacesLoad) {
+  Font& regular = Font::Get(FontStyle::Regular);
+  Font& bold = Font::Get(FontStyle::Bold);
+  EXPECT_EQ(regular.familyName(), "DejaVu Sans");
+  EXPECT_TRUE(regular.HasCharacter(U'\u266F'));
+  EXPECT_TRUE(bold.HasCharacter(U'\u266D'));
+  EXPECT_GT(bold.GetGlyph(U'W').advance, regular.GetGlyph(U'W').advance * 0.99f);
+  EXPECT_FALSE(regular.GetGlyph(U'\u4E2D').present);
+}
+
+TEST_F(TextLayoutTest, AlignmentLinesAndWrapping) {
+  Font& f = Font::Get(FontStyle::Regular);
+  TextLayoutOptions o;
+  o.size = 2;
+  o.alignH = TextAlignH::Center;
+  o.alignV = TextAlignV::Middle;
+  TextLayout one = LayoutText(f, "A#", o);
+  ASSERT_EQ(one.quads.size(), 2u);
+  float left = one.quads[0].rect.x, right = one.quads[1].rect.xMax();
+  EXPECT_NEAR(left + right, 0, 0.25f) << "centred about the origin";
+  EXPECT_EQ(one.lineCount, 1);
+
+  TextLayout two = LayoutText(f, "A\nB", o);
+  EXPECT_EQ(two.lineCount, 2);
+  EXPECT_GT(two.quads[0].rect.y, two.quads[1].rect.y) << "the second line sits below";
+
+  o.alignH = TextAlignH::Left;
+  o.maxWidth = 3;
+  TextLayout wrapped = LayoutText(f, "one two three", o);
+  EXPECT_EQ(wrapped.lineCount, 3) << "words wider than the line still break at spaces";
+  o.maxWidth = 10;
+  EXPECT_EQ(LayoutText(f, "one two three", o).lineCount, 2);
+  EXPECT_LE(LayoutText(f, "one two three", o).size.x, 10.0f);
+  TextLayout spaces = LayoutText(f, "   ", o);
+  EXPECT_TRUE(spaces.quads.empty());
+}
+
+TEST_F(TextLayoutTest, Utf8DecodingReplacesBrokenSequences) {
+  EXPECT_EQ(DecodeUtf8("C\xE2\x99\xAF"), std::u32string(U"C\u266F"));
+  EXPECT_EQ(DecodeUtf8("a\xE2\x99"), std::u32string(U"a\uFFFD"));
+  EXPECT_EQ(DecodeUtf8("\xFFz"), std::u32string(U"\uFFFDz"));
+}
