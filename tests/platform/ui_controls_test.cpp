@@ -1,26 +1,12 @@
 // Buttons, toggles, switches, sliders and scrollbars driven by synthetic pointer events.
-#include <gtest/gtest.h>
-
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/ui_build.h"
 #include "platform/ui_slider.h"
+
+#include "platform/ui_fixture.h"
 
 namespace {
 
-class UIControlsTest : public ::testing::Test {
+class UIControlsTest : public UITest {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
-        UIScreen::SetOverride(800, 600);
-        canvas = CreateCanvas("Canvas");
-        es = EventSystem::Get();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        UIScreen::ClearOverride();
-    }
     // A graphic-backed object of `size` centred at `centre` (window pixels) under the canvas.
     Handle<GameObject> Box(const char* name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {
         auto go = CreateUIObject(name, parent ? parent : canvas.Get());
@@ -46,8 +32,6 @@ protected:
         slider->targetGraphic = handle->GetComponent<Graphic>();
         return slider;
     }
-    Handle<GameObject> canvas;
-    EventSystem* es = nullptr;
 };
 
 TEST_F(UIControlsTest, ButtonClickRunsItsListenersUntilTheyAreReplaced) {

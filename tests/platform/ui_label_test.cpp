@@ -1,11 +1,8 @@
 // Rich-text parsing and label layout (no drawing: only glyph metrics are used).
-#include <gtest/gtest.h>
-
-#include "platform/engine.h"
-#include "platform/text.h"
-#include "platform/time.h"
-#include "platform/ui_build.h"
 #include "platform/ui_label.h"
+
+#include "platform/text.h"
+#include "platform/ui_fixture.h"
 
 namespace {
 
@@ -40,23 +37,15 @@ TEST(RichText, TagsSetStyleAndUnknownTagsStayText) {
     EXPECT_EQ(Plain(ParseRichText("a < b > c <color=nope>", false, 12, true)), U"a < b > c <color=nope>");
 }
 
-class UILabelTest : public ::testing::Test {
+class UILabelTest : public UITest {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
-        UIScreen::SetOverride(800, 600);
-        canvas = CreateCanvas("Canvas");
+        UITest::SetUp();
         auto go = CreateUIObject("Label", canvas.Get());
         label = go->AddComponent<Label>();
         PlaceFixed(GetRect(go.Get()), {0.5f, 0.5f}, {200, 100});
         label->fontSize = 20;
     }
-    void TearDown() override {
-        Engine::Reset();
-        UIScreen::ClearOverride();
-    }
-    Handle<GameObject> canvas;
     Handle<Label> label;
 };
 

@@ -1,28 +1,14 @@
-#include <gtest/gtest.h>
-
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/ui_build.h"
 #include "platform/ui_layout.h"
+
+#include "platform/ui_fixture.h"
 
 namespace {
 
-class UILayoutTest : public ::testing::Test {
+class UILayoutTest : public UITest {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
-        UIScreen::SetOverride(800, 600);
-        canvas = CreateCanvas("Canvas");
-    }
-    void TearDown() override {
-        Engine::Reset();
-        UIScreen::ClearOverride();
-    }
     RectTransform* Child(const char* name, GameObject* parent = nullptr) {
         return GetRect(CreateUIObject(name, parent ? parent : canvas.Get()).Get());
     }
-    Handle<GameObject> canvas;
 };
 
 void ExpectRect(Rect r, float x, float y, float w, float h) {

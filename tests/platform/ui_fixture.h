@@ -1,0 +1,25 @@
+#pragma once
+// A clean scene with one 800 x 600 screen-overlay canvas and the event system, for UI tests.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/time.h"
+#include "platform/ui_build.h"
+#include "platform/ui_events.h"
+
+class UITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Time::UseManualClock(1.0 / 60.0);
+        UIScreen::SetOverride(800, 600);
+        canvas = CreateCanvas("Canvas");
+        es = EventSystem::Get();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        UIScreen::ClearOverride();
+    }
+    Handle<GameObject> canvas;
+    EventSystem* es = nullptr;
+};
