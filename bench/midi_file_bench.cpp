@@ -1,0 +1,170 @@
+// Read speed and memory of the MIDI file reader on a generated black-MIDI file: one million notes over
+// 16 tracks, type 1. Memory is counted by replacing the global allocator with a counting one.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "midi/MidiFile.h"
+
+namespace {
+std::atomic<bool> counting{false};  // only around the memory pass, so the timings stay the reader's own
+std::atomic<int64_t> liveBytes{0};
+std::atomic<int64_t> peakBytes{0};
+
+void* Count(void* p) {
+    if (!p) throw std::bad_alloc();
+    if (!counting.load(std::memory_order_relaxed)) return p;
+    // What malloc really hands out: the usable size plus its chunk header.
+    int64_t now = liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*))) +
+                  static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*));
+    int64_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void Uncount(void* p) {
+    if (!p) return;
+    if (counting.load(std::memory_order_relaxed))
+        liveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*)));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Count(std::malloc(size ? size : 1));
+}
+void* operator new[](std::size_t size) {
+    return Count(std::malloc(size ? size : 1));
+}
+void operator delete(void* p) noexcept {
+    Uncount(p);
+}
+void operator delete[](void* p) noexcept {
+    Uncount(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Uncount(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Uncount(p);
+}
+
+namespace {
+constexpr int Tracks = 16;
+constexpr int NotesPerTrack = 1000000 / Tracks;
+
+void VarInt(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t groups[4];
+    int count = 0;
+    do {
+        groups[count++] = value & 0x7F;
+        value >>= 7;
+    } while (value);
+    while (count > 1) out.push_back(groups[--count] | 0x80);
+    out.push_back(groups[0]);
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// Overlapping notes on every track. With runningStatus the notes end by note-ons of velocity 0 and share
+// one status byte, as black-MIDI files mostly do; otherwise every event has its status and ends by note-off.
+std::vector<uint8_t> MakeFile(bool runningStatus) {
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, Tracks, 0x03, 0xC0};
+    for (int t = 0; t < Tracks; ++t) {
+        std::vector<std::tuple<uint32_t, int, uint8_t, uint8_t>> events;  // tick, order, note, velocity
+        for (int i = 0; i < NotesPerTrack; ++i) {
+            uint32_t start = static_cast<uint32_t>(i) * 12 + t % 4;
+            auto note = static_cast<uint8_t>(21 + (i * 7 + t * 5) % 88);
+            events.emplace_back(start, 1, note, static_cast<uint8_t>(1 + i % 126));
+            events.emplace_back(start + 30 + i % 17, 0, note, 0);
+        }
+        std::sort(events.begin(), events.end());
+        std::vector<uint8_t> chunk;
+        if (t == 0)
+            chunk = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00,
+                     0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
+        uint8_t channel = static_cast<uint8_t>(t);
+        uint32_t tick = 0;
+        bool first = true;
+        for (const auto& [at, order, note, velocity] : events) {
+            VarInt(chunk, at - tick);
+            tick = at;
+            if (!runningStatus) {
+                chunk.push_back(static_cast<uint8_t>((velocity ? 0x90 : 0x80) | channel));
+            } else if (first) {
+                chunk.push_back(static_cast<uint8_t>(0x90 | channel));
+            }
+            first = false;
+            chunk.push_back(note);
+            chunk.push_back(runningStatus || velocity ? velocity : 0x40);
+        }
+        chunk.insert(chunk.end(), {0x00, 0xFF, 0x2F, 0x00});
+        file.insert(file.end(), {'M', 'T', 'r', 'k'});
+        Put32(file, static_cast<uint32_t>(chunk.size()));
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    }
+    return file;
+}
+
+std::size_t EventCount(const MidiFile& file) {
+    std::size_t count = 0;
+    for (const MidiTrack& track : *file.Events().Tracks) count += track.size();
+    return count;
+}
+
+void BM_ReadMidiFile(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = MakeFile(state.range(0) == 0);
+
+    // One read outside the timing for the memory figures.
+    liveBytes.store(0);
+    peakBytes.store(0);
+    counting.store(true);
+    std::size_t events;
+    {
+        MidiFile file(bytes, false);
+        events = EventCount(file);
+    }
+    counting.store(false);
+    double heapPerEvent = static_cast<double>(peakBytes.load()) / static_cast<double>(events);
+
+    std::optional<MidiFile> file;
+    for (auto _ : state) {
+        file.emplace(bytes, false);
+        benchmark::DoNotOptimize(file->GetTrackCount());
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * events));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["events"] = static_cast<double>(events);
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["heap_bytes_per_event"] = heapPerEvent;
+    state.counters["file_bytes_per_event"] = static_cast<double>(bytes.size()) / static_cast<double>(events);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ReadMidiFile)
+    ->ArgName("fullStatus")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+}  // namespace
+
+BENCHMARK_MAIN();

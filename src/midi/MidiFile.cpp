@@ -1,0 +1,244 @@
+#include "midi/MidiFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "midi/MetaEvent.h"
+#include "midi/MidiEventComparer.h"
+#include "midi/MidiLog.h"
+#include "midi/NoteOnEvent.h"
+#include "midi/StableListSort.h"
+
+// Note-ons of one chunk waiting for their end, first in first out per channel and note. Queues by key
+// keep pairing constant-time: a black-MIDI chunk may hold many notes at once.
+class OutstandingNoteOns {
+  public:
+    OutstandingNoteOns() : queues_(16 * 128) {}
+
+    void Add(NoteOnEvent* noteOn) {
+        queues_[Key(noteOn->GetChannel(), noteOn->GetNoteNumber())].notes.push_back(noteOn);
+        ++count_;
+    }
+    NoteOnEvent* TakeFirst(int channel, int noteNumber) {
+        Queue& queue = queues_[Key(channel, noteNumber)];
+        if (queue.head == queue.notes.size()) return nullptr;
+        NoteOnEvent* first = queue.notes[queue.head++];
+        if (queue.head == queue.notes.size()) {
+            queue.notes.clear();
+            queue.head = 0;
+        }
+        --count_;
+        return first;
+    }
+    std::size_t Count() const { return count_; }
+
+  private:
+    struct Queue {
+        std::vector<NoteOnEvent*> notes;
+        std::size_t head = 0;
+    };
+    static std::size_t Key(int channel, int noteNumber) {
+        return static_cast<std::size_t>(channel - 1) * 128 + static_cast<std::size_t>(noteNumber);
+    }
+
+    std::vector<Queue> queues_;
+    std::size_t count_ = 0;
+};
+
+namespace {
+const char* const WarningPrefix = "NAudio - MidiFile - ";
+
+void Warn(const std::string& message) {
+    MidiLog::Write(MidiLogLevel::Warning, WarningPrefix + message);
+}
+
+// Fewer than four bytes left count as another tag.
+bool ReadTag(MidiByteReader& reader, std::string_view tag) {
+    std::span<const uint8_t> bytes = reader.ReadUpTo(4);
+    return std::equal(bytes.begin(), bytes.end(), tag.begin(), tag.end(),
+                      [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); });
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw std::system_error(errno, std::generic_category(), "Could not open " + path.string());
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[1 << 16];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    if (std::ferror(file.get())) {
+        throw std::system_error(errno, std::generic_category(), "Could not read " + path.string());
+    }
+    return bytes;
+}
+
+// Written beside the target and renamed over it, so a failed write never destroys the existing file.
+void ReplaceFile(const std::filesystem::path& fileName, const std::vector<uint8_t>& bytes) {
+    std::random_device random;
+    std::filesystem::path temp = fileName;
+    temp += ".tmp" + std::to_string(random());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw std::system_error(errno, std::generic_category(), "Could not create " + temp.string());
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            int error = errno;
+            std::filesystem::remove(temp);
+            throw std::system_error(error, std::generic_category(), "Could not write " + temp.string());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, fileName, error);
+    if (error) {
+        std::filesystem::remove(temp);
+        throw std::filesystem::filesystem_error("Could not replace the MIDI file", fileName, error);
+    }
+}
+}  // namespace
+
+MidiFile::MidiFile(const std::filesystem::path& path, bool strictChecking) : events_(0, 0) {
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    MidiByteReader reader(bytes);
+    ReadFile(reader, strictChecking);
+}
+
+MidiFile::MidiFile(std::span<const uint8_t> bytes, bool strictChecking) : events_(0, 0) {
+    MidiByteReader reader(bytes);
+    ReadFile(reader, strictChecking);
+}
+
+MidiFile::MidiFile(int fileFormat, int deltaTicksPerQuarterNote)
+    : events_(fileFormat & 0xFFFF, deltaTicksPerQuarterNote & 0xFFFF),
+      fileFormat_(static_cast<uint16_t>(fileFormat)),
+      deltaTicksPerQuarterNote_(static_cast<uint16_t>(deltaTicksPerQuarterNote)) {}
+
+void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
+    strictChecking_ = strictChecking;
+    if (!ReadTag(reader, "MThd")) {
+        throw MidiFormatException("Not a MIDI file - header chunk missing");
+    }
+    if (reader.ReadUInt32() != 6) throw MidiFormatException("Unexpected header chunk length");
+    fileFormat_ = reader.ReadUInt16();
+    int trackCount = reader.ReadUInt16();
+    deltaTicksPerQuarterNote_ = reader.ReadUInt16();
+    events_ = MidiEventCollection(fileFormat_ == 0 ? 0 : 1, deltaTicksPerQuarterNote_);
+    if (trackCount == 0) return;
+    for (int t = 0; t < trackCount; ++t) events_.AddTrack();
+
+    OutstandingNoteOns outstanding;
+    int64_t absoluteTime = 0;
+    for (int t = 0; t < trackCount; ++t) {
+        // Format 1 tracks play together; the chunks of formats 0 and 2 follow one another.
+        if (fileFormat_ == 1) absoluteTime = 0;
+        bool isTrackChunk = ReadTag(reader, "MTrk");
+        if (strictChecking && !isTrackChunk) throw MidiFormatException("Invalid chunk header");
+        uint32_t chunkLength = reader.ReadUInt32();
+        std::size_t startPosition = reader.Position();
+        uint64_t endPosition = startPosition + uint64_t{chunkLength};
+
+        MidiTrack& track = events_.GetTrack(t);
+        // An event takes three bytes or more; the estimate never trusts the length beyond the input.
+        track.reserve(std::min<uint64_t>(chunkLength, reader.Remaining()) / 3);
+        const MidiEvent* previous = nullptr;
+        while (reader.Position() < endPosition) {
+            MidiEventPtr midiEvent = MidiEvent::ReadNextEvent(reader, previous);
+            previous = midiEvent.Get();
+            absoluteTime += midiEvent->DeltaTime();
+            midiEvent->AbsoluteTime = absoluteTime;
+            MidiEvent& read = *midiEvent;
+            track.push_back(std::move(midiEvent));
+            switch (read.CommandCode()) {
+                case MidiCommandCode::NoteOn:
+                    if (static_cast<NoteOnEvent&>(read).Velocity() > 0) {
+                        outstanding.Add(&static_cast<NoteOnEvent&>(read));
+                    } else {
+                        FindNoteOn(static_cast<NoteEvent&>(read), outstanding);
+                    }
+                    break;
+                case MidiCommandCode::NoteOff:
+                    FindNoteOn(static_cast<NoteEvent&>(read), outstanding);
+                    break;
+                case MidiCommandCode::MetaEvent:
+                    if (strictChecking && MidiEvent::IsEndTrack(&read) && reader.Position() < endPosition) {
+                        Warn("End Track event was not the last MIDI event on track " + std::to_string(t));
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (outstanding.Count() > 0) {
+            if (strictChecking) {
+                Warn("Note ons without note offs " + std::to_string(outstanding.Count()) + " (file format " +
+                     std::to_string(fileFormat_) + ")");
+            }
+            outstanding = OutstandingNoteOns();
+        }
+        if (strictChecking && reader.Position() != endPosition) {
+            Warn("Read too far " + std::to_string(chunkLength) + "+" + std::to_string(startPosition) +
+                 "!=" + std::to_string(reader.Position()));
+        }
+    }
+}
+
+void MidiFile::FindNoteOn(NoteEvent& offEvent, OutstandingNoteOns& outstandingNoteOns) const {
+    if (NoteOnEvent* noteOn = outstandingNoteOns.TakeFirst(offEvent.GetChannel(), offEvent.GetNoteNumber())) {
+        noteOn->SetOffEvent(EventPtr<NoteEvent>(&offEvent));
+    } else if (strictChecking_) {
+        Warn("Got an off without an on " + offEvent.ToString());
+    }
+}
+
+std::string MidiFile::ToString() const {
+    std::string text = "Format " + std::to_string(fileFormat_) + ", Tracks " +
+                       std::to_string(GetTrackCount()) + ", Delta Ticks Per Quarter Note " +
+                       std::to_string(deltaTicksPerQuarterNote_) + "\r\n";
+    for (const MidiTrack& track : *events_.Tracks) {
+        for (const MidiEventPtr& midiEvent : track) text += midiEvent->ToString() + "\r\n";
+    }
+    return text;
+}
+
+void MidiFile::Export(const std::filesystem::path& fileName, MidiEventCollection& events) {
+    if (events.MidiFileType == 0 && events.GetTrackCount() > 1) {
+        throw std::invalid_argument("Can't export more than one track to a type 0 file");
+    }
+    MidiByteWriter writer;
+    for (char c : std::string("MThd")) writer.WriteByte(static_cast<uint8_t>(c));
+    writer.WriteUInt32(6);
+    writer.WriteUInt16(static_cast<uint16_t>(events.MidiFileType));
+    writer.WriteUInt16(static_cast<uint16_t>(events.GetTrackCount()));
+    writer.WriteUInt16(static_cast<uint16_t>(events.DeltaTicksPerQuarterNote));
+
+    MidiEventComparer comparer;
+    for (int t = 0; t < events.GetTrackCount(); ++t) {
+        MidiTrack& track = events.GetTrack(t);
+        for (char c : std::string("MTrk")) writer.WriteByte(static_cast<uint8_t>(c));
+        std::size_t lengthPosition = writer.Position();
+        writer.WriteUInt32(0);
+        int64_t absoluteTime = events.StartAbsoluteTime;
+        StableListSort::Sort(track, comparer);
+        if (!track.empty() && !MidiEvent::IsEndTrack(track.back())) {
+            MidiLog::Write(MidiLogLevel::Information, "Exporting track " + std::to_string(t) +
+                                                          " with a missing end track, tick " +
+                                                          std::to_string(track.back()->AbsoluteTime));
+        }
+        for (const MidiEventPtr& midiEvent : track) midiEvent->Export(absoluteTime, writer);
+        std::size_t endPosition = writer.Position();
+        writer.SetPosition(lengthPosition);
+        writer.WriteUInt32(static_cast<uint32_t>(endPosition - lengthPosition - 4));
+        writer.SetPosition(endPosition);
+    }
+    ReplaceFile(fileName, writer.Bytes());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "midi/MidiByteStream.h"
+#include "midi/MidiEventCollection.h"
+
+class NoteEvent;
+class OutstandingNoteOns;
+
+// A Standard MIDI File in memory. Reading is lenient unless strict checking is asked for; a failed read
+// throws and hands out nothing.
+class MidiFile {
+  public:
+    // Reads the whole file into memory first, so the file is closed before any event is read.
+    explicit MidiFile(const std::filesystem::path& path, bool strictChecking = false);
+    MidiFile(std::span<const uint8_t> bytes, bool strictChecking);
+    // An empty file object: nothing is read.
+    MidiFile(int fileFormat, int deltaTicksPerQuarterNote);
+
+    MidiEventCollection& Events() { return events_; }
+    const MidiEventCollection& Events() const { return events_; }
+    uint16_t FileFormat() const { return fileFormat_; }
+    uint16_t DeltaTicksPerQuarterNote() const { return deltaTicksPerQuarterNote_; }
+    bool StrictChecking() const { return strictChecking_; }
+    int GetTrackCount() const { return events_.GetTrackCount(); }
+
+    std::string ToString() const;
+
+    // Writes format 0 (one track at most) or 1. The file is replaced only once it is written whole.
+    static void Export(const std::filesystem::path& fileName, MidiEventCollection& events);
+
+  private:
+    void ReadFile(MidiByteReader& reader, bool strictChecking);
+    void FindNoteOn(NoteEvent& offEvent, OutstandingNoteOns& outstandingNoteOns) const;
+
+    MidiEventCollection events_;
+    uint16_t fileFormat_ = 0;
+    uint16_t deltaTicksPerQuarterNote_ = 0;
+    bool strictChecking_ = false;
+};

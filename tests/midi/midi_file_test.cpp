@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "MidiTestBytes.h"
+#include "midi/MetaEvent.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiLog.h"
+#include "midi/NoteOnEvent.h"
+#include "midi/TempoEvent.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<uint8_t> Header(int format, int tracks, int division) {
+    return Bytes({'M', 'T', 'h', 'd', 0, 0, 0, 6, format >> 8, format & 0xFF, tracks >> 8, tracks & 0xFF,
+                  division >> 8, division & 0xFF});
+}
+
+std::vector<uint8_t> Chunk(const std::vector<uint8_t>& events, int lengthAdjust = 0,
+                           const char* tag = "MTrk") {
+    auto length = static_cast<uint32_t>(static_cast<int>(events.size()) + lengthAdjust);
+    return Concat({Bytes(std::string(tag)),
+                   Bytes({static_cast<int>(length >> 24), static_cast<int>((length >> 16) & 0xFF),
+                          static_cast<int>((length >> 8) & 0xFF), static_cast<int>(length & 0xFF)}),
+                   events});
+}
+
+const std::vector<uint8_t> EndOfTrack = Bytes({0x00, 0xFF, 0x2F, 0x00});
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+    std::ifstream in(fs::path(TONELUME_FIXTURES) / "midi" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Kind, tick and data of every event, track by track; what a round trip has to keep.
+std::vector<std::string> Signatures(const MidiFile& file) {
+    std::vector<std::string> all;
+    for (int t = 0; t < file.GetTrackCount(); ++t) {
+        for (const auto& e : file.Events().GetTrack(t)) {
+            all.push_back(std::to_string(t) + ": " + e->ToString() + " | " +
+                          Hex(ExportBytes(*e, e->AbsoluteTime)));
+        }
+    }
+    return all;
+}
+
+class LogCapture {
+  public:
+    LogCapture() {
+        previous_ = MidiLog::SetHandler([this](MidiLogLevel level, const std::string& line) {
+            lines.push_back((level == MidiLogLevel::Warning ? "W " : "I ") + line);
+        });
+    }
+    ~LogCapture() { MidiLog::SetHandler(previous_); }
+    std::vector<std::string> lines;
+
+  private:
+    MidiLog::Handler previous_;
+};
+
+class TempFolder {
+  public:
+    TempFolder() {
+        path = fs::temp_directory_path() /
+               ("tonelume-midi-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    std::vector<uint8_t> Read(const std::string& name) const {
+        std::ifstream in(path / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t FileCount() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(path), fs::directory_iterator()));
+    }
+    fs::path path;
+};
+
+NoteOnEvent& NoteOnAt(MidiFile& file, int track, std::size_t index) {
+    return dynamic_cast<NoteOnEvent&>(*file.Events().GetTrack(track).at(index));
+}
+}  // namespace
+
+TEST(MidiFileHeader, RefusedHeaders) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Bytes({}), "Not a MIDI file - header chunk missing"},
+        {Bytes(std::string("MTh")), "Not a MIDI file - header chunk missing"},
+        {Bytes(std::string("RIFF\0\0\0\6\0\0\0\0\0\0")), "Not a MIDI file - header chunk missing"},
+        {Bytes({'M', 'T', 'h', 'd', 0, 0, 0, 8, 0, 1, 0, 1, 1, 0xE0, 0, 0}),
+         "Unexpected header chunk length"},
+        {Bytes({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1}), "Unexpected end of MIDI data"},
+    };
+    for (const Case& c : cases) {
+        try {
+            MidiFile file(c.bytes, false);
+            ADD_FAILURE() << c.message;
+        } catch (const MidiFormatException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(MidiFileHeader, FieldsAsStored) {
+    MidiFile none(Concat({Header(1, 0, 480), Bytes(std::string("anything"))}), false);
+    EXPECT_EQ(none.GetTrackCount(), 0);
+    EXPECT_EQ(none.FileFormat(), 1);
+    EXPECT_EQ(none.DeltaTicksPerQuarterNote(), 480);
+
+    MidiFile smpte(Concat({Header(2, 1, 0xE728), Chunk(EndOfTrack)}), false);
+    EXPECT_EQ(smpte.DeltaTicksPerQuarterNote(), 59176);
+    EXPECT_EQ(smpte.Events().DeltaTicksPerQuarterNote, 59176);
+    EXPECT_EQ(smpte.Events().MidiFileType, 1);
+    EXPECT_EQ(smpte.FileFormat(), 2);
+    EXPECT_EQ(smpte.Events().StartAbsoluteTime, 0);
+
+    MidiFile odd(Concat({Header(7, 1, 0), Chunk(EndOfTrack)}), true);
+    EXPECT_EQ(odd.FileFormat(), 7);
+    EXPECT_EQ(odd.Events().MidiFileType, 1);
+    EXPECT_TRUE(odd.StrictChecking());
+
+    MidiFile empty(0x10001, 0x101E0);
+    EXPECT_EQ(empty.FileFormat(), 1);
+    EXPECT_EQ(empty.DeltaTicksPerQuarterNote(), 480);
+    EXPECT_EQ(empty.GetTrackCount(), 0);
+    EXPECT_EQ(MidiFile(5, 96).Events().MidiFileType, 5);
+}
+
+TEST(MidiFileReading, RunningTickPerFormat) {
+    auto first = Bytes({0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x00});
+    auto second = Bytes({0x00, 0x90, 0x40, 0x64, 0x10, 0x80, 0x40, 0x00});
+    for (int format : {0, 1, 2}) {
+        MidiFile file(Concat({Header(format, 2, 480), Chunk(first), Chunk(second)}), false);
+        ASSERT_EQ(file.GetTrackCount(), 2);
+        EXPECT_EQ(file.Events().MidiFileType, format == 0 ? 0 : 1);
+        int64_t expected = format == 1 ? 0 : 480;
+        EXPECT_EQ(file.Events().GetTrack(1)[0]->AbsoluteTime, expected) << format;
+        EXPECT_EQ(file.Events().GetTrack(1)[1]->AbsoluteTime, expected + 16) << format;
+        EXPECT_EQ(file.Events().GetTrack(1)[0]->DeltaTime(), 0);
+    }
+}
+
+TEST(MidiFileReading, PairsFirstInFirstOutWithinChannelNoteAndChunk) {
+    MidiFile file(ReadFixture("type1.mid"), false);
+    ASSERT_EQ(file.GetTrackCount(), 3);
+    // Notes of key 60 at 0 and 10, offs at 20 and 30.
+    NoteOnEvent& early = NoteOnAt(file, 1, 1);
+    NoteOnEvent& late = NoteOnAt(file, 1, 2);
+    EXPECT_EQ(early.AbsoluteTime, 0);
+    EXPECT_EQ(late.AbsoluteTime, 10);
+    ASSERT_TRUE(early.OffEvent() && late.OffEvent());
+    EXPECT_EQ(early.OffEvent()->AbsoluteTime, 20);
+    EXPECT_EQ(late.OffEvent()->AbsoluteTime, 30);
+    // The ending events stay in the track as events of their own.
+    EXPECT_EQ(early.OffEvent(), file.Events().GetTrack(1)[3]);
+    EXPECT_EQ(late.OffEvent(), file.Events().GetTrack(1)[4]);
+
+    auto onChannel1 = Bytes({0x00, 0x90, 0x3C, 0x64, 0x10, 0x81, 0x3C, 0x00});  // the off is on channel 2
+    auto offInOtherChunk = Bytes({0x10, 0x80, 0x3C, 0x00});
+    auto endedByVelocityZero = Bytes({0x00, 0x90, 0x3C, 0x64, 0x05, 0x90, 0x3C, 0x50, 0x05, 0x3C, 0x00});
+    MidiFile apart(
+        Concat({Header(1, 3, 96), Chunk(onChannel1), Chunk(offInOtherChunk), Chunk(endedByVelocityZero)}),
+        false);
+    EXPECT_FALSE(NoteOnAt(apart, 0, 0).OffEvent());
+    EXPECT_EQ(apart.Events().GetTrack(1).size(), 1u);
+    NoteOnEvent& first = NoteOnAt(apart, 2, 0);
+    ASSERT_TRUE(first.OffEvent());
+    EXPECT_EQ(first.OffEvent()->AbsoluteTime, 10);
+    EXPECT_FALSE(NoteOnAt(apart, 2, 1).OffEvent());
+    EXPECT_EQ(apart.Events().GetTrack(2).size(), 3u);
+    EXPECT_TRUE(MidiEvent::IsNoteOff(apart.Events().GetTrack(2)[2]));
+}
+
+TEST(MidiFileReading, LenientReadingKeepsWhatStandsInTheFile) {
+    LogCapture log;
+    MidiFile file(ReadFixture("lenient.mid"), false);
+    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(file.GetTrackCount(), 3);
+    const MidiTrack& first = file.Events().GetTrack(0);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_FALSE(NoteOnAt(file, 0, 0).OffEvent());  // the off is for another note
+    EXPECT_TRUE(MidiEvent::IsEndTrack(first[2]));
+    EXPECT_EQ(first[3]->ToString(), "32 Marker A");  // behind the end of the track, with its tick
+    // The chunk one byte short still reads its last event whole; the next chunk reads from the real boundary.
+    EXPECT_EQ(file.Events().GetTrack(1).size(), 3u);
+    EXPECT_TRUE(MidiEvent::IsEndTrack(file.Events().GetTrack(1).back()));
+    // A chunk of another name stands as a track.
+    EXPECT_EQ(file.Events().GetTrack(2).size(), 3u);
+    EXPECT_EQ(file.Events().GetTrack(2)[0]->ToString(), "0 NoteOn Ch: 1 A5 Vel:100 Len: 16");
+}
+
+TEST(MidiFileReading, StrictWarningsAndChunkHeader) {
+    auto bytes = ReadFixture("lenient.mid");
+    {
+        LogCapture log;
+        EXPECT_EQ(ErrorText([&] { MidiFile(bytes, true); }), "Invalid chunk header");
+        const std::vector<std::string> expected = {
+            "W NAudio - MidiFile - Got an off without an on 16 NoteOff Ch: 1 D5 Vel:0",
+            "W NAudio - MidiFile - End Track event was not the last MIDI event on track 0",
+            "W NAudio - MidiFile - Note ons without note offs 1 (file format 1)",
+            "W NAudio - MidiFile - Read too far 11+47!=59",
+        };
+        EXPECT_EQ(log.lines, expected);
+    }
+    // Reading goes on in strict mode too: only the chunk header is refused.
+    auto twoChunks = std::vector<uint8_t>(bytes.begin(), bytes.end() - 19);
+    twoChunks[11] = 2;
+    LogCapture log;
+    MidiFile strict(twoChunks, true);
+    EXPECT_EQ(strict.GetTrackCount(), 2);
+    EXPECT_EQ(log.lines.size(), 4u);
+}
+
+TEST(MidiFileReading, TrackCountAgainstChunks) {
+    auto two = Concat({Chunk(EndOfTrack), Chunk(EndOfTrack)});
+    EXPECT_EQ(ErrorText([&] {
+                  MidiFile(Concat({Header(1, 3, 96), two}), false);
+              }),
+              "Unexpected end of MIDI data");
+    EXPECT_EQ(ErrorText([&] { MidiFile(Concat({Header(1, 3, 96), two}), true); }), "Invalid chunk header");
+    MidiFile one(Concat({Header(1, 1, 96), two}), false);
+    EXPECT_EQ(one.GetTrackCount(), 1);
+}
+
+TEST(MidiFileReading, MalformedInputFailsWithAFormatError) {
+    const std::vector<uint8_t> cases[] = {
+        Concat({Header(1, 1, 96), Bytes({'M', 'T', 'r', 'k', 0, 0})}),
+        Concat({Header(1, 1, 96), Chunk(Bytes({0x00, 0x90, 0x3C}), 1)}),
+        // A chunk length far beyond the input.
+        Concat(
+            {Header(1, 1, 96), Bytes({'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x90, 0x3C, 0x64})}),
+        Concat({Header(1, 1, 96), Chunk(Bytes({0x00, 0x3C, 0x64}))}),
+        Concat({Header(1, 1, 96), Chunk(Bytes({0x00, 0xFF, 0x51, 0x02, 0x00, 0x00}))}),
+        Concat({Header(1, 1, 96), Chunk(Bytes({0x00, 0xF4}))}),
+    };
+    for (const auto& bytes : cases) EXPECT_THROW(MidiFile(bytes, false), MidiFormatException) << Hex(bytes);
+    // Note bytes out of range are range errors of the note event, passed through.
+    EXPECT_THROW(MidiFile(Concat({Header(1, 1, 96), Chunk(Bytes({0x00, 0x90, 0x80, 0x64}))}), false),
+                 MidiRangeException);
+}
+
+TEST(MidiFileReading, ToStringUsesCarriageReturnLineFeed) {
+    MidiFile file(Concat({Header(1, 2, 96),
+                          Chunk(Concat({Bytes({0x00, 0x90, 0x3C, 0x64, 0x10, 0x3C, 0x00}), EndOfTrack})),
+                          Chunk(EndOfTrack)}),
+                  false);
+    EXPECT_EQ(file.ToString(),
+              "Format 1, Tracks 2, Delta Ticks Per Quarter Note 96\r\n"
+              "0 NoteOn Ch: 1 C5 Vel:100 Len: 16\r\n"
+              "16 NoteOn Ch: 1 C5 Vel:0 (Note Off)\r\n"
+              "16 EndTrack\r\n"
+              "0 EndTrack\r\n");
+}
+
+TEST(MidiFileReading, FromPath) {
+    MidiFile file(fs::path(TONELUME_FIXTURES) / "midi" / "type0.mid");
+    EXPECT_EQ(file.FileFormat(), 0);
+    EXPECT_FALSE(file.StrictChecking());
+    EXPECT_EQ(file.ToString(), MidiFile(ReadFixture("type0.mid"), false).ToString());
+    EXPECT_THROW(MidiFile(fs::path(TONELUME_FIXTURES) / "midi" / "missing.mid"), std::system_error);
+}
+
+TEST(MidiFileRoundTrip, ReadWriteReadKeepsEveryEvent) {
+    TempFolder folder;
+    for (const char* name : {"type0.mid", "type1.mid", "type2.mid", "lenient.mid"}) {
+        MidiFile original(ReadFixture(name), false);
+        MidiFile::Export(folder.path / name, original.Events());
+        MidiFile again(folder.path / name);
+        EXPECT_EQ(Signatures(again), Signatures(original)) << name;
+        EXPECT_EQ(again.FileFormat(), original.FileFormat() == 0 ? 0 : 1) << name;
+        EXPECT_EQ(again.DeltaTicksPerQuarterNote(), original.DeltaTicksPerQuarterNote()) << name;
+        for (int t = 0; t < again.GetTrackCount(); ++t) {
+            for (std::size_t i = 0; i < again.Events().GetTrack(t).size(); ++i) {
+                auto before = EventCast<NoteOnEvent>(original.Events().GetTrack(t)[i]);
+                auto after = EventCast<NoteOnEvent>(again.Events().GetTrack(t)[i]);
+                if (before) EXPECT_EQ(bool(before->OffEvent()), bool(after->OffEvent())) << name;
+            }
+        }
+    }
+    // Format 2 becomes format 1, its later tracks starting where the earlier ones ended.
+    auto type2 = folder.Read("type2.mid");
+    EXPECT_EQ(type2[9], 1);
+    EXPECT_EQ(Hex(std::vector<uint8_t>(type2.begin() + 39, type2.begin() + 45)), "00 00 00 0E 83 60");
+}
+
+TEST(MidiFileExport, WritesHeaderChunksAndFullStatusBytes) {
+    TempFolder folder;
+    LogCapture log;
+    MidiEventCollection collection(1, 480);
+    collection.AddTrack();
+    MidiTrack& notes = collection.AddTrack();
+    MidiEventPtr second = MakeEvent<NoteOnEvent>(480, 1, 62, 100, -1);
+    MidiEventPtr first = MakeEvent<NoteOnEvent>(0, 1, 60, 100, -1);
+    MidiEventPtr end = MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, 480);
+    notes = {end, second, first};
+    MidiFile::Export(folder.path / "out.mid", collection);
+    EXPECT_EQ(Hex(folder.Read("out.mid")),
+              "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 "
+              "4D 54 72 6B 00 00 00 00 "
+              "4D 54 72 6B 00 00 00 0D 00 90 3C 64 83 60 90 3E 64 00 FF 2F 00");
+    EXPECT_EQ(collection.GetTrack(1), (MidiTrack{first, second, end}));  // the caller's list, sorted
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(folder.FileCount(), 1u);
+
+    MidiEventCollection nothing(0, 96);
+    MidiFile::Export(folder.path / "none.mid", nothing);
+    EXPECT_EQ(Hex(folder.Read("none.mid")), "4D 54 68 64 00 00 00 06 00 00 00 00 00 60");
+
+    MidiEventCollection open(0, 96);
+    open.AddTrack().push_back(MakeEvent<TempoEvent>(500000, 7));
+    MidiFile::Export(folder.path / "open.mid", open);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"I Exporting track 0 with a missing end track, tick 7"});
+    EXPECT_EQ(Hex(folder.Read("open.mid")),
+              "4D 54 68 64 00 00 00 06 00 00 00 01 00 60 4D 54 72 6B 00 00 00 07 07 FF 51 03 07 A1 20");
+}
+
+TEST(MidiFileExport, StartAbsoluteTime) {
+    TempFolder folder;
+    MidiEventCollection collection(0, 96);
+    collection.StartAbsoluteTime = 100;
+    collection.AddTrack().push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, 100));
+    MidiFile::Export(folder.path / "start.mid", collection);
+    auto bytes = folder.Read("start.mid");
+    EXPECT_EQ(Hex(std::vector<uint8_t>(bytes.begin() + 22, bytes.end())), "00 FF 2F 00");
+}
+
+TEST(MidiFileExport, FailedExportLeavesTheExistingFile) {
+    TempFolder folder;
+    fs::path target = folder.path / "piece.mid";
+    std::ofstream(target, std::ios::binary) << "old";
+
+    MidiEventCollection twoTracks(0, 96);
+    twoTracks.AddTrack();
+    twoTracks.AddTrack();
+    EXPECT_EQ(ErrorText([&] { MidiFile::Export(target, twoTracks); }),
+              "Can't export more than one track to a type 0 file");
+    EXPECT_THROW(MidiFile::Export(target, twoTracks), std::invalid_argument);
+
+    MidiEventCollection early(1, 96);
+    early.StartAbsoluteTime = 100;
+    early.AddTrack().push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, 100));
+    early.AddTrack().push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, 40));
+    EXPECT_EQ(ErrorText([&] { MidiFile::Export(target, early); }), "Can't export unsorted MIDI events");
+
+    EXPECT_EQ(Hex(folder.Read("piece.mid")), Hex(Bytes(std::string("old"))));
+    EXPECT_EQ(folder.FileCount(), 1u);
+
+    MidiEventCollection fine(0, 96);
+    EXPECT_THROW(MidiFile::Export(folder.path / "no-such-folder" / "x.mid", fine), std::system_error);
+}
