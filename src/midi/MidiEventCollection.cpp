@@ -1,5 +1,6 @@
 #include "midi/MidiEventCollection.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "midi/MetaEvent.h"
@@ -49,14 +50,11 @@ void MidiEventCollection::PrepareForExport() {
     MidiEventComparer comparer;
     for (MidiTrack& track : *Tracks) {
         StableListSort::Sort(track, comparer);
-        // Every end-of-track event but one in the last place goes.
-        std::size_t index = 0;
-        while (index + 1 < track.size()) {
-            if (MidiEvent::IsEndTrack(track[index])) {
-                track.erase(track.begin() + static_cast<std::ptrdiff_t>(index));
-            } else {
-                ++index;
-            }
+        // Every end-of-track event but one in the last place goes, in one pass.
+        if (track.size() > 1) {
+            auto kept = std::remove_if(track.begin(), track.end() - 1,
+                                       [](const MidiEventPtr& e) { return MidiEvent::IsEndTrack(e); });
+            track.erase(kept, track.end() - 1);
         }
     }
     int index = 0;

@@ -271,6 +271,7 @@ TEST(MidiFileReading, FromPath) {
 
 TEST(MidiFileRoundTrip, ReadWriteReadKeepsEveryEvent) {
     TempFolder folder;
+    LogCapture log;  // the lenient file has a track without an end
     for (const char* name : {"type0.mid", "type1.mid", "type2.mid", "lenient.mid"}) {
         MidiFile original(ReadFixture(name), false);
         MidiFile::Export(folder.path / name, original.Events());
