@@ -103,25 +103,15 @@ void ScrollRect::UpdateScrollbars() {
     }
 }
 
-void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = hBar_.Get()) old->onValueChanged.RemoveListener(hBarListener_);
-    hBar_ = Handle<Scrollbar>(bar);
+void ScrollRect::LinkBar(int axis, Scrollbar* bar) {
+    Handle<Scrollbar>& slot = axis == 0 ? hBar_ : vBar_;
+    ListenerId& listener = axis == 0 ? hBarListener_ : vBarListener_;
+    if (Scrollbar* old = slot.Get()) old->onValueChanged.RemoveListener(listener);
+    slot = Handle<Scrollbar>(bar);
     if (bar) {
         Handle<ScrollRect> self(this);
-        hBarListener_ = bar->onValueChanged.AddListener([self](float v) {
-            if (self) self->SetHorizontalNormalizedPosition(v);
-        });
-    }
-    UpdateScrollbars();
-}
-
-void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = vBar_.Get()) old->onValueChanged.RemoveListener(vBarListener_);
-    vBar_ = Handle<Scrollbar>(bar);
-    if (bar) {
-        Handle<ScrollRect> self(this);
-        vBarListener_ = bar->onValueChanged.AddListener([self](float v) {
-            if (self) self->SetVerticalNormalizedPosition(v);
+        listener = bar->onValueChanged.AddListener([self, axis](float v) {
+            if (self) self->SetNormalized(axis, v);
         });
     }
     UpdateScrollbars();

@@ -24,8 +24,8 @@ public:
     UIEvent<Vector2> onValueChanged;  // the normalised position
 
     // Linked scrollbars follow the content and move it.
-    void SetHorizontalScrollbar(Scrollbar* bar);
-    void SetVerticalScrollbar(Scrollbar* bar);
+    void SetHorizontalScrollbar(Scrollbar* bar) { LinkBar(0, bar); }
+    void SetVerticalScrollbar(Scrollbar* bar) { LinkBar(1, bar); }
     Scrollbar* horizontalScrollbar() const { return hBar_.Get(); }
     Scrollbar* verticalScrollbar() const { return vBar_.Get(); }
 
@@ -53,6 +53,7 @@ protected:
 
 private:
     void SetNormalized(int axis, float v);
+    void LinkBar(int axis, Scrollbar* bar);
     float Normalized(int axis) const;
     float ParentScale(int axis) const;
     void ClampContent();
