@@ -78,6 +78,6 @@ void BM_FiveThousandSpritesNoPost1080p(benchmark::State& state) { RunFrames(stat
 
 }  // namespace
 
-BENCHMARK(BM_FiveThousandSpritesWithBloom1080p)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FiveThousandSpritesNoPost1080p)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FiveThousandSpritesWithBloom1080p)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_FiveThousandSpritesNoPost1080p)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK_MAIN();

@@ -391,6 +391,8 @@ void DrawList::AddSprite(const Sprite* sprite, SpriteDrawMode mode, Vector2 size
   it.material = material;
   it.block = block;
   it.mainTexture = sprite->texture().get();
+  // The texture lives until the list is drawn even when the sprite goes first.
+  if (keepAlive_.empty() || keepAlive_.back() != sprite->texture()) keepAlive_.push_back(sprite->texture());
   it.world = world;
   it.tint = tint;
   it.sortingOrder = sortingOrder;

@@ -43,3 +43,29 @@ TEST_F(RenderDevice, TintedSpriteFillsItsRectAndLeavesTheRestTransparent) {
   EXPECT_EQ(img.At(17, 32)[3], 255);
   EXPECT_EQ(img.At(14, 32)[3], 0);
 }
+
+TEST_F(RenderDevice, ReadBackAgreesSynchronousAsyncAndIntoATexture) {
+  auto rt = RenderTexture::Create(8, 4);
+  auto mat = Material::Create(Shader::Find("Tonelume/Sprite"));
+  DrawList list;
+  // A sprite over the top half only, to tell the row order; the list keeps its texture alive.
+  list.AddSprite(Sprite::Create(Texture::White(), 1).get(), SpriteDrawMode::Simple, {},
+                 Matrix4x4::TRS({0, 0.5f, 0}, Quaternion::Identity(), {10, 1, 1}), mat.get(), nullptr,
+                 Color(0, 0, 1, 1));
+  GraphicsDevice::Execute(View(*rt), list);
+  Image sync = rt->ReadPixels();
+  AsyncReadback async;
+  async.Start(rt.get());
+  EXPECT_TRUE(async.Pending());
+  Image later = async.Collect();
+  EXPECT_EQ(sync.pixels, later.pixels);
+  EXPECT_EQ(sync.At(0, 0)[2], 255) << "images are top row first";
+  EXPECT_EQ(sync.At(0, 3)[3], 0);
+  auto tex = Texture::Create(1, 1);
+  rt->ReadPixelsInto(*tex);
+  ASSERT_EQ(tex->width(), 8);
+  EXPECT_EQ(tex->GetPixel(0, 3).b, 1) << "texture pixels are bottom row first";
+  EXPECT_EQ(tex->ToImage().pixels, sync.pixels);
+  std::vector<uint8_t> png = sync.EncodePNG();
+  EXPECT_EQ(Image::LoadMemory(png.data(), png.size()).pixels, sync.pixels);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render_test_context.h"
 
 using RenderMesh = RenderTestContext;
@@ -75,4 +77,40 @@ TEST_F(RenderMesh, SlicedSpriteKeepsBordersAndShrinksThemWhenTooSmall) {
   BuildSpriteGeometry(*s, SpriteDrawMode::Simple, {9, 9}, false, false, v, idx);
   EXPECT_EQ(v.size(), 4u);
   EXPECT_FLOAT_EQ(v[3].position.y, 0.5f);
+}
+
+TEST_F(RenderMesh, NoteTemplatesFollowTheTemplateUnitsAndFaceTheCamera) {
+  for (const char* name : {"PianoRollNote Round", "PianoRollNote Gem", "PianoRollNote Round Outline",
+                           "PianoRollNote Round Outline Angled"}) {
+    auto meshes = Mesh::LoadAll(name);
+    ASSERT_EQ(meshes.size(), 1u) << name;
+    const Mesh& m = *meshes[0];
+    EXPECT_EQ(m.uv2().size(), m.vertices().size());
+    EXPECT_EQ(m.tangents().size(), m.vertices().size());
+    EXPECT_NEAR(m.bounds().extents.x, 1, 1e-4f) << name;
+    EXPECT_NEAR(m.bounds().extents.y, 1, 1e-4f) << name;
+    float maxY = 0;
+    for (const Vector3& v : m.vertices())
+      if (std::fabs(v.x) >= 0.9999f) maxY = std::max(maxY, std::fabs(v.y));
+    EXPECT_NEAR(maxY, 0.6f, 1e-4f) << "straight edges end where the corner arcs begin";
+  }
+  // Drawn lit from the front with back faces culled, the body shows.
+  auto mesh = Mesh::LoadAll("PianoRollNote Round")[0];
+  auto mat = Material::Create(Shader::Find("Tonelume/Lit"));
+  mat->SetColor("_EmissionColor", Color(0.2f, 0.2f, 0.2f, 1));
+  mat->EnableKeyword("_EMISSION");
+  auto rt = RenderTexture::Create(32, 32);
+  RenderView v;
+  v.target = rt.get();
+  v.width = v.height = 32;
+  v.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -10}).Inverse();
+  v.projection = Matrix4x4::Ortho(-2, 2, -2, 2, 0.1f, 100);
+  v.background = Color(0, 0, 0, 0);
+  DrawList list;
+  list.AddMesh(mesh.get(), Matrix4x4::Scale({1, 1, 0.5f}), mat.get());
+  GraphicsDevice::Execute(v, list);
+  Image img = rt->ReadPixels();
+  EXPECT_EQ(img.At(16, 16)[3], 255);
+  EXPECT_GT(img.At(16, 16)[0], 40);
+  EXPECT_EQ(img.At(1, 1)[3], 0);
 }
