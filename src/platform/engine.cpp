@@ -21,74 +21,89 @@ constexpr int kMaxFixedStepsPerFrame = 80;
 std::chrono::steady_clock::time_point nextFrameSlot{};
 
 void RunFixedSteps() {
-  double due = std::floor(Time::time() / Time::kFixedDeltaTime + 1e-6) + 1;
-  std::int64_t target = static_cast<std::int64_t>(due);
-  if (target - fixedStepsDone > kMaxFixedStepsPerFrame) fixedStepsDone = target - kMaxFixedStepsPerFrame;
-  fixedStepsLast = 0;
-  while (fixedStepsDone < target) {
-    scenedetail::RunStarts();
-    Time::BeginFixedStep(static_cast<double>(fixedStepsDone) * Time::kFixedDeltaTime);
-    scenedetail::RunFixedUpdate();
-    Time::EndFixedStep();
-    ++fixedStepsDone;
-    ++fixedStepsLast;
-  }
+    double due = std::floor(Time::time() / Time::kFixedDeltaTime + 1e-6) + 1;
+    std::int64_t target = static_cast<std::int64_t>(due);
+    if (target - fixedStepsDone > kMaxFixedStepsPerFrame) fixedStepsDone = target - kMaxFixedStepsPerFrame;
+    fixedStepsLast = 0;
+    while (fixedStepsDone < target) {
+        scenedetail::RunStarts();
+        Time::BeginFixedStep(static_cast<double>(fixedStepsDone) * Time::kFixedDeltaTime);
+        scenedetail::RunFixedUpdate();
+        Time::EndFixedStep();
+        ++fixedStepsDone;
+        ++fixedStepsLast;
+    }
 }
 }  // namespace
 
 void Engine::RunFrame() {
-  Time::BeginFrame();
-  MainQueue::RunPending();
-  RunFixedSteps();
-  scenedetail::RunStarts();
-  scenedetail::RunUpdate();
-  routinedetail::RunAfterUpdate();
-  scenedetail::RunLateUpdate();
-  if (drawHook) {
-    try {
-      drawHook();
-    } catch (const std::exception& e) {
-      Log("Drawing failed: ", e.what());
+    Time::BeginFrame();
+    MainQueue::RunPending();
+    RunFixedSteps();
+    scenedetail::RunStarts();
+    scenedetail::RunUpdate();
+    routinedetail::RunAfterUpdate();
+    scenedetail::RunLateUpdate();
+    if (drawHook) {
+        try {
+            drawHook();
+        } catch (const std::exception& e) {
+            Log("Drawing failed: ", e.what());
+        }
     }
-  }
-  routinedetail::RunEndOfFrame();
-  scenedetail::FlushDestroy();
-  scenedetail::FreeDestroyed();
+    routinedetail::RunEndOfFrame();
+    scenedetail::FlushDestroy();
+    scenedetail::FreeDestroyed();
 }
 
-void Engine::SetDrawHook(std::function<void()> draw) { drawHook = std::move(draw); }
-
-void Engine::PaceFrame() {
-  if (Time::manualClock() || Time::vSyncCount() > 0 || Time::targetFrameRate() <= 0) return;
-  using namespace std::chrono;
-  auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / Time::targetFrameRate()));
-  auto now = steady_clock::now();
-  if (nextFrameSlot <= now || nextFrameSlot - now > period) {
-    nextFrameSlot = now + period;  // late, or the rate changed: start a new cadence
-    return;
-  }
-  std::this_thread::sleep_until(nextFrameSlot);
-  nextFrameSlot += period;
+void Engine::SetDrawHook(std::function<void()> draw) {
+    drawHook = std::move(draw);
 }
 
-void Engine::Quit() { quit = true; }
-bool Engine::quitRequested() { return quit; }
+void Engine::PaceFrame(double displayHz) {
+    if (Time::manualClock()) return;
+    double seconds;
+    if (Time::vSyncCount() > 0)
+        seconds = Time::vSyncCount() / (displayHz > 0 ? displayHz : 60.0);
+    else if (Time::targetFrameRate() > 0)
+        seconds = 1.0 / Time::targetFrameRate();
+    else
+        return;
+    using namespace std::chrono;
+    auto period = duration_cast<steady_clock::duration>(duration<double>(seconds));
+    auto now = steady_clock::now();
+    if (nextFrameSlot <= now || nextFrameSlot - now > period) {
+        nextFrameSlot = now + period;  // late, or the rate changed: start a new cadence
+        return;
+    }
+    std::this_thread::sleep_until(nextFrameSlot);
+    nextFrameSlot += period;
+}
+
+void Engine::Quit() {
+    quit = true;
+}
+bool Engine::quitRequested() {
+    return quit;
+}
 
 void Engine::Shutdown() {
-  routinedetail::StopAll();
-  scenedetail::DestroyAll();
-  routinedetail::StopAll();
-  MainQueue::Clear();
-  PrefsStore::SaveShared();
+    routinedetail::StopAll();
+    scenedetail::DestroyAll();
+    routinedetail::StopAll();
+    MainQueue::Clear();
+    PrefsStore::SaveShared();
 }
 
 void Engine::Reset() {
-  Shutdown();
-  drawHook = nullptr;
-  Time::Reset();
-  quit = false;
-  fixedStepsDone = 0;
-  fixedStepsLast = 0;
+    Shutdown();
+    drawHook = nullptr;
+    Time::Reset();
+    quit = false;
+    fixedStepsDone = 0;
+    fixedStepsLast = 0;
 }
 
-int Engine::fixedStepsLastFrame() { return fixedStepsLast; }
+int Engine::fixedStepsLastFrame() {
+    return fixedStepsLast;
+}

@@ -7,20 +7,22 @@
 #include <functional>
 
 class Engine {
- public:
-  static void RunFrame();
-  // Drawing between LateUpdate and the end-of-frame routines (the window installs it).
-  static void SetDrawHook(std::function<void()> draw);
-  // Real clock only: sleeps out the rest of the frame for targetFrameRate when vSyncCount is 0.
-  static void PaceFrame();
+  public:
+    static void RunFrame();
+    // Drawing between LateUpdate and the end-of-frame routines (the window installs it).
+    static void SetDrawHook(std::function<void()> draw);
+    // Real clock only: sleeps out the rest of the frame. With vSyncCount 0 it keeps to
+    // targetFrameRate (none when -1); with vertical sync it caps the rate at displayHz / vSyncCount,
+    // for drivers whose buffer swap does not wait (the headless one).
+    static void PaceFrame(double displayHz = 60);
 
-  static void Quit();
-  static bool quitRequested();
+    static void Quit();
+    static bool quitRequested();
 
-  // Destroys every object at once (OnDisable, OnDestroy), ends all routines, empties the queue.
-  static void Shutdown();
-  // Shutdown, then time back to 0 on the real clock and the quit flag cleared (tests).
-  static void Reset();
+    // Destroys every object at once (OnDisable, OnDestroy), ends all routines, empties the queue.
+    static void Shutdown();
+    // Shutdown, then time back to 0 on the real clock and the quit flag cleared (tests).
+    static void Reset();
 
-  static int fixedStepsLastFrame();
+    static int fixedStepsLastFrame();
 };

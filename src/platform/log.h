@@ -13,17 +13,27 @@
 #include <vector>
 
 namespace logdetail {
-inline void Append(std::string& out, std::string_view s) { out.append(s); }
-inline void Append(std::string& out, const char* s) { out.append(s ? s : ""); }
-inline void Append(std::string& out, const std::string& s) { out.append(s); }
-inline void Append(std::string& out, char c) { out.push_back(c); }
-inline void Append(std::string& out, bool b) { out.append(b ? "True" : "False"); }
+inline void Append(std::string& out, std::string_view s) {
+    out.append(s);
+}
+inline void Append(std::string& out, const char* s) {
+    out.append(s ? s : "");
+}
+inline void Append(std::string& out, const std::string& s) {
+    out.append(s);
+}
+inline void Append(std::string& out, char c) {
+    out.push_back(c);
+}
+inline void Append(std::string& out, bool b) {
+    out.append(b ? "True" : "False");
+}
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void Append(std::string& out, T v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
 }
 }  // namespace logdetail
 
@@ -32,9 +42,9 @@ void LogLine(std::string_view line);
 
 template <class... Parts>
 void Log(const Parts&... parts) {
-  std::string line;
-  (logdetail::Append(line, parts), ...);
-  LogLine(line);
+    std::string line;
+    (logdetail::Append(line, parts), ...);
+    LogLine(line);
 }
 
 // Sends the log file somewhere else (tests); an empty path turns the file off.
@@ -42,17 +52,17 @@ void SetLogFile(const std::filesystem::path& path);
 
 // Collects every line logged while it lives (on any thread).
 class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+  public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
-  std::vector<std::string> Lines() const;
-  bool Contains(std::string_view fragment) const;
-  void Clear();
+    std::vector<std::string> Lines() const;
+    bool Contains(std::string_view fragment) const;
+    void Clear();
 
- private:
-  friend void LogLine(std::string_view line);
-  std::vector<std::string> lines_;
+  private:
+    friend void LogLine(std::string_view line);
+    std::vector<std::string> lines_;
 };

@@ -7,9 +7,9 @@
 #include <functional>
 
 class MainQueue {
- public:
-  static void Post(std::function<void()> action);
-  static void RunPending();  // engine side, main thread
-  static std::size_t PendingCount();
-  static void Clear();
+  public:
+    static void Post(std::function<void()> action);
+    static void RunPending();  // engine side, main thread
+    static std::size_t PendingCount();
+    static void Clear();
 };

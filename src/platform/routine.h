@@ -25,87 +25,87 @@ namespace routinedetail {
 struct State;
 enum class WaitKind { NextFrame, EndOfFrame, Seconds, SecondsRealtime, Until, While, Routine };
 struct Wait {
-  WaitKind kind = WaitKind::NextFrame;
-  double seconds = 0;
-  std::function<bool()> condition;
-  std::weak_ptr<State> target;
+    WaitKind kind = WaitKind::NextFrame;
+    double seconds = 0;
+    std::function<bool()> condition;
+    std::weak_ptr<State> target;
 };
 }  // namespace routinedetail
 
 class Routine {
- public:
-  struct promise_type {
-    routinedetail::State* state = nullptr;
-    std::exception_ptr error;
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+  public:
+    struct promise_type {
+        routinedetail::State* state = nullptr;
+        std::exception_ptr error;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Frame = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : frame_(other.frame_) { other.frame_ = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();  // a routine never started is simply discarded
+
+    bool Valid() const { return static_cast<bool>(frame_); }
+    Frame Release() {
+        Frame f = frame_;
+        frame_ = {};
+        return f;
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() noexcept {}
-    void unhandled_exception() noexcept { error = std::current_exception(); }
-  };
-  using Frame = std::coroutine_handle<promise_type>;
 
-  Routine() = default;
-  Routine(Routine&& other) noexcept : frame_(other.frame_) { other.frame_ = {}; }
-  Routine& operator=(Routine&& other) noexcept;
-  Routine(const Routine&) = delete;
-  Routine& operator=(const Routine&) = delete;
-  ~Routine();  // a routine never started is simply discarded
+    // co_await Routine(): run it nested, on the same owner.
+    struct NestedAwaiter {
+        Frame child;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(std::coroutine_handle<promise_type> parent);
+        void await_resume() const noexcept {}
+    };
+    NestedAwaiter operator co_await() && { return NestedAwaiter{Release()}; }
 
-  bool Valid() const { return static_cast<bool>(frame_); }
-  Frame Release() {
-    Frame f = frame_;
-    frame_ = {};
-    return f;
-  }
-
-  // co_await Routine(): run it nested, on the same owner.
-  struct NestedAwaiter {
-    Frame child;
-    bool await_ready() const noexcept { return !child; }
-    bool await_suspend(std::coroutine_handle<promise_type> parent);
-    void await_resume() const noexcept {}
-  };
-  NestedAwaiter operator co_await() && { return NestedAwaiter{Release()}; }
-
- private:
-  explicit Routine(Frame f) : frame_(f) {}
-  Frame frame_;
+  private:
+    explicit Routine(Frame f) : frame_(f) {}
+    Frame frame_;
 };
 
 // A weak reference to a started routine; reads as not running once it has ended or stopped.
 class RoutineHandle {
- public:
-  RoutineHandle() = default;
-  explicit RoutineHandle(std::weak_ptr<routinedetail::State> s) : state_(std::move(s)) {}
-  bool Running() const;
-  explicit operator bool() const { return Running(); }
-  const std::weak_ptr<routinedetail::State>& state() const { return state_; }
+  public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<routinedetail::State> s) : state_(std::move(s)) {}
+    bool Running() const;
+    explicit operator bool() const { return Running(); }
+    const std::weak_ptr<routinedetail::State>& state() const { return state_; }
 
-  struct Awaiter {
-    std::weak_ptr<routinedetail::State> target;
-    bool await_ready() const;
-    void await_suspend(std::coroutine_handle<Routine::promise_type> waiter) const;
-    void await_resume() const noexcept {}
-  };
-  Awaiter operator co_await() const { return Awaiter{state_}; }
+    struct Awaiter {
+        std::weak_ptr<routinedetail::State> target;
+        bool await_ready() const;
+        void await_suspend(std::coroutine_handle<Routine::promise_type> waiter) const;
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const { return Awaiter{state_}; }
 
- private:
-  std::weak_ptr<routinedetail::State> state_;
+  private:
+    std::weak_ptr<routinedetail::State> state_;
 };
 
 // What a routine can wait for.
 class WaitInstruction {
- public:
-  explicit WaitInstruction(routinedetail::Wait w) : wait_(std::move(w)) {}
-  bool await_ready() const;  // true when a condition already holds
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
-  void await_resume() const noexcept {}
+  public:
+    explicit WaitInstruction(routinedetail::Wait w) : wait_(std::move(w)) {}
+    bool await_ready() const;  // true when a condition already holds
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
 
- private:
-  routinedetail::Wait wait_;
+  private:
+    routinedetail::Wait wait_;
 };
 
 WaitInstruction NextFrame();

@@ -17,109 +17,112 @@ namespace {
 
 // Sets an environment variable for one test and puts the old value back.
 class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old, had_ = true;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
 
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
 };
 
 TEST(AppEnvTest, PlatformFollowsTheEnvironment) {
-  struct Case {
-    const char* value;
-    RuntimePlatform platform;
-    bool mobile;
-  };
-  for (Case c : {Case{nullptr, RuntimePlatform::Linux, false}, Case{"android", RuntimePlatform::Android, true},
-                 Case{"ios", RuntimePlatform::IPhone, true}, Case{"IOS", RuntimePlatform::IPhone, true},
-                 Case{"windows", RuntimePlatform::Linux, false}}) {
-    EnvVar env("TONELUME_PLATFORM", c.value);
-    EXPECT_EQ(AppEnv::Platform(), c.platform) << (c.value ? c.value : "unset");
-    EXPECT_EQ(AppEnv::IsMobilePlatform(), c.mobile);
-  }
+    struct Case {
+        const char* value;
+        RuntimePlatform platform;
+        bool mobile;
+    };
+    for (Case c :
+         {Case{nullptr, RuntimePlatform::Linux, false}, Case{"android", RuntimePlatform::Android, true},
+          Case{"ios", RuntimePlatform::IPhone, true}, Case{"IOS", RuntimePlatform::IPhone, true},
+          Case{"windows", RuntimePlatform::Linux, false}}) {
+        EnvVar env("TONELUME_PLATFORM", c.value);
+        EXPECT_EQ(AppEnv::Platform(), c.platform) << (c.value ? c.value : "unset");
+        EXPECT_EQ(AppEnv::IsMobilePlatform(), c.mobile);
+    }
 }
 
 TEST(AppEnvTest, DataFolderUnderXdgDataHomeOrHome) {
-  fs::path tmp = fs::temp_directory_path() / ("tonelume-env-" + std::to_string(getpid()));
-  fs::remove_all(tmp);
-  {
-    EnvVar xdg("XDG_DATA_HOME", tmp.c_str());
-    EXPECT_EQ(AppEnv::DataFolder(), tmp / "Tonelume");
-    EXPECT_TRUE(fs::is_directory(tmp / "Tonelume"));
-  }
-  {
-    EnvVar xdg("XDG_DATA_HOME", nullptr);
-    EnvVar home("HOME", tmp.c_str());
-    EXPECT_EQ(AppEnv::DataFolder(), tmp / ".local" / "share" / "Tonelume");
-  }
-  {
-    EnvVar xdg("XDG_DATA_HOME", "relative/path");  // not absolute: ignored
-    EnvVar home("HOME", tmp.c_str());
-    EXPECT_EQ(AppEnv::DataFolder(), tmp / ".local" / "share" / "Tonelume");
-  }
-  fs::remove_all(tmp);
+    fs::path tmp = fs::temp_directory_path() / ("tonelume-env-" + std::to_string(getpid()));
+    fs::remove_all(tmp);
+    {
+        EnvVar xdg("XDG_DATA_HOME", tmp.c_str());
+        EXPECT_EQ(AppEnv::DataFolder(), tmp / "Tonelume");
+        EXPECT_TRUE(fs::is_directory(tmp / "Tonelume"));
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", nullptr);
+        EnvVar home("HOME", tmp.c_str());
+        EXPECT_EQ(AppEnv::DataFolder(), tmp / ".local" / "share" / "Tonelume");
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", "relative/path");  // not absolute: ignored
+        EnvVar home("HOME", tmp.c_str());
+        EXPECT_EQ(AppEnv::DataFolder(), tmp / ".local" / "share" / "Tonelume");
+    }
+    fs::remove_all(tmp);
 }
 
 TEST(AppEnvTest, VersionOsAndPackagedFolder) {
-  EXPECT_EQ(AppEnv::Version(), TONELUME_VERSION);
-  EXPECT_NE(AppEnv::OperatingSystem().find("Linux"), std::string::npos);
-  // Test programs sit in the build's bin folder, next to the assets link.
-  fs::path packaged = AppEnv::PackagedDataFolder();
-  ASSERT_FALSE(packaged.empty());
-  EXPECT_EQ(fs::canonical(packaged), fs::canonical(TONELUME_ASSETS));
+    EXPECT_EQ(AppEnv::Version(), TONELUME_VERSION);
+    EXPECT_NE(AppEnv::OperatingSystem().find("Linux"), std::string::npos);
+    // Test programs sit in the build's bin folder, next to the assets link.
+    fs::path packaged = AppEnv::PackagedDataFolder();
+    ASSERT_FALSE(packaged.empty());
+    EXPECT_EQ(fs::canonical(packaged), fs::canonical(TONELUME_ASSETS));
 }
 
 TEST(AppEnvTest, OnlyWebAddressesAreOpened) {
-  EXPECT_EQ(AppEnv::OpenURLCommand("https://example.org/faq?a=1&b=2"),
-            (std::vector<std::string>{"xdg-open", "https://example.org/faq?a=1&b=2"}));
-  EXPECT_EQ(AppEnv::OpenURLCommand("HTTP://example.org").size(), 2u);
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "", "-x https://a",
-                          "https://a b", "https://a\nb", "ftp://example.org", "example.org"})
-    EXPECT_TRUE(AppEnv::OpenURLCommand(bad).empty()) << bad;
-  EXPECT_FALSE(AppEnv::OpenURL("file:///etc/passwd"));
+    EXPECT_EQ(AppEnv::OpenURLCommand("https://example.org/faq?a=1&b=2"),
+              (std::vector<std::string>{"xdg-open", "https://example.org/faq?a=1&b=2"}));
+    EXPECT_EQ(AppEnv::OpenURLCommand("HTTP://example.org").size(), 2u);
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "", "-x https://a",
+                            "https://a b", "https://a\nb", "ftp://example.org", "example.org"})
+        EXPECT_TRUE(AppEnv::OpenURLCommand(bad).empty()) << bad;
+    EXPECT_FALSE(AppEnv::OpenURL("file:///etc/passwd"));
 }
 
 TEST(AppEnvTest, StartDetachedRunsAnArgumentVectorWithoutAShell) {
-  fs::path marker = fs::temp_directory_path() / ("tonelume-spawn-" + std::to_string(getpid()) + " $(x)");
-  fs::remove(marker);
-  // The name holds shell syntax; without a shell it is just a file name.
-  ASSERT_TRUE(AppEnv::StartDetached({"touch", marker.string()}));
-  for (int i = 0; i < 200 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(fs::exists(marker));
-  fs::remove(marker);
-  EXPECT_FALSE(AppEnv::StartDetached({"/no/such/program"}));
-  EXPECT_FALSE(AppEnv::StartDetached({}));
+    fs::path marker = fs::temp_directory_path() / ("tonelume-spawn-" + std::to_string(getpid()) + " $(x)");
+    fs::remove(marker);
+    // The name holds shell syntax; without a shell it is just a file name.
+    ASSERT_TRUE(AppEnv::StartDetached({"touch", marker.string()}));
+    for (int i = 0; i < 200 && !fs::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(marker));
+    fs::remove(marker);
+    EXPECT_FALSE(AppEnv::StartDetached({"/no/such/program"}));
+    EXPECT_FALSE(AppEnv::StartDetached({}));
 }
 
 TEST(LogTest, LinesGoToCapturesAndTheLogFile) {
-  fs::path file = fs::temp_directory_path() / ("tonelume-log-" + std::to_string(getpid()) + ".log");
-  SetLogFile(file);
-  {
-    LogCapture capture;
-    Log("ChangeSaveFileTo: ", 3, " ", 0.5f, " ", true);
-    std::thread([] { Log("from a thread"); }).join();
-    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"ChangeSaveFileTo: 3 0.5 True", "from a thread"}));
-  }
-  SetLogFile({});
-  std::ifstream in(file);
-  std::string first;
-  std::getline(in, first);
-  EXPECT_EQ(first, "ChangeSaveFileTo: 3 0.5 True");
-  fs::remove(file);
+    fs::path file = fs::temp_directory_path() / ("tonelume-log-" + std::to_string(getpid()) + ".log");
+    SetLogFile(file);
+    {
+        LogCapture capture;
+        Log("ChangeSaveFileTo: ", 3, " ", 0.5f, " ", true);
+        std::thread([] { Log("from a thread"); }).join();
+        EXPECT_EQ(capture.Lines(),
+                  (std::vector<std::string>{"ChangeSaveFileTo: 3 0.5 True", "from a thread"}));
+    }
+    SetLogFile({});
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "ChangeSaveFileTo: 3 0.5 True");
+    fs::remove(file);
 }
 
 }  // namespace

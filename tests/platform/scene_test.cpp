@@ -15,311 +15,312 @@ std::vector<std::string> calls;
 
 // Records every life-cycle callback as "<name>.<callback>".
 class Probe : public Component {
- public:
-  std::string tagName = "probe";
-  void Awake() override { calls.push_back(Tag() + ".Awake"); }
-  void OnEnable() override { calls.push_back(Tag() + ".OnEnable"); }
-  void Start() override { calls.push_back(Tag() + ".Start"); }
-  void Update() override { calls.push_back(Tag() + ".Update"); }
-  void FixedUpdate() override { ++fixedUpdates; }
-  void LateUpdate() override { calls.push_back(Tag() + ".LateUpdate"); }
-  void OnDisable() override { calls.push_back(Tag() + ".OnDisable"); }
-  void OnDestroy() override { calls.push_back(Tag() + ".OnDestroy"); }
-  std::string Tag() const { return gameObject()->name; }
-  int fixedUpdates = 0;
+  public:
+    std::string tagName = "probe";
+    void Awake() override { calls.push_back(Tag() + ".Awake"); }
+    void OnEnable() override { calls.push_back(Tag() + ".OnEnable"); }
+    void Start() override { calls.push_back(Tag() + ".Start"); }
+    void Update() override { calls.push_back(Tag() + ".Update"); }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void LateUpdate() override { calls.push_back(Tag() + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(Tag() + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(Tag() + ".OnDestroy"); }
+    std::string Tag() const { return gameObject()->name; }
+    int fixedUpdates = 0;
 };
 
 class SceneTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Engine::Reset();
-    Time::UseManualClock(1.0 / 60.0);
-    calls.clear();
-  }
-  void TearDown() override { Engine::Reset(); }
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        Time::UseManualClock(1.0 / 60.0);
+        calls.clear();
+    }
+    void TearDown() override { Engine::Reset(); }
 };
 
 TEST_F(SceneTest, LifeCycleRunsInOrderAcrossFrames) {
-  auto go = GameObject::Create("A");
-  go->AddComponent<Probe>();
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
-  calls.clear();
-  Engine::RunFrame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate"}));
-  calls.clear();
-  Engine::RunFrame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Update", "A.LateUpdate"}));
+    auto go = GameObject::Create("A");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+    calls.clear();
+    Engine::RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate"}));
+    calls.clear();
+    Engine::RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrame) {
-  auto go = GameObject::Create("A");
-  auto probe = go->AddComponent<Probe>();
-  Engine::RunFrame();
-  calls.clear();
-  Destroy(go);
-  EXPECT_TRUE(go) << "still there until the frame ends";
-  EXPECT_TRUE(probe);
-  Engine::RunFrame();
-  // The frame in which Destroy was asked for still updates the object, then it goes.
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
-  EXPECT_FALSE(go);
-  EXPECT_FALSE(probe);
-  EXPECT_THROW(probe->Tag(), MissingObjectError);
-  EXPECT_FALSE(GameObject::Find("A"));
+    auto go = GameObject::Create("A");
+    auto probe = go->AddComponent<Probe>();
+    Engine::RunFrame();
+    calls.clear();
+    Destroy(go);
+    EXPECT_TRUE(go) << "still there until the frame ends";
+    EXPECT_TRUE(probe);
+    Engine::RunFrame();
+    // The frame in which Destroy was asked for still updates the object, then it goes.
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_FALSE(go);
+    EXPECT_FALSE(probe);
+    EXPECT_THROW(probe->Tag(), MissingObjectError);
+    EXPECT_FALSE(GameObject::Find("A"));
 }
 
 TEST_F(SceneTest, DestroyImmediateTakesEffectAtOnceAndKillsChildren) {
-  auto parent = GameObject::Create("P");
-  auto child = GameObject::Create("C", parent->transform());
-  auto childProbe = child->AddComponent<Probe>();
-  calls.clear();
-  DestroyImmediate(parent);
-  EXPECT_EQ(calls, (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"}));
-  EXPECT_FALSE(parent);
-  EXPECT_FALSE(child);
-  EXPECT_FALSE(childProbe);
-  EXPECT_TRUE(RootObjects().empty());
-  Engine::RunFrame();  // nothing left to call
-  EXPECT_EQ(calls.size(), 2u);
+    auto parent = GameObject::Create("P");
+    auto child = GameObject::Create("C", parent->transform());
+    auto childProbe = child->AddComponent<Probe>();
+    calls.clear();
+    DestroyImmediate(parent);
+    EXPECT_EQ(calls, (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"}));
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(childProbe);
+    EXPECT_TRUE(RootObjects().empty());
+    Engine::RunFrame();  // nothing left to call
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(SceneTest, DestroyingOneComponentLeavesTheObject) {
-  auto go = GameObject::Create("A");
-  auto p = go->AddComponent<Probe>();
-  Destroy(p.Get());
-  Engine::RunFrame();
-  EXPECT_FALSE(p);
-  EXPECT_TRUE(go);
-  EXPECT_FALSE(go->GetComponent<Probe>());
+    auto go = GameObject::Create("A");
+    auto p = go->AddComponent<Probe>();
+    Destroy(p.Get());
+    Engine::RunFrame();
+    EXPECT_FALSE(p);
+    EXPECT_TRUE(go);
+    EXPECT_FALSE(go->GetComponent<Probe>());
 }
 
 TEST_F(SceneTest, ChildrenFollowTheirParentsActivation) {
-  auto parent = GameObject::Create("P");
-  auto child = GameObject::Create("C", parent->transform());
-  child->AddComponent<Probe>();
-  Engine::RunFrame();
-  calls.clear();
+    auto parent = GameObject::Create("P");
+    auto child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Probe>();
+    Engine::RunFrame();
+    calls.clear();
 
-  parent->SetActive(false);
-  EXPECT_TRUE(child->activeSelf());
-  EXPECT_FALSE(child->activeInHierarchy());
-  EXPECT_EQ(calls, (std::vector<std::string>{"C.OnDisable"}));
-  calls.clear();
-  Engine::RunFrame();
-  EXPECT_TRUE(calls.empty()) << "an inactive child gets no Update";
+    parent->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(calls, (std::vector<std::string>{"C.OnDisable"}));
+    calls.clear();
+    Engine::RunFrame();
+    EXPECT_TRUE(calls.empty()) << "an inactive child gets no Update";
 
-  parent->SetActive(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"C.OnEnable"}));
-  calls.clear();
-  // A child switched off itself stays off when the parent comes back.
-  child->SetActive(false);
-  parent->SetActive(false);
-  parent->SetActive(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"C.OnDisable"}));
-  EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"C.OnEnable"}));
+    calls.clear();
+    // A child switched off itself stays off when the parent comes back.
+    child->SetActive(false);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"C.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
 }
 
 TEST_F(SceneTest, AwakeWaitsForFirstActivationAndStartForEnabling) {
-  auto go = GameObject::Create("A");
-  go->SetActive(false);
-  auto p = go->AddComponent<Probe>();
-  Engine::RunFrame();
-  EXPECT_TRUE(calls.empty());
-  p->SetEnabled(false);
-  go->SetActive(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake"}));
-  Engine::RunFrame();
-  EXPECT_EQ(calls.size(), 1u) << "a disabled component neither starts nor updates";
-  p->SetEnabled(true);
-  Engine::RunFrame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+    auto go = GameObject::Create("A");
+    go->SetActive(false);
+    auto p = go->AddComponent<Probe>();
+    Engine::RunFrame();
+    EXPECT_TRUE(calls.empty());
+    p->SetEnabled(false);
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake"}));
+    Engine::RunFrame();
+    EXPECT_EQ(calls.size(), 1u) << "a disabled component neither starts nor updates";
+    p->SetEnabled(true);
+    Engine::RunFrame();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(SceneTest, FixedUpdateRunsOncePerPhysicsStep) {
-  auto go = GameObject::Create("A");
-  auto p = go->AddComponent<Probe>();
-  Engine::RunFrame();  // t = 1/60: steps at 0, 1/240, 2/240, 3/240, 4/240
-  EXPECT_EQ(p->fixedUpdates, 5);
-  for (int i = 0; i < 59; ++i) Engine::RunFrame();  // t = 1 s
-  EXPECT_EQ(p->fixedUpdates, 241);
-  EXPECT_EQ(Engine::fixedStepsLastFrame(), 4);
-  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 60.0f);
+    auto go = GameObject::Create("A");
+    auto p = go->AddComponent<Probe>();
+    Engine::RunFrame();  // t = 1/60: steps at 0, 1/240, 2/240, 3/240, 4/240
+    EXPECT_EQ(p->fixedUpdates, 5);
+    for (int i = 0; i < 59; ++i) Engine::RunFrame();  // t = 1 s
+    EXPECT_EQ(p->fixedUpdates, 241);
+    EXPECT_EQ(Engine::fixedStepsLastFrame(), 4);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 60.0f);
 }
 
 // Managers: the first copy becomes Instance, a second copy destroys its own object.
 class Manager : public Component {
- public:
-  static inline Handle<Manager> Instance;
-  bool ranRestOfAwake = false;
-  void Awake() override {
-    TakeSingleton(Instance, this);
-    ranRestOfAwake = true;
-  }
+  public:
+    static inline Handle<Manager> Instance;
+    bool ranRestOfAwake = false;
+    void Awake() override {
+        TakeSingleton(Instance, this);
+        ranRestOfAwake = true;
+    }
 };
 
 TEST_F(SceneTest, SecondManagerDestroysItsOwnObject) {
-  auto first = GameObject::Create("First");
-  auto m1 = first->AddComponent<Manager>();
-  auto second = GameObject::Create("Second");
-  auto m2 = second->AddComponent<Manager>();
-  EXPECT_EQ(Manager::Instance, m1);
-  EXPECT_TRUE(m2->ranRestOfAwake);
-  EXPECT_TRUE(first->keptAcrossLoads());
-  Engine::RunFrame();
-  EXPECT_FALSE(second);
-  EXPECT_TRUE(first);
-  EXPECT_EQ(Manager::Instance, m1);
+    auto first = GameObject::Create("First");
+    auto m1 = first->AddComponent<Manager>();
+    auto second = GameObject::Create("Second");
+    auto m2 = second->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance, m1);
+    EXPECT_TRUE(m2->ranRestOfAwake);
+    EXPECT_TRUE(first->keptAcrossLoads());
+    Engine::RunFrame();
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(Manager::Instance, m1);
 
-  LoadScene([] { GameObject::Create("Scene object"); });
-  EXPECT_TRUE(first) << "a manager survives a scene load";
-  EXPECT_TRUE(GameObject::Find("Scene object"));
-  LoadScene(nullptr);
-  EXPECT_FALSE(GameObject::Find("Scene object"));
-  DestroyImmediate(first);
-  EXPECT_FALSE(Manager::Instance) << "the instance handle reads none once destroyed";
+    LoadScene([] { GameObject::Create("Scene object"); });
+    EXPECT_TRUE(first) << "a manager survives a scene load";
+    EXPECT_TRUE(GameObject::Find("Scene object"));
+    LoadScene(nullptr);
+    EXPECT_FALSE(GameObject::Find("Scene object"));
+    DestroyImmediate(first);
+    EXPECT_FALSE(Manager::Instance) << "the instance handle reads none once destroyed";
 }
 
 TEST_F(SceneTest, FindByNameAndPath) {
-  auto canvas = GameObject::Create("Canvas");
-  auto panel = GameObject::Create("Panel", canvas->transform());
-  auto row = GameObject::Create("Row 1", panel->transform());
-  EXPECT_EQ(GameObject::Find("Row 1"), row);
-  EXPECT_EQ(GameObject::Find("Canvas/Panel/Row 1"), row);
-  EXPECT_EQ(GameObject::Find("/Canvas/Panel"), panel);
-  EXPECT_EQ(canvas->transform()->Find("Panel/Row 1"), row->transform());
-  EXPECT_FALSE(GameObject::Find("Panel/Row 1")) << "a path starts at a top-level object";
-  panel->SetActive(false);
-  EXPECT_FALSE(GameObject::Find("Row 1")) << "Find sees active objects only";
-  EXPECT_EQ(canvas->transform()->Find("Panel/Row 1"), row->transform()) << "Transform.Find sees all";
-  EXPECT_EQ(canvas->transform()->Find("Nothing"), nullptr);
+    auto canvas = GameObject::Create("Canvas");
+    auto panel = GameObject::Create("Panel", canvas->transform());
+    auto row = GameObject::Create("Row 1", panel->transform());
+    EXPECT_EQ(GameObject::Find("Row 1"), row);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Row 1"), row);
+    EXPECT_EQ(GameObject::Find("/Canvas/Panel"), panel);
+    EXPECT_EQ(canvas->transform()->Find("Panel/Row 1"), row->transform());
+    EXPECT_FALSE(GameObject::Find("Panel/Row 1")) << "a path starts at a top-level object";
+    panel->SetActive(false);
+    EXPECT_FALSE(GameObject::Find("Row 1")) << "Find sees active objects only";
+    EXPECT_EQ(canvas->transform()->Find("Panel/Row 1"), row->transform()) << "Transform.Find sees all";
+    EXPECT_EQ(canvas->transform()->Find("Nothing"), nullptr);
 }
 
 TEST_F(SceneTest, SiblingOrderAndReparenting) {
-  auto root = GameObject::Create("R");
-  auto a = GameObject::Create("a", root->transform());
-  auto b = GameObject::Create("b", root->transform());
-  auto c = GameObject::Create("c", root->transform());
-  c->transform()->SetAsFirstSibling();
-  EXPECT_EQ(root->transform()->GetChild(0), c->transform());
-  EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
-  EXPECT_THROW(root->transform()->GetChild(3), std::out_of_range);
-  b->transform()->SetParent(nullptr);
-  EXPECT_EQ(root->transform()->childCount(), 2);
-  EXPECT_EQ(RootObjects().back(), b);
-  // A parent cannot move under its own child.
-  root->transform()->SetParent(a->transform());
-  EXPECT_EQ(root->transform()->parent(), nullptr);
+    auto root = GameObject::Create("R");
+    auto a = GameObject::Create("a", root->transform());
+    auto b = GameObject::Create("b", root->transform());
+    auto c = GameObject::Create("c", root->transform());
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(root->transform()->GetChild(0), c->transform());
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+    EXPECT_THROW(root->transform()->GetChild(3), std::out_of_range);
+    b->transform()->SetParent(nullptr);
+    EXPECT_EQ(root->transform()->childCount(), 2);
+    EXPECT_EQ(RootObjects().back(), b);
+    // A parent cannot move under its own child.
+    root->transform()->SetParent(a->transform());
+    EXPECT_EQ(root->transform()->parent(), nullptr);
 }
 
 TEST_F(SceneTest, WorldPlacementFollowsTheParentChain) {
-  auto p = GameObject::Create("P");
-  p->transform()->localPosition = {10, 0, 0};
-  p->transform()->localScale = {2, 2, 2};
-  p->transform()->localRotation = Quaternion::Euler(0, 0, 90);
-  auto c = GameObject::Create("C", p->transform());
-  c->transform()->localPosition = {1, 0, 0};
-  Vector3 w = c->transform()->position();
-  EXPECT_NEAR(w.x, 10, 1e-5);
-  EXPECT_NEAR(w.y, 2, 1e-5);
-  Vector3 back = p->transform()->InverseTransformPoint(w);
-  EXPECT_NEAR(back.x, 1, 1e-5);
-  EXPECT_NEAR(back.y, 0, 1e-5);
-  // Reparenting keeps the world position unless told not to.
-  c->transform()->SetParent(nullptr, true);
-  EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5);
-  EXPECT_NEAR(c->transform()->lossyScale().x, 2, 1e-5);
-  c->transform()->SetParent(p->transform(), false);
-  EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5);
+    auto p = GameObject::Create("P");
+    p->transform()->localPosition = {10, 0, 0};
+    p->transform()->localScale = {2, 2, 2};
+    p->transform()->localRotation = Quaternion::Euler(0, 0, 90);
+    auto c = GameObject::Create("C", p->transform());
+    c->transform()->localPosition = {1, 0, 0};
+    Vector3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    Vector3 back = p->transform()->InverseTransformPoint(w);
+    EXPECT_NEAR(back.x, 1, 1e-5);
+    EXPECT_NEAR(back.y, 0, 1e-5);
+    // Reparenting keeps the world position unless told not to.
+    c->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5);
+    EXPECT_NEAR(c->transform()->lossyScale().x, 2, 1e-5);
+    c->transform()->SetParent(p->transform(), false);
+    EXPECT_NEAR(c->transform()->localPosition.y, 2, 1e-5);
 }
 
 // A template wires its parts in the builder; Awake sees them already set.
 class Window : public Component {
- public:
-  Handle<GameObject> okButton;
-  bool sawButtonInAwake = false;
-  void Awake() override { sawButtonInAwake = static_cast<bool>(okButton); }
+  public:
+    Handle<GameObject> okButton;
+    bool sawButtonInAwake = false;
+    void Awake() override { sawButtonInAwake = static_cast<bool>(okButton); }
 };
 
 TEST_F(SceneTest, InstantiateBuildsTemplatesBeforeAwake) {
-  RegisterTemplate("UI/Test Window", [] {
-    auto root = GameObject::Create("Test Window");
-    auto w = root->AddComponent<Window>();
-    w->okButton = GameObject::Create("OK", root->transform());
-    return root;
-  });
-  auto canvas = GameObject::Create("Canvas");
-  auto win = Instantiate("UI/Test Window", canvas->transform());
-  EXPECT_EQ(win->transform()->parent(), canvas->transform());
-  EXPECT_TRUE(win->GetComponent<Window>()->sawButtonInAwake);
-  EXPECT_EQ(canvas->GetComponentInChildren<Window>(), win->GetComponent<Window>());
+    RegisterTemplate("UI/Test Window", [] {
+        auto root = GameObject::Create("Test Window");
+        auto w = root->AddComponent<Window>();
+        w->okButton = GameObject::Create("OK", root->transform());
+        return root;
+    });
+    auto canvas = GameObject::Create("Canvas");
+    auto win = Instantiate("UI/Test Window", canvas->transform());
+    EXPECT_EQ(win->transform()->parent(), canvas->transform());
+    EXPECT_TRUE(win->GetComponent<Window>()->sawButtonInAwake);
+    EXPECT_EQ(canvas->GetComponentInChildren<Window>(), win->GetComponent<Window>());
 }
 
 TEST_F(SceneTest, InstantiateOfAnUnknownPathNamesThePath) {
-  try {
-    Instantiate("UI/No Such Window");
-    FAIL() << "expected TemplateNotFound";
-  } catch (const TemplateNotFound& e) {
-    EXPECT_NE(std::string(e.what()).find("UI/No Such Window"), std::string::npos);
-  }
-  SetTemplateFallback([](const std::string& path) -> Handle<GameObject> {
-    return path == "UI/From Data" ? GameObject::Create("From Data") : Handle<GameObject>{};
-  });
-  EXPECT_TRUE(Instantiate("UI/From Data"));
-  EXPECT_THROW(Instantiate("UI/Still Missing"), TemplateNotFound);
-  SetTemplateFallback(nullptr);
+    try {
+        Instantiate("UI/No Such Window");
+        FAIL() << "expected TemplateNotFound";
+    } catch (const TemplateNotFound& e) {
+        EXPECT_NE(std::string(e.what()).find("UI/No Such Window"), std::string::npos);
+    }
+    SetTemplateFallback([](const std::string& path) -> Handle<GameObject> {
+        return path == "UI/From Data" ? GameObject::Create("From Data") : Handle<GameObject>{};
+    });
+    EXPECT_TRUE(Instantiate("UI/From Data"));
+    EXPECT_THROW(Instantiate("UI/Still Missing"), TemplateNotFound);
+    SetTemplateFallback(nullptr);
 }
 
 // Self-destruction inside a callback must not free memory still in use.
 class SelfDestroyer : public Component {
- public:
-  int updates = 0;
-  void Update() override {
-    DestroyImmediate(gameObject());
-    ++updates;  // still valid memory until the frame ends
-  }
+  public:
+    int updates = 0;
+    void Update() override {
+        DestroyImmediate(gameObject());
+        ++updates;  // still valid memory until the frame ends
+    }
 };
 
 TEST_F(SceneTest, DestroyImmediateOfItselfDuringUpdateIsSafe) {
-  auto go = GameObject::Create("S");
-  auto s = go->AddComponent<SelfDestroyer>();
-  auto other = GameObject::Create("O");
-  auto probe = other->AddComponent<Probe>();
-  Engine::RunFrame();
-  EXPECT_FALSE(s);
-  EXPECT_TRUE(probe);
-  Engine::RunFrame();
+    auto go = GameObject::Create("S");
+    auto s = go->AddComponent<SelfDestroyer>();
+    auto other = GameObject::Create("O");
+    auto probe = other->AddComponent<Probe>();
+    Engine::RunFrame();
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(probe);
+    Engine::RunFrame();
 }
 
 class Thrower : public Component {
- public:
-  void Update() override { throw std::runtime_error("boom"); }
+  public:
+    void Update() override { throw std::runtime_error("boom"); }
 };
 
 TEST_F(SceneTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
-  LogCapture log;
-  GameObject::Create("T")->AddComponent<Thrower>();
-  GameObject::Create("A")->AddComponent<Probe>();
-  Engine::RunFrame();
-  EXPECT_TRUE(log.Contains("Update failed on \"T\": boom"));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "A.Update"), calls.end());
+    LogCapture log;
+    GameObject::Create("T")->AddComponent<Thrower>();
+    GameObject::Create("A")->AddComponent<Probe>();
+    Engine::RunFrame();
+    EXPECT_TRUE(log.Contains("Update failed on \"T\": boom"));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "A.Update"), calls.end());
 }
 
 TEST_F(SceneTest, ComponentsAddedDuringAFrameStartNextFrame) {
-  class Spawner : public Component {
-   public:
-    bool done = false;
-    void Update() override {
-      if (done) return;
-      done = true;
-      GameObject::Create("New")->AddComponent<Probe>();
-    }
-  };
-  GameObject::Create("Spawner")->AddComponent<Spawner>();
-  Engine::RunFrame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"New.Awake", "New.OnEnable"}));
-  calls.clear();
-  Engine::RunFrame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"New.Start", "New.Update", "New.LateUpdate"}));
+    class Spawner : public Component {
+      public:
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject::Create("New")->AddComponent<Probe>();
+        }
+    };
+    GameObject::Create("Spawner")->AddComponent<Spawner>();
+    Engine::RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"New.Awake", "New.OnEnable"}));
+    calls.clear();
+    Engine::RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"New.Start", "New.Update", "New.LateUpdate"}));
 }
 
 }  // namespace

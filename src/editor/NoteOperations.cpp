@@ -1,0 +1,5 @@
+#include "editor/NoteOperations.h"
+
+void NoteOperations::Awake() {
+    TakeSingleton(Instance, this);
+}

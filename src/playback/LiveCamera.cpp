@@ -1,0 +1,5 @@
+#include "playback/LiveCamera.h"
+
+void LiveCamera::Awake() {
+    TakeSingleton(Instance, this);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Starts and stops the live camera picture shown in the scene.
+
+#include "platform/scene.h"
+
+class LiveCamera : public Component {
+  public:
+    static inline Handle<LiveCamera> Instance;
+
+    void Awake() override;
+};

@@ -1,0 +1,9 @@
+#include "playback/MIDIControl.h"
+
+void MIDIControl::Awake() {
+    TakeSingleton(Instance, this);
+}
+
+std::string MIDIControl::GetMIDIPath() {
+    return {};
+}

@@ -1,0 +1,5 @@
+#include "ui/shell/UIManager.h"
+
+void UIManager::Awake() {
+    TakeSingleton(Instance, this);
+}

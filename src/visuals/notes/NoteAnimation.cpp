@@ -1,0 +1,5 @@
+#include "visuals/notes/NoteAnimation.h"
+
+void NoteAnimation::Awake() {
+    TakeSingleton(Instance, this);
+}

@@ -1,0 +1,5 @@
+#include "visuals/scene/Background.h"
+
+void Background::Awake() {
+    TakeSingleton(Instance, this);
+}

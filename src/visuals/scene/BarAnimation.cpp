@@ -1,0 +1,5 @@
+#include "visuals/scene/BarAnimation.h"
+
+void BarAnimation::Awake() {
+    TakeSingleton(Instance, this);
+}

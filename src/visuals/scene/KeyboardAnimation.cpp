@@ -1,0 +1,5 @@
+#include "visuals/scene/KeyboardAnimation.h"
+
+void KeyboardAnimation::Awake() {
+    TakeSingleton(Instance, this);
+}

@@ -1,0 +1,5 @@
+#include "visuals/scene/ParticleAnimation.h"
+
+void ParticleAnimation::Awake() {
+    TakeSingleton(Instance, this);
+}
