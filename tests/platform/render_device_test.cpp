@@ -2,27 +2,7 @@
 
 #include "render_test_context.h"
 
-namespace {
-
-class RenderDevice : public RenderTestContext {
- protected:
-  // Orthographic view of size `halfHeight` from (0, 0, -10) looking down +z.
-  static RenderView View(RenderTexture& rt, float halfHeight = 1) {
-    RenderView v;
-    v.target = &rt;
-    v.width = rt.width();
-    v.height = rt.height();
-    float aspect = static_cast<float>(rt.width()) / rt.height();
-    Matrix4x4 cam = Matrix4x4::TRS({0, 0, -10}, Quaternion::Identity(), {1, 1, 1});
-    v.view = Matrix4x4::Scale({1, 1, -1}) * cam.Inverse();
-    v.projection = Matrix4x4::Ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, 0.1f, 100);
-    v.position = {0, 0, -10};
-    v.background = Color(0, 0, 0, 0);
-    return v;
-  }
-};
-
-}  // namespace
+using RenderDevice = RenderTestContext;
 
 TEST_F(RenderDevice, TintedSpriteFillsItsRectAndLeavesTheRestTransparent) {
   auto rt = RenderTexture::Create(64, 64);
@@ -31,7 +11,7 @@ TEST_F(RenderDevice, TintedSpriteFillsItsRectAndLeavesTheRestTransparent) {
   DrawList list;
   list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({0, 0, 0}, Quaternion::Identity(), {1, 1, 1}),
                  mat.get(), nullptr, Color(1, 0, 0, 1));
-  GraphicsDevice::Execute(View(*rt), list);
+  GraphicsDevice::Execute(FrontView(*rt), list);
   Image img = rt->ReadPixels();
   const uint8_t* c = img.At(32, 32);
   EXPECT_EQ(c[0], 255);
@@ -52,7 +32,7 @@ TEST_F(RenderDevice, ReadBackAgreesSynchronousAsyncAndIntoATexture) {
   list.AddSprite(Sprite::Create(Texture::White(), 1).get(), SpriteDrawMode::Simple, {},
                  Matrix4x4::TRS({0, 0.5f, 0}, Quaternion::Identity(), {10, 1, 1}), mat.get(), nullptr,
                  Color(0, 0, 1, 1));
-  GraphicsDevice::Execute(View(*rt), list);
+  GraphicsDevice::Execute(FrontView(*rt), list);
   Image sync = rt->ReadPixels();
   AsyncReadback async;
   async.Start(rt.get());

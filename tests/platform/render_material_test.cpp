@@ -10,12 +10,7 @@ class RenderMaterial : public RenderTestContext {
   // Draws a full-view quad with `mat` into a 16 × 16 target and returns the centre pixel.
   static Color DrawQuad(Material& mat, const MaterialPropertyBlock* block = nullptr) {
     auto rt = RenderTexture::Create(16, 16);
-    RenderView v;
-    v.target = rt.get();
-    v.width = v.height = 16;
-    v.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -10}).Inverse();
-    v.projection = Matrix4x4::Ortho(-1, 1, -1, 1, 0.1f, 100);
-    v.background = Color(0, 0, 0, 0);
+    RenderView v = FrontView(*rt);
     DrawList list;
     list.AddMesh(Mesh::Quad().get(), Matrix4x4::Scale({2, 2, 1}), &mat, block ? &block->properties() : nullptr);
     GraphicsDevice::Execute(v, list);

@@ -100,12 +100,7 @@ TEST_F(RenderMesh, NoteTemplatesFollowTheTemplateUnitsAndFaceTheCamera) {
   mat->SetColor("_EmissionColor", Color(0.2f, 0.2f, 0.2f, 1));
   mat->EnableKeyword("_EMISSION");
   auto rt = RenderTexture::Create(32, 32);
-  RenderView v;
-  v.target = rt.get();
-  v.width = v.height = 32;
-  v.view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Translate({0, 0, -10}).Inverse();
-  v.projection = Matrix4x4::Ortho(-2, 2, -2, 2, 0.1f, 100);
-  v.background = Color(0, 0, 0, 0);
+  RenderView v = FrontView(*rt, 2);
   DrawList list;
   list.AddMesh(mesh.get(), Matrix4x4::Scale({1, 1, 0.5f}), mat.get());
   GraphicsDevice::Execute(v, list);
