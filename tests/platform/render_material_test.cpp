@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "render_test_context.h"
 
 namespace {
@@ -106,4 +108,19 @@ texture _MainTex white
   EXPECT_THROW(Shader::FromSource("Broken", "#vertex\nvoid main() { nope; }\n#fragment\nvoid main() {}\n"),
                std::runtime_error);
   EXPECT_EQ(Material::TryLoad("No Such Material"), nullptr);
+}
+
+TEST_F(RenderMaterial, EveryPackagedMaterialLoadsAndIsShared) {
+  namespace fs = std::filesystem;
+  int count = 0;
+  for (auto& e : fs::directory_iterator(fs::path(TONELUME_ASSETS) / "materials")) {
+    if (e.path().extension() != ".mat") continue;
+    std::string name = e.path().stem().string();
+    std::shared_ptr<Material> m;
+    ASSERT_NO_THROW(m = Material::Load(name)) << name;
+    EXPECT_EQ(m, Material::Load(name)) << "loading by name shares the asset";
+    ++count;
+  }
+  EXPECT_GE(count, 5);
+  EXPECT_EQ(Material::Load("ClassicLightRayMaterialAdd")->renderQueue(), 3210);
 }
