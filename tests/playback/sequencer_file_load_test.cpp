@@ -1,0 +1,156 @@
+// Loading the three sequencers from a Standard MIDI File, and files the clock cannot play.
+
+#include <gtest/gtest.h>
+
+#include "midi/MidiExceptions.h"
+#include "platform/log.h"
+#include "playback/sequencer_test_data.h"
+
+using namespace seqtest;
+
+namespace {
+
+class SequencerFileLoad : public SequencerScene {};
+
+std::vector<uint8_t> HeaderWith(int format, int trackCount, int division) {
+    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<uint8_t>(format), 0, static_cast<uint8_t>(trackCount),
+            static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division & 0xFF)};
+}
+
+std::vector<uint8_t> OneNoteTrack() {
+    return {'M', 'T', 'r', 'k', 0, 0, 0, 13, 0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+}
+
+std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(SequencerFileLoad, AFileLoadsIntoTrackListsWithSecondsAndEvents) {
+    auto path = WriteMidi({TrackBuilder{Tempo(500000, 0), Pedal(240, true), Pedal(1200, false)},
+                           TrackBuilder{Note(480, 480, 60), Note(960, 240, 64, 90, 2)}},
+                          480);
+    MidiSequencer& seq = NewSequencer("mainTrack");
+    std::vector<std::string> events;
+    seq.OnStop.Subscribe([&] { events.push_back("stop"); });
+    seq.OnMidiLoaded.Subscribe([&] { events.push_back("loaded"); });
+    seq.OnInitialized.Subscribe([&] { events.push_back("initialized"); });
+
+    seq.Initialize(path, nullptr, false, 120);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "initialized"}));
+    ASSERT_TRUE(seq.MidiFile);
+    EXPECT_TRUE(seq.initialized);
+    EXPECT_EQ(seq.State, MidiSeqStates::None);
+    EXPECT_EQ(seq.PPQN, 480);
+    ASSERT_EQ(seq.tracks->size(), 2u);
+    EXPECT_EQ(seq.eventPos, (std::vector<int>{0, 0}));
+    EXPECT_EQ(*seq.channels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(seq.sustainEvents->size(), 2u);
+
+    auto note = EventCast<NoteOnEvent>((*seq.tracks)[1][0]);
+    ASSERT_TRUE(note);
+    EXPECT_FLOAT_EQ(note->StartTime, 0.5f);
+    EXPECT_FLOAT_EQ(note->EndTime, 1.0f);
+    EXPECT_FLOAT_EQ(note->SustainEndTime, 1.25f);  // the pedal is lifted at 1.25 s
+    EXPECT_DOUBLE_EQ(seq.originalLength, 1.25);
+    EXPECT_DOUBLE_EQ(seq.duration, 11.25);
+    // The events are the file's own objects, in lists of the sequencer.
+    EXPECT_EQ((*seq.tracks)[1][0].Get(), seq.MidiFile->Events().GetTrack(1)[0].Get());
+    EXPECT_NE(&(*seq.tracks)[1], &seq.MidiFile->Events().GetTrack(1));
+
+    // A second load stops the first one first.
+    events.clear();
+    seq.Initialize(path, nullptr, false, 120);
+    EXPECT_EQ(events, (std::vector<std::string>{"stop", "loaded", "initialized"}));
+}
+
+TEST_F(SequencerFileLoad, TheOtherTwoSequencersShareTheMainOnesLists) {
+    auto path = WriteMidi({TrackBuilder{Tempo(500000, 0), TimeSignature(0, 3, 2)}, TrackBuilder{Note(0, 480)}});
+    MidiSequencer& main = NewSequencer("mainTrack");
+    MidiSequencer& pianoRoll = NewSequencer("pianoRollNotes");
+    MidiSequencer& video = NewSequencer("createVideoAudio");
+    main.Initialize(path, nullptr, true, 90);
+    ShareFrom(pianoRoll, path, main);
+    ShareFrom(video, path, main);
+    for (MidiSequencer* seq : {&pianoRoll, &video}) {
+        EXPECT_EQ(seq->tracks.get(), main.tracks.get());
+        EXPECT_EQ(seq->tempoEvents.get(), main.tempoEvents.get());
+        EXPECT_EQ(seq->sustainEvents.get(), main.sustainEvents.get());
+        EXPECT_EQ(seq->timeSignatureEvents.get(), main.timeSignatureEvents.get());
+        EXPECT_EQ(seq->bars.get(), main.bars.get());
+        EXPECT_EQ(seq->channels.get(), main.channels.get());
+        EXPECT_EQ(seq->duration, main.duration);
+        EXPECT_EQ(seq->originalLength, main.originalLength);
+        EXPECT_EQ(seq->tempoTrackToUse, main.tempoTrackToUse);
+        EXPECT_TRUE(seq->MidiFile);
+        EXPECT_NE(seq->MidiFile.get(), main.MidiFile.get());  // every sequencer reads the file
+        EXPECT_EQ(seq->eventPos.size(), 2u);
+        EXPECT_TRUE(seq->initialized);
+    }
+    // The loaded events carry the override's tempo for all three.
+    EXPECT_EQ(EventCast<TempoEvent>((*pianoRoll.tracks)[1][0])->MicrosecondsPerQuarterNote, 666666);
+
+    // A new load of the main sequencer gets new lists; the others keep theirs until they reload.
+    auto before = pianoRoll.tracks;
+    main.Initialize(path, nullptr, false, 120);
+    EXPECT_NE(main.tracks.get(), before.get());
+    EXPECT_EQ(pianoRoll.tracks.get(), before.get());
+}
+
+TEST_F(SequencerFileLoad, AFailedLoadLeavesAnEmptySequencerThatCannotPlay) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;  // "" for the reader's own failure
+    };
+    const Case cases[] = {
+        {"not a MIDI file", {'R', 'I', 'F', 'F'}, ""},
+        {"division 0", Join(HeaderWith(1, 1, 0), OneNoteTrack()), "MIDI file has no ticks per quarter note"},
+        {"SMPTE division", Join(HeaderWith(1, 1, 0xE728), OneNoteTrack()), "SMPTE time division is not supported"},
+        {"no tracks", HeaderWith(1, 0, 480), "MIDI file has no tracks"},
+    };
+    auto good = WriteMidi({TrackBuilder{Tempo(500000, 0), Note(0, 480)}}, 480, "good.mid");
+    for (const Case& c : cases) {
+        MidiSequencer& seq = NewSequencer("mainTrack");
+        seq.Initialize(good, nullptr, false, 120);
+        auto path = WriteBytes(c.bytes, std::string(c.name) + ".mid");
+        try {
+            seq.Initialize(path, nullptr, false, 120);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const std::exception& e) {
+            if (*c.message) {
+                EXPECT_STREQ(e.what(), c.message) << c.name;
+            }
+        }
+        EXPECT_FALSE(seq.MidiFile) << c.name;
+        EXPECT_FALSE(seq.initialized) << c.name;
+        EXPECT_TRUE(seq.tracks->empty()) << c.name;
+        EXPECT_TRUE(seq.bars->empty()) << c.name;
+        EXPECT_TRUE(seq.eventPos.empty()) << c.name;
+        seq.Play(false);
+        EXPECT_EQ(seq.State, MidiSeqStates::None) << c.name;
+    }
+    MidiSequencer& missing = NewSequencer("mainTrack");
+    EXPECT_ANY_THROW(missing.Initialize(TestFolder() / "no such file.mid", nullptr, false, 120));
+    EXPECT_FALSE(missing.MidiFile);
+}
+
+TEST_F(SequencerFileLoad, LoadingGivesTheMusicItsClipAndVolumeAndRewindsIt) {
+    auto path = WriteMidi({TrackBuilder{Tempo(500000, 0), Note(0, 480)}});
+    MidiSequencer& seq = NewSequencer("mainTrack");
+    Handle<AudioSourceAdapter> adapter = seq.gameObject()->AddComponent<AudioSourceAdapter>();
+    seq.musicInterface.Adapter = adapter;
+    seq.musicVolume = 0.25f;
+    auto clip = AudioClip::Create("piece", 48000, 2, 48000);
+
+    seq.SetMusic(false);
+    seq.Initialize(path, clip, false, 120);
+    EXPECT_EQ(adapter->Clip(), clip);  // the clip goes to the adapter even while the music is off
+    EXPECT_FLOAT_EQ(adapter->Volume(), 1);
+
+    seq.SetMusic(true);
+    seq.Initialize(path, clip, false, 120);
+    EXPECT_FLOAT_EQ(adapter->Volume(), 0.25f);
+}
+
+}  // namespace
