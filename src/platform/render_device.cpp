@@ -330,7 +330,7 @@ bool Batchable(const DrawList::Item& it) {
 }
 
 bool Compatible(const DrawList::Item& a, const DrawList::Item& b) {
-  return a.material == b.material && a.mainTexture == b.mainTexture && Batchable(a) &&
+  return a.clip == b.clip && a.material == b.material && a.mainTexture == b.mainTexture && Batchable(a) &&
          Batchable(b) && SameUniformBlock(a, b);
 }
 
@@ -353,8 +353,15 @@ void NormalMatrix(const Matrix4x4& w, float out[9]) {
 
 // ---- DrawList
 
+void DrawList::SetClipRect(Rect pixels) {
+  clips_.push_back(pixels);
+  clip_ = static_cast<int>(clips_.size()) - 1;
+}
+
 void DrawList::Clear() {
   items_.clear();
+  clips_.clear();
+  clip_ = -1;
   vertices_.clear();
   indices_.clear();
   keepAlive_.clear();
@@ -371,6 +378,7 @@ void DrawList::AddMesh(Mesh* mesh, const Matrix4x4& world, Material* material,
   it.tint = tint;
   it.sortingOrder = sortingOrder;
   it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
   items_.push_back(it);
 }
 
@@ -397,6 +405,7 @@ void DrawList::AddSprite(const Sprite* sprite, SpriteDrawMode mode, Vector2 size
   it.tint = tint;
   it.sortingOrder = sortingOrder;
   it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
   items_.push_back(it);
 }
 
@@ -423,6 +432,7 @@ void DrawList::AddGeometry(const std::vector<Vector3>& positions, const std::vec
   it.tint = tint;
   it.sortingOrder = sortingOrder;
   it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
   items_.push_back(it);
 }
 
@@ -534,6 +544,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   EnsureBatchBuffers();
   const Material* lastMaterial = nullptr;
   const ShaderProgram* lastProgram = nullptr;
+  int currentClip = -1;
+  glDisable(GL_SCISSOR_TEST);
   size_t i = 0;
   while (i < order.size()) {
     DrawList::Item& first = *order[i];
@@ -551,6 +563,18 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     if (&mat != lastMaterial) ApplyState(mat.EffectiveState());
     lastMaterial = &mat;
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
+    if (first.clip != currentClip) {
+      if (first.clip < 0) {
+        glDisable(GL_SCISSOR_TEST);
+      } else {
+        const Rect& r = list.clips_[first.clip];
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.width))),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.height))));
+      }
+      currentClip = first.clip;
+    }
     const int modelLoc = prog.Location(EngineUniform::Model);
     const int normalLoc = prog.Location(EngineUniform::NormalMatrix);
 
@@ -651,6 +675,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* material, int width,

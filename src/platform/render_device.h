@@ -60,6 +60,10 @@ class DrawList {
  public:
   void Clear();
   bool Empty() const { return items_.empty(); }
+  // Items added from now on draw only inside this rectangle of the target (pixels from the
+  // bottom-left), as scroll views clip their content; ClearClipRect ends it.
+  void SetClipRect(Rect pixels);
+  void ClearClipRect() { clip_ = -1; }
   size_t size() const { return items_.size(); }
 
   // A mesh with its world matrix. `block` may be null; it must outlive Execute.
@@ -94,6 +98,7 @@ class DrawList {
     float depth = 0;
     uint32_t seq = 0;
     uint64_t blockKey = 0;
+    int clip = -1;  // index into clips_, -1 = none
   };
 
  private:
@@ -108,6 +113,8 @@ class DrawList {
   std::vector<uint32_t> indices_;
   std::vector<std::shared_ptr<Texture>> keepAlive_;
   std::vector<SpriteVertex> scratch_;
+  std::vector<Rect> clips_;
+  int clip_ = -1;
 };
 
 class GraphicsDevice {

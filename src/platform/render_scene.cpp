@@ -415,6 +415,30 @@ void Camera::RenderSubtree(Transform* root) {
   RenderInto(t, width, height, root, true);
 }
 
+// ---- quality, screen
+
+namespace {
+int gQualityLevel = 0;
+}
+int QualitySettings::GetQualityLevel() { return gQualityLevel; }
+void QualitySettings::SetQualityLevel(int level, bool) { gQualityLevel = level; }
+
+int Screen::width() {
+  Window* w = Window::Main();
+  return w ? w->DrawableWidth() : 0;
+}
+int Screen::height() {
+  Window* w = Window::Main();
+  return w ? w->DrawableHeight() : 0;
+}
+ScreenInfo Screen::currentResolution() { return Window::GetScreen(); }
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+  Window* w = Window::Main();
+  if (!w) return;
+  w->SetFullscreen(fullscreen);
+  if (!fullscreen) w->SetSize(width, height);
+}
+
 // ---- pipeline
 
 void RenderPipeline::RenderFrame(Window& window) {

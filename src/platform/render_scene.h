@@ -14,9 +14,9 @@
 #include "platform/render_post.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 class Camera;
-class Window;
 
 // The scene's named layers. Layer numbers 0..31; masks have bit (1 << layer).
 class LayerMask {
@@ -209,6 +209,25 @@ class Camera : public Component {
   Matrix4x4 ProjectionFor(float aspect) const;
   void RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear);
   void FillView(RenderView& view, RenderTexture* target, int width, int height) const;
+};
+
+// Quality levels as the scene selects them. The renderer draws the same at every level (there
+// are no shadows to drop); the values are kept for the code that reads them back.
+class QualitySettings {
+ public:
+  static int GetQualityLevel();
+  static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+  static inline bool shadowsEnabled = false;
+  static inline int shadowCascades = 0;
+};
+
+// The window's size and display, for code that asks the screen.
+class Screen {
+ public:
+  static int width();   // drawable pixels of the main window (0 without one)
+  static int height();
+  static ScreenInfo currentResolution();  // the display
+  static void SetResolution(int width, int height, bool fullscreen);
 };
 
 class RenderPipeline {

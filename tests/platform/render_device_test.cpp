@@ -49,3 +49,23 @@ TEST_F(RenderDevice, ReadBackAgreesSynchronousAsyncAndIntoATexture) {
   std::vector<uint8_t> png = sync.EncodePNG();
   EXPECT_EQ(Image::LoadMemory(png.data(), png.size()).pixels, sync.pixels);
 }
+
+TEST_F(RenderDevice, ClipRectsLimitTheirItemsAndSplitBatches) {
+  auto rt = RenderTexture::Create(32, 32);
+  auto sprite = Sprite::Create(Texture::White(), 1);
+  auto mat = Material::Create(Shader::Find("Tonelume/Sprite"));
+  const Matrix4x4 full = Matrix4x4::Scale({2, 2, 1});
+  DrawList list;
+  list.SetClipRect(Rect(0, 0, 16, 32));  // left half
+  list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, full, mat.get(), nullptr, Color(1, 0, 0, 1));
+  list.ClearClipRect();
+  list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::Scale({2, 0.5f, 1}), mat.get(), nullptr,
+                 Color(0, 1, 0, 1));
+  GraphicsDevice::Stats().Reset();
+  GraphicsDevice::Execute(FrontView(*rt), list);
+  EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 2);
+  Image img = rt->ReadPixels();
+  EXPECT_EQ(img.At(4, 4)[0], 255);
+  EXPECT_EQ(img.At(28, 4)[3], 0) << "clipped away";
+  EXPECT_EQ(img.At(28, 16)[1], 255) << "the unclipped item draws everywhere";
+}
