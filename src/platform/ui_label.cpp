@@ -271,10 +271,19 @@ LabelLayout Label::Compute(const Key& key) const {
     float top = box.yMax() - (box.height - blockH) * vy;
     out.bounds = Rect(box.x + (box.width - maxW) * hx, top - blockH, maxW, blockH);
 
+    out.stops.assign(chars.size() + 1, CaretStop{});
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         float x0 = box.x + (box.width - l.width) * hx;
         float base = top + baselines[li];
+        CaretStop stop{x0 + l.width, base, regular.ascender() * l.size, -regular.descender() * l.size,
+                       static_cast<int>(li)};
+        // The break after a line (or the end of the text) stands at the line's end.
+        if (l.end < out.stops.size()) out.stops[l.end] = stop;
+        for (size_t i = l.begin; i < l.end; ++i) {
+            stop.x = x0 + penX[i];
+            out.stops[i] = stop;
+        }
         for (size_t i = l.begin; i < l.end; ++i) {
             const StyledChar& c = chars[i];
             if (c.c == U'\t' || c.c == U'\n' || c.c == U'\r') continue;

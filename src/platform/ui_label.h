@@ -31,8 +31,17 @@ struct LaidGlyph {
     int line = 0;
 };
 
+// Where a caret stands before character i (the last one: after the text).
+struct CaretStop {
+    float x = 0;
+    float baseline = 0;
+    float ascent = 0, descent = 0;  // above and below the baseline, positive
+    int line = 0;
+};
+
 struct LabelLayout {
     std::vector<LaidGlyph> glyphs;  // visible glyphs only (no blanks)
+    std::vector<CaretStop> stops;   // one per parsed character, plus the end
     Vector2 size;                   // widest line, height of all lines
     int lineCount = 0;
     Rect bounds;  // the text block in local space
