@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/time.h"
 #include "platform/window.h"
 
 // ---- layers
@@ -125,6 +126,7 @@ void MeshRenderer::Submit(DrawList& list) {
 
 std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() {
   static std::shared_ptr<Material> m;
+  if (!m) m = Material::TryLoad("Sprites-Default");
   if (!m) {
     m = Material::Create(Shader::Find("Tonelume/Sprite"));
     m->name = "Sprites-Default";
@@ -443,6 +445,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 void RenderPipeline::RenderFrame(Window& window) {
   window.MakeCurrent();
+  GraphicsDevice::SetTime(static_cast<float>(Time::time()));
   std::vector<Camera*> cams;
   for (Camera* c : Cameras())
     if (Live(c)) cams.push_back(c);

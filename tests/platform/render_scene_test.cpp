@@ -211,3 +211,30 @@ TEST_F(RenderScene, SnapshotRendersOneObjectAndRestoresIt) {
   EXPECT_EQ(obj->layer, 0);
   EXPECT_FLOAT_EQ(obj->transform()->localPosition.x, 3);
 }
+
+TEST_F(RenderScene, RenderFrameDrawsEnabledCamerasByDepthIntoTheWindow) {
+  auto back = GameObject::Create("Back");
+  back->transform()->localPosition = {0, 0, -10};
+  auto c1 = back->AddComponent<Camera>();
+  c1->backgroundColor = Color(0, 0, 1, 1);
+  c1->depth = 0;
+  auto front = GameObject::Create("Front");
+  front->transform()->localPosition = {0, 0, -10};
+  auto c2 = front->AddComponent<Camera>();
+  c2->clearFlags = CameraClearFlags::Depth;
+  c2->depth = 1;
+  c2->orthographicSize = 1;
+  MakeSprite({0, 0, 0}, 1, Color(1, 1, 0, 1));
+  auto hidden = GameObject::Create("On demand");
+  auto c3 = hidden->AddComponent<Camera>();
+  c3->backgroundColor = Color(1, 0, 0, 1);
+  c3->SetEnabled(false);
+  RenderPipeline::RenderFrame(*window_);
+  AsyncReadback rb;
+  rb.Start(nullptr, window_->DrawableWidth(), window_->DrawableHeight());
+  Image img = rb.Collect();
+  ASSERT_EQ(img.width, 64);
+  EXPECT_EQ(img.At(1, 1)[2], 255) << "the first camera's background, not the disabled one's";
+  EXPECT_EQ(img.At(32, 32)[0], 255);
+  EXPECT_EQ(img.At(32, 32)[1], 255) << "the second camera draws over the first";
+}
