@@ -8,4 +8,8 @@ class NoteOperations : public Component {
     static inline Handle<NoteOperations> Instance;
 
     void Awake() override;
+
+    // World units per second at which the whole piece fits the note area.
+    float SpeedForWholePiece = 0;
+    void CalculatePhysicalSpeedForWholePiece() {}
 };

@@ -8,4 +8,6 @@ class NoteAnimation : public Component {
     static inline Handle<NoteAnimation> Instance;
 
     void Awake() override;
+    void SetNotesUVOffset() {}
+    void SetAllNotesColor() {}
 };

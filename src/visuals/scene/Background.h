@@ -8,4 +8,5 @@ class Background : public Component {
     static inline Handle<Background> Instance;
 
     void Awake() override;
+    void SetBackgroundFrame() {}
 };

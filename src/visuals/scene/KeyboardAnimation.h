@@ -8,4 +8,6 @@ class KeyboardAnimation : public Component {
     static inline Handle<KeyboardAnimation> Instance;
 
     void Awake() override;
+    void SetKeyboardPositionAndScale() {}
+    void SetLockedImageWidth() {}
 };
