@@ -55,7 +55,10 @@ struct SceneRuntime {
 
     // Awake once, then OnEnable when the component is enabled and its object active.
     void Activate(Component* c) {
-        if (buildDepth > 0 && !c->awoken_) return;  // the build runs it at its end
+        if (buildDepth > 0 && !c->awoken_) {  // the build runs it at its end
+            deferred.emplace_back(c);
+            return;
+        }
         Handle<Component> h(c);
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -496,10 +499,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     rt.Register(raw);
-    if (rt.buildDepth > 0)
-        rt.deferred.emplace_back(raw);
-    else if (activeInHierarchy() && !destroying_)
-        rt.Activate(raw);
+    if (activeInHierarchy() && !destroying_) rt.Activate(raw);  // waits while a build is under way
 }
 
 Handle<GameObject> GameObject::Find(std::string_view nameOrPath) {

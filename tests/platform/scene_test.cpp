@@ -255,6 +255,21 @@ TEST_F(SceneTest, InstantiateBuildsTemplatesBeforeAwake) {
     EXPECT_EQ(canvas->GetComponentInChildren<Window>(), win->GetComponent<Window>());
 }
 
+TEST_F(SceneTest, ASceneBuildHoldsBackAwakeUntilItEnds) {
+    Handle<GameObject> late;
+    {
+        SceneBuild build;
+        auto a = GameObject::Create("A");
+        a->AddComponent<Probe>();
+        late = GameObject::Create("Late");
+        late->SetActive(false);
+        late->AddComponent<Probe>();
+        late->SetActive(true);  // activated inside the build: still waits
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "Late.Awake", "Late.OnEnable"}));
+}
+
 TEST_F(SceneTest, InstantiateOfAnUnknownPathNamesThePath) {
     try {
         Instantiate("UI/No Such Window");
