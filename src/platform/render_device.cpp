@@ -20,6 +20,7 @@ struct DeviceState {
   std::vector<uint32_t> indexData;
   RenderStats stats;
   float time = 0;
+  std::shared_ptr<Texture> white;  // held here: a weakly cached texture would die mid-draw
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -30,6 +31,8 @@ struct DeviceState {
 
 DeviceState& D() {
   static DeviceState d;
+  static const bool registered = (OnRenderContextLost([] { GraphicsDevice::Shutdown(); }), true);
+  (void)registered;
   return d;
 }
 
@@ -273,7 +276,10 @@ void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const Proper
       if (u.propertyId == kMainTex && mainTexture) t = mainTexture;
       if (!t)
         if (const ShaderValue* v = Resolve(u.propertyId, block, m); v && v->texture) t = v->texture.get();
-      if (!t) t = Texture::White().get();
+      if (!t) {
+        if (!D().white) D().white = Texture::White();
+        t = D().white.get();
+      }
       glActiveTexture(GL_TEXTURE0 + u.textureUnit);
       glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->glId());
       glUniform1i(u.location, u.textureUnit);
@@ -452,6 +458,7 @@ void GraphicsDevice::Shutdown() {
     if (d.quadVbo) glDeleteBuffers(1, &d.quadVbo);
   }
   d.batchVao = d.batchVbo = d.batchIbo = d.quadVao = d.quadVbo = 0;
+  d.white.reset();
 }
 
 void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {

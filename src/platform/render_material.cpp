@@ -551,6 +551,8 @@ std::shared_ptr<Material> Material::Parse(const std::string& matName, const std:
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {
   static std::map<std::string, std::shared_ptr<Material>> cache;
+  static const bool registered = (OnRenderContextLost([] { cache.clear(); }), true);
+  (void)registered;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto path = RenderAssets::Find("materials", name, {".mat"});
   if (!path) throw std::runtime_error("Material not found: " + name);

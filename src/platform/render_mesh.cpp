@@ -227,6 +227,8 @@ void Mesh::Bind() {
 
 std::shared_ptr<Mesh> Mesh::Quad() {
   static std::shared_ptr<Mesh> q;
+  static const bool registered = (OnRenderContextLost([] { q.reset(); }), true);
+  (void)registered;
   if (q) return q;
   q = Create("Quad");
   q->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
@@ -239,6 +241,8 @@ std::shared_ptr<Mesh> Mesh::Quad() {
 
 std::shared_ptr<Mesh> Mesh::Plane() {
   static std::shared_ptr<Mesh> p;
+  static const bool registered = (OnRenderContextLost([] { p.reset(); }), true);
+  (void)registered;
   if (p) return p;
   p = Create("PlaneMesh");
   const int n = 10;
@@ -268,6 +272,8 @@ std::shared_ptr<Mesh> Mesh::Plane() {
 
 std::shared_ptr<Mesh> Mesh::Sphere() {
   static std::shared_ptr<Mesh> s;
+  static const bool registered = (OnRenderContextLost([] { s.reset(); }), true);
+  (void)registered;
   if (s) return s;
   s = Create("SphereMesh");
   const int rings = 24, segs = 48;

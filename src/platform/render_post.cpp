@@ -17,6 +17,8 @@ struct PostState {
 
 PostState& P() {
   static PostState p;
+  static const bool registered = (OnRenderContextLost([] { p = PostState{}; }), true);
+  (void)registered;
   return p;
 }
 

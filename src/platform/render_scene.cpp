@@ -126,6 +126,8 @@ void MeshRenderer::Submit(DrawList& list) {
 
 std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() {
   static std::shared_ptr<Material> m;
+  static const bool registered = (OnRenderContextLost([] { m.reset(); }), true);
+  (void)registered;
   if (!m) m = Material::TryLoad("Sprites-Default");
   if (!m) {
     m = Material::Create(Shader::Find("Tonelume/Sprite"));
@@ -148,6 +150,8 @@ void SpriteRenderer::Submit(DrawList& list) {
 
 std::shared_ptr<Material> TextLabel::DefaultMaterial() {
   static std::shared_ptr<Material> m;
+  static const bool registered = (OnRenderContextLost([] { m.reset(); }), true);
+  (void)registered;
   if (!m) {
     m = Material::Create(Shader::Find("Tonelume/Text"));
     m->name = "Text-Default";
@@ -348,6 +352,12 @@ struct CameraScratch {
 };
 CameraScratch& Scratch() {
   static CameraScratch s;
+  static const bool registered = (OnRenderContextLost([] {
+                                    s.hdr.reset();
+                                    s.list.Clear();
+                                  }),
+                                  true);
+  (void)registered;
   return s;
 }
 
@@ -472,12 +482,7 @@ void RenderPipeline::RenderFrame(Window& window) {
   }
 }
 
-void RenderPipeline::Shutdown() {
-  Scratch().hdr.reset();
-  Scratch().list.Clear();
-  PostProcess::ReleaseTargets();
-  GraphicsDevice::Shutdown();
-}
+void RenderPipeline::Shutdown() { ReleaseRenderContextObjects(); }
 
 // ---- snapshot
 

@@ -30,6 +30,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float p
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
+  static const bool registered = (OnRenderContextLost([] { cache.clear(); }), true);
+  (void)registered;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto png = RenderAssets::Find("sprites", name, {".png", ".jpg"});
   if (!png) return nullptr;

@@ -14,6 +14,19 @@
 bool RenderContextAlive() { return Window::Main() != nullptr; }
 
 namespace {
+std::vector<std::function<void()>>& ContextResets() {
+  static std::vector<std::function<void()>> r;
+  return r;
+}
+}  // namespace
+
+void OnRenderContextLost(std::function<void()> reset) { ContextResets().push_back(std::move(reset)); }
+
+void ReleaseRenderContextObjects() {
+  for (auto& reset : ContextResets()) reset();
+}
+
+namespace {
 
 GLenum InternalFormat(TextureFormat f) {
   switch (f) {

@@ -5,6 +5,7 @@
 // (image.h) is top row first, the way files store pictures. The conversions flip.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,3 +140,7 @@ class AsyncReadback {
 
 // True while an OpenGL context is current; GL objects outliving every context are only forgotten.
 bool RenderContextAlive();
+// Caches that hold GL objects register how to empty themselves; the window runs every reset
+// before its last context closes, so a later context never sees names of a dead one.
+void OnRenderContextLost(std::function<void()> reset);
+void ReleaseRenderContextObjects();

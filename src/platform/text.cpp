@@ -55,6 +55,12 @@ std::string FindFontFile(FontStyle style) {
 
 Font& Font::Get(FontStyle style) {
   static std::unique_ptr<Font> regular, bold;
+  static const bool registered = (OnRenderContextLost([] {
+                                    for (auto* f : {&regular, &bold})
+                                      if (*f) (*f)->atlasTexture_.reset();
+                                  }),
+                                  true);
+  (void)registered;
   std::unique_ptr<Font>& f = style == FontStyle::Bold ? bold : regular;
   if (!f) {
     std::string path = FindFontFile(style);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/input.h"
+#include "platform/render_texture.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ Window* Window::Main() { return gMain; }
 
 Window::~Window() {
   if (!sdlWindow_) return;
+  // The last context takes every GL object with it: caches let go of theirs first.
+  if (gMain == this && !previousMain_) ReleaseRenderContextObjects();
   if (gMain == this) gMain = previousMain_;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
