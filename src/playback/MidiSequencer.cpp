@@ -60,9 +60,9 @@ void MidiSequencer::Play(bool startAudio) {
     sequencerTimePlayStarted = time;
     timePlayStarted = Time::realtimeSinceStartup();
     if (!MidiFile) return;
-    if (startAudio && musicInterface.GetState() != AudioSourceState::Playing && !renderingVideo) {
+    if (startAudio && MusicInterface.GetState() != AudioSourceState::Playing && !renderingVideo) {
         try {
-            musicInterface.Play();
+            MusicInterface.Play();
         } catch (const std::exception&) {
             Log("Could not start audio");
         }
@@ -73,7 +73,7 @@ void MidiSequencer::Play(bool startAudio) {
 
 void MidiSequencer::Pause() {
     if (!MidiFile) return;
-    musicInterface.Pause();
+    MusicInterface.Pause();
     if (State != MidiSeqStates::Pausing) {
         State = MidiSeqStates::Pausing;
         OnPause.Invoke();
@@ -84,12 +84,12 @@ void MidiSequencer::Stop() {
     if (!MidiFile) return;
     State = MidiSeqStates::None;
     ResetSequencer();
-    musicInterface.Stop();
+    MusicInterface.Stop();
     OnStop.Invoke();
 }
 
 float MidiSequencer::SetSpeed(float value) {
-    musicInterface.SetSpeed(value);
+    MusicInterface.SetSpeed(value);
     // Not std::clamp: a NaN must not reach the stored speed.
     float clamped = value > 10 ? 10.0f : (value >= 0 ? value : 0.0f);
     speed = lastSpeed = clamped;
@@ -264,7 +264,7 @@ void MidiSequencer::ResetSequencer() {
     ticks = time = lastTime = 0;
     deltaTimeNumerator = deltaTimeRest = fractionalTicks = 0;
     lastDeltaTime = lastDeltaTicks = 0;
-    musicInterface.SetTime(0);
+    MusicInterface.SetTime(0);
     std::size_t count = MidiFile ? tracks->size() : 0;
     eventPos.assign(count, 0);
     endOfTrack.assign(count, false);

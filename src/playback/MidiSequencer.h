@@ -90,9 +90,9 @@ public:
     float speed = 1;
     float lastSpeed = -1;
     float musicVolume = 1;
-    MusicInterface musicInterface;
-    bool music() const { return musicInterface.Enabled; }
-    void SetMusic(bool on) { musicInterface.Enabled = on; }
+    ::MusicInterface MusicInterface;
+    bool music() const { return MusicInterface.Enabled; }
+    void SetMusic(bool on) { MusicInterface.Enabled = on; }
 
     // --- events
     MulticastEvent<> OnInitialized;

@@ -125,8 +125,8 @@ void MidiSequencer::InitializeCommon(const std::filesystem::path& midiPath, std:
                                      bool tempoOverrideOn, float tempoBPM, const SharedData* shared) {
     initialized = false;
     Stop();
-    musicInterface.SetClip(std::move(musicClip));
-    musicInterface.SetVolume(musicVolume);
+    MusicInterface.SetClip(std::move(musicClip));
+    MusicInterface.SetVolume(musicVolume);
     InitializeMidiFile(midiPath, tempoOverrideOn, tempoBPM, shared);
     initialized = true;
     ResetSequencer();
@@ -141,6 +141,8 @@ void MidiSequencer::ClearForLoad() {
     sustainEvents = std::make_shared<std::vector<EventPtr<ControlChangeEvent>>>();
     timeSignatureEvents = std::make_shared<std::vector<EventPtr<TimeSignatureEvent>>>();
     bars = std::make_shared<std::vector<SequencerBar>>();
+    // Not among the lists a load replaces first, but a failed load should not keep the old channels.
+    channels = std::make_shared<std::vector<int>>();
     eventPos.clear();
     endOfTrack.clear();
     MidiFile.reset();

@@ -178,6 +178,22 @@ TEST_F(SequencerClock, WhenTheLastTrackClosesTheStepIsUndoneAndThePieceFinishesO
     EXPECT_NEAR(seq.time, 499 * kStep, 1e-9);
 }
 
+TEST_F(SequencerClock, ThePieceAlsoFinishesWhenTheClockReachesItsEnd) {
+    // A tempo event far behind the last note keeps track 1 open past the end of the piece.
+    MidiSequencer& seq = Loaded({TrackBuilder{Tempo(500000, 0), Note(0, 480)}, TrackBuilder{Tempo(500000, 10000000)}});
+    int finished = Count(seq.OnFinished);
+    seq.Play(false);
+    double now = 0;
+    while (now < seq.duration + 1) {
+        now += 1.0 / 60;
+        FrameAt(now);
+    }
+    EXPECT_EQ(seq.State, MidiSeqStates::Finished);
+    EXPECT_EQ(Counted(finished), 1);
+    EXPECT_FALSE(seq.endOfTrack[1]);
+    EXPECT_NEAR(seq.time, seq.duration, kStep);
+}
+
 TEST_F(SequencerClock, OnlyTheSequencerThatFiresEventsRaisesNoteOns) {
     std::vector<TrackBuilder> piece{TrackBuilder{Tempo(500000, 0), Note(0, 100), Note(900, 100)}};
     MidiSequencer& video = Loaded(piece, "createVideoAudio");
@@ -236,7 +252,7 @@ TEST_F(SequencerClock, WithChannelColoursARaisedNoteCarriesItsChannelsPlace) {
 TEST_F(SequencerClock, SpeedIsClampedAndPassedToTheMusicUnchanged) {
     MidiSequencer& seq = Loaded({TrackBuilder{Tempo(500000, 0), Note(0, 480)}});
     Handle<AudioSourceAdapter> adapter = seq.gameObject()->AddComponent<AudioSourceAdapter>();
-    seq.musicInterface.Adapter = adapter;
+    seq.MusicInterface.Adapter = adapter;
 
     seq.SetMusic(false);
     EXPECT_FLOAT_EQ(seq.SetSpeed(3), 3);
@@ -263,7 +279,7 @@ TEST_F(SequencerClock, SpeedIsClampedAndPassedToTheMusicUnchanged) {
 TEST_F(SequencerClock, PlayStartsTheMusicOnlyWhenAskedAndNotWhileRendering) {
     MidiSequencer& seq = Loaded({TrackBuilder{Tempo(500000, 0), Note(0, 480)}});
     Handle<AudioSourceAdapter> adapter = seq.gameObject()->AddComponent<AudioSourceAdapter>();
-    seq.musicInterface.Adapter = adapter;
+    seq.MusicInterface.Adapter = adapter;
     seq.SetMusic(true);
     seq.Play(false);
     EXPECT_EQ(adapter->GetState(), AudioSourceState::Stopped);
@@ -273,7 +289,7 @@ TEST_F(SequencerClock, PlayStartsTheMusicOnlyWhenAskedAndNotWhileRendering) {
     EXPECT_EQ(adapter->GetState(), AudioSourceState::Stopped);
     seq.renderingVideo = false;
     seq.Play(true);
-    EXPECT_EQ(seq.musicInterface.GetState(), AudioSourceState::Playing);
+    EXPECT_EQ(seq.MusicInterface.GetState(), AudioSourceState::Playing);
     seq.Pause();
     EXPECT_EQ(adapter->GetState(), AudioSourceState::Paused);
     seq.Stop();

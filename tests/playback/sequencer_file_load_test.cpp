@@ -126,6 +126,7 @@ TEST_F(SequencerFileLoad, AFailedLoadLeavesAnEmptySequencerThatCannotPlay) {
         EXPECT_FALSE(seq.initialized) << c.name;
         EXPECT_TRUE(seq.tracks->empty()) << c.name;
         EXPECT_TRUE(seq.bars->empty()) << c.name;
+        EXPECT_TRUE(seq.channels->empty()) << c.name;
         EXPECT_TRUE(seq.eventPos.empty()) << c.name;
         seq.Play(false);
         EXPECT_EQ(seq.State, MidiSeqStates::None) << c.name;
@@ -139,7 +140,7 @@ TEST_F(SequencerFileLoad, LoadingGivesTheMusicItsClipAndVolumeAndRewindsIt) {
     auto path = WriteMidi({TrackBuilder{Tempo(500000, 0), Note(0, 480)}});
     MidiSequencer& seq = NewSequencer("mainTrack");
     Handle<AudioSourceAdapter> adapter = seq.gameObject()->AddComponent<AudioSourceAdapter>();
-    seq.musicInterface.Adapter = adapter;
+    seq.MusicInterface.Adapter = adapter;
     seq.musicVolume = 0.25f;
     auto clip = AudioClip::Create("piece", 48000, 2, 48000);
 

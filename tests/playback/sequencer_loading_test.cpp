@@ -102,6 +102,7 @@ TEST_F(SequencerLoading, SustainTimesFollowThePedal) {
         {"lifted before the note ends", {{192, true}, {600, false}}, 1.0f, 0.5f},
         {"first pedal after the note", {{1920, true}, {2400, false}}, 1.0f, 0.5f},
         {"down again later, never lifted", {{192, true}, {700, false}, {900, true}}, -500, -500},
+        {"pressed again before it is lifted", {{192, true}, {1152, true}, {1440, false}}, 1.5f, 1.0f},
     };
     for (const Case& c : cases) {
         MidiSequencer& seq = NewSequencer("mainTrack");
