@@ -8,4 +8,6 @@ class LiveCamera : public Component {
     static inline Handle<LiveCamera> Instance;
 
     void Awake() override;
+    // Does nothing until the live camera lands.
+    Routine StartCamera() { co_return; }
 };

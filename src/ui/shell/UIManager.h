@@ -7,6 +7,11 @@
 #include "platform/scene.h"
 
 class PostProcessVolume;
+class LiveCamera;
+class SaveUI;
+class PresetGallery;
+class ResetSettings;
+class Syncer;
 
 class UIManager : public Component {
   public:
@@ -32,4 +37,55 @@ class UIManager : public Component {
     void UpdateMIDIEditorInterface() {}
     void UpdateAspectGuide() {}
     void SetOverlayColor() {}
+
+    // Settings files: their folders (each ends in "/") and extension.
+    std::string preferencesPath;
+    std::string settingsSavePath;
+    std::string PresetNotePath;
+    std::string PresetParticlePath;
+    std::string settingsSaveExtension = ".tlsettings";
+    // VideoCropTop as it was before its latest change.
+    float previousCropTop = 0;
+    // Undo and redo buttons on screen; the settings panels that are open (empty while closed).
+    std::vector<Handle<GameObject>> UndoButtons;
+    std::vector<Handle<GameObject>> RedoButtons;
+    Handle<::SaveUI> SaveUI;
+    Handle<::PresetGallery> PresetGallery;
+    Handle<::ResetSettings> ResetSettings;
+    Handle<::Syncer> Syncer;
+    Handle<::LiveCamera> LiveCamera;
+
+    // What the settings dispatcher and the preferences load call; they do nothing until their
+    // subsystems land.
+    void UpdateUIControls() {}
+    void NotesMasterSwitchAction() {}
+    void ToggleNoteTexture(bool /*redraw*/) {}
+    void CheckRedrawDynamicSettings() {}
+    void ChangeKeyTo(const std::string& /*key*/) {}
+    void ChangeQualityTo(const std::string& /*quality*/) {}
+    void ChangeAccidentalsTo(const std::string& /*accidentals*/) {}
+    void LightsMasterSwitchAction() {}
+    void SaberMasterSwitchAction() {}
+    void ToggleNoteTextureButtonAction() {}
+    void SetNoteGlow() {}
+    void CheckRenderTransparentBloom() {}
+    void BackgroundMasterSwitchAction() {}
+    void UpdateBackgroundMode(bool /*unused*/) {}
+    void ToggleCameraView() {}
+    void UpdateCameraView() {}
+    void ChangeTrackVideoTo(const std::string& /*file*/) {}
+    void UpdatePositionTopBottomFromCropTop(float /*previousCropTop*/) {}
+    void ToggleVideoTransformBox() {}
+    void UpdateAnimationDirection() {}
+    void UpdateVideoForMIDIEditor() {}
+
+    // Category resets of the settings panels (UIManagerResets.cpp).
+    void ResetNoteTextureSettings();
+    void SaveNoteTextureSettingsToPreferences();
+    void ResetLightSettings(bool keepLightsAboveVideo);
+    void ResetParticleSettings();
+    void ResetVideoTimeSettings();
+    void ResetVideoSettings();
+    void ResetCameraSettings();
+    void ResetNoteSettings();
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The background picture or video layer behind the notes.
 
+#include <string>
+
 #include "platform/scene.h"
 
 class Background : public Component {
@@ -9,4 +11,10 @@ class Background : public Component {
 
     void Awake() override;
     void SetBackgroundFrame() {}
+
+    // What the settings dispatcher and the preferences load call; they do nothing until the
+    // background layer lands.
+    void ChangeTrackBackgroundImageTo(const std::string& /*file*/) {}
+    Routine LoadBackground() { co_return; }
+    void ToggleBackground() {}
 };

@@ -8,4 +8,9 @@ class ParticleAnimation : public Component {
     static inline Handle<ParticleAnimation> Instance;
 
     void Awake() override;
+
+    // What the settings dispatcher, the preferences load and the resets call; they do nothing until
+    // the particles land.
+    void SetParticleTurbulence() {}
+    void SetEmitterProperties() {}
 };
