@@ -30,9 +30,9 @@ struct ColorSaveRecord {
 
     // A scheme's defaults are brighter than those of a new settings record.
     static Color DefaultSchemeColor();
-    static ColorArray DefaultPitchColors();     // 13: twelve pitch classes, then the background
-    static ColorArray DefaultGradientColors();  // 8, the last white
-    static ColorArray DefaultTrackColors();     // 8
-    static FloatArray DefaultGradientPoints();  // 8
-    static IntArray DefaultTrackDividePoints(); // 7
+    static ColorArray DefaultPitchColors();      // 13: twelve pitch classes, then the background
+    static ColorArray DefaultGradientColors();   // 8, the last white
+    static ColorArray DefaultTrackColors();      // 8
+    static FloatArray DefaultGradientPoints();   // 8
+    static IntArray DefaultTrackDividePoints();  // 7
 };
