@@ -188,6 +188,7 @@ void ListView::SetScrollPosition(float position) {
     position = std::clamp(position, 0.0f, ScrollSize());
     s->content->SetAnchoredPosition({s->content->anchoredPosition().x, position});
     RefreshVisible();
+    s->NotifyContentMoved();
 }
 
 void ListView::Subscribe() {

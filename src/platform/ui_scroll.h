@@ -37,6 +37,8 @@ public:
     void SetHorizontalNormalizedPosition(float v);
     void SetVerticalNormalizedPosition(float v);
     bool dragging() const { return dragging_; }
+    // The content was moved or resized by its owner: scrollbars follow, onValueChanged is raised.
+    void NotifyContentMoved() { Changed(); }
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

@@ -1,5 +1,6 @@
 #pragma once
 // A clean scene with one 800 x 600 screen-overlay canvas and the event system, for UI tests.
+// UITestOn<RenderTestContext> adds a GL context for drawing.
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
@@ -7,7 +8,8 @@
 #include "platform/ui_build.h"
 #include "platform/ui_events.h"
 
-class UITest : public ::testing::Test {
+template <class Base = ::testing::Test>
+class UITestOn : public Base {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -23,3 +25,5 @@ protected:
     Handle<GameObject> canvas;
     EventSystem* es = nullptr;
 };
+
+using UITest = UITestOn<>;

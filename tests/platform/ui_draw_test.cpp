@@ -1,0 +1,147 @@
+// Drawing of a small panel headless: text and controls land where their rects say.
+#include "platform/ui_draw.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui_fixture.h"
+#include "platform/ui_theme.h"
+#include "render_test_context.h"
+
+namespace {
+
+class ScreenshotRow : public ListViewCell {
+public:
+    Handle<Label> label;
+    Handle<UIImage> background;
+};
+
+class Rows : public Component, public ListViewDelegate {
+public:
+    int GetNumberOfCells(ListView&) override { return 20; }
+    float GetCellViewSize(ListView&, int) override { return 30; }
+    ListViewCell* GetCellView(ListView& list, int index, int) override {
+        auto* cell = static_cast<ScreenshotRow*>(list.GetCellView("Test/Screenshot Row"));
+        cell->label->text = "Row " + std::to_string(index + 1);
+        cell->background->color = index % 2 ? UITheme::panelRaised : UITheme::control;
+        return cell;
+    }
+};
+
+class UIDrawTest : public UITestOn<RenderTestContext> {
+protected:
+    // The pixel at a window point (bottom-left origin) of a top-row-first picture.
+    static const uint8_t* At(const Image& img, Vector2 p) {
+        return img.At(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
+    }
+    static float Brightness(const uint8_t* c) { return (c[0] + c[1] + c[2]) / 3.0f; }
+    // Count of pixels brighter than `level` inside a window rectangle.
+    static int BrightIn(const Image& img, Rect r, float level = 150) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                if (Brightness(At(img, {x + 0.5f, y + 0.5f})) > level) ++n;
+        return n;
+    }
+    static bool Near(const uint8_t* c, Color want, int tolerance = 6) {
+        int w[3] = {static_cast<int>(want.r * 255 + 0.5f), static_cast<int>(want.g * 255 + 0.5f),
+                    static_cast<int>(want.b * 255 + 0.5f)};
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(c[i] - w[i]) > tolerance) return false;
+        return true;
+    }
+};
+
+TEST_F(UIDrawTest, PanelOfControlsDrawsWhereItsRectsSay) {
+    RegisterTemplate("Test/Screenshot Row", [] {
+        auto go = CreateUIObject("Row");
+        auto cell = go->AddComponent<ScreenshotRow>();
+        cell->background = go->AddComponent<UIImage>();
+        cell->label = BuildLabel(go->transform(), "Name", "");
+        GetRect(cell->label.Get())->Stretch(10, 0, 0, 0);
+        return go;
+    });
+    Transform* root = canvas->transform();
+    auto panel = BuildPanel(root, "Panel");
+    PlaceFixed(GetRect(panel.Get()), {0, 0}, {560, 440}, {20, 20});
+    Transform* p = panel->transform();
+
+    auto title = BuildLabel(p, "Title", "Tonelume Settings", UITheme::titleSize);
+    PlaceFixed(GetRect(title.Get()), {0, 1}, {300, 30}, {20, -15});
+    auto button = BuildButton(p, "OkButton", "Ok");
+    PlaceFixed(GetRect(button.go.Get()), {0, 1}, {120, 32}, {20, -60});
+    auto slider = BuildSlider(p, "Note Size Slider", 0, 2);
+    PlaceFixed(GetRect(slider.go.Get()), {0, 1}, {200, 20}, {20, -110});
+    slider.slider->SetValueWithoutNotify(1);
+    auto sw = BuildSwitch(p, "Notes Switch");
+    PlaceFixed(GetRect(sw.go.Get()), {0, 1}, {46, 24}, {20, -150});
+    sw.sw->SetIsOnWithoutNotify(true);
+    sw.sw->AnimateSwitch(false);
+    auto field = BuildInputField(p, "Name Field", "Piece name");
+    PlaceFixed(GetRect(field.go.Get()), {0, 1}, {200, 30}, {20, -190});
+    field.field->SetTextWithoutNotify("Moonlight");
+    auto list = BuildListView(p, "PieceScroller");
+    PlaceFixed(GetRect(list.go.Get()), {1, 1}, {240, 200}, {-20, -60});
+    auto rows = list.go->AddComponent<Rows>();
+    list.list->SetDelegate(rows.Get());
+    list.list->ReloadData(0);
+
+    auto rt = RenderTexture::Create(800, 600);
+    RenderView clear;
+    clear.target = rt.get();
+    clear.width = 800;
+    clear.height = 600;
+    clear.background = Color(0, 0, 0, 1);
+    DrawList nothing;
+    GraphicsDevice::Execute(clear, nothing);
+    Canvas::ForceUpdateCanvases();
+    UIRenderer::DrawCanvases(rt.get());
+    Image img = rt->ReadPixels();
+    if (const char* dir = std::getenv("TONELUME_UI_SHOTS")) img.SavePNG((std::filesystem::path(dir) / "ui_panel.png").string());
+
+    // Outside the panel: untouched; a bare spot of the panel: its colour.
+    EXPECT_TRUE(Near(At(img, {10, 10}), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(At(img, {300, 40}), UITheme::panel * UITheme::panel.a));
+
+    // The title's glyphs sit inside the title's rectangle, and nothing bright right of the text.
+    Rect titleRect = GetRect(title.Get())->WorldRect();
+    Rect glyphs = title->Layout().bounds;
+    EXPECT_GT(BrightIn(img, titleRect), 100);
+    Vector3 textEnd = title->transform()->TransformPoint({glyphs.xMax(), 0, 0});
+    EXPECT_EQ(BrightIn(img, Rect(textEnd.x + 4, titleRect.y, titleRect.xMax() - textEnd.x - 4, titleRect.height)), 0);
+
+    // The button: its background at a corner, its label's text in the middle.
+    Rect b = GetRect(button.go.Get())->WorldRect();
+    EXPECT_TRUE(Near(At(img, {b.x + 3, b.y + 3}), UITheme::control));
+    EXPECT_GT(BrightIn(img, Rect(b.x + 40, b.y + 6, 40, 20)), 20);
+
+    // The slider at half: accent fill left of the handle, track right of it, the handle at the middle.
+    Rect s = GetRect(slider.go.Get())->WorldRect();
+    float mid = s.x + 9 + (s.width - 18) * 0.5f;
+    EXPECT_TRUE(Near(At(img, {s.x + 30, s.y + 10}), UITheme::accent));
+    EXPECT_TRUE(Near(At(img, {s.xMax() - 30, s.y + 10}), UITheme::track));
+    EXPECT_TRUE(Near(At(img, {mid, s.y + 10}), UITheme::knob));
+
+    // The switch is on: accent track, the knob at the right end.
+    Rect w = GetRect(sw.go.Get())->WorldRect();
+    EXPECT_TRUE(Near(At(img, {w.x + 6, w.y + 12}), UITheme::accent));
+    EXPECT_TRUE(Near(At(img, {w.xMax() - 12, w.y + 12}), UITheme::knob));
+
+    // The input field shows its text (not the placeholder) inside its text area.
+    Rect f = GetRect(field.go.Get())->WorldRect();
+    EXPECT_GT(BrightIn(img, Rect(f.x + 8, f.y + 2, 80, f.height - 4)), 30);
+    EXPECT_FALSE(field.placeholder->gameObject()->activeSelf());
+
+    // The list: rows with text inside the viewport; below it the panel shows again.
+    Rect l = GetRect(list.go.Get())->WorldRect();
+    EXPECT_TRUE(Near(At(img, {l.x + 200, l.yMax() - 3}), UITheme::control)) << "first row";
+    EXPECT_TRUE(Near(At(img, {l.x + 200, l.yMax() - 33}), UITheme::panelRaised)) << "second row";
+    EXPECT_GT(BrightIn(img, Rect(l.x + 10, l.yMax() - 30, 60, 30)), 20) << "\"Row 1\"";
+    EXPECT_TRUE(Near(At(img, {l.x + 100, l.y - 3}), UITheme::panel * UITheme::panel.a)) << "clipped below the view";
+    EXPECT_EQ(list.list->ActiveCells().size(), 7u);  // 200 / 30, the last one cut
+
+    // Batched: far fewer draws than graphics.
+    EXPECT_LE(UIRenderer::lastDrawCalls(), 30);
+}
+
+}  // namespace
