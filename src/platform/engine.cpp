@@ -37,6 +37,12 @@ void RunFixedSteps() {
 }  // namespace
 
 void Engine::RunFrame() {
+    static bool inFrame = false;
+    if (inFrame) {
+        Log("RunFrame ignored: a frame is already running");
+        return;
+    }
+    inFrame = true;
     Time::BeginFrame();
     MainQueue::RunPending();
     RunFixedSteps();
@@ -49,11 +55,14 @@ void Engine::RunFrame() {
             drawHook();
         } catch (const std::exception& e) {
             Log("Drawing failed: ", e.what());
+        } catch (...) {
+            Log("Drawing failed");
         }
     }
     routinedetail::RunEndOfFrame();
     scenedetail::FlushDestroy();
     scenedetail::FreeDestroyed();
+    inFrame = false;
 }
 
 void Engine::SetDrawHook(std::function<void()> draw) {

@@ -7,6 +7,7 @@
 //     co_await EndOfFrame();              // after this frame has been drawn
 //     co_await WaitUntil([this] { return ready; });   // tested now, then once per frame
 //     co_await OtherRoutine();            // starts it on the same owner and waits for its end
+//     co_await std::move(aRoutineVariable);   // the same for one held in a variable
 //     co_await someRunningHandle;         // waits for an already running routine to end
 //   }
 //
