@@ -240,6 +240,30 @@ public:
     virtual void RaiseScreenSizeChange(int width, int height);
     void OnScreenSizeChanged(int width, int height);
 
+    // The video back end in effect: the setting, unless the media hub overrides it.
+    bool GetUseAVProVideo();
+    // Chooses the video back end by platform (phones: the built-in one; elsewhere left as it is).
+    void FirstRunSetAVProVideo();
+    void AppendLog(const std::string& text);
+
+    // The preferences file: written with defaults on a first run, read, migrated, applied, written
+    // back; then the old key-value settings are moved over and the view is set up.
+    void LoadPreferences(bool loadSaberVideo, bool reloading);
+    void HandlePlatformSpecificPrefs();
+
+    // Settings undo history.
+    void AddUndoState();
+    void SliderEndDragAction();
+    void UndoButtonAction();
+    void RedoButtonAction();
+    void LoadUndoState();
+    void UpdateUndoState();
+
+    // Save files and pieces.
+    void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves);
+    void ChangeSaveFileTo(int saveIndex, int pieceIndex);
+    void ParseCurrentPiece();
+
     // View set-up: fits the scene, cameras and letterbox to the window and the chosen output.
     void SetAspect(bool forRender, bool keepKeyboardLayout, bool panelHidden);
     bool GetMinimized();
@@ -259,4 +283,7 @@ public:
     // Rows of hue, saturation, value and alpha; a row of fewer than four numbers throws.
     static ColorArray FloatToColorArray(const FloatRows& rows);
     static ColorRows FloatStagToColorArray(const std::vector<FloatRows>& lists);
+
+private:
+    bool restoringUndoState_ = false;  // while an undo or redo step applies its snapshot
 };

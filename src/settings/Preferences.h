@@ -10,6 +10,7 @@
 class SceneSingleton;
 class UIManager;
 class MIDIControl;
+class TonelumeSettingsSave;
 
 using NameList = std::vector<std::string>;
 
@@ -57,6 +58,51 @@ public:
 
     // A display name's variable name: every space removed, nothing else changed.
     static std::string RemoveSpaces(std::string_view name);
+
+    // Setting changes from the controls: store the value in the state object's field of that name, then
+    // hand the name to UpdateSceneForVariable. Int settings truncate toward zero; enumeration
+    // settings take the exact name of a value once spaces are removed.
+    void NumericVariableUpdate(const std::string& variableName, float value, bool sliding);
+    void StringVariableUpdate(const std::string& variableName, const std::string& value);
+    void BoolVariableUpdate(const std::string& variableName, bool value);
+    void ColorVariableUpdate(const std::string& variableName, const Color& value, bool sliding);
+    // Copies one named setting from the record into the state object, or else the media hub; arrays
+    // as fresh copies. Nothing is dispatched, saved or recorded.
+    void ApplySaveSetting(const std::string& variableName, const TonelumeSettingsSave& save);
+
+    // A snapshot of the live settings: the saved settings, with `preferences` also the app's own, with
+    // `pieceIncluded` also those of the selected piece.
+    TonelumeSettingsSave CreateSettingsSave(bool pieceIncluded, bool preferences);
+    // The variable names (no spaces) whose values differ, in the order of GetAllSettings(true).
+    NameList CompareSettingsSaves(const TonelumeSettingsSave& first, const TonelumeSettingsSave& second);
+    // Writes the named settings of the record into the live state; see the flags' uses.
+    void ApplySaveSettings(const TonelumeSettingsSave& save, const NameList& names, bool rebuildColorSaves,
+                           bool noSave, bool reloadPreferences, bool skipTitleComposer);
+
+    // Writes one settings file: a settings save, a preset or (with `preferences`) the preferences file.
+    // `save` is written when given (and marked in place), else a fresh snapshot. Throws when the file
+    // cannot be written or `name` cannot be a file name.
+    void SaveSettingsXML(const std::string& name, bool preferences, bool pieceIncluded, bool overwrite,
+                         const StringArray* savedVariables = nullptr, TonelumeSettingsSave* save = nullptr,
+                         bool notePreset = false, bool particlePreset = false);
+    // The preferences file from the live settings.
+    void SaveSettings();
+    // False for a name that would leave its folder or that the file system cannot hold.
+    static bool IsUsableFileName(const std::string& name);
+
+    // Copies the live piece settings into the selected piece (and its colour schemes) and rewrites the
+    // pieces save file.
+    void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave);
+    // Moves settings an earlier version kept in the key-value store into the live settings, once.
+    void TransferOldPreferences();
+
+    // The apply-to-scene dispatcher: persists the change and brings the scene up to date.
+    void UpdateSceneForVariable(const std::string& variableName, bool sliding, bool restoring, bool updateUI);
+    // The dispatcher's rows that act for a change of that name, in order (their letters and numbers).
+    NameList DispatchRows(const std::string& variableName, bool sliding, bool restoring);
+
+    // Difference of two values of one kind by the comparison rules above.
+    static bool ValuesDiffer(const Value& a, const Value& b);
 
     // Copies: new arrays (and rows) of the source's length. Floats pass through their default text of
     // seven significant digits, so a copy equals the source rounded to seven digits.

@@ -92,3 +92,20 @@ std::vector<FloatRows> Preferences::ColorStagArrayToFloatArray(const ColorRows& 
     for (const auto& row : rows) out.push_back(ColorArrayToFloatArray(row));
     return out;
 }
+
+bool Preferences::ValuesDiffer(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return true;
+    return std::visit(
+        [&](const auto& x) -> bool {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, float>) return FloatsDiffer(x, y);
+            else if constexpr (std::is_same_v<T, Color>) return ColorsDiffer(x, y);
+            else if constexpr (std::is_same_v<T, FloatArray>) return CompareFloatArray(x, y);
+            else if constexpr (std::is_same_v<T, ColorArray>) return CompareColorArray(x, y);
+            else if constexpr (std::is_same_v<T, FloatRows>) return CompareStagFloatArray(x, y);
+            else if constexpr (std::is_same_v<T, ColorRows>) return CompareStagColorArray(x, y);
+            else return !(x == y);
+        },
+        a);
+}

@@ -1,0 +1,109 @@
+// The preferences file at start-up and after an apply, and the platform's rules for settings.
+
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "platform/app_env.h"
+#include "platform/log.h"
+#include "playback/MIDIControl.h"
+#include "settings/Preferences.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/KeyboardAnimation.h"
+#include "visuals/scene/ParticleAnimation.h"
+
+bool SceneSingleton::GetUseAVProVideo() {
+    return UseAVProVideo && !(MIDIControl && MIDIControl->OverrideToBuiltinVideo());
+}
+
+void SceneSingleton::FirstRunSetAVProVideo() {
+    // Phones use the built-in player; the desktop keeps its choice.
+    if (AppEnv::IsMobilePlatform()) UseAVProVideo = false;
+}
+
+void SceneSingleton::AppendLog(const std::string& text) { Log(text); }
+
+void SceneSingleton::HandlePlatformSpecificPrefs() {
+    UseMIDIJack = false;
+    if (!UseAVProCamera && CameraFramework == "AVPro") CameraFramework = "DeviceCamera";
+    if (SyncWindowLength == 30.0f) SyncWindowLength = 45;
+    if (!AVProVideoAllowed) UseAVProVideo = false;
+    if (firstRun) {
+        if (AppEnv::Platform() == RuntimePlatform::Android) {
+            BloomOn = false;
+            KeyboardSaberOn = false;
+            NoteTextureOn = false;
+            ParticleSmokeOn = false;
+        }
+        if (AppEnv::IsMobilePlatform()) ParticleRaysOn = false;
+        FirstRunSetAVProVideo();
+        UseDesktopUI = AppEnv::IsDesktopPlatform();
+    }
+}
+
+void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
+    ::Preferences* prefs = Preferences.Get();
+    ::UIManager* ui = UIManager.Get();
+    if (!prefs || !ui) return;
+
+    AppPreferences = TonelumeSettingsSave();
+    ui->preferencesPath = AppEnv::DataFolder().string() + "/App Preferences/";
+    const std::string path = ui->preferencesPath + "tonelumepreferences" + ui->settingsSaveExtension;
+
+    std::error_code ec;
+    bool defaultsWritten = true;
+    if (std::filesystem::exists(path, ec)) {
+        firstRun = false;
+    } else {
+        firstRun = true;
+        Log("First Run - Saving Default Preferences");
+        AppPreferences = TonelumeSettingsSave();
+        AppPreferences.PieceVariablesIncluded = false;
+        try {
+            std::filesystem::create_directories(ui->preferencesPath, ec);
+            prefs->SaveSettingsXML("", true, false, false, nullptr, &AppPreferences);
+        } catch (const std::exception& e) {
+            // Start with the defaults anyway; the file is written at the next change.
+            Log("Could not save the default preferences: ", e.what());
+            defaultsWritten = false;
+        }
+    }
+
+    try {
+        if (defaultsWritten) AppPreferences = TonelumeSettingsSave::Load(path);
+        if (AppPreferences.SaveVersion <= 6) ArtificialShadowsOn = !LightsAboveVideo;
+        if (!reloading) prefs->ApplySaveSettings(AppPreferences, prefs->GetAllSettings(false), false, true, true, false);
+        if (AppPreferences.SaveVersion <= 4) FirstRunSetAVProVideo();
+        if (RenderFramerate <= 29) RenderFramerate = 30;
+        HandlePlatformSpecificPrefs();
+        prefs->SaveSettingsXML("", true, false, false);
+    } catch (const std::exception& e) {
+        Log("Could not load Settings Save: ", e.what());
+    }
+
+    prefs->TransferOldPreferences();
+
+    if (AppEnv::IsMobilePlatform()) TooltipsOn = false;
+    if (AnimationDirection == "horizontal") AnimationDirection = "right";
+
+    ui->UpdateCanvasScaler();
+    ui->UpdateBackgroundMode(true);
+    SwitchResolution();
+    SetFramerate();
+    if (MIDIControl) MIDIControl->InitializeMIDIEvents();
+    SetPhysicalAnimationSpeed();
+    pianoRollMode = AnimationDirection == "down" || AnimationDirection == "left";
+    if (NoteAnimation) NoteAnimation->SetWhiteKeyWidthFactor();
+    ui->ToggleNoteTexture(true);
+    SetBloom(0.45f);
+    ui->SetNoteGlow();
+    if (::Background* background = ::Background::Instance.Get()) background->ToggleBackground();
+    if (KeyboardAnimation) {
+        KeyboardAnimation->UpdateSaberProperties();
+        if (loadSaberVideo) StartCoroutine(KeyboardAnimation->LoadSaberVideo());
+        if (keyboardReady) KeyboardAnimation->SetKeyboardPositionAndScale();
+    }
+    if (ParticleAnimation) ParticleAnimation->SetEmitterProperties();
+    if (NoteAnimation) StartCoroutine(NoteAnimation->UpdateNoteDimensions(reloading, false));
+}

@@ -1,0 +1,60 @@
+// Writing settings files: the preferences file, settings saves and presets.
+
+#include <filesystem>
+
+#include "platform/log.h"
+#include "settings/Preferences.h"
+#include "settings/TonelumeSettingsSave.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+constexpr const char* kPreferencesName = "tonelumepreferences";
+constexpr size_t kLongestFileName = 255;  // bytes, extension included
+
+}  // namespace
+
+bool Preferences::IsUsableFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.size() + std::string_view(".tlsettings").size() > kLongestFileName) return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+void Preferences::SaveSettingsXML(const std::string& name, bool preferences, bool pieceIncluded, bool overwrite,
+                                  const StringArray* savedVariables, TonelumeSettingsSave* save, bool notePreset,
+                                  bool particlePreset) {
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) throw SettingsFileError("The library folders are not set up; settings cannot be saved.");
+
+    const std::string& extension = ui->settingsSaveExtension;
+    std::string path = ui->settingsSavePath + name + extension;
+    if (preferences) path = ui->preferencesPath + kPreferencesName + extension;
+    if (notePreset) path = ui->PresetNotePath + name + extension;
+    if (particlePreset) path = ui->PresetParticlePath + name + extension;
+
+    // A typed name becomes a file name: it must stay a plain name inside its folder.
+    if ((!preferences || notePreset || particlePreset) && !IsUsableFileName(name)) {
+        std::string message = "\"" + name +
+                              "\" cannot be used as a settings name: a name must not be empty, \".\" or \"..\", "
+                              "and must not hold / or \\.";
+        Log("Settings not saved - ", message);
+        throw SettingsFileError(message);
+    }
+
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !preferences && !overwrite) return;
+
+    TonelumeSettingsSave snapshot;
+    TonelumeSettingsSave* record = save;
+    if (!record) {
+        snapshot = CreateSettingsSave(pieceIncluded, preferences);
+        record = &snapshot;
+    }
+    if (savedVariables) record->SavedVariables = *savedVariables;
+    if (notePreset) record->IsNotePreset = true;
+    if (particlePreset) record->IsParticlePreset = true;
+
+    record->Save(path);
+}
+
+void Preferences::SaveSettings() { SaveSettingsXML("", true, false, false); }
