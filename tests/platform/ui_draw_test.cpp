@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ui_color_picker.h"
 #include "platform/ui_fixture.h"
 #include "platform/ui_theme.h"
 #include "render_test_context.h"
@@ -30,6 +31,25 @@ public:
 
 class UIDrawTest : public UITestOn<RenderTestContext> {
 protected:
+    Image Draw() {
+        auto rt = RenderTexture::Create(800, 600);
+        RenderView clear;
+        clear.target = rt.get();
+        clear.width = 800;
+        clear.height = 600;
+        clear.background = Color(0, 0, 0, 1);
+        DrawList nothing;
+        GraphicsDevice::Execute(clear, nothing);
+        Canvas::ForceUpdateCanvases();
+        UIRenderer::DrawCanvases(rt.get());
+        Image img = rt->ReadPixels();
+        // TONELUME_UI_SHOTS names a folder to keep the pictures in, for looking at them.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
+            img.SavePNG((std::filesystem::path(dir) / (std::string(info->name()) + "-" + std::to_string(++shots_) + ".png")).string());
+        return img;
+    }
+    int shots_ = 0;
     // The pixel at a window point (bottom-left origin) of a top-row-first picture.
     static const uint8_t* At(const Image& img, Vector2 p) {
         return img.At(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
@@ -86,18 +106,7 @@ TEST_F(UIDrawTest, PanelOfControlsDrawsWhereItsRectsSay) {
     list.list->SetDelegate(rows.Get());
     list.list->ReloadData(0);
 
-    auto rt = RenderTexture::Create(800, 600);
-    RenderView clear;
-    clear.target = rt.get();
-    clear.width = 800;
-    clear.height = 600;
-    clear.background = Color(0, 0, 0, 1);
-    DrawList nothing;
-    GraphicsDevice::Execute(clear, nothing);
-    Canvas::ForceUpdateCanvases();
-    UIRenderer::DrawCanvases(rt.get());
-    Image img = rt->ReadPixels();
-    if (const char* dir = std::getenv("TONELUME_UI_SHOTS")) img.SavePNG((std::filesystem::path(dir) / "ui_panel.png").string());
+    Image img = Draw();
 
     // Outside the panel: untouched; a bare spot of the panel: its colour.
     EXPECT_TRUE(Near(At(img, {10, 10}), Color(0, 0, 0)));
@@ -142,6 +151,26 @@ TEST_F(UIDrawTest, PanelOfControlsDrawsWhereItsRectsSay) {
 
     // Batched: far fewer draws than graphics.
     EXPECT_LE(UIRenderer::lastDrawCalls(), 30);
+}
+
+TEST_F(UIDrawTest, ColourPickerWindowShowsItsShadesAndAFadedWindowIsNotDrawn) {
+    auto* w = ColorPickerWindow::Open(canvas->transform(), Color(1, 0, 0, 1), "Key Color", nullptr, true);
+    for (int i = 0; i < 30; ++i) Engine::RunFrame();  // faded in
+    Image img = Draw();
+    Rect box = GetRect(w->gameObject()->GetComponentInChildren<ColorPickerBox>().Get())->WorldRect();
+    // Lightness runs upwards, saturation across, at the picker's hue (red).
+    EXPECT_GT(Brightness(At(img, {box.x + 4, box.yMax() - 4})), 225) << "white at the top";
+    EXPECT_LT(Brightness(At(img, {box.xMax() - 4, box.y + 2})), 20) << "black at the bottom";
+    const uint8_t* vivid = At(img, {box.xMax() - 3, box.y + box.height * 0.5f});
+    EXPECT_GT(vivid[0], 200);
+    EXPECT_LT(vivid[1], 60);
+    EXPECT_GT(BrightIn(img, GetRect(w->title.Get())->WorldRect()), 30);
+
+    // Closed and faded out: nothing of it is drawn.
+    w->Close();
+    for (int i = 0; i < 30; ++i) Engine::RunFrame();
+    Image after = Draw();
+    EXPECT_LT(Brightness(At(after, {box.x + 4, box.yMax() - 4})), 5);
 }
 
 }  // namespace
