@@ -39,42 +39,44 @@ private:
     uint8_t a_ = 255;
 };
 
-// Saturation across, lightness upwards, at the picker's hue.
-class ColorPickerBox : public Graphic, public IPointerDownHandler, public IDragHandler {
+// A view of a picker that the pointer changes (press or drag on it).
+class ColorPickerView : public Graphic, public IPointerDownHandler, public IDragHandler {
 public:
     Handle<ColorPicker> picker;
-    int resolution = 12;  // quads per side of the shaded grid
-    void PopulateMesh(UIMeshBuilder& out, float alpha) const override;
     void OnPointerDown(PointerEventData& e) override { Pick(e.position); }
     void OnDrag(PointerEventData& e) override { Pick(e.position); }
 
-private:
-    void Pick(Vector2 screen);
+protected:
+    virtual void Pick(Vector2 screen) = 0;
+};
+
+// Saturation across, lightness upwards, at the picker's hue.
+class ColorPickerBox : public ColorPickerView {
+public:
+    int resolution = 12;  // quads per side of the shaded grid
+    void PopulateMesh(UIMeshBuilder& out, float alpha) const override;
+
+protected:
+    void Pick(Vector2 screen) override;
 };
 
 // Hue upwards (vertical) or across.
-class ColorPickerHueBar : public Graphic, public IPointerDownHandler, public IDragHandler {
+class ColorPickerHueBar : public ColorPickerView {
 public:
-    Handle<ColorPicker> picker;
     bool vertical = true;
     void PopulateMesh(UIMeshBuilder& out, float alpha) const override;
-    void OnPointerDown(PointerEventData& e) override { Pick(e.position); }
-    void OnDrag(PointerEventData& e) override { Pick(e.position); }
 
-private:
-    void Pick(Vector2 screen);
+protected:
+    void Pick(Vector2 screen) override;
 };
 
 // Alpha across, from transparent to the picker's colour.
-class ColorPickerAlphaBar : public Graphic, public IPointerDownHandler, public IDragHandler {
+class ColorPickerAlphaBar : public ColorPickerView {
 public:
-    Handle<ColorPicker> picker;
     void PopulateMesh(UIMeshBuilder& out, float alpha) const override;
-    void OnPointerDown(PointerEventData& e) override { Pick(e.position); }
-    void OnDrag(PointerEventData& e) override { Pick(e.position); }
 
-private:
-    void Pick(Vector2 screen);
+protected:
+    void Pick(Vector2 screen) override;
 };
 
 // Shows the picker's colour.
