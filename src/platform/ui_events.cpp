@@ -92,6 +92,17 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
     return hits;
 }
 
+std::vector<RaycastResult> EventSystem::RaycastAtPointer() const {
+    Vector2 at = readMouse && Input::MousePresent() ? Vector2(Input::MouseX(), Input::MouseY()) : pointer_.position;
+    return RaycastAll(at);
+}
+
+bool EventSystem::IsAnyResultOnUILayer(const std::vector<RaycastResult>& results) {
+    for (const RaycastResult& r : results)
+        if (r.gameObject && r.gameObject->layer == kUILayer) return true;
+    return false;
+}
+
 // ---- selection ----------------------------------------------------------------------------------
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {

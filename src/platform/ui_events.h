@@ -134,6 +134,10 @@ public:
 
     // Every UI hit under a window point, top-most first.
     std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
+    // The hits under the pointer: the mouse once it has been seen, else the last synthetic point.
+    std::vector<RaycastResult> RaycastAtPointer() const;
+    // Whether any of them is an object on the "UI" layer: the pointer is over the UI.
+    static bool IsAnyResultOnUILayer(const std::vector<RaycastResult>& results);
     // The pointer was over a UI object at the last pointer event.
     bool IsPointerOverGameObject() const { return static_cast<bool>(pointer_.pointerEnter); }
     Vector2 pointerPosition() const { return pointer_.position; }

@@ -231,6 +231,16 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
     return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
 }
 
+Rect PixelAdjustRect(const RectTransform* rt, const Canvas* canvas) {
+    Rect r = rt->rect();
+    const Canvas* c = canvas ? canvas : rt->rootCanvas();
+    if (!c || c->renderMode == Canvas::RenderMode::WorldSpace) return r;
+    auto corners = rt->GetWorldCorners();
+    Vector2 lo = rt->ScreenToLocal({std::round(corners[0].x), std::round(corners[0].y)});
+    Vector2 hi = rt->ScreenToLocal({std::round(corners[2].x), std::round(corners[2].y)});
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
 Canvas* RectTransform::canvas() const {
     for (Transform* t = gameObject()->transform(); t; t = t->parent())
         if (auto c = t->gameObject()->GetComponent<Canvas>()) return c.Get();

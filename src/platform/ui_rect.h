@@ -111,6 +111,10 @@ std::vector<I*> GetInterfaces(const GameObject* go, bool includeDisabled = false
     return out;
 }
 
+// A rectangle's own rect with its corners moved to whole pixels of the screen it is drawn on
+// (`canvas` none: the rectangle's root canvas), in its local units.
+Rect PixelAdjustRect(const RectTransform* rt, const Canvas* canvas = nullptr);
+
 // The rectangle of an object, added when missing (UI objects always have one).
 RectTransform* GetRect(GameObject* go);
 inline RectTransform* GetRect(Component* c) { return GetRect(c->gameObject()); }

@@ -1,5 +1,5 @@
 // Buttons, toggles, switches, sliders and scrollbars driven by synthetic pointer events.
-#include "platform/ui_slider.h"
+#include "platform/ui.h"
 
 #include "platform/ui_fixture.h"
 
@@ -98,6 +98,14 @@ TEST_F(UIControlsTest, TopmostGraphicTakesTheClick) {
     ASSERT_FALSE(hitsUnder.empty());
     EXPECT_EQ(hitsUnder.front().gameObject.Get(), cover.Get());
     EXPECT_EQ(hitsUnder.front().gameObject->layer, kUILayer);
+    es->PointerMove({100, 100});
+    EXPECT_TRUE(EventSystem::IsAnyResultOnUILayer(es->RaycastAtPointer()));
+    // An object on another layer does not count as UI; empty space neither.
+    cover->layer = 0;
+    below->layer = above->layer = 0;
+    EXPECT_FALSE(EventSystem::IsAnyResultOnUILayer(es->RaycastAtPointer()));
+    es->PointerMove({700, 500});
+    EXPECT_TRUE(es->RaycastAtPointer().empty());
 }
 
 TEST_F(UIControlsTest, ToggleAndSwitchRaiseOnTapAndStaySilentWhenSet) {

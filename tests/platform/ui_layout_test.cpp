@@ -121,6 +121,20 @@ TEST_F(UILayoutTest, HorizontalGroupUsesPreferredSizesSpacingPaddingAndAlignment
     EXPECT_FLOAT_EQ(items[0]->WorldRect().x, 5);
 }
 
+TEST_F(UILayoutTest, PixelAdjustedRectSnapsCornersToWholePixels) {
+    auto scaler = canvas->GetComponent<CanvasScaler>();
+    scaler->scaleFactor = 1.5f;
+    Canvas::ForceUpdateCanvases();
+    RectTransform* row = Child("Row");
+    PlaceFixed(row, {0, 0}, {33.3f, 20.1f}, {10.2f, 7.7f});
+    Rect r = PixelAdjustRect(row);
+    auto corners = row->GetWorldCorners();
+    EXPECT_NEAR(r.height * 1.5f, std::round(corners[2].y) - std::round(corners[0].y), 1e-3f);
+    EXPECT_NEAR(r.width * 1.5f, std::round(corners[2].x) - std::round(corners[0].x), 1e-3f);
+    float px = r.height * 1.5f;
+    EXPECT_NEAR(px, std::round(px), 1e-3f);
+}
+
 TEST_F(UILayoutTest, ScalerModesGiveTheCanvasScale) {
     auto scaler = canvas->GetComponent<CanvasScaler>();
     struct Case {
