@@ -145,24 +145,29 @@ std::vector<StyledChar> ParseRichText(const std::string& utf8, bool bold, float 
 // ---- layout -------------------------------------------------------------------------------------
 
 Label::Key Label::MakeKey(float width, float height) const {
-    return Key{text, fontSize, lineSpacing, tabStopWidth, width, height, bold, richText, enableWordWrapping, alignment};
+    Rect r = rectTransform()->rect();  // its corner places the block
+    return Key{text, fontSize, lineSpacing, tabStopWidth, width, height, r.x, r.y, bold, richText, enableWordWrapping,
+               alignment};
+}
+
+const LabelLayout& Label::Cached(const Key& key) const {
+    for (auto& [k, layout] : cache_)
+        if (k == key) return layout;
+    constexpr size_t kKeep = 3;
+    if (cache_.size() >= kKeep) cache_.erase(cache_.begin());
+    cache_.emplace_back(key, Compute(key));
+    return cache_.back().second;
 }
 
 LabelLayout Label::LayoutAt(float width) const {
     Key k = MakeKey(width, 0);
     k.wrap = width > 0 && enableWordWrapping;
-    return Compute(k);
+    return Cached(k);
 }
 
 const LabelLayout& Label::Layout() const {
     Rect r = rectTransform()->rect();
-    Key k = MakeKey(r.width, r.height);
-    if (!hasCache_ || !(k == cachedKey_)) {
-        cached_ = Compute(k);
-        cachedKey_ = k;
-        hasCache_ = true;
-    }
-    return cached_;
+    return Cached(MakeKey(r.width, r.height));
 }
 
 LabelLayout Label::Compute(const Key& key) const {
@@ -263,9 +268,8 @@ LabelLayout Label::Compute(const Key& key) const {
     out.lineCount = static_cast<int>(lines.size());
 
     // Place the block in the rectangle (origin at the pivot).
-    Rect r = rectTransform()->rect();
     float boxW = key.width > 0 ? key.width : maxW, boxH = key.height;
-    Rect box = key.width > 0 || key.height > 0 ? Rect(r.x, r.y, boxW, boxH) : Rect(0, -blockH, maxW, blockH);
+    Rect box = key.width > 0 || key.height > 0 ? Rect(key.rectX, key.rectY, boxW, boxH) : Rect(0, -blockH, maxW, blockH);
     int a = static_cast<int>(key.alignment);
     float hx = (a % 3) * 0.5f, vy = (a / 3) * 0.5f;
     float top = box.yMax() - (box.height - blockH) * vy;

@@ -3,6 +3,7 @@
 // wrapping or horizontal overflow, line spacing and the nine alignments, laid out with the DejaVu
 // faces of text.h. Layout runs without a GL context; drawing uses the faces' atlases.
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,14 @@ public:
 private:
     struct Key {
         std::string text;
-        float fontSize, lineSpacing, tabStopWidth, width, height;
+        float fontSize, lineSpacing, tabStopWidth, width, height, rectX, rectY;
         bool bold, richText, wrap;
         TextAnchor alignment;
         bool operator==(const Key&) const = default;
     };
     Key MakeKey(float width, float height) const;
     LabelLayout Compute(const Key& key) const;
-    mutable Key cachedKey_{};
-    mutable LabelLayout cached_;
-    mutable bool hasCache_ = false;
+    const LabelLayout& Cached(const Key& key) const;
+    // The last few layouts (the rectangle's, and the preferred-size ones the layout pass asks for).
+    mutable std::list<std::pair<Key, LabelLayout>> cache_;  // a list: references stay valid
 };
