@@ -59,6 +59,7 @@ SceneSingleton::~SceneSingleton() = default;
 void SceneSingleton::Awake() { TakeSingleton(Instance, this); }
 
 void SceneSingleton::Update() {
+    CheckUndoShortcuts();
     Window* window = Window::Main();
     if (!window) return;
     CheckScreenSize(window->DrawableWidth(), window->DrawableHeight());

@@ -258,6 +258,8 @@ public:
     void RedoButtonAction();
     void LoadUndoState();
     void UpdateUndoState();
+    // Control+Z undoes, Control+Shift+Z and Control+Y redo; not while C is held or a video is made.
+    void CheckUndoShortcuts();
 
     // Save files and pieces.
     void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves);

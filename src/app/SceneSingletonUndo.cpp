@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
@@ -92,5 +93,18 @@ void SceneSingleton::UpdateUndoState() {
     }
     for (const auto& button : ui->UndoButtons) {
         if (GameObject* go = button.Get()) go->SetActive(undo);
+    }
+}
+
+void SceneSingleton::CheckUndoShortcuts() {
+    // Linux takes the desktop rule with Control as the modifier.
+    if (isCreatingVideo || Input::GetKey(KeyCode::C)) return;
+    const bool modifier = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+    if (!modifier) return;
+    const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    if (Input::GetKeyDown(KeyCode::Z) && !shift) {
+        UndoButtonAction();
+    } else if (Input::GetKeyDown(KeyCode::Y) || (shift && Input::GetKeyDown(KeyCode::Z))) {
+        RedoButtonAction();
     }
 }
