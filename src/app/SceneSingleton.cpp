@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/window.h"
+#include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 
 ScreenSizeChangeEvent::ScreenSizeChangeEvent() : list_(std::make_shared<const List>()) {}
@@ -79,4 +80,6 @@ void SceneSingleton::RaiseScreenSizeChange(int width, int height) {
 
 void SceneSingleton::OnScreenSizeChanged(int width, int height) {
     Log("Screen Size Width = ", width, "  Height = ", height);
+    SetAspect(false, false, false);
+    if (MIDIControl) MIDIControl->RedrawVisuals(false, false, false, true);
 }
