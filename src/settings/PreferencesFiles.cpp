@@ -27,10 +27,26 @@ void Preferences::SaveSettingsXML(const std::string& name, bool preferences, boo
     if (!ui) throw SettingsFileError("The library folders are not set up; settings cannot be saved.");
 
     const std::string& extension = ui->settingsSaveExtension;
-    std::string path = ui->settingsSavePath + name + extension;
-    if (preferences) path = ui->preferencesPath + kPreferencesName + extension;
-    if (notePreset) path = ui->PresetNotePath + name + extension;
-    if (particlePreset) path = ui->PresetParticlePath + name + extension;
+    const std::string* folder = &ui->settingsSavePath;
+    std::string fileName = name;
+    if (preferences) {
+        folder = &ui->preferencesPath;
+        fileName = kPreferencesName;
+    }
+    if (notePreset) {
+        folder = &ui->PresetNotePath;
+        fileName = name;
+    }
+    if (particlePreset) {
+        folder = &ui->PresetParticlePath;
+        fileName = name;
+    }
+    // Before start-up has set the library folders there is no place to write to (not the working folder).
+    if (folder->empty()) {
+        Log("Settings not saved - the settings folders are not set up yet");
+        return;
+    }
+    const std::string path = *folder + fileName + extension;
 
     // A typed name becomes a file name: it must stay a plain name inside its folder.
     if ((!preferences || notePreset || particlePreset) && !IsUsableFileName(name)) {

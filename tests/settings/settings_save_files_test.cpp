@@ -73,3 +73,11 @@ TEST_F(SaveFilesTest, NamesThatLeaveTheFolderAreRefused) {
     prefs->SaveSettingsXML("My set v1.2 (warm) ♯", false, false, false);
     EXPECT_TRUE(fs::exists(ui->settingsSavePath + "My set v1.2 (warm) ♯.tlsettings"));
 }
+
+TEST_F(SaveFilesTest, NothingIsWrittenBeforeTheFoldersAreSet) {
+    ui->preferencesPath.clear();
+    const fs::path here = fs::current_path() / "tonelumepreferences.tlsettings";
+    fs::remove(here);
+    prefs->SaveSettings();
+    EXPECT_FALSE(fs::exists(here));
+}
