@@ -2,7 +2,9 @@
 
 #include "platform/time.h"
 
-void CubeMovement::Update() { Step(Time::fixedDeltaTime()); }
+void CubeMovement::Update() {
+    Step(Time::fixedDeltaTime());
+}
 
 void CubeMovement::Step(float step) {
     offset += step * 4 * direction;

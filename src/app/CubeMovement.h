@@ -5,7 +5,7 @@
 // Moves its object up and down its own vertical axis over a fixed stretch, by the physics step
 // length each frame (so its real speed grows with the frame rate).
 class CubeMovement : public Component {
-public:
+  public:
     float offset = 4;
     float direction = 1;
 

@@ -31,7 +31,9 @@ void ScreenSizeChangeEvent::Unsubscribe(int id) {
     } while (!list_.compare_exchange_weak(current, next));
 }
 
-bool ScreenSizeChangeEvent::HasSubscribers() const { return !list_.load()->empty(); }
+bool ScreenSizeChangeEvent::HasSubscribers() const {
+    return !list_.load()->empty();
+}
 
 void ScreenSizeChangeEvent::Invoke(int width, int height) const {
     std::shared_ptr<const List> current = list_.load();
@@ -57,7 +59,9 @@ const FieldTable<SceneSingleton>& SceneSingleton::Fields() {
 SceneSingleton::SceneSingleton() = default;
 SceneSingleton::~SceneSingleton() = default;
 
-void SceneSingleton::Awake() { TakeSingleton(Instance, this); }
+void SceneSingleton::Awake() {
+    TakeSingleton(Instance, this);
+}
 
 void SceneSingleton::Update() {
     CheckUndoShortcuts();

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "library/TonelumePiece.h"
 #include "platform/render_math.h"
 #include "platform/scene.h"
 #include "platform/view_state.h"
-#include "library/TonelumePiece.h"
 #include "settings/ColorSaveRecord.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/TonelumeSettingsSave.h"
@@ -33,7 +33,7 @@ using ScreenSizeChangeHandler = std::function<void(int width, int height)>;
 // Subscribers to screen-size changes. Subscribing and unsubscribing swap the whole list atomically,
 // so a subscription made from another thread is never lost; raising happens on the main thread.
 class ScreenSizeChangeEvent {
-public:
+  public:
     ScreenSizeChangeEvent();
     // Returns the subscription's id for Unsubscribe.
     int Subscribe(ScreenSizeChangeHandler handler);
@@ -41,7 +41,7 @@ public:
     bool HasSubscribers() const;
     void Invoke(int width, int height) const;
 
-private:
+  private:
     struct Entry {
         int id;
         ScreenSizeChangeHandler handler;
@@ -55,7 +55,7 @@ private:
 // run flags, the library position, the view geometry, the timed colour schemes and the settings undo
 // history. Setting fields come from the settings list; the rest are declared here.
 class SceneSingleton : public Component {
-public:
+  public:
     static inline Handle<SceneSingleton> Instance;
 
     // Live settings with their start values.
@@ -286,6 +286,6 @@ public:
     static ColorArray FloatToColorArray(const FloatRows& rows);
     static ColorRows FloatStagToColorArray(const std::vector<FloatRows>& lists);
 
-private:
+  private:
     bool restoringUndoState_ = false;  // while an undo or redo step applies its snapshot
 };

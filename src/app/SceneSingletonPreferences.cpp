@@ -22,7 +22,9 @@ void SceneSingleton::FirstRunSetAVProVideo() {
     if (AppEnv::IsMobilePlatform()) UseAVProVideo = false;
 }
 
-void SceneSingleton::AppendLog(const std::string& text) { Log(text); }
+void SceneSingleton::AppendLog(const std::string& text) {
+    Log(text);
+}
 
 void SceneSingleton::HandlePlatformSpecificPrefs() {
     UseMIDIJack = false;
@@ -73,7 +75,8 @@ void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
     try {
         if (defaultsWritten) AppPreferences = TonelumeSettingsSave::Load(path);
         if (AppPreferences.SaveVersion <= 6) ArtificialShadowsOn = !LightsAboveVideo;
-        if (!reloading) prefs->ApplySaveSettings(AppPreferences, prefs->GetAllSettings(false), false, true, true, false);
+        if (!reloading)
+            prefs->ApplySaveSettings(AppPreferences, prefs->GetAllSettings(false), false, true, true, false);
         if (AppPreferences.SaveVersion <= 4) FirstRunSetAVProVideo();
         if (RenderFramerate <= 29) RenderFramerate = 30;
         HandlePlatformSpecificPrefs();

@@ -5,7 +5,8 @@
 #include "settings/Preferences.h"
 
 void SceneSingleton::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves) {
-    if (::Preferences* prefs = Preferences.Get()) prefs->SavePiecesXML(updateCurrentPiece, updateColorSaves, true);
+    if (::Preferences* prefs = Preferences.Get())
+        prefs->SavePiecesXML(updateCurrentPiece, updateColorSaves, true);
 }
 
 void SceneSingleton::ChangeSaveFileTo(int, int) {}

@@ -19,7 +19,8 @@ void SceneSingleton::AddUndoState() {
     const int count = static_cast<int>(undoHistory.size());
     bool add = true;
     if (count > 0 && undoHistoryIndex < count) {
-        add = !prefs->CompareSettingsSaves(snapshot, undoHistory[static_cast<size_t>(undoHistoryIndex)]).empty();
+        add = !prefs->CompareSettingsSaves(snapshot, undoHistory[static_cast<size_t>(undoHistoryIndex)])
+                   .empty();
     }
     if (add) {
         if (undoHistoryIndex < count - 1) undoHistory.resize(static_cast<size_t>(undoHistoryIndex) + 1);
@@ -29,7 +30,9 @@ void SceneSingleton::AddUndoState() {
     UpdateUndoState();
 }
 
-void SceneSingleton::SliderEndDragAction() { AddUndoState(); }
+void SceneSingleton::SliderEndDragAction() {
+    AddUndoState();
+}
 
 void SceneSingleton::UndoButtonAction() {
     Log("UndoButtonAction");

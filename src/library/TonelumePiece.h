@@ -9,7 +9,7 @@
 // One piece in memory: title, composer, media files, sound switches, tempo, colours with their timed
 // colour schemes, and background, video and note-texture settings. Field names are setting names.
 class TonelumePiece {
-public:
+  public:
 #define TL_PIECE_FIELD_SCENE_P(name, type, def, pieceDef) type name = TL_PICK(def, pieceDef);
 #define TL_PIECE_FIELD_MEDIA_P TL_PIECE_FIELD_SCENE_P
 #define TL_PIECE_FIELD_PIECE_ONLY TL_PIECE_FIELD_SCENE_P

@@ -15,13 +15,20 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (static_cast<int>(sector)) {
-        case 0: return Color(v, t, p, 1);
-        case 1: return Color(q, v, p, 1);
-        case 2: return Color(p, v, t, 1);
-        case 3: return Color(p, q, v, 1);
-        case 4: return Color(t, p, v, 1);
-        case 5: return Color(v, p, q, 1);
-        default: return Color(v, t, p, 1);  // hue exactly 1 is red again
+        case 0:
+            return Color(v, t, p, 1);
+        case 1:
+            return Color(q, v, p, 1);
+        case 2:
+            return Color(p, v, t, 1);
+        case 3:
+            return Color(p, q, v, 1);
+        case 4:
+            return Color(t, p, v, 1);
+        case 5:
+            return Color(v, p, q, 1);
+        default:
+            return Color(v, t, p, 1);  // hue exactly 1 is red again
     }
 }
 

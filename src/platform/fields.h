@@ -57,7 +57,9 @@ enum class ValueKind : uint8_t {
 // "int32", "single", "boolean", "string", "color", "int32[]" ... "color[][]"; "none" and "enum" otherwise.
 std::string_view KindName(ValueKind kind);
 
-inline ValueKind KindOfValue(const Value& value) { return static_cast<ValueKind>(value.index()); }
+inline ValueKind KindOfValue(const Value& value) {
+    return static_cast<ValueKind>(value.index());
+}
 
 // Names of an enumeration's values, indexed by the underlying value. Specialise per enumeration:
 //   template <> struct EnumText<Mode> {
@@ -93,7 +95,8 @@ constexpr ValueKind PlainKind() {
         size_t found = 0;
         ((std::is_same_v<T, std::variant_alternative_t<I, V>> ? (found = I, true) : false) || ...);
         return found;
-    }(std::make_index_sequence<std::variant_size_v<V>>());
+    }
+    (std::make_index_sequence<std::variant_size_v<V>>());
     return static_cast<ValueKind>(idx);
 }
 
@@ -211,7 +214,7 @@ FieldInfo<typename MemberTraits<Member>::Owner> MakeField(std::string_view name)
 // The fields of one class in declared order, with lookup by exact, case-sensitive name.
 template <class Owner>
 class FieldTable {
-public:
+  public:
     explicit FieldTable(std::vector<FieldInfo<Owner>> fields) : fields_(std::move(fields)) {
         index_.reserve(fields_.size());
         for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].name, i);
@@ -225,7 +228,7 @@ public:
     const std::vector<FieldInfo<Owner>>& Fields() const { return fields_; }
     size_t Size() const { return fields_.size(); }
 
-private:
+  private:
     std::vector<FieldInfo<Owner>> fields_;
     std::unordered_map<std::string_view, size_t> index_;
 };

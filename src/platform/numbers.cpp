@@ -72,7 +72,9 @@ std::string FormatGeneral(T value, int digitThreshold) {
     return out;
 }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
@@ -122,9 +124,13 @@ std::optional<T> ParseReal(std::string_view text) {
 
 }  // namespace
 
-std::string FormatFloat(float value) { return FormatGeneral(value, kFloatDigitThreshold); }
+std::string FormatFloat(float value) {
+    return FormatGeneral(value, kFloatDigitThreshold);
+}
 
-std::string FormatDouble(double value) { return FormatGeneral(value, kDoubleDigitThreshold); }
+std::string FormatDouble(double value) {
+    return FormatGeneral(value, kDoubleDigitThreshold);
+}
 
 std::string FormatFixed(double value, int decimals) {
     if (!std::isfinite(value)) return NonFinite(value);
@@ -160,9 +166,13 @@ float RoundToSignificant(float value, int digits) {
     return result;
 }
 
-std::optional<float> ParseFloat(std::string_view text) { return ParseReal<float>(text); }
+std::optional<float> ParseFloat(std::string_view text) {
+    return ParseReal<float>(text);
+}
 
-std::optional<double> ParseDouble(std::string_view text) { return ParseReal<double>(text); }
+std::optional<double> ParseDouble(std::string_view text) {
+    return ParseReal<double>(text);
+}
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
     text = Trim(text);

@@ -12,7 +12,9 @@
 
 namespace {
 
-pugi::xml_node ToPugi(void* node) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node)); }
+pugi::xml_node ToPugi(void* node) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node));
+}
 
 // Whitespace-only text is kept when it is an element's only content, so a text of blanks reads back.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
@@ -23,7 +25,9 @@ std::string SystemError(const std::string& what, const std::filesystem::path& pa
 
 }  // namespace
 
-std::string XmlNode::Name() const { return node_ ? ToPugi(node_).name() : ""; }
+std::string XmlNode::Name() const {
+    return node_ ? ToPugi(node_).name() : "";
+}
 
 std::string XmlNode::Text() const {
     std::string text;
@@ -46,7 +50,8 @@ std::vector<XmlNode> XmlNode::Children() const {
 XmlNode XmlNode::Child(std::string_view name) const {
     if (!node_) return {};
     for (pugi::xml_node child : ToPugi(node_).children()) {
-        if (child.type() == pugi::node_element && name == child.name()) return XmlNode(child.internal_object());
+        if (child.type() == pugi::node_element && name == child.name())
+            return XmlNode(child.internal_object());
     }
     return {};
 }
@@ -132,7 +137,9 @@ std::string XmlDocument::ToString() const {
     return out.str();
 }
 
-void XmlDocument::Save(const std::filesystem::path& path) const { WriteFileAtomically(path, ToString()); }
+void XmlDocument::Save(const std::filesystem::path& path) const {
+    WriteFileAtomically(path, ToString());
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path folder = path.parent_path();

@@ -14,21 +14,21 @@
 #include <vector>
 
 class XmlError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A view of one element of an XmlDocument; valid while the document lives. A null node answers
 // every query with nothing.
 class XmlNode {
-public:
+  public:
     XmlNode() = default;
 
     explicit operator bool() const { return node_ != nullptr; }
     std::string Name() const;
     // The element's own text: its text and CDATA children joined.
     std::string Text() const;
-    std::vector<XmlNode> Children() const;  // element children in document order
+    std::vector<XmlNode> Children() const;       // element children in document order
     XmlNode Child(std::string_view name) const;  // first element child of that name
     std::optional<std::string> Attribute(std::string_view name) const;
 
@@ -37,14 +37,14 @@ public:
     void SetText(std::string_view text);
     void SetAttribute(std::string_view name, std::string_view value);
 
-private:
+  private:
     friend class XmlDocument;
     explicit XmlNode(void* node) : node_(node) {}
     void* node_ = nullptr;
 };
 
 class XmlDocument {
-public:
+  public:
     XmlDocument();
     ~XmlDocument();
     XmlDocument(XmlDocument&&) noexcept;
@@ -64,7 +64,7 @@ public:
     // previous file whole.
     void Save(const std::filesystem::path& path) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -17,7 +17,7 @@ using NameList = std::vector<std::string>;
 // The settings manager: the names of every setting, their categories and lists, and the operations
 // that move settings between the live state, settings records and files by name.
 class Preferences : public Component {
-public:
+  public:
     static inline Handle<Preferences> Instance;
 
     Handle<::SceneSingleton> SceneSingleton;

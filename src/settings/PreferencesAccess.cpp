@@ -13,7 +13,9 @@
 
 namespace {
 
-const FieldInfo<SceneSingleton>* LiveField(const std::string& name) { return SceneSingleton::Fields().Find(name); }
+const FieldInfo<SceneSingleton>* LiveField(const std::string& name) {
+    return SceneSingleton::Fields().Find(name);
+}
 
 int32_t TruncateToInt(float value) {
     if (std::isnan(value)) return 0;
@@ -22,7 +24,9 @@ int32_t TruncateToInt(float value) {
     return static_cast<int32_t>(value);  // toward zero
 }
 
-void LogUnhandled(std::string_view kindName) { Log("Unhandled type: ", kindName); }
+void LogUnhandled(std::string_view kindName) {
+    Log("Unhandled type: ", kindName);
+}
 
 void LogEnumFailure(const std::string& text) {
     Log("Could not parse enum from string value - caught error: ", text);
@@ -37,8 +41,8 @@ void StoreOrReport(Owner& owner, const FieldInfo<Owner>* field, const Value& val
 
 // One setting from the record into the holder's field of that name.
 template <class Owner>
-void CopyFromRecord(Owner& target, const FieldInfo<Owner>& field, const FieldInfo<TonelumeSettingsSave>& source,
-                    const TonelumeSettingsSave& save) {
+void CopyFromRecord(Owner& target, const FieldInfo<Owner>& field,
+                    const FieldInfo<TonelumeSettingsSave>& source, const TonelumeSettingsSave& save) {
     Value value = source.get(save);
     switch (source.kind) {
         case ValueKind::String:
@@ -101,12 +105,14 @@ void Preferences::StringVariableUpdate(const std::string& variableName, const st
 }
 
 void Preferences::BoolVariableUpdate(const std::string& variableName, bool value) {
-    if (::SceneSingleton* state = ::SceneSingleton::Instance.Get()) StoreOrReport(*state, LiveField(variableName), Value(value));
+    if (::SceneSingleton* state = ::SceneSingleton::Instance.Get())
+        StoreOrReport(*state, LiveField(variableName), Value(value));
     UpdateSceneForVariable(variableName, false, false, false);
 }
 
 void Preferences::ColorVariableUpdate(const std::string& variableName, const Color& value, bool sliding) {
-    if (::SceneSingleton* state = ::SceneSingleton::Instance.Get()) StoreOrReport(*state, LiveField(variableName), Value(value));
+    if (::SceneSingleton* state = ::SceneSingleton::Instance.Get())
+        StoreOrReport(*state, LiveField(variableName), Value(value));
     UpdateSceneForVariable(variableName, sliding, false, false);
 }
 

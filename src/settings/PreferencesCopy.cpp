@@ -40,22 +40,31 @@ Value Preferences::CopyValue(const Value& value) {
     return value;
 }
 
-bool Preferences::FloatsDiffer(float a, float b) { return std::fabs(a - b) > 0.0001f; }
+bool Preferences::FloatsDiffer(float a, float b) {
+    return std::fabs(a - b) > 0.0001f;
+}
 
 bool Preferences::ColorsDiffer(const Color& a, const Color& b) {
     auto text = [](float component) { return Numbers::FormatFixed(component, 3); };
-    return text(a.r) != text(b.r) || text(a.g) != text(b.g) || text(a.b) != text(b.b) || text(a.a) != text(b.a);
+    return text(a.r) != text(b.r) || text(a.g) != text(b.g) || text(a.b) != text(b.b) ||
+           text(a.a) != text(b.a);
 }
 
-bool Preferences::CompareIntArray(const IntArray& a, const IntArray& b) { return ElementsDiffer(a, b); }
+bool Preferences::CompareIntArray(const IntArray& a, const IntArray& b) {
+    return ElementsDiffer(a, b);
+}
 
 bool Preferences::CompareFloatArray(const FloatArray& a, const FloatArray& b) {
     return RowsDiffer(a, b, FloatsDiffer);
 }
 
-bool Preferences::CompareBoolArray(const BoolArray& a, const BoolArray& b) { return a != b; }
+bool Preferences::CompareBoolArray(const BoolArray& a, const BoolArray& b) {
+    return a != b;
+}
 
-bool Preferences::CompareStringArray(const StringArray& a, const StringArray& b) { return ElementsDiffer(a, b); }
+bool Preferences::CompareStringArray(const StringArray& a, const StringArray& b) {
+    return ElementsDiffer(a, b);
+}
 
 bool Preferences::CompareColorArray(const ColorArray& a, const ColorArray& b) {
     return RowsDiffer(a, b, ColorsDiffer);
@@ -99,13 +108,20 @@ bool Preferences::ValuesDiffer(const Value& a, const Value& b) {
         [&](const auto& x) -> bool {
             using T = std::decay_t<decltype(x)>;
             const T& y = std::get<T>(b);
-            if constexpr (std::is_same_v<T, float>) return FloatsDiffer(x, y);
-            else if constexpr (std::is_same_v<T, Color>) return ColorsDiffer(x, y);
-            else if constexpr (std::is_same_v<T, FloatArray>) return CompareFloatArray(x, y);
-            else if constexpr (std::is_same_v<T, ColorArray>) return CompareColorArray(x, y);
-            else if constexpr (std::is_same_v<T, FloatRows>) return CompareStagFloatArray(x, y);
-            else if constexpr (std::is_same_v<T, ColorRows>) return CompareStagColorArray(x, y);
-            else return !(x == y);
+            if constexpr (std::is_same_v<T, float>)
+                return FloatsDiffer(x, y);
+            else if constexpr (std::is_same_v<T, Color>)
+                return ColorsDiffer(x, y);
+            else if constexpr (std::is_same_v<T, FloatArray>)
+                return CompareFloatArray(x, y);
+            else if constexpr (std::is_same_v<T, ColorArray>)
+                return CompareColorArray(x, y);
+            else if constexpr (std::is_same_v<T, FloatRows>)
+                return CompareStagFloatArray(x, y);
+            else if constexpr (std::is_same_v<T, ColorRows>)
+                return CompareStagColorArray(x, y);
+            else
+                return !(x == y);
         },
         a);
 }

@@ -38,13 +38,27 @@ bool Has(const std::string& name, std::initializer_list<std::string_view> parts)
     return false;
 }
 
-SceneSingleton* State() { return SceneSingleton::Instance.Get(); }
-UIManager* Ui() { return UIManager::Instance.Get(); }
-MIDIControl* Media() { return MIDIControl::Instance.Get(); }
-NoteAnimation* Notes() { return NoteAnimation::Instance.Get(); }
-KeyboardAnimation* Keyboard() { return KeyboardAnimation::Instance.Get(); }
-ParticleAnimation* Particles() { return ParticleAnimation::Instance.Get(); }
-Background* Backdrop() { return Background::Instance.Get(); }
+SceneSingleton* State() {
+    return SceneSingleton::Instance.Get();
+}
+UIManager* Ui() {
+    return UIManager::Instance.Get();
+}
+MIDIControl* Media() {
+    return MIDIControl::Instance.Get();
+}
+NoteAnimation* Notes() {
+    return NoteAnimation::Instance.Get();
+}
+KeyboardAnimation* Keyboard() {
+    return KeyboardAnimation::Instance.Get();
+}
+ParticleAnimation* Particles() {
+    return ParticleAnimation::Instance.Get();
+}
+Background* Backdrop() {
+    return Background::Instance.Get();
+}
 
 // The three redraw forms and the full seek.
 void Redraw() {

@@ -20,9 +20,9 @@ bool Preferences::IsUsableFileName(const std::string& name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-void Preferences::SaveSettingsXML(const std::string& name, bool preferences, bool pieceIncluded, bool overwrite,
-                                  const StringArray* savedVariables, TonelumeSettingsSave* save, bool notePreset,
-                                  bool particlePreset) {
+void Preferences::SaveSettingsXML(const std::string& name, bool preferences, bool pieceIncluded,
+                                  bool overwrite, const StringArray* savedVariables,
+                                  TonelumeSettingsSave* save, bool notePreset, bool particlePreset) {
     ::UIManager* ui = UIManager.Get();
     if (!ui) throw SettingsFileError("The library folders are not set up; settings cannot be saved.");
 
@@ -50,9 +50,10 @@ void Preferences::SaveSettingsXML(const std::string& name, bool preferences, boo
 
     // A typed name becomes a file name: it must stay a plain name inside its folder.
     if ((!preferences || notePreset || particlePreset) && !IsUsableFileName(name)) {
-        std::string message = "\"" + name +
-                              "\" cannot be used as a settings name: a name must not be empty, \".\" or \"..\", "
-                              "and must not hold / or \\.";
+        std::string message =
+            "\"" + name +
+            "\" cannot be used as a settings name: a name must not be empty, \".\" or \"..\", "
+            "and must not hold / or \\.";
         Log("Settings not saved - ", message);
         throw SettingsFileError(message);
     }
@@ -73,4 +74,6 @@ void Preferences::SaveSettingsXML(const std::string& name, bool preferences, boo
     record->Save(path);
 }
 
-void Preferences::SaveSettings() { SaveSettingsXML("", true, false, false); }
+void Preferences::SaveSettings() {
+    SaveSettingsXML("", true, false, false);
+}

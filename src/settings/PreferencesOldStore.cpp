@@ -27,11 +27,16 @@ void Preferences::TransferOldPreferences() {
         const char* variable;
     };
     const OldKey renamed[] = {
-        {"ParticleFogCount", false, "ParticleSmokeCount"}, {"KeyboardLightsOn", true, "LightsOn"},
-        {"MainLightsOn", true, "LightGlowOn"},              {"KeyboardShadowsOn", true, "LightRaysOn"},
-        {"ClassicLightsOn", true, "BrightCenterLightsOn"},  {"MainLightsScale", false, "LightGlowScale"},
-        {"MainLightsStrength", false, "LightGlowStrength"}, {"KeyboardShadowsOpacity", false, "LightRayOpacity"},
-        {"ClassicLightsScale", false, "BrightCenterScale"}, {"ClassicLightsOpacity", false, "BrightCenterOpacity"},
+        {"ParticleFogCount", false, "ParticleSmokeCount"},
+        {"KeyboardLightsOn", true, "LightsOn"},
+        {"MainLightsOn", true, "LightGlowOn"},
+        {"KeyboardShadowsOn", true, "LightRaysOn"},
+        {"ClassicLightsOn", true, "BrightCenterLightsOn"},
+        {"MainLightsScale", false, "LightGlowScale"},
+        {"MainLightsStrength", false, "LightGlowStrength"},
+        {"KeyboardShadowsOpacity", false, "LightRayOpacity"},
+        {"ClassicLightsScale", false, "BrightCenterScale"},
+        {"ClassicLightsOpacity", false, "BrightCenterOpacity"},
         {"NotesEnabled", true, "NotesOn"},
     };
     for (const auto& old : renamed) {
@@ -49,11 +54,20 @@ void Preferences::TransferOldPreferences() {
         if (!store.HasKey(name) || Lower(name) == "renderframerate") continue;
         if (const auto* field = ::SceneSingleton::Fields().Find(name)) {
             switch (field->kind) {
-                case ValueKind::Int32: field->set(*state, Value(static_cast<int32_t>(store.GetInt(name)))); break;
-                case ValueKind::Single: field->set(*state, Value(store.GetFloat(name))); break;
-                case ValueKind::Boolean: field->set(*state, Value(store.GetInt(name) != 0)); break;
-                case ValueKind::String: field->set(*state, Value(store.GetString(name))); break;
-                default: break;  // colours, arrays and the enumeration were never stored there
+                case ValueKind::Int32:
+                    field->set(*state, Value(static_cast<int32_t>(store.GetInt(name))));
+                    break;
+                case ValueKind::Single:
+                    field->set(*state, Value(store.GetFloat(name)));
+                    break;
+                case ValueKind::Boolean:
+                    field->set(*state, Value(store.GetInt(name) != 0));
+                    break;
+                case ValueKind::String:
+                    field->set(*state, Value(store.GetString(name)));
+                    break;
+                default:
+                    break;  // colours, arrays and the enumeration were never stored there
             }
         }
         store.DeleteKey(name);

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool ContainsSave(std::string_view name) { return name.find("Save") != std::string_view::npos; }
+bool ContainsSave(std::string_view name) {
+    return name.find("Save") != std::string_view::npos;
+}
 
 // Copies the state object's field into the record's field of the same name (enumerations as names).
 void CopyLiveToRecord(const ::SceneSingleton& state, TonelumeSettingsSave& record, const std::string& name) {
@@ -56,7 +58,8 @@ TonelumeSettingsSave Preferences::CreateSettingsSave(bool pieceIncluded, bool pr
     return record;
 }
 
-NameList Preferences::CompareSettingsSaves(const TonelumeSettingsSave& first, const TonelumeSettingsSave& second) {
+NameList Preferences::CompareSettingsSaves(const TonelumeSettingsSave& first,
+                                           const TonelumeSettingsSave& second) {
     NameList differing;
     for (const auto& display : GetAllSettings(true)) {
         std::string name = RemoveSpaces(display);
@@ -69,8 +72,9 @@ NameList Preferences::CompareSettingsSaves(const TonelumeSettingsSave& first, co
     return differing;
 }
 
-void Preferences::ApplySaveSettings(const TonelumeSettingsSave& save, const NameList& names, bool rebuildColorSaves,
-                                    bool noSave, bool reloadPreferences, bool skipTitleComposer) {
+void Preferences::ApplySaveSettings(const TonelumeSettingsSave& save, const NameList& names,
+                                    bool rebuildColorSaves, bool noSave, bool reloadPreferences,
+                                    bool skipTitleComposer) {
     for (const auto& display : names) {
         std::string name = RemoveSpaces(display);
         if (skipTitleComposer && (name == "Title" || name == "Composer")) continue;

@@ -2,7 +2,9 @@
 
 #include "platform/app_env.h"
 
-Color HSV(float h, float s, float v) { return Color::HSVToRGB(h, s, v); }
+Color HSV(float h, float s, float v) {
+    return Color::HSVToRGB(h, s, v);
+}
 
 ColorArray DefaultPitchColors() {
     return {HSV(0.16f, 0.82f, 0.77f),  HSV(0.6f, 0.82f, 0.84f),   HSV(0.91f, 0.82f, 0.77f),
@@ -13,9 +15,9 @@ ColorArray DefaultPitchColors() {
 }
 
 ColorArray DefaultGradientColors() {
-    return {HSV(0.10653595f, 0.82f, 0.77f),   HSV(0.59232026f, 0.82f, 0.84f), HSV(0.35751632f, 0.82f, 0.77f),
-            HSV(0.76715684f, 0.82f, 0.77f),   HSV(0.0045751636f, 0.82f, 0.77f), HSV(0.1625817f, 0.82f, 0.77f),
-            HSV(0.92091495f, 0.82f, 0.77f),   HSV(0.9444444f, 0.0f, 0.77f)};
+    return {HSV(0.10653595f, 0.82f, 0.77f), HSV(0.59232026f, 0.82f, 0.84f),   HSV(0.35751632f, 0.82f, 0.77f),
+            HSV(0.76715684f, 0.82f, 0.77f), HSV(0.0045751636f, 0.82f, 0.77f), HSV(0.1625817f, 0.82f, 0.77f),
+            HSV(0.92091495f, 0.82f, 0.77f), HSV(0.9444444f, 0.0f, 0.77f)};
 }
 
 ColorArray DefaultTrackColors() {
@@ -24,8 +26,14 @@ ColorArray DefaultTrackColors() {
             HSV(0.920915f, 0.82f, 0.77f),   HSV(0.6617647f, 0.82f, 0.77f)};
 }
 
-FloatArray DefaultGradientPoints() { return {0, 1, 1, 1, 1, 1, 1, 1}; }
+FloatArray DefaultGradientPoints() {
+    return {0, 1, 1, 1, 1, 1, 1, 1};
+}
 
-IntArray DefaultTrackDividePoints() { return {44, -1, -1, -1, -1, -1, -1}; }
+IntArray DefaultTrackDividePoints() {
+    return {44, -1, -1, -1, -1, -1, -1};
+}
 
-bool DesktopUIDefault() { return AppEnv::IsDesktopPlatform(); }
+bool DesktopUIDefault() {
+    return AppEnv::IsDesktopPlatform();
+}

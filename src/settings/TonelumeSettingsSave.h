@@ -10,7 +10,7 @@
 // The stored form of the settings: the root of every settings file, preset and the preferences file,
 // and the snapshot the undo history and comparisons work on. Fields in declared (file) order.
 class TonelumeSettingsSave {
-public:
+  public:
 #define TL_RECORD_TYPE_RECORD(type) type
 #define TL_RECORD_TYPE_SCENE(type) type
 #define TL_RECORD_TYPE_SCENE_P(type) type
@@ -40,6 +40,6 @@ public:
 };
 
 class SettingsFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };

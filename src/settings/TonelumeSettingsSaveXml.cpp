@@ -18,10 +18,18 @@ constexpr const char* kRoot = "TonelumeSettingsSave";
 }
 
 // Items of each kind: their element name, writing and reading.
-void WriteItem(XmlNode node, int32_t v) { node.SetText(Numbers::FormatInt(v)); }
-void WriteItem(XmlNode node, float v) { node.SetText(Numbers::FormatFloat(v)); }
-void WriteItem(XmlNode node, bool v) { node.SetText(v ? "true" : "false"); }
-void WriteItem(XmlNode node, const std::string& v) { node.SetText(v); }
+void WriteItem(XmlNode node, int32_t v) {
+    node.SetText(Numbers::FormatInt(v));
+}
+void WriteItem(XmlNode node, float v) {
+    node.SetText(Numbers::FormatFloat(v));
+}
+void WriteItem(XmlNode node, bool v) {
+    node.SetText(v ? "true" : "false");
+}
+void WriteItem(XmlNode node, const std::string& v) {
+    node.SetText(v);
+}
 void WriteItem(XmlNode node, const Color& c) {
     WriteItem(node.AppendChild("r"), c.r);
     WriteItem(node.AppendChild("g"), c.g);
@@ -70,10 +78,14 @@ struct Item<Color> {
         Color c;  // components the element lacks stay 0
         for (const XmlNode& child : node.Children()) {
             std::string n = child.Name();
-            if (n == "r") c.r = Item<float>::Read(child);
-            else if (n == "g") c.g = Item<float>::Read(child);
-            else if (n == "b") c.b = Item<float>::Read(child);
-            else if (n == "a") c.a = Item<float>::Read(child);
+            if (n == "r")
+                c.r = Item<float>::Read(child);
+            else if (n == "g")
+                c.g = Item<float>::Read(child);
+            else if (n == "b")
+                c.b = Item<float>::Read(child);
+            else if (n == "a")
+                c.a = Item<float>::Read(child);
         }
         return c;
     }
@@ -144,25 +156,38 @@ bool IsNil(const XmlNode& node) {
 
 Value ReadValue(const XmlNode& node, ValueKind kind) {
     switch (kind) {
-        case ValueKind::Int32: return Item<int32_t>::Read(node);
-        case ValueKind::Single: return Item<float>::Read(node);
-        case ValueKind::Boolean: return Item<bool>::Read(node);
-        case ValueKind::String: return IsNil(node) ? Value() : Value(node.Text());
-        case ValueKind::Color: return Item<Color>::Read(node);
-        case ValueKind::Int32Array: return ReadArray<int32_t>(node);
-        case ValueKind::SingleArray: return ReadArray<float>(node);
+        case ValueKind::Int32:
+            return Item<int32_t>::Read(node);
+        case ValueKind::Single:
+            return Item<float>::Read(node);
+        case ValueKind::Boolean:
+            return Item<bool>::Read(node);
+        case ValueKind::String:
+            return IsNil(node) ? Value() : Value(node.Text());
+        case ValueKind::Color:
+            return Item<Color>::Read(node);
+        case ValueKind::Int32Array:
+            return ReadArray<int32_t>(node);
+        case ValueKind::SingleArray:
+            return ReadArray<float>(node);
         case ValueKind::BooleanArray: {
             BoolArray items;
             for (bool b : ReadArray<bool>(node)) items.push_back(b);
             return items;
         }
-        case ValueKind::StringArray: return ReadArray<std::string>(node);
-        case ValueKind::ColorArray: return ReadArray<Color>(node);
-        case ValueKind::Int32Rows: return ReadRows<int32_t>(node);
-        case ValueKind::SingleRows: return ReadRows<float>(node);
-        case ValueKind::ColorRows: return ReadRows<Color>(node);
+        case ValueKind::StringArray:
+            return ReadArray<std::string>(node);
+        case ValueKind::ColorArray:
+            return ReadArray<Color>(node);
+        case ValueKind::Int32Rows:
+            return ReadRows<int32_t>(node);
+        case ValueKind::SingleRows:
+            return ReadRows<float>(node);
+        case ValueKind::ColorRows:
+            return ReadRows<Color>(node);
         case ValueKind::None:
-        case ValueKind::Enum: break;
+        case ValueKind::Enum:
+            break;
     }
     return Value();
 }
@@ -220,4 +245,6 @@ std::string TonelumeSettingsSave::ToXml() const {
     return document.ToString();
 }
 
-void TonelumeSettingsSave::Save(const std::filesystem::path& path) const { WriteFileAtomically(path, ToXml()); }
+void TonelumeSettingsSave::Save(const std::filesystem::path& path) const {
+    WriteFileAtomically(path, ToXml());
+}

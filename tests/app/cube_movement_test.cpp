@@ -1,7 +1,6 @@
-#include "app/CubeMovement.h"
-
 #include <gtest/gtest.h>
 
+#include "app/CubeMovement.h"
 #include "platform/engine.h"
 
 TEST(CubeMovement, MovesBackAndForthAlongItsOwnAxis) {

@@ -1,9 +1,8 @@
-#include "app/SceneSingleton.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "app/SceneSingleton.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/TonelumeSettingsSave.h"
@@ -11,7 +10,7 @@
 namespace {
 
 class SceneSingletonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Reset();
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
@@ -71,8 +70,8 @@ TEST_F(SceneSingletonTest, OwnFieldsStartAsTheDataModelSays) {
 TEST_F(SceneSingletonTest, LiveFieldsByNameLeaveOutTheOtherHolders) {
     const auto& fields = SceneSingleton::Fields();
     for (const char* name : {"AudioSoundOn", "MIDISoundOn", "SelectedMIDIInputName", "SelectedAudioInputName",
-                             "SelectedVideoInputName", "SaveVersion", "BackgroundImageFile", "PitchColorsSaved",
-                             "AppVersion", "SavedVariables"}) {
+                             "SelectedVideoInputName", "SaveVersion", "BackgroundImageFile",
+                             "PitchColorsSaved", "AppVersion", "SavedVariables"}) {
         EXPECT_FALSE(fields.Has(name)) << name;
     }
     // 299 settings less the five of the media hub and the twenty held by the piece alone.

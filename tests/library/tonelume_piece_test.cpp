@@ -1,6 +1,6 @@
-#include "library/TonelumePiece.h"
-
 #include <gtest/gtest.h>
+
+#include "library/TonelumePiece.h"
 
 TEST(TonelumePiece, NewPieceCarriesThePieceDefaults) {
     TonelumePiece piece;

@@ -39,8 +39,9 @@ const FieldTable<Sample>& Table() {
 }  // namespace
 
 TEST(FieldTable, KindsAndNamesAreReportedAsTheMessagesQuoteThem) {
-    const char* expected[][2] = {{"Count", "int32"},   {"Size", "single"},      {"Title", "string"}, {"Kind", "string"},
-                                 {"Tint", "color"},    {"Points", "single[][]"}, {"Mode", "shade"}};
+    const char* expected[][2] = {{"Count", "int32"}, {"Size", "single"}, {"Title", "string"},
+                                 {"Kind", "string"}, {"Tint", "color"},  {"Points", "single[][]"},
+                                 {"Mode", "shade"}};
     ASSERT_EQ(Table().Size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(Table().Fields()[i].name, expected[i][0]);

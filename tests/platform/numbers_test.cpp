@@ -43,8 +43,8 @@ TEST(Numbers, FloatTextIsShortestRoundTripInTheSerialiserForm) {
 }
 
 TEST(Numbers, EveryFormattedFloatReadsBackToTheSameBits) {
-    const float samples[] = {0.6f, 1.1f, 0.15f, 1234.5678f, 5909760.0f, 1e-38f, 7.0064923e-45f, 0.9444444f,
-                             2.5e25f, -1.0e-4f, 16777217.0f};
+    const float samples[] = {0.6f,           1.1f,       0.15f,   1234.5678f, 5909760.0f, 1e-38f,
+                             7.0064923e-45f, 0.9444444f, 2.5e25f, -1.0e-4f,   16777217.0f};
     for (float v : samples) {
         auto back = ParseFloat(FormatFloat(v));
         ASSERT_TRUE(back.has_value()) << FormatFloat(v);

@@ -87,9 +87,9 @@ TEST_F(ByNameTest, ApplySaveSettingCopiesOneSettingToItsHolder) {
     save.GradientPoints = {1234.5678f, 0.5f};
     save.PitchColorsSaved = {{Color(1, 1, 1, 1)}};
 
-    for (const char* name : {"NoteSize", "CameraFramerate", "AnimationDirection", "OutlineColor", "AudioSoundOn",
-                             "SelectedMIDIInputName", "SaveVersion", "PitchColors", "GradientPoints",
-                             "PitchColorsSaved", "AppVersion", "SavedVariables"}) {
+    for (const char* name : {"NoteSize", "CameraFramerate", "AnimationDirection", "OutlineColor",
+                             "AudioSoundOn", "SelectedMIDIInputName", "SaveVersion", "PitchColors",
+                             "GradientPoints", "PitchColorsSaved", "AppVersion", "SavedVariables"}) {
         prefs->ApplySaveSetting(name, save);
     }
     EXPECT_EQ(state->NoteSize, 2.5f);
@@ -141,7 +141,8 @@ TEST(SettingsComparison, CopiesAndHueRows) {
     EXPECT_EQ(Preferences::CopyFloatArray({1234.5678f, 0.5f}), (FloatArray{1234.568f, 0.5f}));
     EXPECT_EQ(Preferences::CopyStagFloatArray({{1234.5678f}, {}}), (FloatRows{{1234.568f}, {}}));
 
-    FloatArray row = Preferences::ColorToFloatArray(Color::HSVToRGB(0.6f, 0.82f, 0.84f) * Color(1, 1, 1, 0.5f));
+    FloatArray row =
+        Preferences::ColorToFloatArray(Color::HSVToRGB(0.6f, 0.82f, 0.84f) * Color(1, 1, 1, 0.5f));
     ASSERT_EQ(row.size(), 4u);
     EXPECT_NEAR(row[0], 0.6f, 1e-6f);
     EXPECT_NEAR(row[1], 0.82f, 1e-6f);

@@ -8,7 +8,9 @@ namespace {
 
 using DispatcherTest = SettingsSceneTest;
 
-NameList Rows(std::initializer_list<const char*> ids) { return NameList(ids.begin(), ids.end()); }
+NameList Rows(std::initializer_list<const char*> ids) {
+    return NameList(ids.begin(), ids.end());
+}
 
 }  // namespace
 

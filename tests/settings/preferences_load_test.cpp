@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PreferencesLoadTest : public SettingsSceneTest {
-protected:
+  protected:
     void SetUp() override {
         SettingsSceneTest::SetUp();
         PrefsStore::Shared().DeleteAll();
@@ -20,8 +20,9 @@ protected:
         SettingsSceneTest::TearDown();
     }
     void WriteFile(const std::string& body) {
-        std::ofstream(PreferencesFile()) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave>" << body
-                                         << "</TonelumeSettingsSave>";
+        std::ofstream(PreferencesFile())
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave>" << body
+            << "</TonelumeSettingsSave>";
     }
     std::string ReadFile() {
         std::ifstream in(PreferencesFile());
@@ -161,8 +162,8 @@ TEST_F(PreferencesLoadTest, OldStoreValuesMoveOverOnce) {
     EXPECT_EQ(state->AnimationDirection, "up");
     EXPECT_EQ(state->CameraFramerate, 15);
     EXPECT_EQ(state->KeyColor, keyColor);
-    for (const char* gone : {"NotesEnabled", "ParticleSize", "KeyColor", "MainLightsScale", "AnimationDirection",
-                             "CameraFramerate"}) {
+    for (const char* gone : {"NotesEnabled", "ParticleSize", "KeyColor", "MainLightsScale",
+                             "AnimationDirection", "CameraFramerate"}) {
         EXPECT_FALSE(store.HasKey(gone)) << gone;
     }
     EXPECT_TRUE(store.HasKey("RenderFramerate"));

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Document(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave>" + body + "</TonelumeSettingsSave>";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave>" + body +
+           "</TonelumeSettingsSave>";
 }
 
 void ExpectSameFields(const TonelumeSettingsSave& a, const TonelumeSettingsSave& b) {
@@ -24,7 +25,8 @@ void ExpectSameFields(const TonelumeSettingsSave& a, const TonelumeSettingsSave&
 }
 
 fs::path TempFolder(const std::string& name) {
-    fs::path folder = fs::temp_directory_path() / ("tonelume-settings-" + name + "-" + std::to_string(::getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / ("tonelume-settings-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -83,22 +85,25 @@ TEST(SettingsFile, WrittenInTheSerialiserForm) {
     save.PitchColorsSaved = {{Color(1, 0, 0, 1)}};
     std::string xml = save.ToXml();
 
-    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave xmlns:xsi=\"http://www.w3.org/"
-                        "2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n  <SavedVariables />\n"
-                        "  <PieceVariablesIncluded>false</PieceVariablesIncluded>\n",
-                        0),
-              0u);
-    for (const char* piece : {"  <NoteSize>1E-05</NoteSize>\n", "  <ParticleRaySpread>INF</ParticleRaySpread>\n",
-                              "  <OctaveScale>NaN</OctaveScale>\n", "  <Composer />\n",
-                              "  <KeyboardPosition>0.33</KeyboardPosition>\n",
-                              "  <OutlineColor>\n    <r>1</r>\n    <g>1</g>\n    <b>1</b>\n    <a>1</a>\n  </OutlineColor>\n",
-                              "  <GradientPoints>\n    <float>0</float>\n    <float>1</float>\n",
-                              "  <TrackDividePoints>\n    <int>44</int>\n    <int>-1</int>\n",
-                              "    <Color>\n      <r>", "  <ColorModeSaved />\n",
-                              "  <GradientPointsSaved>\n    <ArrayOfFloat>\n      <float>0</float>\n",
-                              "  <PitchColorsSaved>\n    <ArrayOfColor>\n      <Color>\n        <r>1</r>\n",
-                              "  <TrackDividePointsSaved />\n", "  <KeyLabelsMode>WhiteKeys</KeyLabelsMode>\n",
-                              "  <TooltipsOn>true</TooltipsOn>\n"}) {
+    EXPECT_EQ(
+        xml.rfind(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave xmlns:xsi=\"http://www.w3.org/"
+            "2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n  <SavedVariables "
+            "/>\n"
+            "  <PieceVariablesIncluded>false</PieceVariablesIncluded>\n",
+            0),
+        0u);
+    for (const char* piece :
+         {"  <NoteSize>1E-05</NoteSize>\n", "  <ParticleRaySpread>INF</ParticleRaySpread>\n",
+          "  <OctaveScale>NaN</OctaveScale>\n", "  <Composer />\n",
+          "  <KeyboardPosition>0.33</KeyboardPosition>\n",
+          "  <OutlineColor>\n    <r>1</r>\n    <g>1</g>\n    <b>1</b>\n    <a>1</a>\n  </OutlineColor>\n",
+          "  <GradientPoints>\n    <float>0</float>\n    <float>1</float>\n",
+          "  <TrackDividePoints>\n    <int>44</int>\n    <int>-1</int>\n", "    <Color>\n      <r>",
+          "  <ColorModeSaved />\n", "  <GradientPointsSaved>\n    <ArrayOfFloat>\n      <float>0</float>\n",
+          "  <PitchColorsSaved>\n    <ArrayOfColor>\n      <Color>\n        <r>1</r>\n",
+          "  <TrackDividePointsSaved />\n", "  <KeyLabelsMode>WhiteKeys</KeyLabelsMode>\n",
+          "  <TooltipsOn>true</TooltipsOn>\n"}) {
         EXPECT_NE(xml.find(piece), std::string::npos) << piece;
     }
     // Elements stand in the declared order.
@@ -116,7 +121,8 @@ TEST(SettingsFile, WrittenInTheSerialiserForm) {
 }
 
 TEST(SettingsFile, HandWrittenSerialiserFileReads) {
-    TonelumeSettingsSave save = TonelumeSettingsSave::Load(TONELUME_FIXTURES "/settings/serializer_style.tlsettings");
+    TonelumeSettingsSave save =
+        TonelumeSettingsSave::Load(TONELUME_FIXTURES "/settings/serializer_style.tlsettings");
     EXPECT_EQ(save.SavedVariables, (StringArray{"Note Size", "Particle Opacity"}));
     EXPECT_TRUE(save.PieceVariablesIncluded);
     EXPECT_TRUE(save.IsNotePreset);
@@ -151,14 +157,16 @@ TEST(SettingsFile, HandWrittenSerialiserFileReads) {
 }
 
 TEST(SettingsFile, PartialAndUnknownContent) {
-    TonelumeSettingsSave save = TonelumeSettingsSave::FromXml(Document("<NoteSize>2.5</NoteSize><Foo><Bar/></Foo>"));
+    TonelumeSettingsSave save =
+        TonelumeSettingsSave::FromXml(Document("<NoteSize>2.5</NoteSize><Foo><Bar/></Foo>"));
     TonelumeSettingsSave expected;
     expected.NoteSize = 2.5f;
     ExpectSameFields(expected, save);
 
     // Items of other names inside an array are passed over; white space of a text is kept.
-    save = TonelumeSettingsSave::FromXml(Document("<GradientPoints><float>1</float><int>3</int></GradientPoints>"
-                                                  "<Title>  </Title>"));
+    save =
+        TonelumeSettingsSave::FromXml(Document("<GradientPoints><float>1</float><int>3</int></GradientPoints>"
+                                               "<Title>  </Title>"));
     EXPECT_EQ(save.GradientPoints, (FloatArray{1}));
     EXPECT_EQ(save.Title, "  ");
 }
@@ -209,15 +217,17 @@ TEST(SettingsFile, OldVersionsAreMigratedOnLoad) {
         return (folder / name).string();
     };
     TonelumeSettingsSave old = TonelumeSettingsSave::Load(
-        write("v7.tlsettings", "<ParticleOpacity>0.6</ParticleOpacity><ParticleAdditiveFactor>0.5</ParticleAdditiveFactor>"
-                               "<ParticleAlphaFactor>0</ParticleAlphaFactor><SaveVersion>7</SaveVersion>"));
+        write("v7.tlsettings",
+              "<ParticleOpacity>0.6</ParticleOpacity><ParticleAdditiveFactor>0.5</ParticleAdditiveFactor>"
+              "<ParticleAlphaFactor>0</ParticleAlphaFactor><SaveVersion>7</SaveVersion>"));
     EXPECT_FLOAT_EQ(old.ParticleOpacity, 0.3f);
     EXPECT_EQ(old.ParticleAdditiveFactor, 1.0f);
     EXPECT_EQ(old.ParticleAlphaFactor, 1.0f);
     EXPECT_EQ(old.SaveVersion, 7);
 
     TonelumeSettingsSave current = TonelumeSettingsSave::Load(
-        write("v8.tlsettings", "<ParticleOpacity>0.6</ParticleOpacity><ParticleAdditiveFactor>0.5</ParticleAdditiveFactor>"));
+        write("v8.tlsettings",
+              "<ParticleOpacity>0.6</ParticleOpacity><ParticleAdditiveFactor>0.5</ParticleAdditiveFactor>"));
     EXPECT_EQ(current.ParticleOpacity, 0.6f);
     EXPECT_EQ(current.ParticleAdditiveFactor, 0.5f);
     EXPECT_EQ(current.SaveVersion, 8);

@@ -55,8 +55,14 @@ TEST_F(SaveFilesTest, AGivenRecordIsMarkedInPlaceAndWritten) {
 }
 
 TEST_F(SaveFilesTest, NamesThatLeaveTheFolderAreRefused) {
-    const std::string bad[] = {"../App Preferences/tonelumepreferences", "a/b", "..", ".", "", "back\\slash",
-                               std::string("nul\0x", 5), std::string(250, 'n')};
+    const std::string bad[] = {"../App Preferences/tonelumepreferences",
+                               "a/b",
+                               "..",
+                               ".",
+                               "",
+                               "back\\slash",
+                               std::string("nul\0x", 5),
+                               std::string(250, 'n')};
     for (const auto& name : bad) {
         EXPECT_THROW(prefs->SaveSettingsXML(name, false, false, false), SettingsFileError) << name;
         EXPECT_THROW(prefs->SaveSettingsXML(name, false, false, false, nullptr, nullptr, true, false),

@@ -19,7 +19,7 @@
 #include "ui/shell/UIManager.h"
 
 class SettingsSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // One data folder per test program: the key-value store keeps the first folder it sees.
         static const std::filesystem::path root =

@@ -4,7 +4,7 @@
 namespace {
 
 class UndoHistoryTest : public SettingsSceneTest {
-protected:
+  protected:
     void SetUp() override {
         SettingsSceneTest::SetUp();
         Input::Reset();

@@ -12,7 +12,9 @@
 
 namespace {
 
-SceneSingleton* State() { return SceneSingleton::Instance.Get(); }
+SceneSingleton* State() {
+    return SceneSingleton::Instance.Get();
+}
 
 void SavePreferencesFile() {
     if (auto* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
