@@ -1,0 +1,189 @@
+// The pieces save file as the XML serialiser of its format writes it: each piece one Piece element
+// whose scalar and list fields are attributes and whose timed colour schemes are child elements,
+// one child per item named after the item's type.
+
+#include "library/TonelumeSave.h"
+
+#include <type_traits>
+
+#include "platform/numbers.h"
+#include "platform/xml.h"
+
+namespace {
+
+constexpr const char* kRoot = "TonelumeSave";
+
+[[noreturn]] void NotA(std::string_view kind, std::string_view where, const std::string& text) {
+    throw PiecesFileError(std::string(where) + " holds \"" + text + "\", which is not " + std::string(kind) +
+                          ".");
+}
+
+// Attribute values.
+std::string Format(const std::string& v) { return v; }
+std::string Format(bool v) { return v ? "true" : "false"; }
+std::string Format(int32_t v) { return Numbers::FormatInt(v); }
+std::string Format(float v) { return Numbers::FormatFloat(v); }
+template <class T>
+std::string Format(const std::vector<T>& values) {
+    std::string text;
+    for (const T& v : values) {
+        if (!text.empty()) text += ' ';
+        text += Format(v);
+    }
+    return text;
+}
+
+void Parse(const std::string& text, std::string_view, std::string& out) { out = text; }
+void Parse(const std::string& text, std::string_view, OptText& out) { out = text; }
+void Parse(const std::string& text, std::string_view where, bool& out) {
+    auto v = Numbers::ParseBool(text);
+    if (!v) NotA("a boolean", where, text);
+    out = *v;
+}
+void Parse(const std::string& text, std::string_view where, int32_t& out) {
+    auto v = Numbers::ParseInt32(text);
+    if (!v) NotA("an int32", where, text);
+    out = *v;
+}
+void Parse(const std::string& text, std::string_view where, float& out) {
+    auto v = Numbers::ParseFloat(text);
+    if (!v) NotA("a single", where, text);
+    out = *v;
+}
+// A list attribute: values separated by XML white space; an empty text is an empty list.
+template <class T>
+void Parse(const std::string& text, std::string_view where, std::vector<T>& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t start = text.find_first_not_of(" \t\r\n", i);
+        if (start == std::string::npos) break;
+        size_t end = text.find_first_of(" \t\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        T value{};
+        Parse(text.substr(start, end - start), where, value);
+        out.push_back(value);
+        i = end;
+    }
+}
+
+void WriteAttribute(XmlNode& piece, std::string_view name, const OptText& value) {
+    if (value) piece.SetAttribute(name, *value);  // an absent text is not written
+}
+template <class T>
+void WriteAttribute(XmlNode& piece, std::string_view name, const T& value) {
+    piece.SetAttribute(name, Format(value));
+}
+
+template <class T>
+void ReadAttribute(const XmlNode& piece, std::string_view name, T& field) {
+    if (auto text = piece.Attribute(name)) Parse(*text, std::string("Piece attribute ") + std::string(name), field);
+}
+
+// Array items: each one element named after its type.
+template <class T>
+constexpr const char* ItemName() {
+    if constexpr (std::is_same_v<T, std::string>) return "string";
+    else if constexpr (std::is_same_v<T, float>) return "float";
+    else if constexpr (std::is_same_v<T, bool>) return "boolean";
+    else if constexpr (std::is_same_v<T, int32_t>) return "int";
+    else if constexpr (std::is_same_v<T, FloatArray>) return "ArrayOfFloat";
+    else if constexpr (std::is_same_v<T, IntArray>) return "ArrayOfInt";
+    else if constexpr (std::is_same_v<T, FloatRows>) return "ArrayOfArrayOfFloat";
+}
+
+template <class T>
+void WriteItems(XmlNode node, const std::vector<T>& items) {
+    for (const auto& item : items) {
+        XmlNode child = node.AppendChild(ItemName<T>());
+        if constexpr (std::is_same_v<T, FloatArray> || std::is_same_v<T, IntArray> ||
+                      std::is_same_v<T, FloatRows>) {
+            WriteItems(child, item);
+        } else {
+            child.SetText(Format(static_cast<T>(item)));
+        }
+    }
+}
+
+template <class T>
+void ReadItems(const XmlNode& node, std::vector<T>& items) {
+    items.clear();
+    for (const XmlNode& child : node.Children()) {
+        if (child.Name() != ItemName<T>()) continue;
+        T item{};
+        if constexpr (std::is_same_v<T, FloatArray> || std::is_same_v<T, IntArray> ||
+                      std::is_same_v<T, FloatRows>) {
+            ReadItems(child, item);
+        } else {
+            Parse(child.Text(), "<" + child.Name() + "> of <" + node.Name() + ">", item);
+        }
+        items.push_back(std::move(item));
+    }
+}
+
+PieceRecord ReadPiece(const XmlNode& node) {
+    PieceRecord r;
+#define TL_XML_READ_ATTR(how, type, name, def) ReadAttribute(node, #name, r.name);
+#define TL_XML_READ_ARRAY(how, type, name) \
+    if (XmlNode child = node.Child(#name)) ReadItems(child, r.name);
+    TL_PIECE_RECORD_FIELDS(TL_XML_READ_ATTR, TL_XML_READ_ARRAY)
+#undef TL_XML_READ_ATTR
+#undef TL_XML_READ_ARRAY
+    return r;
+}
+
+void WritePiece(XmlNode node, const PieceRecord& r) {
+    // Attributes first in declared order, then the array elements in declared order.
+#define TL_XML_WRITE_ATTR(how, type, name, def) WriteAttribute(node, #name, r.name);
+#define TL_XML_SKIP(...)
+    TL_PIECE_RECORD_FIELDS(TL_XML_WRITE_ATTR, TL_XML_SKIP)
+#define TL_XML_WRITE_ARRAY(how, type, name) WriteItems(node.AppendChild(#name), r.name);
+    TL_PIECE_RECORD_FIELDS(TL_XML_SKIP, TL_XML_WRITE_ARRAY)
+#undef TL_XML_WRITE_ATTR
+#undef TL_XML_WRITE_ARRAY
+#undef TL_XML_SKIP
+}
+
+TonelumeSave FromDocument(const XmlDocument& doc) {
+    XmlNode root = doc.Root();
+    if (!root) throw PiecesFileError("The document has no root element.");
+    if (root.Name() != kRoot) {
+        throw PiecesFileError("The root element is <" + root.Name() + ">, not <" + kRoot + ">.");
+    }
+    TonelumeSave save;
+    if (XmlNode pieces = root.Child("Pieces")) {
+        for (const XmlNode& piece : pieces.Children()) {
+            if (piece.Name() == "Piece") save.Pieces.push_back(ReadPiece(piece));
+        }
+    }
+    return save;
+}
+
+}  // namespace
+
+TonelumeSave TonelumeSave::Load(const std::string& path) {
+    try {
+        return FromDocument(XmlDocument::Load(path));
+    } catch (const XmlError& e) {
+        throw PiecesFileError(e.what());
+    }
+}
+
+TonelumeSave TonelumeSave::FromXml(std::string_view text) {
+    try {
+        return FromDocument(XmlDocument::Parse(text));
+    } catch (const XmlError& e) {
+        throw PiecesFileError(e.what());
+    }
+}
+
+std::string TonelumeSave::ToXml() const {
+    XmlDocument doc;
+    XmlNode pieces = doc.CreateRoot(kRoot).AppendChild("Pieces");
+    for (const PieceRecord& r : Pieces) WritePiece(pieces.AppendChild("Piece"), r);
+    return doc.ToString();
+}
+
+void TonelumeSave::Save(const std::string& path) const {
+    WriteFileAtomically(path, ToXml());
+}
