@@ -1,6 +1,7 @@
 #include "library/TonelumePiece.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "settings/Preferences.h"
@@ -51,6 +52,11 @@ const std::vector<std::string_view>& TonelumePiece::FieldNames() {
         return list;
     }();
     return names;
+}
+
+uint64_t TonelumePiece::NewIdentity() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 TonelumePiece TonelumePiece::Clone() const {

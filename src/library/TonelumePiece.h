@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,4 +29,12 @@ class TonelumePiece {
     static const FieldTable<TonelumePiece>& Fields();
     // The field names in the piece's own order (title first, texture lighting last).
     static const std::vector<std::string_view>& FieldNames();
+
+    // Which piece this is, so the live colour and point arrays are written back only into the piece
+    // they came from: a copy of the object (a list growing) keeps it, a new piece or a clone gets its own.
+    uint64_t Identity() const { return identity_; }
+
+private:
+    static uint64_t NewIdentity();
+    uint64_t identity_ = NewIdentity();
 };

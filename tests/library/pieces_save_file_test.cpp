@@ -364,3 +364,13 @@ TEST(TonelumeSave, PackagedSamplePiecesRead) {
         EXPECT_EQ(p.TextureLight2AngleX, 20.0f);
     }
 }
+
+TEST(TonelumePiece, IdentityFollowsTheObjectNotItsValues) {
+    std::vector<TonelumePiece> list(1);
+    const uint64_t first = list[0].Identity();
+    for (int i = 0; i < 40; ++i) list.emplace_back();  // reallocations copy the pieces
+    EXPECT_EQ(list[0].Identity(), first);
+    EXPECT_NE(list[1].Identity(), first);
+    EXPECT_NE(list[0].Clone().Identity(), first);
+    EXPECT_NE(PieceRecord::FromPiece(list[0]).ToPiece().Identity(), first);
+}
