@@ -1,7 +1,10 @@
 #include "platform/ui_draw.h"
 
+#include <algorithm>
+
 #include "platform/render_device.h"
 #include "platform/render_material.h"
+#include "platform/text.h"
 #include "platform/ui_layout.h"
 #include "platform/window.h"
 
@@ -26,52 +29,74 @@ std::shared_ptr<Material> MakeMaterial(const char* shader) {
     return m;
 }
 
-Material* SpriteMaterial() {
-    static std::shared_ptr<Material> m = MakeMaterial("Tonelume/Sprite");
+// The one UI material; the face atlases are set on it before each canvas draws (they grow).
+Material* UIMaterial() {
+    static std::shared_ptr<Material> m = MakeMaterial("UI/Default");
+    m->SetTexture("_FontTex", Font::Get(FontStyle::Regular).atlas());
+    m->SetTexture("_FontBoldTex", Font::Get(FontStyle::Bold).atlas());
     return m.get();
 }
 
-Material* TextMaterial() {
-    static std::shared_ptr<Material> m = [] {
-        auto t = MakeMaterial("Tonelume/Text");
-        t->SetColor("_FaceColor", Color(1, 1, 1, 1));
-        return t;
-    }();
-    return m.get();
+const std::shared_ptr<Texture> kNoTexture;
+
+UIVertex Blend(const UIVertex (&q)[4], float tx, float ty) {
+    auto mix = [](const UIVertex& a, const UIVertex& b, float t) {
+        return UIVertex{a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+                        Color::Lerp(a.color, b.color, t)};
+    };
+    return mix(mix(q[0], q[3], tx), mix(q[1], q[2], tx), ty);
+}
+
+// Cuts an upright quad (window units, corners bottom-left, top-left, top-right, bottom-right) to a
+// clip rectangle, so clipped graphics need no scissor and still draw with their neighbours.
+// False when nothing of it is left.
+bool ClipQuad(UIVertex (&q)[4], Rect clip) {
+    float x0 = q[0].position.x, y0 = q[0].position.y, x1 = q[2].position.x, y1 = q[2].position.y;
+    float w = x1 - x0, h = y1 - y0;
+    float cx0 = std::max(x0, clip.x), cy0 = std::max(y0, clip.y);
+    float cx1 = std::min(x1, clip.xMax()), cy1 = std::min(y1, clip.yMax());
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    if (cx0 == x0 && cy0 == y0 && cx1 == x1 && cy1 == y1) return true;
+    float tx0 = w > 0 ? (cx0 - x0) / w : 0, tx1 = w > 0 ? (cx1 - x0) / w : 1;
+    float ty0 = h > 0 ? (cy0 - y0) / h : 0, ty1 = h > 0 ? (cy1 - y0) / h : 1;
+    UIVertex out[4] = {Blend(q, tx0, ty0), Blend(q, tx0, ty1), Blend(q, tx1, ty1), Blend(q, tx1, ty0)};
+    std::copy(std::begin(out), std::end(out), q);
+    return true;
 }
 
 bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
 
-void Collect(GameObject* go, float alpha, std::optional<Rect> clip, UIMeshBuilder& scratch,
-             std::vector<UIRenderer::Batch>& out) {
-    if (!go->activeSelf()) return;
-    if (auto g = go->GetComponent<CanvasGroup>(); g && g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    if (alpha <= 0) return;
-    if (auto mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-        Rect r = GetRect(go)->WorldRect();
-        clip = clip ? Intersect(*clip, r) : r;
-        if (clip->width <= 0 || clip->height <= 0) return;
-    }
-    Matrix4x4 world = go->transform()->localToWorldMatrix();
-    for (auto& h : go->GetComponents<Graphic>()) {
-        Graphic* g = h.Get();
-        if (!g || !g->enabled()) continue;
-        scratch.Clear();
-        g->PopulateMesh(scratch, alpha);
-        for (UIMeshBuilder::Quad& q : scratch.quads) {
-            if (q.v[0].color.a <= 0 && q.v[1].color.a <= 0 && q.v[2].color.a <= 0 && q.v[3].color.a <= 0) continue;
-            if (out.empty() || out.back().texture != q.texture || out.back().sdf != q.sdf || !SameClip(out.back().clip, clip))
-                out.push_back({q.texture, q.sdf, clip, {}});
-            for (UIVertex v : q.v) {
-                Vector3 p = world.MultiplyPoint({v.position.x, v.position.y, 0});
-                v.position = {p.x, p.y};
-                out.back().vertices.push_back(v);
+void Collect(GameObject* root, UIMeshBuilder& scratch, std::vector<UIRenderer::Batch>& out) {
+    WalkUITree(root, [&](const UINode& n) {
+        if (n.alpha <= 0) return false;
+        if (n.clip && (n.clip->width <= 0 || n.clip->height <= 0)) return false;
+        // Upright graphics (no rotation) are clipped on the CPU; turned ones by a scissor.
+        const float* m = n.world.m;
+        bool upright = m[1] == 0 && m[4] == 0 && m[0] > 0 && m[5] > 0;
+        std::optional<Rect> scissor = upright ? std::nullopt : n.clip;
+        for (Graphic* g : n.info->graphics) {
+            if (!g->enabled()) continue;
+            scratch.Clear();
+            g->PopulateMesh(scratch, n.alpha);
+            for (UIMeshBuilder::Quad& q : scratch.quads) {
+                if (q.v[0].color.a <= 0 && q.v[1].color.a <= 0 && q.v[2].color.a <= 0 && q.v[3].color.a <= 0) continue;
+                float shift = q.sdf ? (q.bold ? 4.0f : 2.0f) : 0.0f;
+                for (UIVertex& v : q.v) {
+                    Vector3 p = n.world.MultiplyPoint({v.position.x, v.position.y, 0});
+                    v.position = {p.x, p.y};
+                    v.uv.x += shift;
+                }
+                if (upright && n.clip && !ClipQuad(q.v, *n.clip)) continue;
+                const std::shared_ptr<Texture>& tex = q.sdf ? kNoTexture : q.texture;
+                if (out.empty() || out.back().texture != tex || !SameClip(out.back().clip, scissor))
+                    out.push_back({tex, scissor, {}});
+                out.back().vertices.insert(out.back().vertices.end(), std::begin(q.v), std::end(q.v));
             }
         }
-    }
-    for (Transform* c : go->transform()->children()) Collect(c->gameObject(), alpha, clip, scratch, out);
+        return true;
+    });
 }
 
 }  // namespace
@@ -84,7 +109,7 @@ std::vector<Batch> BuildBatches(Canvas* canvas) {
     std::vector<Batch> out;
     if (!canvas || !canvas->isActiveAndEnabled()) return out;
     UIMeshBuilder scratch;
-    Collect(canvas->gameObject(), 1, std::nullopt, scratch, out);
+    Collect(canvas->gameObject(), scratch, out);
     return out;
 }
 
@@ -103,6 +128,7 @@ int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
     const float sw = static_cast<float>(UIScreen::width()), sh = static_cast<float>(UIScreen::height());
     const float px = width / sw, py = height / sh;  // window units to target pixels
 
+    Material* material = UIMaterial();
     DrawList list;
     std::vector<Vector3> positions;
     std::vector<Vector2> uvs;
@@ -125,7 +151,7 @@ int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
         else
             list.ClearClipRect();
         list.AddGeometry(positions, uvs, colors, indices, b.texture ? b.texture : Texture::White(), Matrix4x4::Identity(),
-                         b.sdf ? TextMaterial() : SpriteMaterial());
+                         material);
     }
     RenderView view;
     view.projection = Matrix4x4::Ortho(0, sw, 0, sh, -100, 100);

@@ -13,12 +13,12 @@ class RenderTexture;
 
 namespace UIRenderer {
 
-// One run of quads that draws in one go, in window units.
+// One run of quads that draws in one go, in window units. Text glyphs join the plain quads
+// around them: their texture coordinates are moved past 1.5 to name the face atlas.
 struct Batch {
-    std::shared_ptr<Texture> texture;  // none: plain colour
-    bool sdf = false;
-    std::optional<Rect> clip;  // window units
-    std::vector<UIVertex> vertices;  // four per quad
+    std::shared_ptr<Texture> texture;  // none: plain colour (and text)
+    std::optional<Rect> clip;          // window units
+    std::vector<UIVertex> vertices;    // four per quad
 };
 
 // The batches of one canvas, in drawing order (no GL needed except for labels' atlases).

@@ -12,13 +12,22 @@ Handle<EventSystem>& CurrentHandle() {
     return h;
 }
 
-void CollectHits(GameObject* go, Vector2 screen, int sortingOrder, int& depth, std::vector<RaycastResult>& out) {
-    if (!go->activeInHierarchy()) return;
-    for (auto& g : go->GetComponents<Graphic>()) {
-        ++depth;
-        if (g->Raycast(screen)) out.push_back({Handle<GameObject>(go), sortingOrder, depth, screen});
-    }
-    for (Transform* c : go->transform()->children()) CollectHits(c->gameObject(), screen, sortingOrder, depth, out);
+void CollectHits(GameObject* root, Vector2 screen, int sortingOrder, std::vector<RaycastResult>& out) {
+    int depth = 0;
+    WalkUITree(root, [&](const UINode& n) {
+        // Nothing below a mask that does not hold the point can be hit.
+        if (n.clip && !n.clip->Contains(screen)) return false;
+        const auto& graphics = n.info->graphics;
+        if (graphics.empty()) return true;
+        Vector3 p = n.world.Inverse().MultiplyPoint({screen.x, screen.y, 0});
+        bool inside = p.x >= n.rect.x && p.x <= n.rect.xMax() && p.y >= n.rect.y && p.y <= n.rect.yMax();
+        for (Graphic* g : graphics) {
+            ++depth;
+            if (inside && n.blocksRaycasts && g->raycastTarget && g->enabled())
+                out.push_back({Handle<GameObject>(n.go), sortingOrder, depth, screen});
+        }
+        return true;
+    });
 }
 
 template <class I, class Fn>
@@ -82,8 +91,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
     for (Canvas* canvas : Canvas::RootCanvases()) {
         auto raycaster = canvas->GetComponent<GraphicRaycaster>();
         if (!raycaster || !raycaster->enabled()) continue;
-        int depth = 0;
-        CollectHits(canvas->gameObject(), screen, canvas->sortingOrder, depth, hits);
+        CollectHits(canvas->gameObject(), screen, canvas->sortingOrder, hits);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

@@ -25,12 +25,6 @@ void UIMeshBuilder::AddQuad(const std::shared_ptr<Texture>& texture, const UIVer
 
 // ---- clipping -----------------------------------------------------------------------------------
 
-Rect Intersect(Rect a, Rect b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
 std::optional<Rect> ClipRectOf(const GameObject* go) {
     std::optional<Rect> clip;
     for (const Transform* t = go->transform(); t; t = t->parent()) {

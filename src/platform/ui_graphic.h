@@ -27,7 +27,8 @@ public:
     struct Quad {
         std::shared_ptr<Texture> texture;
         UIVertex v[4];  // bottom-left, top-left, top-right, bottom-right
-        bool sdf = false;  // the texture holds a text distance field
+        bool sdf = false;   // the texture holds a text distance field
+        bool bold = false;  // of the bold face
     };
     void AddQuad(const std::shared_ptr<Texture>& texture, Rect pos, Rect uv, Color color);
     void AddQuad(const std::shared_ptr<Texture>& texture, const UIVertex (&v)[4]);
@@ -37,6 +38,8 @@ public:
 
 class Graphic : public Component {
 public:
+    Graphic() { UIComponentCache::Changed(); }
+    ~Graphic() override { UIComponentCache::Changed(); }
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
@@ -84,9 +87,5 @@ private:
     Rect SpriteUV() const;
 };
 
-// Clips the graphics below it (and hits on them) to its rectangle.
-class RectMask2D : public Component {};
-
 // The clip of an object: the intersection of its RectMask2D ancestors in window pixels, if any.
 std::optional<Rect> ClipRectOf(const GameObject* go);
-Rect Intersect(Rect a, Rect b);

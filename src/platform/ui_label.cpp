@@ -330,5 +330,6 @@ void Label::PopulateMesh(UIMeshBuilder& out, float alpha) const {
         c.a *= alpha;
         out.AddQuad(tex, lg.rect, uv, c);
         out.quads.back().sdf = true;
+        out.quads.back().bold = lg.bold;
     }
 }

@@ -2,14 +2,58 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 
 namespace {
+
+// What one rebuild knows of each active object, gathered once so the passes do not look the
+// components up again for every question a group asks about a child.
+struct LayoutNode {
+    RectTransform* rt = nullptr;
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> controllers;
+    std::vector<LayoutNode*> children;
+    bool ignoreLayout = false;
+};
+
+struct LayoutSnapshot {
+    std::deque<LayoutNode> nodes;
+    ~LayoutSnapshot() {
+        for (LayoutNode& n : nodes) n.rt->layoutPassNode = nullptr;
+    }
+};
+
+LayoutNode* Gather(LayoutSnapshot& snap, RectTransform* rt) {
+    GameObject* go = rt->gameObject();
+    LayoutNode& n = snap.nodes.emplace_back();
+    n.rt = rt;
+    auto info = UIComponentCache::Of(go);
+    for (ILayoutElement* e : info->elements) {
+        if (!dynamic_cast<Component*>(e)->enabled()) continue;
+        n.elements.push_back(e);
+        if (auto* le = dynamic_cast<LayoutElement*>(e); le && le->ignoreLayout) n.ignoreLayout = true;
+    }
+    for (ILayoutController* l : info->controllers)
+        if (dynamic_cast<Component*>(l)->enabled()) n.controllers.push_back(l);
+    rt->layoutPassNode = &n;
+    for (Transform* t : go->transform()->children()) {
+        GameObject* child = t->gameObject();
+        if (!child->activeSelf()) continue;
+        if (RectTransform* crt = UIComponentCache::Of(child)->rt) n.children.push_back(Gather(snap, crt));
+    }
+    return &n;
+}
+
+const LayoutNode* NodeOf(const RectTransform* rt) {
+    return rt ? static_cast<const LayoutNode*>(rt->layoutPassNode) : nullptr;
+}
 
 template <class Getter>
 float LayoutProperty(const RectTransform* rt, Getter get, float defaultValue) {
     float value = defaultValue;
     int maxPriority = INT_MIN;
-    for (ILayoutElement* e : GetInterfaces<ILayoutElement>(rt->gameObject())) {
+    const LayoutNode* node = NodeOf(rt);
+    for (ILayoutElement* e : node ? node->elements : GetInterfaces<ILayoutElement>(rt->gameObject())) {
         int prio = e->layoutPriority();
         if (prio < maxPriority) continue;
         float prop = get(e);
@@ -35,12 +79,9 @@ void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
                                          size);
 }
 
-void CalculateTree(RectTransform* rt, int axis) {
-    GameObject* go = rt->gameObject();
-    if (!go->activeInHierarchy()) return;
-    for (Transform* c : go->transform()->children())
-        if (auto child = c->gameObject()->GetComponent<RectTransform>()) CalculateTree(child.Get(), axis);
-    for (ILayoutElement* e : GetInterfaces<ILayoutElement>(go)) {
+void CalculateTree(const LayoutNode& n, int axis) {
+    for (const LayoutNode* c : n.children) CalculateTree(*c, axis);
+    for (ILayoutElement* e : n.elements) {
         if (axis == 0)
             e->CalculateLayoutInputHorizontal();
         else
@@ -48,12 +89,9 @@ void CalculateTree(RectTransform* rt, int axis) {
     }
 }
 
-void ControlTree(RectTransform* rt, int axis) {
-    GameObject* go = rt->gameObject();
-    if (!go->activeInHierarchy()) return;
-    auto controllers = GetInterfaces<ILayoutController>(go);
+void ControlTree(const LayoutNode& n, int axis) {
     for (int pass = 0; pass < 2; ++pass) {
-        for (ILayoutController* c : controllers) {
+        for (ILayoutController* c : n.controllers) {
             if (c->controlsSelf() != (pass == 0)) continue;
             if (axis == 0)
                 c->SetLayoutHorizontal();
@@ -61,8 +99,7 @@ void ControlTree(RectTransform* rt, int axis) {
                 c->SetLayoutVertical();
         }
     }
-    for (Transform* c : go->transform()->children())
-        if (auto child = c->gameObject()->GetComponent<RectTransform>()) ControlTree(child.Get(), axis);
+    for (const LayoutNode* c : n.children) ControlTree(*c, axis);
 }
 
 }  // namespace
@@ -99,6 +136,12 @@ bool IgnoresLayout(const GameObject* go) {
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
     std::vector<RectTransform*> out;
+    if (const LayoutNode* node = NodeOf(gameObject()->GetComponent<RectTransform>().Get())) {
+        for (const LayoutNode* c : node->children)
+            if (!c->ignoreLayout) out.push_back(c->rt);
+        if (reverseArrangement) std::reverse(out.begin(), out.end());
+        return out;
+    }
     for (Transform* c : gameObject()->transform()->children()) {
         GameObject* go = c->gameObject();
         if (!go->activeInHierarchy() || LayoutUtility::IgnoresLayout(go)) continue;
@@ -278,9 +321,13 @@ void AspectRatioFitter::SetLayoutHorizontal() {
 // ---- rebuild ------------------------------------------------------------------------------------
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rt) {
-    if (!rt) return;
-    CalculateTree(rt, 0);
-    ControlTree(rt, 0);
-    CalculateTree(rt, 1);
-    ControlTree(rt, 1);
+    if (!rt || !rt->gameObject()->activeInHierarchy()) return;
+    if (rt->layoutPassNode) return;  // already inside a rebuild of this tree
+    LayoutSnapshot snap;
+    const LayoutNode* root = Gather(snap, rt);
+    // Controllers only move and size rectangles, so the gathered tree stays true for the rebuild.
+    CalculateTree(*root, 0);
+    ControlTree(*root, 0);
+    CalculateTree(*root, 1);
+    ControlTree(*root, 1);
 }

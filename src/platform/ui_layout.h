@@ -9,7 +9,8 @@
 // Something that has layout sizes. Values below 0 mean "not given".
 class ILayoutElement {
 public:
-    virtual ~ILayoutElement() = default;
+    ILayoutElement() { UIComponentCache::Changed(); }
+    virtual ~ILayoutElement() { UIComponentCache::Changed(); }
     virtual void CalculateLayoutInputHorizontal() {}
     virtual void CalculateLayoutInputVertical() {}
     virtual float minWidth() const { return -1; }
@@ -25,7 +26,8 @@ public:
 // Something that sets rectangles: its children's (groups) or its own (fitters, self controllers).
 class ILayoutController {
 public:
-    virtual ~ILayoutController() = default;
+    ILayoutController() { UIComponentCache::Changed(); }
+    virtual ~ILayoutController() { UIComponentCache::Changed(); }
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
     virtual bool controlsSelf() const { return false; }

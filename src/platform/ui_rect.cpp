@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
+#include "platform/ui_graphic.h"
 #include "platform/ui_layout.h"
 #include "platform/window.h"
 
@@ -27,9 +29,9 @@ std::vector<Handle<Canvas>>& CanvasRegistry() {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+// Syncs every rectangle of a tree top-down (the walk does it as it goes).
 void SyncTree(Transform* t) {
-    if (auto rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
-    for (Transform* c : t->children()) SyncTree(c);
+    WalkUITree(t->gameObject(), [](const UINode&) { return true; });
 }
 }  // namespace
 
@@ -60,16 +62,72 @@ void UIScreen::ClearOverride() { Override() = {}; }
 
 // ---- rect transform -----------------------------------------------------------------------------
 
+// ---- component cache ----------------------------------------------------------------------------
+
+namespace {
+using InfoMap = std::unordered_map<const GameObject*, std::shared_ptr<const UIComponentCache::Info>>;
+// Never destroyed: components may be destroyed during static destruction.
+InfoMap& Infos() {
+    static InfoMap* map = new InfoMap();
+    return *map;
+}
+bool& InfosStale() {
+    static bool stale = false;
+    return stale;
+}
+uint64_t& InfosGeneration() {
+    static uint64_t generation = 1;
+    return generation;
+}
+}  // namespace
+
+std::shared_ptr<const UIComponentCache::Info> UIComponentCache::Of(const GameObject* go) {
+    auto& map = Infos();
+    // Emptied on the first look after a change, so tearing down a tree costs nothing per object.
+    if (InfosStale()) {
+        map.clear();
+        InfosStale() = false;
+    }
+    if (auto it = map.find(go); it != map.end()) return it->second;
+    auto info = std::make_shared<Info>();
+    for (auto& h : go->GetComponents<Component>()) {
+        Component* c = h.Get();
+        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !info->rt) info->rt = rt;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && !info->group) info->group = g;
+        if (auto* m = dynamic_cast<RectMask2D*>(c); m && !info->mask) info->mask = m;
+        if (auto* g = dynamic_cast<Graphic*>(c)) info->graphics.push_back(g);
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) info->elements.push_back(e);
+        if (auto* l = dynamic_cast<ILayoutController*>(c)) info->controllers.push_back(l);
+    }
+    map.emplace(go, info);
+    return info;
+}
+
+void UIComponentCache::Changed() {
+    InfosStale() = true;
+    ++InfosGeneration();
+}
+
+uint64_t UIComponentCache::Generation() { return InfosGeneration(); }
+
+// ---- rect transform -----------------------------------------------------------------------------
+
 RectTransform* GetRect(GameObject* go) {
     if (!go) return nullptr;
-    if (auto rt = go->GetComponent<RectTransform>()) return rt.Get();
+    if (RectTransform* rt = UIComponentCache::Of(go)->rt) return rt;
     return go->AddComponent<RectTransform>().Get();
 }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = gameObject()->transform()->parent();
     if (!p) return nullptr;
-    return p->gameObject()->GetComponent<RectTransform>().Get();
+    uint64_t generation = UIComponentCache::Generation();
+    if (p != parentSeen_ || generation != parentGeneration_) {
+        parentSeen_ = p;
+        parentRectSeen_ = UIComponentCache::Of(p->gameObject())->rt;
+        parentGeneration_ = generation;
+    }
+    return parentRectSeen_;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -80,24 +138,31 @@ Vector2 RectTransform::ParentSize() const {
     return {0, 0};
 }
 
-Rect RectTransform::rect() const {
-    Vector2 size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+Rect RectTransform::RectIn(Rect parentRect) const {
+    Vector2 size = Mul({parentRect.width, parentRect.height}, anchorMax_ - anchorMin_) + sizeDelta_;
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Rect RectTransform::rect() const {
     RectTransform* p = parentRect();
-    if (!p) return {0, 0};
-    Rect pr = p->rect();
+    return RectIn(p ? p->rect() : Rect());
+}
+
+Vector2 RectTransform::AnchorReference(Rect pr) const {
     Vector2 a = Lerp2(anchorMin_, anchorMax_, pivot_);
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
 void RectTransform::Sync() const {
+    RectTransform* p = parentRect();
+    SyncIn(p ? p->rect() : Rect());
+}
+
+void RectTransform::SyncIn(Rect parentRect) const {
     Transform* t = gameObject()->transform();
     Vector2 local{t->localPosition.x, t->localPosition.y};
     if (synced_ && !(local == lastLocal_)) anchored_ = anchored_ + (local - lastLocal_);
-    Vector2 want = AnchorReference() + anchored_;
+    Vector2 want = AnchorReference(parentRect) + anchored_;
     t->localPosition.x = want.x;
     t->localPosition.y = want.y;
     lastLocal_ = want;
@@ -252,6 +317,90 @@ Canvas* RectTransform::rootCanvas() const {
     for (Transform* t = gameObject()->transform(); t; t = t->parent())
         if (auto c = t->gameObject()->GetComponent<Canvas>()) found = c.Get();
     return found;
+}
+
+// ---- walking ------------------------------------------------------------------------------------
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+Rect WorldBounds(const Matrix4x4& world, Rect r) {
+    Vector3 c[4] = {world.MultiplyPoint({r.x, r.y, 0}), world.MultiplyPoint({r.x, r.yMax(), 0}),
+                    world.MultiplyPoint({r.xMax(), r.yMax(), 0}), world.MultiplyPoint({r.xMax(), r.y, 0})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+// Applies what an object itself adds to its node: its group and its mask.
+void ApplyOwn(UINode& n, const UIComponentCache::Info& info) {
+    if (CanvasGroup* g = info.group; g && g->enabled()) {
+        n.alpha = g->ignoreParentGroups ? g->alpha : n.alpha * g->alpha;
+        n.blocksRaycasts = (g->ignoreParentGroups || n.blocksRaycasts) && g->blocksRaycasts;
+        n.interactable = (g->ignoreParentGroups || n.interactable) && g->interactable;
+    }
+    if (RectMask2D* m = info.mask; m && m->enabled()) {
+        Rect r = WorldBounds(n.world, n.rect);
+        n.clip = n.clip ? Intersect(*n.clip, r) : r;
+    }
+}
+}  // namespace
+
+UINode RootNode(GameObject* root) {
+    UINode n;
+    n.go = root;
+    auto info = UIComponentCache::Of(root);
+    n.info = info;
+    n.rt = info->rt;
+    if (n.rt) {
+        n.rt->SyncChain();
+        n.rect = n.rt->rect();
+    }
+    n.world = root->transform()->localToWorldMatrix();
+    // Groups and masks above the root still count.
+    for (Transform* t = root->transform()->parent(); t; t = t->parent()) {
+        UINode above;
+        above.go = t->gameObject();
+        auto aboveInfo = UIComponentCache::Of(above.go);
+        if (aboveInfo->rt) above.rect = aboveInfo->rt->rect();
+        above.world = t->localToWorldMatrix();
+        ApplyOwn(above, *aboveInfo);
+        n.alpha *= above.alpha;
+        n.blocksRaycasts = n.blocksRaycasts && above.blocksRaycasts;
+        n.interactable = n.interactable && above.interactable;
+        if (above.clip) n.clip = n.clip ? Intersect(*n.clip, *above.clip) : above.clip;
+    }
+    ApplyOwn(n, *info);
+    return n;
+}
+
+bool ChildNode(const UINode& parent, GameObject* child, UINode& out) {
+    if (!child->activeSelf()) return false;
+    out.go = child;
+    auto info = UIComponentCache::Of(child);
+    out.info = info;
+    out.rt = info->rt;
+    out.clip = parent.clip;
+    out.alpha = parent.alpha;
+    out.blocksRaycasts = parent.blocksRaycasts;
+    out.interactable = parent.interactable;
+    Transform* t = child->transform();
+    if (out.rt) {
+        out.rt->SyncIn(parent.rect);
+        out.rect = out.rt->RectIn(parent.rect);
+    } else {
+        out.rect = Rect();
+    }
+    out.world = parent.world * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+    ApplyOwn(out, *info);
+    return true;
 }
 
 // ---- canvas group -------------------------------------------------------------------------------

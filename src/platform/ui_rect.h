@@ -9,6 +9,9 @@
 // pixels under a screen-space canvas.
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +33,35 @@ public:
 };
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class ILayoutElement;
+class ILayoutController;
+class RectMask2D;
+class RectTransform;
+
+// The UI components of each object, found once and kept until a component of one of these kinds
+// is made or destroyed anywhere (their constructors and destructors call Changed), so the
+// per-frame walks do not search every object's components again.
+namespace UIComponentCache {
+struct Info {
+    RectTransform* rt = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    std::vector<Graphic*> graphics;
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> controllers;
+};
+std::shared_ptr<const Info> Of(const GameObject* go);
+void Changed();
+uint64_t Generation();  // counts the changes
+}  // namespace UIComponentCache
 
 class RectTransform : public Component {
 public:
+    RectTransform() { UIComponentCache::Changed(); }
+    ~RectTransform() override { UIComponentCache::Changed(); }
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -82,11 +111,25 @@ public:
     // Brings Transform.localPosition in line with the anchored position (it picks up direct
     // writes of localPosition first). The getters call it; the canvas pass calls it each frame.
     void Sync() const;
+    // The same knowing the parent's rect already (top-down walks), and the rect it then has.
+    void SyncIn(Rect parentRect) const;
+    Rect RectIn(Rect parentRect) const;
+    // Sync of this rectangle and every one above it, top-down.
+    void SyncChain() const;
+    // What a running layout rebuild knows of this rectangle (ui_layout.cpp), else none.
+    mutable const void* layoutPassNode = nullptr;
+
+private:
+    // The parent's rectangle as last looked up, valid while parent and cache generation hold.
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable RectTransform* parentRectSeen_ = nullptr;
+    mutable uint64_t parentGeneration_ = 0;
+
+public:
 
 private:
     Vector2 ParentSize() const;
-    Vector2 AnchorReference() const;
-    void SyncChain() const;
+    Vector2 AnchorReference(Rect parentRect) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -119,9 +162,54 @@ Rect PixelAdjustRect(const RectTransform* rt, const Canvas* canvas = nullptr);
 RectTransform* GetRect(GameObject* go);
 inline RectTransform* GetRect(Component* c) { return GetRect(c->gameObject()); }
 
+// Clips the graphics below it (and hits on them) to its rectangle.
+class RectMask2D : public Component {
+public:
+    RectMask2D() { UIComponentCache::Changed(); }
+    ~RectMask2D() override { UIComponentCache::Changed(); }
+};
+
+// One object of a UI tree as a top-down walk sees it.
+struct UINode {
+    GameObject* go = nullptr;
+    RectTransform* rt = nullptr;  // none: the object has no rectangle (its rect is empty)
+    Rect rect;                    // local space
+    Matrix4x4 world;              // local to window units
+    std::optional<Rect> clip;     // masks above and on it, window units
+    float alpha = 1;              // group alpha
+    bool blocksRaycasts = true;
+    bool interactable = true;
+    std::shared_ptr<const UIComponentCache::Info> info;  // the object's UI components
+};
+
+// The node of a child from its parent's node; false when the child is inactive.
+bool ChildNode(const UINode& parent, GameObject* child, UINode& out);
+UINode RootNode(GameObject* root);
+Rect Intersect(Rect a, Rect b);
+// Axis-aligned bounds of a local rectangle under a matrix.
+Rect WorldBounds(const Matrix4x4& world, Rect local);
+
+// Walks the active objects under `root` (itself first) top-down; `visit(node)` returns false to
+// skip the node's children.
+template <class Visit>
+void WalkUITree(const UINode& node, Visit& visit) {
+    if (!visit(node)) return;
+    for (Transform* c : node.go->transform()->children()) {
+        UINode child;
+        if (ChildNode(node, c->gameObject(), child)) WalkUITree(child, visit);
+    }
+}
+template <class Visit>
+void WalkUITree(GameObject* root, Visit visit) {
+    if (!root || !root->activeInHierarchy()) return;
+    WalkUITree(RootNode(root), visit);
+}
+
 // Group alpha and interaction of a subtree.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { UIComponentCache::Changed(); }
+    ~CanvasGroup() override { UIComponentCache::Changed(); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -149,8 +149,8 @@ TEST_F(UIDrawTest, PanelOfControlsDrawsWhereItsRectsSay) {
     EXPECT_TRUE(Near(At(img, {l.x + 100, l.y - 3}), UITheme::panel * UITheme::panel.a)) << "clipped below the view";
     EXPECT_EQ(list.list->ActiveCells().size(), 7u);  // 200 / 30, the last one cut
 
-    // Batched: far fewer draws than graphics.
-    EXPECT_LE(UIRenderer::lastDrawCalls(), 30);
+    // Panels, controls, text and the clipped list draw together: one draw for the canvas.
+    EXPECT_EQ(UIRenderer::lastDrawCalls(), 1);
 }
 
 TEST_F(UIDrawTest, ColourPickerWindowShowsItsShadesAndAFadedWindowIsNotDrawn) {
