@@ -2,4 +2,5 @@
 
 void UIManager::Awake() {
     TakeSingleton(Instance, this);
+    SetLibraryFolders();
 }

@@ -79,6 +79,39 @@ class UIManager : public Component {
     void UpdateAnimationDirection() {}
     void UpdateVideoForMIDIEditor() {}
 
+    // Library folders (UIManagerLibraryFolders.cpp), set at creation: each `...Path` ends in "/" and
+    // is for joining a file name, each `...Directory` is the same without it. preferencesPath,
+    // settingsSavePath, PresetNotePath and PresetParticlePath stand above.
+    std::string saveFilesPath, saveFilesDirectory;
+    std::string preferencesDirectory, settingsSaveDirectory;
+    std::string audioFilesPath, audioFilesDirectory;
+    std::string MIDIFilesPath, MIDIFilesDirectory;
+    std::string MIDIUndoPath, MIDIUndoDirectory;
+    std::string videoFilesPath, videoFilesDirectory;
+    std::string saberVideoFilesPath, saberVideoFilesDirectory;
+    std::string noteTextureFilesPath, noteTextureFilesDirectory;
+    std::string soundfontPath, soundfontDirectory;
+    std::string imageFilesPath, imageFilesDirectory;
+    std::string backgroundFilesPath, backgroundFilesDirectory;
+    std::string screenshotsPath, screenshotsDirectory;
+    std::string sampleSaveFilesPath, sampleSaveFilesDirectory;
+    std::string sampleMIDIFilesPath, sampleMIDIFilesDirectory;
+    std::string PresetPath, PresetDirectory;
+    std::string PresetNoteDirectory, PresetParticleDirectory;
+    std::string PresetNoteSamplePath, PresetNoteSampleDirectory;
+    std::string PresetParticleSamplePath, PresetParticleSampleDirectory;
+    std::string defaultPreferencesPath, defaultPreferencesDirectory;
+    std::string sampleAudioFilesPath, sampleAudioFilesDirectory;
+    std::string sampleVideoFilesPath, sampleVideoFilesDirectory;
+    std::string sampleSaberVideoFilesPath, sampleSaberVideoFilesDirectory;
+    std::string sampleNoteTextureFilesPath, sampleNoteTextureFilesDirectory;
+    std::string sampleSoundfontPath, sampleSoundfontDirectory;
+    std::string saveExtension = ".tonelume";
+    // Sets every folder field from the data folder and the packaged folder.
+    void SetLibraryFolders();
+    // Refreshes the library lists of the open player and pieces tabs.
+    void ReloadScrollers();
+
     // Category resets of the settings panels (UIManagerResets.cpp).
     void ResetNoteTextureSettings();
     void SaveNoteTextureSettingsToPreferences();
