@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/ui_events.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_layout.h"
 #include "platform/window.h"
@@ -444,6 +445,7 @@ bool GroupsBlockRaycasts(const GameObject* go) {
 void Canvas::Awake() {
     GetRect(gameObject());
     CanvasRegistry().emplace_back(this);
+    EventSystem::Get();  // a canvas is useless without pointer routing
 }
 
 void Canvas::OnDestroy() {

@@ -239,4 +239,30 @@ TEST_F(UIControlsTest, ScrollbarDragFollowsThePointer) {
     EXPECT_NEAR(seen, 0.5f, 1e-5f);
 }
 
+TEST_F(UIControlsTest, ProgressBarShowsAndAdvancesItsPercentage) {
+    ProgressBarParts p = BuildProgressBar(canvas->transform(), "CreateVideoProgressBar");
+    std::vector<float> seen;
+    p.bar->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    p.bar->SetPercent(40);
+    EXPECT_FLOAT_EQ(p.bar->bar->fillAmount, 0.4f);
+    EXPECT_EQ(p.label->text, "40%");
+    p.bar->SetPercent(150);
+    EXPECT_FLOAT_EQ(p.bar->currentPercent(), 100);
+    // Advancing on its own at 30 percent a second, from 0: 60 frames of 1/60 s give 30.
+    p.bar->SetPercent(0);
+    p.bar->speed = 30;
+    p.bar->isOn = true;
+    for (int i = 0; i < 60; ++i) Engine::RunFrame();
+    EXPECT_NEAR(p.bar->currentPercent(), 30, 0.6f);
+    EXPECT_GT(seen.size(), 60u);
+}
+
+TEST_F(UIControlsTest, ACanvasBringsItsEventSystem) {
+    Engine::Reset();
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    auto go = GameObject::Create("SettingsCanvas");
+    go->AddComponent<Canvas>();
+    EXPECT_NE(EventSystem::Current(), nullptr);
+}
+
 }  // namespace

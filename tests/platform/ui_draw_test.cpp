@@ -153,6 +153,49 @@ TEST_F(UIDrawTest, PanelOfControlsDrawsWhereItsRectsSay) {
     EXPECT_EQ(UIRenderer::lastDrawCalls(), 1);
 }
 
+TEST_F(UIDrawTest, SlicedFilledAndAspectKeepingImagesMakeTheirQuads) {
+    auto tex = Texture::Create(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) tex->SetPixel(x, y, Color(1, 1, 1, 1));
+    tex->Apply();
+    auto sprite = Sprite::Create(tex, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, 0, SpriteMeshType::FullRect, Vector4(4, 4, 4, 4));
+    auto go = CreateUIObject("Highlight", canvas.Get());
+    PlaceFixed(GetRect(go.Get()), {0.5f, 0.5f}, {100, 40});
+    auto img = go->AddComponent<UIImage>();
+    img->sprite = sprite;
+    img->type = UIImage::Type::Sliced;
+    UIMeshBuilder mesh;
+    img->PopulateMesh(mesh, 1);
+    ASSERT_EQ(mesh.quads.size(), 9u);
+    // Corners keep the border's size; the centre stretches.
+    EXPECT_FLOAT_EQ(mesh.quads[0].v[2].position.x - mesh.quads[0].v[0].position.x, 4);
+    EXPECT_FLOAT_EQ(mesh.quads[4].v[2].position.x - mesh.quads[4].v[0].position.x, 92);
+    img->pixelsPerUnitMultiplier = 2;  // borders drawn at half size
+    mesh.Clear();
+    img->PopulateMesh(mesh, 1);
+    EXPECT_FLOAT_EQ(mesh.quads[0].v[2].position.x - mesh.quads[0].v[0].position.x, 2);
+
+    img->type = UIImage::Type::Filled;
+    img->fillAmount = 0.25f;
+    img->fillOrigin = 1;  // from the right
+    mesh.Clear();
+    img->PopulateMesh(mesh, 1);
+    ASSERT_EQ(mesh.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(mesh.quads[0].v[0].position.x, 25);
+    EXPECT_FLOAT_EQ(mesh.quads[0].v[0].uv.x, 0.75f);
+    img->fillAmount = 0;
+    mesh.Clear();
+    img->PopulateMesh(mesh, 1);
+    EXPECT_TRUE(mesh.quads.empty());
+
+    img->type = UIImage::Type::Simple;
+    img->preserveAspect = true;  // a square sprite in a 100 x 40 rectangle: 40 x 40 in the middle
+    mesh.Clear();
+    img->PopulateMesh(mesh, 1);
+    EXPECT_FLOAT_EQ(mesh.quads[0].v[0].position.x, -20);
+    EXPECT_FLOAT_EQ(mesh.quads[0].v[2].position.x, 20);
+}
+
 TEST_F(UIDrawTest, ColourPickerWindowShowsItsShadesAndAFadedWindowIsNotDrawn) {
     auto* w = ColorPickerWindow::Open(canvas->transform(), Color(1, 0, 0, 1), "Key Color", nullptr, true);
     for (int i = 0; i < 30; ++i) Engine::RunFrame();  // faded in
