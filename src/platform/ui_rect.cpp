@@ -412,7 +412,7 @@ namespace {
 template <class Visit>
 void ForEachGroup(const GameObject* go, Visit visit) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
-        auto g = t->gameObject()->GetComponent<CanvasGroup>();
+        CanvasGroup* g = UIComponentCache::Of(t->gameObject())->group;
         if (!g || !g->enabled()) continue;
         if (!visit(*g) || g->ignoreParentGroups) return;
     }
