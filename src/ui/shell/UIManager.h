@@ -1,10 +1,14 @@
 #pragma once
 // The window flow of the user interface and the shared modal windows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/color.h"
+#include "platform/file_activation.h"
 #include "platform/scene.h"
+#include "playback/SoundfontChooser.h"
 
 class PostProcessVolume;
 class LiveCamera;
@@ -12,6 +16,40 @@ class SaveUI;
 class PresetGallery;
 class ResetSettings;
 class Syncer;
+class ModalWindowAlert;
+class MIDISettingsClass;
+class SettingsColor;
+class CreateVideo;
+class Canvas;
+class CanvasScaler;
+class Label;
+class Renderer;
+class VideoPlayer;
+class SettingsPanelClass;
+class Menu;
+class DynamicSettingsPanelClass;
+class SettingsVisual;
+class SettingsPiece;
+class SettingsPlayer;
+class SettingsInput;
+class SettingsAdvanced;
+class NoteSettings;
+class KeyboardSettings;
+class LightSettings;
+class ParticleSettings;
+class AudioSettingsClass;
+class VideoSettings;
+class CameraSettings;
+class BackgroundSettings;
+class SaberSettings;
+class GlowSettings;
+class NoteTextureSettings;
+class ModalWindowCheckboxAlert;
+class ModalWindowRecordSettings;
+class ModalWindowScrollSelection;
+class ModalWindowTutorial;
+class SpecialAlert;
+struct ScrollerRowData;
 
 class UIManager : public Component {
   public:
@@ -32,7 +70,7 @@ class UIManager : public Component {
     bool SettingsPanelOpen = false;
     std::vector<float> framerateHistory;
 
-    void UpdateCanvasScaler() {}
+    void UpdateCanvasScaler();
     void UpdateVideoFrame() {}
     void UpdateMIDIEditorInterface() {}
     void UpdateAspectGuide() {}
@@ -54,6 +92,24 @@ class UIManager : public Component {
     Handle<::ResetSettings> ResetSettings;
     Handle<::Syncer> Syncer;
     Handle<::LiveCamera> LiveCamera;
+    // The MIDI settings panel while it is open.
+    Handle<::MIDISettingsClass> MIDISettingsClass;
+
+    // The SoundFont chooser and the SoundFont import (playback/MIDIControlSynth.cpp). The chooser,
+    // dialog and help window asked for are kept here until those windows land.
+    std::string OpenFileAsyncFunction;
+    std::optional<SoundfontChooser> soundfontChooser;
+    std::optional<OpenFileDialogRequest> openFileDialog;
+    std::optional<TutorialWindowRequest> tutorialWindow;
+    void MIDISoundButtonAction();
+    void CloseSoundfontChooser();
+    void SoundfontChooserDeleteAction();
+    void SoundfontChooserConfirmAction();
+    void AddSoundfontFile();
+    void AddSoundfontFileAfterOpen(const std::string& path);
+    // What the chooser and the import call; they do nothing until the library's file handling lands.
+    void DeleteFileAlert(const std::string& /*kind*/, const std::string& /*fileName*/) {}
+    void AddFilesButtonActionAndroid() {}
 
     // What the settings dispatcher and the preferences load call; they do nothing until their
     // subsystems land.
@@ -112,6 +168,71 @@ class UIManager : public Component {
     // Refreshes the library lists of the open player and pieces tabs.
     void ReloadScrollers();
 
+    // Pieces and save files (UIManagerSaveFiles.cpp). File names are without folder.
+    void NewPiece(const std::string& title, const std::string& composer, const std::string& MIDIFile,
+                  const std::string& audioFile, const std::string& videoFile, const std::string& backgroundFile);
+    void CreateSaveFile(const std::string& name);
+    // A file name from user or file text: characters no file name may hold become "-".
+    static std::string checkCharacters(const std::string& name);
+    // The render range becomes the whole track.
+    void ResetRenderStartEndTime();
+    // What the piece change and the piece parse call; they do nothing until their subsystems land.
+    void CloseModalAlertWindow(bool /*animated*/) {}
+    void ReplayTrack() {}
+    void ToggleVideoSound() {}
+    void SetControls() {}
+    void UpdateColorUI(bool /*unused*/) {}
+    void UpdateKey() {}
+
+    // What start-up, the review prompt and files opened with the program call; they do nothing
+    // until the window flow and the import land.
+    Handle<GameObject> SplashPanel;
+    Handle<GameObject> AVProCameraPanel;
+    Handle<::ModalWindowAlert> ModalWindowAlert;
+    Routine StartUIManager();
+    void OpenHelp(bool /*launch*/) {}
+    void ToggleVFXEmittersOn(bool /*unused*/) {}
+    void OpenModalAlertWindow(bool /*showText*/, bool /*showInput1*/, bool /*showInput2*/, bool /*showCancel*/,
+                              bool /*showButton2*/, bool /*showButton3*/, bool /*showOk*/, float /*fontSize*/,
+                              bool /*showCheckbox*/, bool /*showButton4*/, std::optional<Color> /*titleColor*/,
+                              bool /*keepSettingsPanel*/) {}
+    void AskForVideoFileType(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
+                             bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
+                             bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/, bool /*assignToNoteTexture*/,
+                             bool /*assignIfPossible*/, const std::optional<ActivatedFile>& /*file*/,
+                             const std::string& /*filename*/) {}
+    void AskForImageFileType(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
+                             bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
+                             bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/, bool /*assignToNoteTexture*/,
+                             bool /*assignIfPossible*/, const std::optional<ActivatedFile>& /*file*/,
+                             const std::string& /*filename*/) {}
+    // Returns the stored file name, "" when the file was refused.
+    std::string CopyFileToLibrary(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
+                                  bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
+                                  bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/,
+                                  bool /*assignToNoteTexture*/, bool /*assignIfPossible*/,
+                                  const std::optional<ActivatedFile>& /*file*/,
+                                  const std::string& /*copyToPathType*/, const std::string& /*filename*/) {
+        return "";
+    }
+    // The kind of a file by its extension with the dot ("MIDI", "Audio", "Video", "Image", "Save",
+    // "SettingsSave", "Soundfont"); "" for any other, upper-case forms included.
+    static std::string GetFileTypeFromExtension(const std::string& extension);
+
+    // What the media hub's clock, track end and track load call; they do nothing until the player
+    // controls, the performance-video layer, the colour panel and the renderer panel land.
+    int loopState = 1;
+    bool shuffleOn = false;
+    Handle<GameObject> performanceVideoContainer;
+    Handle<GameObject> performanceVideoObject;
+    Handle<::SettingsColor> SettingsColor;
+    Handle<::CreateVideo> CreateVideo;
+    void CheckPlayState() {}
+    void StartVisualization() {}
+    void NextShuffleTrack() {}
+    void PlayButtonTapped(bool /*seek*/, bool /*forceStop*/) {}
+    void UpdateSoundButtons() {}
+
     // Category resets of the settings panels (UIManagerResets.cpp).
     void ResetNoteTextureSettings();
     void SaveNoteTextureSettingsToPreferences();
@@ -121,4 +242,113 @@ class UIManager : public Component {
     void ResetVideoSettings();
     void ResetCameraSettings();
     void ResetNoteSettings();
+
+    // Life cycle and per-frame work (UIManager.cpp).
+    void Update() override;
+    Routine StartUIManagerRoutine();
+    // Makes the settings canvas when it is missing, then applies the scaler rules.
+    void CheckSettingsCanvasActive();
+    float GetCanvasScaleFactor();
+    void UIModeControlAction(int segment);
+    // True while a video is being created, or while the pointer is over the settings canvas's UI.
+    bool isOverUI();
+    void CloseOpenWindows();
+    void UpdateFrameRateText();
+    void DestroyFadedPanels();
+    // Group alpha below 0.001 and the animator out of "Fade-in".
+    static bool HasFadedOut(GameObject* panel);
+
+    Handle<CanvasScaler> SettingsCanvasScaler;
+    Handle<GameObject> TooltipManagerObject;
+    bool SettingsIndicatorOpen = false;
+    bool settingsIndicatorNeverShown = true;
+    bool modalWindowShowing = false;
+    bool pressStartedOnVideoBox = false;
+    bool pointerPressHandled = false;
+    float avgFrameRate = 0;
+    Handle<GameObject> InSceneFPS;
+    float lastCreateVideoProgressUpdate = 0;
+    Handle<GameObject> performanceVideoUI;
+    Handle<GameObject> EditorBackground;
+    Handle<Renderer> keyboardSaberRenderer;
+    std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
+    std::shared_ptr<VideoPlayer> noteTexturePlayer;
+    Color UIBlueColor{0.2f, 0.55f, 1, 1};
+    float inactiveButtonAlpha = 0.15f;
+    std::string lastOpenTab = "piece";
+
+    // Window slots: the component of each open panel or window and the object it lives on.
+    Handle<GameObject> CreateVideoParentPanel;
+    Handle<GameObject> SaveUIPanel;
+    Handle<GameObject> ResetSettingsPanel;
+    Handle<GameObject> HelpParentPanel;
+    Handle<GameObject> SettingsColorTabPanel;
+    Handle<::SettingsVisual> SettingsVisual;
+    Handle<GameObject> SettingsVisualTabPanel;
+    Handle<::SettingsPiece> SettingsPiece;
+    Handle<::SettingsPlayer> SettingsPlayer;
+    Handle<GameObject> SettingsPlayerTabPanel;
+    Handle<::SettingsInput> SettingsInput;
+    Handle<GameObject> SettingsInputTabPanel;
+    Handle<::SettingsAdvanced> SettingsAdvanced;
+    Handle<GameObject> SettingsAdvancedTabPanel;
+    Handle<GameObject> SettingsIndicatorPanel;
+    Handle<::SettingsPanelClass> SettingsPanelClass;
+    Handle<GameObject> SettingsPanel;
+    Handle<::Menu> Menu;
+    Handle<GameObject> MenuPanel;
+    Handle<::DynamicSettingsPanelClass> DynamicSettingsPanelClass;
+    Handle<GameObject> DynamicSettingsPanel;
+    Handle<GameObject> PresetGalleryPanel;
+    Handle<::NoteSettings> NoteSettings;
+    Handle<GameObject> NoteSettingsPanel;
+    Handle<::KeyboardSettings> KeyboardSettings;
+    Handle<GameObject> KeyboardSettingsPanel;
+    Handle<::LightSettings> LightSettings;
+    Handle<GameObject> LightSettingsPanel;
+    Handle<::ParticleSettings> ParticleSettings;
+    Handle<GameObject> ParticleSettingsPanel;
+    Handle<GameObject> MIDISettingsPanel;
+    Handle<::AudioSettingsClass> AudioSettingsClass;
+    Handle<GameObject> AudioSettingsPanel;
+    Handle<::VideoSettings> VideoSettings;
+    Handle<GameObject> VideoSettingsPanel;
+    Handle<::CameraSettings> CameraSettings;
+    Handle<GameObject> CameraSettingsPanel;
+    Handle<::BackgroundSettings> BackgroundSettings;
+    Handle<GameObject> BackgroundSettingsPanel;
+    Handle<::SaberSettings> SaberSettings;
+    Handle<GameObject> SaberSettingsPanel;
+    Handle<::GlowSettings> GlowSettings;
+    Handle<GameObject> GlowSettingsPanel;
+    Handle<::NoteTextureSettings> NoteTextureSettings;
+    Handle<GameObject> NoteTextureSettingsPanel;
+    Handle<GameObject> ModalWindowAlertPanel;
+    Handle<::ModalWindowCheckboxAlert> ModalWindowCheckboxAlert;
+    Handle<GameObject> ModalWindowCheckboxAlertPanel;
+    Handle<::ModalWindowRecordSettings> ModalWindowRecordSettings;
+    Handle<GameObject> ModalWindowRecordSettingsPanel;
+    Handle<::ModalWindowScrollSelection> ModalWindowScrollSelection;
+    Handle<GameObject> ModalWindowScrollSelectionPanel;
+    Handle<::ModalWindowTutorial> ModalWindowTutorial;
+    Handle<GameObject> ModalWindowTutorialPanel;
+    Handle<::SpecialAlert> SpecialAlert;
+    Handle<GameObject> SpecialAlertPanel;
+    Handle<GameObject> SyncerPanel;
+
+    // What the window flow calls of the settings frame, the indicator and the performance-video
+    // box; they do nothing until those land.
+    void OpenSettingsPanel(bool /*openCollapsed*/) {}
+    void ShowSettingsPanel(bool /*reactivateTabs*/) {}
+    void SettingsTabButtonAction(const std::string& /*tab*/) {}
+    void ShowSettingsIndicator() {}
+    void HideSettingsIndicator() {}
+    void ShowDynamicSettingsPanel() {}
+    void HideTransformBoxes() {}
+    void AnimateRecordButton() {}
+
+  private:
+    void RoutePointer(bool held);
+    void OpenSettingsSurfaceOnPress();
+    bool VideoBoxHit();
 };
