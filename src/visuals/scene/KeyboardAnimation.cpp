@@ -5,9 +5,21 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
+#include "platform/render.h"
 
 void KeyboardAnimation::Awake() {
     TakeSingleton(Instance, this);
+}
+
+void KeyboardAnimation::Start() {
+    if (Instance.Get() != this) return;
+    // Renders the note-texture image on demand.
+    Handle<GameObject> go = GameObject::Create("TextureSpriteCamera", transform());
+    go->layer = 22;
+    textureSnapshotCamera = go->AddComponent<Camera>();
+    textureSnapshotCamera->antialiasing = AntialiasingMode::None;
+    textureSnapshotCamera->cullingMask = 1 << 22;
+    textureSnapshotCamera->SetEnabled(false);
 }
 
 bool KeyboardAnimation::NoteTextureIsVideo() {

@@ -1,25 +1,43 @@
 #pragma once
 // The 88-key keyboard: keys, colours, lights, glow and labels.
 
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/render_material.h"
 #include "platform/scene.h"
+
+class Camera;
+class Light;
+class LightRay;
+class SpriteRenderer;
+class Renderer;
+class Sprite;
 
 class KeyboardAnimation : public Component {
   public:
     static inline Handle<KeyboardAnimation> Instance;
 
     void Awake() override;
-    void SetKeyboardPositionAndScale() {}
+    void Start() override;
+    // Lays the keyboard out for the aspect, the editor and the sync panel, and publishes its geometry.
+    void SetKeyboardPositionAndScale();
     void SetLockedImageWidth() {}
+    // The per-frame pass: finishes released keys and drives the lights from the keys' alpha.
+    void UpdateKeyboard();
 
     // What the settings dispatcher, the preferences load and the resets call; they do nothing until
     // the keyboard and texture layers land.
-    void SetAllLightPositions() {}
-    void ToggleKeyboard() {}
-    void SetKeyboardBaseColor() {}
+    void SetAllLightPositions();
+    void ToggleKeyboard();
+    void SetKeyboardBaseColor();
     void UpdateKeyLabels() {}
     void UpdateKeyGuides() {}
-    void UpdateLightGlow() {}
-    void SetKeyboardLightsAboveBelowVideo() {}
+    void UpdateLightGlow();
+    void SetKeyboardLightsAboveBelowVideo();
     Routine LoadSaberVideo() { co_return; }
     void UpdateSaberProperties() {}
     void SetSaberVideoFrame() {}
@@ -28,4 +46,89 @@ class KeyboardAnimation : public Component {
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     Routine MakeTextureImageSprite(bool /*ForceEmbossRecreation*/) { co_return; }
+    // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).
+    Routine StartKeyboardAnimation();
+
+    // Key index + 1 of the key pressed with the mouse, -1 when none.
+    int mousePitch = -1;
+    // Shows MIDIControl.NotesOnOffArray[key] on the key: a record the keyboard has not taken yet
+    // turns a lit key off first; otherwise the record is taken (Active) and the key lit.
+    void ShowNoteOnKeyboard(int key, float velocity, int track, bool setNow);
+    // True while the key's lit sprite is shown.
+    bool KeyShownOn(int key) const;
+
+    // Scene objects, built by the start-up routine (KeyboardAnimationObjects.cpp).
+    Handle<GameObject> keyboard, keys, keysBase;        // the 3D keyboard (not built: no setting selects it)
+    Handle<GameObject> keyboard2D, keys2D, keysBase2D;  // the 2D keyboard of key sprites
+    Handle<GameObject> keyboardContainer;               // positioned, scaled and turned as a whole
+    Handle<GameObject> KeyboardMask;                    // the sideways editor layout's mask
+    Handle<SpriteRenderer> KeyboardMaskRenderer;
+    Handle<GameObject> keyboardLights, KeyboardLightsClassic, keyboardEmitters, keyboardEmittersVFX;
+    Handle<Renderer> noteTextureImageRenderer, noteTextureVideoRenderer;
+
+    // The keys, index = key index.
+    std::vector<Handle<GameObject>> pianoKeysList, pianoKeysBaseList;
+    std::vector<Handle<SpriteRenderer>> pianoKeySpriteRenderers, pianoKeyBaseSpriteRenderers;
+    std::vector<Handle<Renderer>> pianoKey3DRenderers;
+
+    // Published geometry and layout state.
+    float keyboardTop = 0;
+    float keyboardSceneScaleFactor = 1;
+    float minimumOnAlpha = 0.35f;
+    float keyboardLightIntensity = 3;
+    float classicLightScale = 0.13f;
+    int mouseDragPitch = -1;
+    std::vector<int> draggedKeys;
+    // Shared by every per-renderer colour change of the keyboard.
+    MaterialPropertyBlock keyPropertyBlock;
+    int textureFrameCallCount = 0;
+    bool normalMapReady = false;
+    bool IsNormalMapReady() const { return normalMapReady; }
+    Handle<Camera> textureSnapshotCamera;
+
+    // Keyboard construction and layout (KeyboardAnimationLayout.cpp).
+    void CreateKeyboard2D(bool rebuild);
+    // x of a key sprite in the 2D keyboard's design units, by key number 1..88.
+    static float GetKeyPosition(int keyNumber);
+    static bool isWhiteKey(int keyIndex);
+    void ShowKeyboard();
+    void HideKeyboard();
+    void SetKeyboardColor();
+    void TogglePianoKeyBaseOnOff(int keyIndex, bool on);
+    void ResetBaseKeyboard();
+    void SetKeyboardNoteRotation(GameObject* key, bool pressed);
+    void UpdateKeyPosition();
+    static void DestroyAllChildren(GameObject* parent);
+    Routine DisableReflectionRefreshAfterTime(int callNumber);
+
+    // Key lighting (KeyboardAnimationLighting.cpp).
+    void SetPianoKeyColor(GameObject* key, Color colour, float brightness, int keyIndex, bool isBase);
+    Color GetKeyboardNoteColor(int keyIndex, float track, float velocity);
+
+    // Lights and light rays (KeyboardAnimationLights.cpp), index = key index.
+    std::vector<Handle<Light>> KeyboardLightsList;
+    std::vector<Handle<SpriteRenderer>> ClassicLightsList, ClassicLightRaysList;
+    std::vector<Handle<LightRay>> LightRayComponentArray;
+    Handle<GameObject> keyboardLightsCopy, KeyboardLightsClassicCopy, ClassicLightsCopy, ClassicLightRaysCopy;
+    std::vector<Handle<Light>> KeyboardLightsCopyList;
+    std::vector<Handle<SpriteRenderer>> ClassicLightsCopyList, ClassicLightRaysCopyList;
+    void CreateKeyboardLights();
+    void CreateKeyboardLightsClassic();
+    Handle<GameObject> CreateLightRayTexture(int keyIndex, float width, float height, float ignored,
+                                             float scale, bool ignored2);
+    static std::shared_ptr<Sprite> GetLightRaySprite(int keyIndex, bool noShadows);
+    float GetScaledLightRadius();
+    void SetKeyboardLightPositions();
+    void SetClassicLightPositions();
+    void CopyLights();
+    void TurnOnKeyboardLight(int keyIndex, float ignored, float ignored2, Color colour);
+    void SetKeyboardLightColor(Light* light, Color colour, float brightness);
+    void SetKeyboardLightRayColor(SpriteRenderer* sprite, Color colour, float brightness);
+    void SetKeyboardClassicLightColor(SpriteRenderer* sprite, Color colour, float brightness);
+    void TurnOffKeyboardLight(int keyIndex);
+    void TurnOffAllLights();
+
+  private:
+    void BuildKeyboardObjects();
+    bool Editing() const;
 };

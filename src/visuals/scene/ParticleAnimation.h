@@ -13,4 +13,9 @@ class ParticleAnimation : public Component {
     // the particles land.
     void SetParticleTurbulence() {}
     void SetEmitterProperties() {}
+    // Emits for every sounding key, once per physics step.
+    void EmitParticles() {}
+    // What the keyboard's start-up and layout call; they do nothing until the particles land.
+    Routine ClearParticles() { co_return; }
+    void SetVisualEffectEmitterPositions() {}
 };

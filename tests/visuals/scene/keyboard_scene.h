@@ -1,0 +1,49 @@
+#pragma once
+// A scene with the state object and the keyboard, built as start-up builds it.
+
+#include <gtest/gtest.h>
+
+#include "app/SceneSingleton.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "platform/window.h"
+#include "visuals/scene/KeyboardAnimation.h"
+#include "visuals/scene/KeyboardLightHolders.h"
+
+class KeyboardScene : public ::testing::Test {
+  protected:
+    // The key sprites are textures, so the suite needs a GL context.
+    static void SetUpTestSuite() {
+        window_ = Window::CreateOffscreenContext().release();
+        RenderAssets::SetRoot(TONELUME_ASSETS);
+    }
+    static void TearDownTestSuite() {
+        Engine::Reset();
+        RenderPipeline::Shutdown();
+        delete window_;
+        window_ = nullptr;
+    }
+    static inline Window* window_ = nullptr;
+
+    void SetUp() override {
+        Engine::Reset();
+        Time::UseManualClock(1.0 / 60.0);
+        state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
+        keyboard = GameObject::Create("KeyboardAnimation")->AddComponent<KeyboardAnimation>();
+        state->KeyboardAnimation = keyboard;
+    }
+    void TearDown() override { Engine::Reset(); }
+
+    void StartKeyboard() { keyboard->StartCoroutine(keyboard->StartKeyboardAnimation()); }
+
+    bool Lit(int k) const { return keyboard->KeyShownOn(k); }
+    Color KeyColour(int k) const {
+        MaterialPropertyBlock block;
+        keyboard->pianoKeySpriteRenderers[size_t(k)]->GetPropertyBlock(block);
+        return block.GetColor("_BaseColor");
+    }
+
+    Handle<SceneSingleton> state;
+    Handle<KeyboardAnimation> keyboard;
+};
