@@ -5,7 +5,7 @@
 #include "playback/MidiSequencer.h"
 
 void MIDIControl::CheckColorSaveTime() {
-    SceneSingleton* scene = SceneSingleton::Instance.Get();
+    ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
     if (!scene) return;
     const std::vector<ColorSaveRecord>& schemes = scene->ColorSaves;
     const int n = static_cast<int>(schemes.size());

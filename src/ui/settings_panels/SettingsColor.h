@@ -1,0 +1,10 @@
+#pragma once
+// The colour settings panel, as far as the media hub calls it; it does nothing until the panel lands.
+
+#include "platform/scene.h"
+
+class SettingsColor : public Component {
+  public:
+    // Rebuilds the track colour rows for NumberOfTracks.
+    void UpdateNumberOfTracksUI(bool /*unused*/) {}
+};
