@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the keyboard's sprites: the key sprites ("Piano Key Sprites/"), the light-ray sprites
 ("Light Ray Sprites/" and its "No key shadows/" folder), the round light "keyboardLight", the
-beam of a key light "keyboardLightBeam" and the plain square "SquareTonelume".
+beam of a key light "keyboardLightBeam", the plain square "SquareTonelume" and the editor grid
+("EditorPattern", "EditorPatternPadded").
 
 Key sprites are placed by the keyboard at GetKeyPosition(i) x 0.3569015 inside a parent at
 x = -8.888889 (itself at x = 0.146 in the keyboard container), with the scale 0.52670896 x
@@ -255,7 +256,28 @@ def make_glow_sprites():
         f.write("ppu 4\npivot 0.5 0.5\nfilter point\n")  # one unit square
 
 
+def make_editor_patterns():
+    """The editor's grid behind the notes: faint lines, one cell per sprite; the padded form keeps a
+    transparent margin so its edges do not bleed when it is turned."""
+    n = 64
+    for name, pad in (("EditorPattern", 0), ("EditorPatternPadded", 4)):
+        size = n + 2 * pad
+        rows = []
+        for y in range(size):
+            row = []
+            for x in range(size):
+                inside = pad <= x < size - pad and pad <= y < size - pad
+                line = inside and (x - pad in (0, n - 1) or y - pad in (0, n - 1))
+                row.append((1, 1, 1, 0.12 if line else (0.03 if inside else 0)))
+            rows.append(row)
+        write_png(os.path.join(HERE, name + ".png"), size, size, rows)
+        b = pad + 2
+        with open(os.path.join(HERE, name + ".sprite"), "w") as f:
+            f.write("ppu 64\npivot 0.5 0.5\nwrap repeat\nborder %d %d %d %d\n" % (b, b, b, b))
+
+
 if __name__ == "__main__":
     make_key_sprites()
     make_ray_sprites()
     make_glow_sprites()
+    make_editor_patterns()

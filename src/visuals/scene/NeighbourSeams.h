@@ -16,6 +16,13 @@ void SetHorizontalOffsetFactor(N* notes, float value) {
         if (notes) notes->horizontalOffsetFactor = value;
 }
 
+template <class N>
+float HorizontalOffsetFactor(N* notes) {
+    if constexpr (requires { float(notes->horizontalOffsetFactor); })
+        if (notes) return notes->horizontalOffsetFactor;
+    return 0;
+}
+
 // Without the note layout: keys spaced evenly, the end keys by (key + 0.5 - 44) / 44.5.
 inline float PlainPositionValue(float key) {
     return (key + 0.5f - 44) / 44.5f;
