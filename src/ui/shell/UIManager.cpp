@@ -17,6 +17,7 @@
 #include "platform/video.h"
 #include "settings/Preferences.h"
 #include "ui/shell/PointerOverUI.h"
+#include "ui/shell/ShellTemplates.h"
 
 namespace {
 bool PointerHeld() {
@@ -38,6 +39,7 @@ bool Shown(const Handle<GameObject>& panel) {
 void UIManager::Awake() {
     TakeSingleton(Instance, this);
     SetLibraryFolders();
+    RegisterShellTemplates();
 }
 
 Routine UIManager::StartUIManager() {

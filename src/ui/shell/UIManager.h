@@ -50,6 +50,7 @@ class ModalWindowScrollSelection;
 class ModalWindowTutorial;
 class SpecialAlert;
 struct ScrollerRowData;
+enum class TextAnchor;
 
 class UIManager : public Component {
   public:
@@ -177,7 +178,7 @@ class UIManager : public Component {
     // The render range becomes the whole track.
     void ResetRenderStartEndTime();
     // What the piece change and the piece parse call; they do nothing until their subsystems land.
-    void CloseModalAlertWindow(bool /*animated*/) {}
+    void CloseModalAlertWindow(bool animated);
     void ReplayTrack() {}
     void ToggleVideoSound() {}
     void SetControls() {}
@@ -192,10 +193,9 @@ class UIManager : public Component {
     Routine StartUIManager();
     void OpenHelp(bool /*launch*/) {}
     void ToggleVFXEmittersOn(bool /*unused*/) {}
-    void OpenModalAlertWindow(bool /*showText*/, bool /*showInput1*/, bool /*showInput2*/, bool /*showCancel*/,
-                              bool /*showButton2*/, bool /*showButton3*/, bool /*showOk*/, float /*fontSize*/,
-                              bool /*showCheckbox*/, bool /*showButton4*/, std::optional<Color> /*titleColor*/,
-                              bool /*keepSettingsPanel*/) {}
+    void OpenModalAlertWindow(bool showText, bool showInput1, bool showInput2, bool showCancel, bool showButton2,
+                              bool showButton3, bool showOk, float fontSize, bool showCheckbox, bool showButton4,
+                              std::optional<Color> titleColor, bool keepSettingsPanel);
     void AskForVideoFileType(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
                              bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
                              bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/, bool /*assignToNoteTexture*/,
@@ -335,6 +335,26 @@ class UIManager : public Component {
     Handle<::SpecialAlert> SpecialAlert;
     Handle<GameObject> SpecialAlertPanel;
     Handle<GameObject> SyncerPanel;
+
+    // Modal windows (UIManagerWindows.cpp). Each open shows the parts its flags name; the caller
+    // then writes the texts and binds every shown button (both labels, its own click actions).
+    void OpenModalCheckboxWindow(bool showText, bool showCheckbox1, bool showCheckbox2, bool showCancel,
+                                 bool showButton2, bool showButton3, bool showOk);
+    void OpenModalTutorialWindow(bool showText, bool showCancel, bool showButton2, bool showButton3, bool showOk,
+                                 bool showImage, float fontSize, bool showButton4, TextAnchor textAlignment,
+                                 std::optional<Color> textColor = std::nullopt);
+    void OpenSpecialAlertWindow(bool showText, bool showSwitch, bool showCancel, bool showButton2, bool showButton3,
+                                bool showOk, float fontSize);
+    void CloseSpecialAlertWindow();
+    void CloseModalAlertAction();
+    // Shows (and refreshes) or hides the detail panel that was open behind a window.
+    void ShowHidePreviousWindow(bool show);
+    void ShowHideMainSettingsPanel(bool show);
+    // Every list view reports a chosen row here with its object's name, which picks the handler.
+    void ScrollerRowSelected(int row, const std::string& scrollerName);
+    // The save-file and piece lists' handlers; they do nothing until the pieces tab lands.
+    void SaveFileScrollerRowSelected(int /*row*/) {}
+    void PieceScrollerRowSelected(int /*row*/) {}
 
     // What the window flow calls of the settings frame, the indicator and the performance-video
     // box; they do nothing until those land.

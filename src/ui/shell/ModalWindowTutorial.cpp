@@ -1,0 +1,14 @@
+#include "ui/shell/ModalWindowTutorial.h"
+
+#include "platform/ui_animation.h"
+#include "ui/shell/UIManager.h"
+
+void ModalWindowTutorial::Start() {
+    if (modalWindowTutorialScrollView) modalWindowTutorialScrollView->SetNormalizedPosition({0, 1});
+}
+
+void ModalWindowTutorial::CloseModalTutorialWindow() {
+    if (auto wm = GetComponent<WindowManager>()) wm->CloseWindow();
+    UIManager* ui = UIManager::Instance.Get();
+    if (ui && ui->SettingsPanelOpen && ui->SettingsPanel) ui->ShowSettingsPanel(false);
+}

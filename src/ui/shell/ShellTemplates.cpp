@@ -1,0 +1,263 @@
+// Builders of the shell's window templates. Each window is a themed window (group alpha, fade
+// states, window manager) laid out as a column: title, separator, body and a row of buttons; the
+// parts carry the names their components know them by.
+
+#include "ui/shell/ShellTemplates.h"
+
+#include <string>
+
+#include "platform/ui.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowCheckboxAlert.h"
+#include "ui/shell/ModalWindowTutorial.h"
+#include "ui/shell/SpecialAlert.h"
+
+namespace {
+
+Handle<LayoutElement> Sized(GameObject* go, float preferredHeight, float flexibleHeight = -1,
+                            float minHeight = -1) {
+    auto e = go->AddComponent<LayoutElement>();
+    e->preferredHeightValue = preferredHeight;
+    e->flexibleHeightValue = flexibleHeight;
+    e->minHeightValue = minHeight;
+    return e;
+}
+
+Handle<VerticalLayoutGroup> Column(GameObject* go, float spacing, RectOffset padding = {}) {
+    auto column = go->AddComponent<VerticalLayoutGroup>();
+    column->spacing = spacing;
+    column->padding = padding;
+    column->childForceExpandHeight = false;
+    return column;
+}
+
+Handle<GameObject> Container(Transform* parent, const std::string& name, float preferredHeight,
+                             float flexibleHeight = -1) {
+    auto go = CreateUIObject(name, parent);
+    Sized(go.Get(), preferredHeight, flexibleHeight);
+    return go;
+}
+
+struct Window {
+    WindowParts parts;
+    Transform* body = nullptr;
+};
+
+Window MakeWindow(const std::string& name, Vector2 size) {
+    Window w;
+    w.parts = BuildWindow(nullptr, name, size);
+    w.body = w.parts.go->transform();
+    Column(w.parts.go.Get(), 8, {22, 22, 18, 18});
+    return w;
+}
+
+Handle<Label> Title(Transform* parent, const std::string& name) {
+    auto title = BuildLabel(parent, name, "", UITheme::titleSize, TextAnchor::MiddleCenter);
+    title->bold = true;
+    Sized(title->gameObject(), 30);
+    return title;
+}
+
+Handle<UIImage> Separator(Transform* parent, const std::string& name) {
+    auto line = BuildPanel(parent, name, UITheme::separator);
+    line->raycastTarget = false;
+    Sized(line->gameObject(), 2);
+    return line;
+}
+
+// A body container holding one stretched label.
+Handle<Label> Body(Transform* parent, const std::string& container, const std::string& label,
+                   Handle<GameObject>& out, float flexible = 6) {
+    out = Container(parent, container, 40, flexible);
+    auto text = BuildLabel(out->transform(), label, "", 18, TextAnchor::MiddleCenter);
+    GetRect(text.Get())->Stretch();
+    return text;
+}
+
+Handle<GameObject> ButtonRow(Transform* parent, const std::string& name, float flexible) {
+    auto row = CreateUIObject(name, parent);
+    Sized(row.Get(), 36, flexible, 36);
+    auto h = row->AddComponent<HorizontalLayoutGroup>();
+    h->spacing = 10;
+    h->childForceExpandHeight = false;
+    h->childControlHeight = false;
+    h->childAlignment = TextAnchor::MiddleCenter;
+    return row;
+}
+
+void AddButton(Transform* row, const std::string& name, Handle<Button>& button, Handle<Label>& text,
+               Handle<Label>& highlight) {
+    ButtonParts b = BuildButton(row, name, "");
+    button = b.button;
+    text = b.text;
+    highlight = b.highlightText;
+}
+
+Handle<GameObject> BuildAlert() {
+    Window w = MakeWindow("Alert Modal Window", {560, 360});
+    auto alert = w.parts.go->AddComponent<ModalWindowAlert>();
+    alert->modalWindowTitle = Title(w.body, "modalWindowTitle");
+    alert->modalWindowSeparator = Separator(w.body, "modalWindowSeparator");
+    alert->modalWindowTextComponent =
+        Body(w.body, "modalWindowText", "modalWindowTextComponent", alert->modalWindowText);
+    alert->modalWindowTextComponent->fontSize = 18;
+
+    alert->modalWindowInputFields = Container(w.body, "modalWindowInputFields", 120);
+    Column(alert->modalWindowInputFields.Get(), 4);
+    auto input = [&](int n, Handle<GameObject>& box, Handle<Label>& label, Handle<Label>& placeholder,
+                     Handle<InputField>& field) {
+        const std::string name = "modalWindowInputField" + std::to_string(n);
+        box = Container(alert->modalWindowInputFields->transform(), name, 52);
+        Column(box.Get(), 2);
+        label = BuildLabel(box->transform(), name + "Label", "", UITheme::fontSize);
+        Sized(label->gameObject(), 20);
+        InputFieldParts parts = BuildInputField(box->transform(), name + "Component", "");
+        Sized(parts.go.Get(), 30);
+        placeholder = parts.placeholder;
+        placeholder->gameObject()->name = name + "Placeholder";
+        field = parts.field;
+    };
+    input(1, alert->modalWindowInputField1, alert->modalWindowInputField1Label,
+          alert->modalWindowInputField1Placeholder, alert->modalWindowInputField1Component);
+    alert->modalWindowInputSpacer1 =
+        Container(alert->modalWindowInputFields->transform(), "modalWindowInputSpacer1", 6);
+    input(2, alert->modalWindowInputField2, alert->modalWindowInputField2Label,
+          alert->modalWindowInputField2Placeholder, alert->modalWindowInputField2Component);
+    alert->modalWindowInputSpacer2 = Container(w.body, "modalWindowInputSpacer2", 8);
+
+    alert->modalAlertCheckboxPanel = Container(w.body, "modalAlertCheckboxPanel", 28);
+    ToggleParts check = BuildToggle(alert->modalAlertCheckboxPanel->transform(), "modalAlertCheckbox", "");
+    GetRect(check.go.Get())->Stretch(60, 0, 60, 0);
+    check.toggle->SetIsOnWithoutNotify(true);
+    alert->modalAlertCheckbox = check.toggle;
+    alert->modalAlertCheckboxText = check.label;
+    check.label->gameObject()->name = "modalAlertCheckboxText";
+    check.toggle->onValueChanged.AddPersistentListener([alert](bool) {
+        if (alert) alert->ModalAlertSwitchTapped();
+    });
+
+    auto row = ButtonRow(w.body, "modalWindowButtons", 3);
+    alert->modalWindowButtons = row;
+    AddButton(row->transform(), "modalWindowCancelButton", alert->modalWindowCancelButton,
+              alert->modalWindowCancelButtonText, alert->modalWindowCancelButtonHighlightText);
+    AddButton(row->transform(), "modalWindowButton2", alert->modalWindowButton2,
+              alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText);
+    AddButton(row->transform(), "modalWindowButton3", alert->modalWindowButton3,
+              alert->modalWindowButton3Text, alert->modalWindowButton3HighlightText);
+    AddButton(row->transform(), "modalWindowButton4", alert->modalWindowButton4,
+              alert->modalWindowButton4Text, alert->modalWindowButton4HighlightText);
+    AddButton(row->transform(), "modalWindowOkButton", alert->modalWindowOkButton,
+              alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText);
+    return w.parts.go;
+}
+
+Handle<GameObject> BuildCheckboxAlert() {
+    Window w = MakeWindow("Checkbox Alert Modal Window", {560, 340});
+    auto c = w.parts.go->AddComponent<ModalWindowCheckboxAlert>();
+    c->modalWindowCheckboxTitle = Title(w.body, "modalWindowCheckboxTitle");
+    Separator(w.body, "Separator");
+    c->modalWindowCheckboxTextComponent = Body(
+        w.body, "modalWindowCheckboxText", "modalWindowCheckboxTextComponent", c->modalWindowCheckboxText);
+    auto checkbox = [&](int n, Handle<GameObject>& panel, Handle<Toggle>& toggle, Handle<Label>& text) {
+        const std::string name = "modalWindowCheckbox" + std::to_string(n);
+        panel = Container(w.body, name + "Panel", 28);
+        ToggleParts t = BuildToggle(panel->transform(), name, "");
+        GetRect(t.go.Get())->Stretch(60, 0, 60, 0);
+        toggle = t.toggle;
+        text = t.label;
+        t.label->gameObject()->name = name + "Text";
+    };
+    checkbox(1, c->modalWindowCheckbox1Panel, c->modalWindowCheckbox1, c->modalWindowCheckbox1Text);
+    checkbox(2, c->modalWindowCheckbox2Panel, c->modalWindowCheckbox2, c->modalWindowCheckbox2Text);
+    auto row = ButtonRow(w.body, "modalWindowCheckboxButtons", 3);
+    AddButton(row->transform(), "modalWindowCheckboxCancelButton", c->modalWindowCheckboxCancelButton,
+              c->modalWindowCheckboxCancelButtonText, c->modalWindowCheckboxCancelButtonHighlightText);
+    AddButton(row->transform(), "modalWindowCheckboxButton2", c->modalWindowCheckboxButton2,
+              c->modalWindowCheckboxButton2Text, c->modalWindowCheckboxButton2HighlightText);
+    AddButton(row->transform(), "modalWindowCheckboxButton3", c->modalWindowCheckboxButton3,
+              c->modalWindowCheckboxButton3Text, c->modalWindowCheckboxButton3HighlightText);
+    AddButton(row->transform(), "modalWindowCheckboxOkButton", c->modalWindowCheckboxOkButton,
+              c->modalWindowCheckboxOkButtonText, c->modalWindowCheckboxOkButtonHighlightText);
+    return w.parts.go;
+}
+
+Handle<GameObject> BuildTutorial() {
+    Window w = MakeWindow("Tutorial Modal Window", {640, 440});
+    auto t = w.parts.go->AddComponent<ModalWindowTutorial>();
+    t->modalWindowTutorialTitle = Title(w.body, "modalWindowTutorialTitle");
+    Separator(w.body, "Separator");
+    t->modalWindowTutorialText = Container(w.body, "modalWindowTutorialText", 80, 6);
+    ScrollViewParts scroll =
+        BuildScrollView(t->modalWindowTutorialText->transform(), "modalWindowTutorialScrollView");
+    GetRect(scroll.go.Get())->Stretch();
+    t->modalWindowTutorialScrollView = scroll.scroll;
+    Column(scroll.content->gameObject(), 0, {8, 8, 6, 6});
+    auto fitter = scroll.content->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    t->modalWindowTutorialTextComponent = BuildLabel(
+        scroll.content->transform(), "modalWindowTutorialTextComponent", "", 16, TextAnchor::UpperLeft);
+    t->modalWindowTutorialTextComponent->richText = false;
+    t->modalWindowTutorialImageSpacer = Container(w.body, "modalWindowTutorialImageSpacer", 6);
+    t->modalWindowTutorialImagePanel = Container(w.body, "modalWindowTutorialImagePanel", 120, 3);
+    auto image = CreateUIObject("modalWindowTutorialImage", t->modalWindowTutorialImagePanel.Get());
+    GetRect(image.Get())->Stretch();
+    t->modalWindowTutorialImage = image->AddComponent<UIImage>();
+    t->modalWindowTutorialImage->preserveAspect = true;
+    auto row = ButtonRow(w.body, "modalWindowTutorialButtons", 1);
+    t->modalWindowTutorialButtons = row;
+    AddButton(row->transform(), "modalWindowTutorialCancelButton", t->modalWindowTutorialCancelButton,
+              t->modalWindowTutorialCancelButtonText, t->modalWindowTutorialCancelButtonHighlightText);
+    AddButton(row->transform(), "modalWindowTutorialButton2", t->modalWindowTutorialButton2,
+              t->modalWindowTutorialButton2Text, t->modalWindowTutorialButton2HighlightText);
+    AddButton(row->transform(), "modalWindowTutorialButton3", t->modalWindowTutorialButton3,
+              t->modalWindowTutorialButton3Text, t->modalWindowTutorialButton3HighlightText);
+    AddButton(row->transform(), "modalWindowTutorialButton4", t->modalWindowTutorialButton4,
+              t->modalWindowTutorialButton4Text, t->modalWindowTutorialButton4HighlightText);
+    AddButton(row->transform(), "modalWindowTutorialOkButton", t->modalWindowTutorialOkButton,
+              t->modalWindowTutorialOkButtonText, t->modalWindowTutorialOkButtonHighlightText);
+    return w.parts.go;
+}
+
+Handle<GameObject> BuildSpecialAlert() {
+    Window w = MakeWindow("SpecialAlertPanel", {560, 320});
+    auto a = w.parts.go->AddComponent<SpecialAlert>();
+    a->SpecialAlertTitle = Title(w.body, "SpecialAlertTitle");
+    Separator(w.body, "Separator");
+    a->SpecialAlertTextComponent =
+        Body(w.body, "SpecialAlertText", "SpecialAlertTextComponent", a->SpecialAlertText);
+    a->SwitchPanel = Container(w.body, "SwitchPanel", 30);
+    SwitchParts sw = BuildSwitch(a->SwitchPanel->transform(), "SpecialAlertSwitch");
+    PlaceFixed(GetRect(sw.go.Get()), {0.5f, 0.5f}, {46, 24}, {-100, 0});
+    sw.sw->SetIsOnWithoutNotify(true);
+    a->SpecialAlertSwitch = sw.sw;
+    a->SpecialAlertSwitchText =
+        BuildLabel(a->SwitchPanel->transform(), "SpecialAlertSwitchText", "", UITheme::fontSize);
+    PlaceFixed(GetRect(a->SpecialAlertSwitchText.Get()), {0.5f, 0.5f}, {200, 24}, {40, 0});
+    sw.sw->onValueChanged.AddPersistentListener([a](bool) {
+        if (a) a->SpecialAlertSwitchTapped();
+    });
+    auto row = ButtonRow(w.body, "SpecialAlertButtons", 5);
+    a->SpecialAlertButtons = row;
+    AddButton(row->transform(), "SpecialAlertCancelButton", a->SpecialAlertCancelButton,
+              a->SpecialAlertCancelButtonText, a->SpecialAlertCancelButtonHighlightText);
+    AddButton(row->transform(), "SpecialAlertButton2", a->SpecialAlertButton2, a->SpecialAlertButton2Text,
+              a->SpecialAlertButton2HighlightText);
+    AddButton(row->transform(), "SpecialAlertButton3", a->SpecialAlertButton3, a->SpecialAlertButton3Text,
+              a->SpecialAlertButton3HighlightText);
+    AddButton(row->transform(), "SpecialAlertOkButton", a->SpecialAlertOkButton, a->SpecialAlertOkButtonText,
+              a->SpecialAlertOkButtonHighlightText);
+    return w.parts.go;
+}
+
+void Register(const std::string& path, TemplateBuilder builder) {
+    if (!HasTemplate(path)) RegisterTemplate(path, std::move(builder));
+}
+
+}  // namespace
+
+void RegisterShellTemplates() {
+    Register("UI/Alert Modal Window", BuildAlert);
+    Register("UI/Checkbox Alert Modal Window", BuildCheckboxAlert);
+    Register("UI/Tutorial Modal Window", BuildTutorial);
+    Register("UI/SpecialAlertPanel", BuildSpecialAlert);
+}

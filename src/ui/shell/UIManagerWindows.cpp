@@ -1,0 +1,243 @@
+// The modal windows: opening with the parts a caller asks for, closing with the settings window
+// or the detail panel shown again, the panels behind a window, and the dispatch of a chosen row.
+
+#include <initializer_list>
+#include <utility>
+
+#include "app/SceneSingleton.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowCheckboxAlert.h"
+#include "ui/shell/ModalWindowTutorial.h"
+#include "ui/shell/SpecialAlert.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+bool DesktopLayout() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    return s && s->UseDesktopUI;
+}
+
+void SetShown(const Handle<GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+template <class T>
+void SetShown(const Handle<T>& part, bool shown) {
+    if (part) part->gameObject()->SetActive(shown);
+}
+
+// A window of one kind: the one open is replaced at once, the new one fades in on the canvas.
+template <class W>
+W* OpenWindow(UIManager& ui, const std::string& path, Handle<W>& slot, Handle<GameObject>& panel,
+              bool keepSettingsPanel) {
+    ui.CheckSettingsCanvasActive();
+    if (panel || slot) {
+        GameObject* old = panel ? panel.Get() : slot->gameObject();
+        slot.Reset();
+        panel.Reset();
+        DestroyImmediate(old);
+    }
+    Handle<GameObject> go = Instantiate(path, ui.SettingsCanvas->transform());
+    go->transform()->localScale = {1, 1, 1};
+    panel = go;
+    slot = go->GetComponent<W>();
+    if (auto wm = go->GetComponent<WindowManager>()) {
+        wm->animationSpeed = 2.5f;
+        wm->OpenWindow();
+    }
+    if (ui.SettingsPanel && !keepSettingsPanel) ui.SettingsPanel->SetActive(false);
+    return slot.Get();
+}
+
+void CloseWindow(const Handle<GameObject>& panel) {
+    if (!panel) return;
+    if (auto wm = panel->GetComponent<WindowManager>()) wm->CloseWindow();
+}
+
+}  // namespace
+
+void UIManager::OpenModalAlertWindow(bool showText, bool showInput1, bool showInput2, bool showCancel,
+                                     bool showButton2, bool showButton3, bool showOk, float fontSize,
+                                     bool showCheckbox, bool showButton4, std::optional<Color> titleColor,
+                                     bool keepSettingsPanel) {
+    ::ModalWindowAlert* w = OpenWindow(*this, "UI/Alert Modal Window", ModalWindowAlert,
+                                       ModalWindowAlertPanel, keepSettingsPanel);
+    if (DesktopLayout()) {
+        GameObject* host = TooltipManagerObject.Get();
+        if (!host || host->name != "Tooltip")
+            host = SettingsCanvas->transform()->Find("Tooltip")
+                       ? SettingsCanvas->transform()->Find("Tooltip")->gameObject()
+                       : nullptr;
+        if (host)
+            if (auto tooltip = host->GetComponent<TooltipHost>(); tooltip && tooltip->tooltipObject)
+                tooltip->tooltipObject->SetActive(false);
+    }
+    if (!w) return;
+    SetShown(w->modalWindowText, showText);
+    if (w->modalWindowTextComponent) w->modalWindowTextComponent->fontSize = fontSize;
+    SetShown(w->modalWindowInputField1, showInput1);
+    SetShown(w->modalWindowInputField2, showInput2);
+    SetShown(w->modalWindowInputFields, showInput1 || showInput2);
+    SetShown(w->modalAlertCheckboxPanel, showCheckbox);
+    if (showCheckbox) SetShown(w->modalWindowInputSpacer2, false);
+    SetShown(w->modalWindowCancelButton, showCancel);
+    SetShown(w->modalWindowButton2, showButton2);
+    SetShown(w->modalWindowButton3, showButton3);
+    SetShown(w->modalWindowButton4, showButton4);
+    SetShown(w->modalWindowOkButton, showOk);
+    if (titleColor) {
+        if (w->modalWindowTitle) w->modalWindowTitle->color = *titleColor;
+        if (w->modalWindowSeparator) w->modalWindowSeparator->color = *titleColor;
+    }
+    // Button 4 sits apart and does not count for the row's height.
+    const bool anyButton = showCancel || showButton2 || showButton3 || showOk;
+    const bool anyField = showInput1 || showInput2 || showCheckbox;
+    if (w->modalWindowButtons)
+        if (auto element = w->modalWindowButtons->GetComponent<LayoutElement>())
+            element->flexibleHeightValue = !anyButton ? 1.0f : (anyField ? 5.0f : 3.0f);
+}
+
+void UIManager::OpenModalCheckboxWindow(bool showText, bool showCheckbox1, bool showCheckbox2,
+                                        bool showCancel, bool showButton2, bool showButton3, bool showOk) {
+    ::ModalWindowCheckboxAlert* w =
+        OpenWindow(*this, "UI/Checkbox Alert Modal Window", ModalWindowCheckboxAlert,
+                   ModalWindowCheckboxAlertPanel, false);
+    if (!w) return;
+    SetShown(w->modalWindowCheckboxText, showText);
+    SetShown(w->modalWindowCheckbox1, showCheckbox1);
+    SetShown(w->modalWindowCheckbox2, showCheckbox2);
+    SetShown(w->modalWindowCheckboxCancelButton, showCancel);
+    SetShown(w->modalWindowCheckboxButton2, showButton2);
+    SetShown(w->modalWindowCheckboxButton3, showButton3);
+    SetShown(w->modalWindowCheckboxOkButton, showOk);
+}
+
+void UIManager::OpenModalTutorialWindow(bool showText, bool showCancel, bool showButton2, bool showButton3,
+                                        bool showOk, bool showImage, float fontSize, bool showButton4,
+                                        TextAnchor textAlignment, std::optional<Color> textColor) {
+    ::ModalWindowTutorial* w =
+        OpenWindow(*this, "UI/Tutorial Modal Window", ModalWindowTutorial, ModalWindowTutorialPanel, false);
+    if (!w) return;
+    SetShown(w->modalWindowTutorialImagePanel, showImage);
+    SetShown(w->modalWindowTutorialImageSpacer, showImage);
+    SetShown(w->modalWindowTutorialText, showText);
+    if (Label* body = w->modalWindowTutorialTextComponent.Get()) {
+        body->fontSize = static_cast<float>(static_cast<int>(fontSize));
+        body->alignment = textAlignment;
+        body->color = textColor.value_or(Color{1, 1, 1, 1});
+    }
+    SetShown(w->modalWindowTutorialCancelButton, showCancel);
+    SetShown(w->modalWindowTutorialButton2, showButton2);
+    SetShown(w->modalWindowTutorialButton3, showButton3);
+    SetShown(w->modalWindowTutorialButton4, showButton4);
+    SetShown(w->modalWindowTutorialOkButton, showOk);
+}
+
+void UIManager::OpenSpecialAlertWindow(bool showText, bool showSwitch, bool showCancel, bool showButton2,
+                                       bool showButton3, bool showOk, float fontSize) {
+    ::SpecialAlert* w = OpenWindow(*this, "UI/SpecialAlertPanel", SpecialAlert, SpecialAlertPanel, false);
+    if (!w) return;
+    SetShown(w->SpecialAlertText, showText);
+    if (w->SpecialAlertTextComponent) w->SpecialAlertTextComponent->fontSize = fontSize;
+    SetShown(w->SwitchPanel, showSwitch);
+    SetShown(w->SpecialAlertCancelButton, showCancel);
+    SetShown(w->SpecialAlertButton2, showButton2);
+    SetShown(w->SpecialAlertButton3, showButton3);
+    SetShown(w->SpecialAlertOkButton, showOk);
+    const bool anyButton = showCancel || showButton2 || showButton3 || showOk;
+    if (w->SpecialAlertButtons)
+        if (auto element = w->SpecialAlertButtons->GetComponent<LayoutElement>())
+            element->flexibleHeightValue = anyButton ? 5.0f : 1.0f;
+}
+
+void UIManager::CloseModalAlertWindow(bool animated) {
+    Log("Close Modal Alert Window");
+    if (ModalWindowAlertPanel) {
+        if (animated)
+            CloseWindow(ModalWindowAlertPanel);
+        else
+            ModalWindowAlertPanel->SetActive(false);
+    }
+    if (!SettingsPanelOpen) return;
+    if (DesktopLayout() || !(BackgroundSettings || NoteSettings || SaberSettings || GlowSettings ||
+                             DynamicSettingsPanelClass || PresetGallery))
+        ShowSettingsPanel(false);
+}
+
+void UIManager::CloseModalAlertAction() {
+    CloseModalAlertWindow(true);
+}
+
+void UIManager::CloseSpecialAlertWindow() {
+    Log("Close Special Alert Window");
+    CloseWindow(SpecialAlertPanel);
+    if (SettingsPanelOpen &&
+        !(BackgroundSettings || NoteSettings || SaberSettings || ParticleSettings || GlowSettings))
+        ShowSettingsPanel(false);
+}
+
+void UIManager::ShowHidePreviousWindow(bool show) {
+    HideSettingsIndicator();
+    // The detail panels in the order they are looked for; the component's refresh lands with it.
+    const std::pair<bool, GameObject*> panels[] = {
+        {static_cast<bool>(BackgroundSettings), BackgroundSettingsPanel.Get()},
+        {static_cast<bool>(DynamicSettingsPanelClass), DynamicSettingsPanel.Get()},
+        {static_cast<bool>(PresetGallery), PresetGalleryPanel.Get()},
+        {static_cast<bool>(SaberSettings), SaberSettingsPanel.Get()},
+        {static_cast<bool>(NoteTextureSettings), NoteTextureSettingsPanel.Get()},
+        {static_cast<bool>(NoteSettings), NoteSettingsPanel.Get()},
+        {static_cast<bool>(GlowSettings), GlowSettingsPanel.Get()},
+        {static_cast<bool>(MIDISettingsClass), MIDISettingsPanel.Get()},
+        {static_cast<bool>(AudioSettingsClass), AudioSettingsPanel.Get()},
+        {static_cast<bool>(VideoSettings), VideoSettingsPanel.Get()},
+        {static_cast<bool>(CameraSettings), CameraSettingsPanel.Get()},
+        {static_cast<bool>(KeyboardSettings), KeyboardSettingsPanel.Get()},
+        {static_cast<bool>(LightSettings), LightSettingsPanel.Get()},
+        {static_cast<bool>(ParticleSettings), ParticleSettingsPanel.Get()},
+    };
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        const auto& [open, panel] = panels[i];
+        if (!open && !panel) continue;
+        if (show) {
+            if (i == 1)
+                ShowDynamicSettingsPanel();
+            else if (panel)
+                panel->SetActive(true);
+            if (!SettingsPanelOpen) ShowSettingsIndicator();
+        } else {
+            if (panel) panel->SetActive(false);
+            if (SettingsPanelOpen && SettingsPanel) SettingsPanel->SetActive(false);
+        }
+        return;
+    }
+    if (show) {
+        if (SettingsPanelOpen)
+            ShowSettingsPanel(false);
+        else
+            ShowSettingsIndicator();
+    } else if (SettingsPanelOpen && SettingsPanel) {
+        SettingsPanel->SetActive(false);
+    }
+}
+
+void UIManager::ShowHideMainSettingsPanel(bool show) {
+    GameObject* parent = SettingsPanel.Get();
+    if (DesktopLayout()) {
+        // The frame's tab parent lands with the settings frame; until then its own children count.
+        Transform* desktopParent = parent ? parent->transform()->Find("DesktopParentPanel") : nullptr;
+        if (desktopParent) parent = desktopParent->gameObject();
+    }
+    if (!parent) return;
+    for (Transform* child : parent->transform()->children())
+        if (child->gameObject()->tag == "MainSettingsPanel") child->gameObject()->SetActive(show);
+}
+
+void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
+    // Handlers of lists whose panels have not landed yet take nothing here.
+    if (scrollerName == "SaveFileScroller")
+        SaveFileScrollerRowSelected(row);
+    else if (scrollerName == "PieceScroller" || scrollerName == "PieceScrollerPlayer")
+        PieceScrollerRowSelected(row);
+}
