@@ -1,6 +1,6 @@
 #pragma once
-// The events through which the MIDI event hub listens to a sequencer, and the multicast event type
-// the sequencers raise them with.
+// The events through which the MIDI event hub listens to a sequencer, the multicast event type
+// the sequencers raise them with, and the hub itself.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "midi/ControlChangeEvent.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/PitchWheelChangeEvent.h"
+#include "platform/scene.h"
 
 using SubscriptionId = uint64_t;
 
@@ -56,6 +57,8 @@ private:
 // What a sequencer offers the event hub: its name and the three events the hub subscribes to.
 class MidiEventSender {
 public:
+    virtual ~MidiEventSender() = default;  // senders are scene components, reached through handles
+
     std::string Id;
 
     // (short message) — part of the interface, never raised by a sequencer.
@@ -65,4 +68,38 @@ public:
     // (event, sender Id, track index, flag)
     MulticastEvent<const EventPtr<PitchWheelChangeEvent>&, const std::string&, int, bool> PitchWheelCustomEventEvent;
     MulticastEvent<const EventPtr<ControlChangeEvent>&, const std::string&, int, bool> ControlChangeCustomEventEvent;
+};
+
+// Connects senders (the sequencers) to one handler per event kind. A sender is subscribed at most
+// once however often it is added; raised events go unchanged to the bound handler, or nowhere.
+class MidiEventHub {
+public:
+    using NoteOnHandler = std::function<void(const EventPtr<NoteOnEvent>&, const std::string&, int, bool, int)>;
+    using PitchWheelHandler = std::function<void(const EventPtr<PitchWheelChangeEvent>&, const std::string&, int, bool)>;
+    using ControlChangeHandler = std::function<void(const EventPtr<ControlChangeEvent>&, const std::string&, int, bool)>;
+
+    MidiEventHub() = default;
+    ~MidiEventHub();  // unsubscribes from the senders still alive
+    MidiEventHub(const MidiEventHub&) = delete;
+    MidiEventHub& operator=(const MidiEventHub&) = delete;
+
+    NoteOnHandler NoteOnMessageHandler;
+    PitchWheelHandler PitchWheelMessageHandler;
+    ControlChangeHandler ControlChangeMessageHandler;
+
+    // A sender already in the list is left as it is.
+    void AddSender(const Handle<MidiEventSender>& sender);
+    // A sender not in the list is ignored.
+    void RemoveSender(const Handle<MidiEventSender>& sender);
+    bool HasSender(const Handle<MidiEventSender>& sender) const;
+    int SenderCount() const { return static_cast<int>(senders_.size()); }
+
+private:
+    struct Entry {
+        Handle<MidiEventSender> sender;
+        MidiEventSender* key;  // identity, also once the sender is gone
+        SubscriptionId noteOn, pitchWheel, controlChange;
+    };
+    std::vector<Entry>::iterator Find(const MidiEventSender* sender);
+    std::vector<Entry> senders_;
 };

@@ -1,0 +1,350 @@
+// What the media hub sends the SoundFont synthesiser: notes through their last gates, the sustain
+// pedal, the pedal state of the piece at a position, reverb and volume, and the choice and loading
+// of the SoundFont.
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "library/LibraryFiles.h"
+#include "platform/app_env.h"
+#include "platform/log.h"
+#include "playback/MIDIControl.h"
+#include "playback/MidiSequencer.h"
+#include "playback/SoundfontChooser.h"
+#include "settings/Preferences.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+constexpr const char* kSampleSoundfont = "grand piano.sf2";
+// The synthesiser ends a note by itself this long after its note-on when no note-off came.
+constexpr int kNoteDurationMs = 30000;
+constexpr int kSynthChannel = 1;
+
+template <class T>
+T* Manager(const Handle<T>& wired) {
+    return wired ? wired.Get() : T::Instance.Get();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- notes and the pedal
+
+SynthEvent MIDIControl::SynthNoteEvent(int key, float velocity) const {
+    SynthEvent event;
+    event.channel = kSynthChannel;
+    event.note = key + 21;
+    event.durationMs = kNoteDurationMs;
+    if (velocity > 0) {
+        const ::SceneSingleton* scene = Manager(SceneSingleton);
+        float v = velocity;
+        if (scene && scene->MIDIVelocityBoostOn) v += scene->MIDIVelocityBoost;
+        if (!(v >= 1)) v = 1;  // also a velocity that is not a number
+        if (v > 127) v = 127;
+        event.command = SynthEvent::NoteOn;
+        event.velocity = static_cast<int>(v);
+    } else {
+        event.command = SynthEvent::NoteOff;
+        event.velocity = 0;
+    }
+    return event;
+}
+
+void MIDIControl::CheckAndPlaySynthNote(int key, float velocity, float live, bool forceSound) {
+    const ::SceneSingleton* scene = Manager(SceneSingleton);
+    if (!scene || !midiStreamPlayer) return;
+    if (!forceSound) {
+        // While a video is made only the file's notes reach it; with the create-video panel open
+        // live notes stay quiet.
+        if (scene->isCreatingVideo) {
+            if (live == 1) return;
+        } else if (live == 1) {
+            const ::UIManager* ui = Manager(UIManager);
+            if (ui && ui->CreateVideo) return;
+        }
+        // File notes follow the piece's MIDI sound switch, and sound during a render's audio pass only.
+        if (live != 1 && !(MIDISoundOn == 1 && (!scene->isCreatingVideo || scene->isRenderingAudio))) return;
+    }
+    midiStreamPlayer->PlayEvent(SynthNoteEvent(key, velocity));
+}
+
+void MIDIControl::SetSynthSustain(bool on, int value) {
+    if (!midiStreamPlayer) return;
+    SynthEvent event;
+    event.command = SynthEvent::ControlChange;
+    event.channel = kSynthChannel;
+    event.controller = 64;
+    event.value = on ? value : 0;
+    midiStreamPlayer->PlayEvent(event);
+}
+
+int MIDIControl::GetSustainAtTicks(double ticks) {
+    const MidiSequencer* main = sequencer.Get();
+    if (!main || !main->sustainEvents) return 0;
+    const auto& events = *main->sustainEvents;
+    // The events are in tick order: the last one at or before `ticks` is in force.
+    auto after = std::upper_bound(events.begin(), events.end(), ticks, [](double t, const auto& e) {
+        return t < static_cast<double>(e->AbsoluteTime);
+    });
+    if (after == events.begin()) return 0;
+    return (*(after - 1))->ControllerValue();
+}
+
+void MIDIControl::SetSustainFromTrack() {
+    const MidiSequencer* main = sequencer.Get();
+    const int value = GetSustainAtTicks(main ? main->ticks : 0);
+    SetSynthSustain(value > 0, value);
+    sustainPedalOn = value > 0;
+}
+
+void MIDIControl::ClearSynth() {
+    if (midiStreamPlayer) midiStreamPlayer->ClearAll();
+}
+
+// ---------------------------------------------------------------- reverb and volume
+
+void MIDIControl::UpdateSynthReverb() {
+    const ::SceneSingleton* scene = Manager(SceneSingleton);
+    if (!scene || !midiStreamPlayer) return;
+    AudioReverbFilter& reverb = midiStreamPlayer->ReverbFilter();
+    // The hall's damping, then user values on top of it.
+    reverb.SetPreset(AudioReverbPreset::ConcertHall);
+    reverb.SetPreset(AudioReverbPreset::User);
+    const float mix = scene->MIDIReverbMix;
+    midiStreamPlayer->SetReverb(1 - 0.1f * mix, 0.5f * mix + 0.5f, scene->MIDIReverbTime);
+    midiStreamPlayer->SetVolume(volume * 0.4f);
+    reverb.SetEnabled(false);
+    reverb.SetEnabled(true);
+}
+
+void MIDIControl::SetVolume() {
+    if (MidiSequencer* main = sequencer.Get()) main->MusicInterface.SetVolume(volume);
+    if (MidiSequencer* videoAudio = createVideoAudioSequencer.Get()) videoAudio->MusicInterface.SetVolume(volume);
+    if (midiStreamPlayer) midiStreamPlayer->SetVolume(volume * 0.4f);
+    if (videoAudioSource) videoAudioSource->SetVolume(volume);
+    if (audioSource) audioSource->SetVolume(volume);
+}
+
+// ---------------------------------------------------------------- the SoundFont
+
+void MIDIControl::SetSoundfontPath() {
+    const ::SceneSingleton* scene = Manager(SceneSingleton);
+    const ::UIManager* ui = Manager(UIManager);
+    if (!scene || !ui) return;
+    const std::string& name = scene->MIDISound;
+    // A sample is a packaged file, or one the system installs under the sample's name.
+    auto samplePath = [&](const std::string& sample) {
+        std::string path = GetSampleSoundfontFile(sample);
+        return path.empty() ? LibraryFilePath(ui->sampleSoundfontPath, sample) : path;
+    };
+    std::string path = LibraryFilePath(ui->soundfontPath, name);
+    if (Contains(SampleSoundfontNames, name)) {
+        path = samplePath(name);
+        Log("Set sample Soundfont path with no case change");
+    } else if (const std::string lower = Lower(name); Contains(SampleSoundfontNames, lower)) {
+        if (std::string candidate = samplePath(lower); FileExists(candidate)) path = candidate;
+        Log("Set sample Soundfont path using lowercase");
+    }
+    if (!FileExists(path)) path = samplePath(kSampleSoundfont);
+    soundfontFilePath = path;
+}
+
+Routine MIDIControl::SetSoundfont(std::string soundfontName) {
+    const int request = ++soundfontRequest;
+    loadingSoundfont = true;
+    Log("Set Soundfont ", soundfontName);
+    ::SceneSingleton* scene = Manager(SceneSingleton);
+    std::string name = soundfontName;
+    // The chosen SoundFont, then the sample when that one does not load.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (scene) scene->MIDISound = name;
+        SetSoundfontPath();
+        ShowSoundfontName();
+
+        std::string error;
+        if (!midiStreamPlayer) {
+            error = "no synthesiser";
+        } else {
+            try {
+                midiStreamPlayer->StartLoadingSoundfont("file://" + soundfontFilePath);
+                // The load runs on a worker; the wait ends as soon as it is done.
+                co_await WaitWhile([this] { return midiStreamPlayer && midiStreamPlayer->IsLoadingSoundfont(); });
+                if (request != soundfontRequest) co_return;  // a newer choice takes over
+                if (!midiStreamPlayer)
+                    error = "no synthesiser";
+                else
+                    error = midiStreamPlayer->LoadError();
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!error.empty()) Log("SetSoundfont Error: ", error);
+        }
+        const bool loaded = error.empty();
+        Log("Soundfont Loading Complete - successful: ", loaded);
+        if (loaded) {
+            // Only a SoundFont that loaded becomes the setting.
+            if (::Preferences* prefs = ::Preferences::Instance.Get()) {
+                try {
+                    prefs->SaveSettings();
+                } catch (const std::exception& e) {
+                    Log("SetSoundfont could not save the preferences: ", e.what());
+                }
+            }
+            break;
+        }
+        if (attempt == 1 || name == kSampleSoundfont) break;
+        SoundfontFailedAlert(name, error);
+        name = kSampleSoundfont;
+    }
+    UpdateSynthReverb();
+    loadingSoundfont = false;
+}
+
+void MIDIControl::ShowSoundfontName() {
+    const ::SceneSingleton* scene = Manager(SceneSingleton);
+    const ::UIManager* ui = Manager(UIManager);
+    if (!scene || !ui) return;
+    if (::MIDISettingsClass* panel = ui->MIDISettingsClass.Get()) {
+        if (Label* text = panel->MIDISoundfontButtonText.Get()) text->SetText(scene->MIDISound);
+    }
+}
+
+void MIDIControl::SoundfontFailedAlert(const std::string& soundfontName, const std::string& error) {
+    Log("Soundfont Not Loaded - ", soundfontName, " could not be loaded (", error, "); using ", kSampleSoundfont,
+        " instead");
+    ::UIManager* ui = Manager(UIManager);
+    if (!ui) return;
+    try {
+        ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    } catch (const std::exception& e) {
+        Log("SoundfontFailedAlert - ", e.what());
+        return;
+    }
+    ::ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+    if (!alert) return;
+    auto set = [](const Handle<Label>& label, const std::string& text) {
+        if (Label* l = label.Get()) l->SetText(text);
+    };
+    set(alert->modalWindowTitle, "Soundfont Not Loaded");
+    set(alert->modalWindowTextComponent, "<b>" + soundfontName + "</b>\n\ncould not be loaded.\n\nThe sample " +
+                                             std::string(kSampleSoundfont) + " is used instead.\n");
+    set(alert->modalWindowOkButtonText, "Ok");
+    set(alert->modalWindowOkButtonHighlightText, "Ok");
+    if (Button* ok = alert->modalWindowOkButton.Get()) {
+        ok->onClick.RemoveAllListeners();
+        Handle<::UIManager> owner(ui);
+        ok->onClick.AddListener([owner] {
+            if (owner) owner->CloseModalAlertWindow(true);
+        });
+    }
+}
+
+// ---------------------------------------------------------------- the chooser and the import
+
+void SoundfontChooser::SelectRowNamed(const std::string& name) {
+    selectedIndex = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Name == name) {
+            selectedIndex = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+std::string SoundfontChooser::SelectedName() const {
+    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(rows.size())) return {};
+    return rows[size_t(selectedIndex)].Name;
+}
+
+void UIManager::MIDISoundButtonAction() {
+    const MIDIControl* media = MIDIControl::Instance.Get();
+    const ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
+    SoundfontChooser chooser;
+    if (media) chooser.rows = media->soundfontFiles;
+    if (scene) chooser.SelectRowNamed(scene->MIDISound);
+    chooser.initialSelectedRow = chooser.selectedIndex;
+    soundfontChooser = std::move(chooser);
+}
+
+void UIManager::CloseSoundfontChooser() {
+    soundfontChooser.reset();
+}
+
+void UIManager::SoundfontChooserDeleteAction() {
+    if (!soundfontChooser) return;
+    const std::string name = soundfontChooser->SelectedName();
+    if (!name.empty()) DeleteFileAlert("Soundfont", name);
+}
+
+void UIManager::SoundfontChooserConfirmAction() {
+    if (!soundfontChooser) return;
+    const std::string name = soundfontChooser->SelectedName();
+    CloseSoundfontChooser();
+    if (MIDIControl* media = MIDIControl::Instance.Get(); media && !name.empty())
+        media->StartCoroutine(media->SetSoundfont(name));
+}
+
+void UIManager::AddSoundfontFile() {
+    switch (AppEnv::Platform()) {
+        case RuntimePlatform::IPhone: {
+            TutorialWindowRequest help;
+            help.title = "Import Soundfont";
+            help.image = "iOSShareHelp";
+            help.secondButtonLabel = "Back";
+            help.fontSize = 18;
+            help.text =
+                "\u2022  Double Tap the file\n\n\u2022  Tap the Share button\n\n\u2022  Tap <b>More</b>\n\n"
+                "\u2022  Tap <b>Open in Tonelume</b>\n\n";
+            tutorialWindow = std::move(help);
+            break;
+        }
+        case RuntimePlatform::Android:
+            AddFilesButtonActionAndroid();
+            break;
+        case RuntimePlatform::Linux: {
+            OpenFileAsyncFunction = "AddSoundfontFile";
+            OpenFileDialogRequest dialog;
+            dialog.title = "Open Soundfont File";
+            dialog.filterName = "Soundfont";
+            dialog.extensions = {"sf2", "SF2"};
+            openFileDialog = std::move(dialog);
+            break;
+        }
+    }
+}
+
+void UIManager::AddSoundfontFileAfterOpen(const std::string& path) {
+    MIDIControl* media = MIDIControl::Instance.Get();
+    ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
+    if (!media || !scene) return;
+    if (!path.empty()) {
+        const std::string stored = CopyFileToLibrary(path, false, false, false, false, false, false, false, false,
+                                                     false, std::nullopt, "", "");
+        // A refused file leaves the setting as it is.
+        if (!stored.empty()) scene->MIDISound = stored;
+        if (soundfontChooser) {
+            soundfontChooser->rows = media->soundfontFiles;
+            soundfontChooser->SelectRowNamed(scene->MIDISound);
+        }
+    }
+    media->StartCoroutine(media->SetSoundfont(scene->MIDISound));
+}
