@@ -16,6 +16,8 @@ class AlertWindowDrawTest : public RenderTestContext {
         Time::UseManualClock(1.0 / 60.0);
         UIScreen::SetOverride(1280, 720, 107);
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
+        // The state object only holds values here: its start-up and frame work stay off.
+        state->SetEnabled(false);
         ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
         state->UseDesktopUI = false;  // 800 x 450 reference: the canvas scales by 1.6
     }

@@ -19,6 +19,8 @@ class ShellTest : public ::testing::Test {
         Time::UseManualClock(1.0 / 60.0);
         UIScreen::SetOverride(1280, 720, 107);
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
+        // The state object only holds values here: its start-up and frame work stay off.
+        state->SetEnabled(false);
         ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
         state->UIManager = ui;
         es = EventSystem::Get();
