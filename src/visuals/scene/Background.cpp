@@ -1,5 +1,290 @@
 #include "visuals/scene/Background.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/SceneSingleton.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/video.h"
+#include "playback/MIDIControl.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/scene/NeighbourSeams.h"
+
+namespace {
+
+SceneSingleton* State() {
+    return SceneSingleton::Instance.Get();
+}
+
+float NumberOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+Handle<MeshRenderer> MakeQuad(const char* name, Transform* parent, const char* material) {
+    Handle<GameObject> go = GameObject::Create(name, parent);
+    go->AddComponent<MeshFilter>()->SetMesh(Mesh::Plane());
+    auto r = go->AddComponent<MeshRenderer>();
+    if (auto m = Material::TryLoad(material)) r->SetSharedMaterial(m->Clone());
+    return r;
+}
+
+void SetAdjustments(Material& m, const SceneSingleton& s) {
+    m.SetFloat("_Brightness", s.BackgroundImageBrightness);
+    m.SetFloat("_Contrast", s.BackgroundImageContrast);
+    m.SetFloat("_Hue", s.BackgroundImageHue);
+    m.SetFloat("_Saturation", s.BackgroundImageSaturation);
+    m.SetFloat("_Rotation", s.BackgroundImageRotation);
+}
+
+}  // namespace
+
 void Background::Awake() {
     TakeSingleton(Instance, this);
+}
+
+void Background::BuildLayerObjects() {
+    if (BackgroundObject) return;
+    BackgroundObject = GameObject::Create("Background Layer", transform());
+    Handle<MeshRenderer> plane =
+        MakeQuad("Background Plane", BackgroundObject->transform(), "BackgroundMaterial");
+    plane->transform()->localPosition = {0, 5, 0};
+    plane->transform()->SetLocalEulerAngles({-90, 0, 0});
+    plane->transform()->localScale = {10, 1, 10};
+    BackgroundMaterial = plane->sharedMaterial();
+    BackgroundImageRenderer =
+        MakeQuad("BackgroundImage", BackgroundObject->transform(), "BackgroundImageMaterial");
+    BackgroundImage = BackgroundImageRenderer->gameObject();
+    BackgroundImageMaterial = BackgroundImageRenderer->sharedMaterial();
+    BackgroundVideoRenderer =
+        MakeQuad("BackgroundVideoQuad", BackgroundObject->transform(), "BackgroundVideoMaterial");
+    BackgroundVideo = BackgroundVideoRenderer->gameObject();
+}
+
+std::shared_ptr<Material> Background::VideoMaterial() {
+    return BackgroundVideoRenderer ? BackgroundVideoRenderer->sharedMaterial() : nullptr;
+}
+
+bool Background::BackgroundIsVideo() {
+    SceneSingleton* s = State();
+    if (!s) return false;
+    std::string extension = std::filesystem::path(s->BackgroundFile).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".mp4" || extension == ".mov" || extension == ".webm";
+}
+
+std::string Background::GetBackgroundPath() {
+    SceneSingleton* s = State();
+    UIManager* ui = UIManager::Instance.Get();
+    if (!s || !ui) return "";
+    return ui->backgroundFilesPath + UIManager::checkCharacters(s->BackgroundFile);
+}
+
+Routine Background::LoadBackground() {
+    SceneSingleton* s = State();
+    if (!s) co_return;
+    BuildLayerObjects();
+    BackgroundVideo->SetActive(true);
+    BackgroundImage->SetActive(true);
+    SetBackgroundVideoOpacity(0);
+    Log("Background File: " + s->BackgroundFile + " Loading Image / Video");
+    const std::string path = GetBackgroundPath();
+    BackgroundObject->SetActive(true);
+    if (BackgroundPlayer) BackgroundPlayer->Stop();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        BackgroundObject->SetActive(false);
+        Log("Background File does not exist");
+        co_return;
+    }
+    if (BackgroundIsVideo()) {
+        BackgroundVideo->SetActive(true);
+        BackgroundVideoRenderer->SetEnabled(true);
+        BackgroundImageRenderer->SetEnabled(false);
+        StartCoroutine(LoadBackgroundVideo(path));
+    } else {
+        BackgroundVideo->SetActive(false);
+        BackgroundVideoRenderer->SetEnabled(false);
+        BackgroundImageRenderer->SetEnabled(true);
+        StartCoroutine(LoadBackgroundImage(path));
+    }
+}
+
+// The engine player's load is queued for the media hub, which starts one player load at a time.
+Routine Background::LoadBackgroundVideo(std::string path) {
+    if (BackgroundVideo) BackgroundVideo->SetActive(true);
+    BackgroundVideoPath = path;
+    if (SceneSingleton* s = State()) s->LoadBackgroundBuiltin = true;
+    co_return;
+}
+
+Routine Background::LoadBackgroundImage(std::string path) {
+    SceneSingleton* s = State();
+    if (!s) co_return;
+    BuildLayerObjects();
+    Log("LoadBackground Path: " + path);
+    BackgroundImage->SetActive(false);
+    Log("BackgroundFile: " + s->BackgroundFile);
+    Log(std::string("BackgroundOn: ") + (s->BackgroundOn ? "True" : "False"));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || s->BackgroundFile.empty() || !s->BackgroundOn) {
+        if (BackgroundImageMaterial) BackgroundImageMaterial->SetTexture("_BaseMap", nullptr);
+        co_return;
+    }
+    Log("Background Image Exists!");
+    try {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto texture = Texture::Create(2, 2);
+        texture->LoadImageData(bytes);
+        if (BackgroundImageMaterial) BackgroundImageMaterial->SetTexture("_BaseMap", texture);
+    } catch (const std::exception&) {
+        co_return;  // an unreadable picture shows nothing
+    }
+    SetBackgroundFrame();
+    SetBackgroundImageActive();
+}
+
+void Background::SetBackgroundFrame() {
+    SceneSingleton* s = State();
+    if (!s || !BackgroundObject) return;
+    if (BackgroundIsVideo()) {
+        SetBackgroundVideoFrame();
+    } else {
+        SetBackgroundImageFrame();
+    }
+    BackgroundWidth = NumberOr(BackgroundWidth, 1);
+    BackgroundHeight = NumberOr(BackgroundHeight, 1);
+    BackgroundSceneWidth = 10 * BackgroundWidth;
+    BackgroundSceneHeight = 10 * BackgroundHeight;
+    transform()->localPosition = {0, 0, 0};
+    transform()->localScale = {1, 1, 1};
+
+    const Vector3 p{s->BackgroundImagePositionLeftRight / 100 * s->sceneWidth,
+                    s->BackgroundImagePositionTopBottom / 100 * s->sceneHeight + s->sceneHeight / 2, -0.15f};
+    BackgroundImage->transform()->localPosition = p;
+    BackgroundVideo->transform()->localPosition = p;
+    BackgroundImage->transform()->localScale = {BackgroundWidth, 1, BackgroundHeight};
+    MIDIControl* media = MIDIControl::Instance.Get();
+    const bool flip = seams::FlipVideo(media);
+    BackgroundVideo->transform()->localScale = {BackgroundWidth, 1,
+                                                flip ? -BackgroundHeight : BackgroundHeight};
+
+    // Both back ends are one player here, so the video takes the crops in their own places.
+    for (const std::shared_ptr<Material>& m : {VideoMaterial(), BackgroundImageMaterial}) {
+        if (!m) continue;
+        m->SetFloat("_CropLeft", s->BackgroundImageCropLeft / 100);
+        m->SetFloat("_CropRight", s->BackgroundImageCropRight / 100);
+        m->SetFloat("_CropTop", s->BackgroundImageCropTop / 100);
+        m->SetFloat("_CropBottom", s->BackgroundImageCropBottom / 100);
+        m->SetFloat("_Width", BackgroundWidth);
+        m->SetFloat("_Height", BackgroundHeight);
+    }
+}
+
+void Background::SetBackgroundVideoFrame() {
+    SceneSingleton* s = State();
+    if (!s || !BackgroundVideo) return;
+    if (BackgroundLoaded && !s->BackgroundFile.empty()) SetBackgroundRendererOpacity();
+    if (auto m = VideoMaterial()) SetAdjustments(*m, *s);
+    BackgroundVideo->transform()->SetLocalEulerAngles({90 - s->BackgroundImageRotation, -90, 90});
+    BackgroundMediaAspect = 1;
+    if (BackgroundPlayer && BackgroundPlayer->hasMediaInfo()) {
+        const float w = static_cast<float>(BackgroundPlayer->width());
+        const float h = static_cast<float>(BackgroundPlayer->height());
+        if (w > 0 && h > 0) BackgroundMediaAspect = w / h;
+    }
+    const float scale = s->BackgroundImageScale / 100;
+    BackgroundWidth = s->sceneWidth * scale / 10;
+    BackgroundHeight = s->sceneWidth / BackgroundMediaAspect * scale / 10;
+}
+
+void Background::SetBackgroundImageFrame() {
+    SceneSingleton* s = State();
+    if (!s) return;
+    Log("BackgroundLoaded: " + std::string(BackgroundLoaded ? "True" : "False") +
+        " File: " + s->BackgroundFile);
+    if (BackgroundLoaded && !s->BackgroundFile.empty()) SetBackgroundRendererOpacity();
+    if (BackgroundImageMaterial) SetAdjustments(*BackgroundImageMaterial, *s);
+    if (!BackgroundImage) {
+        Log("No BackgroundImage");
+        return;
+    }
+    BackgroundImage->transform()->SetLocalEulerAngles({90 - s->BackgroundImageRotation, -90, 90});
+    std::shared_ptr<Texture> t =
+        BackgroundImageMaterial ? BackgroundImageMaterial->GetTexture("_BaseMap") : nullptr;
+    if (!t || t->height() <= 0) return;
+    BackgroundMediaAspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
+    const float scale = s->BackgroundImageScale / 100;
+    BackgroundWidth = s->sceneWidth * scale / 10;
+    BackgroundHeight = s->sceneWidth / BackgroundMediaAspect * scale / 10;
+}
+
+void Background::SetBackgroundRendererOpacity() {
+    SceneSingleton* s = State();
+    if (!s) return;
+    const Color c(1, 1, 1, s->BackgroundImageOpacity / 100);
+    for (const std::shared_ptr<Material>& m : {BackgroundImageMaterial, VideoMaterial()})
+        if (m) m->SetColor("_BaseColor", c);
+}
+
+void Background::SetBackgroundVideoOpacity(float alpha) {
+    if (auto m = VideoMaterial()) m->SetColor("_BaseColor", Color(1, 1, 1, alpha));
+    BackgroundVideoOpacity = alpha;
+}
+
+void Background::SetBackgroundImageActive() {
+    SceneSingleton* s = State();
+    if (!s || !BackgroundVideo || !BackgroundImage) return;
+    const bool shown = s->BackgroundOn && s->BackgroundImageOn;
+    const bool video = BackgroundIsVideo();
+    BackgroundVideo->SetActive(shown && video);
+    BackgroundImage->SetActive(shown && !video);
+}
+
+void Background::ToggleBackground() {
+    SceneSingleton* s = State();
+    if (!s || !BackgroundObject) return;
+    std::error_code ec;
+    const std::string path = GetBackgroundPath();
+    BackgroundObject->SetActive(s->BackgroundOn && !s->MIDIEditingOn && !path.empty() &&
+                                std::filesystem::is_regular_file(path, ec));
+}
+
+float Background::GetBackgroundVideoLength() {
+    float length = BackgroundPlayer ? static_cast<float>(BackgroundPlayer->length()) : 1.0f;
+    return std::isfinite(length) ? length : 1.0f;
+}
+
+float Background::GetBackgroundVideoFramerate() {
+    float rate = BackgroundPlayer ? static_cast<float>(BackgroundPlayer->frameRate()) : 30.0f;
+    return std::isfinite(rate) ? rate : 30.0f;
+}
+
+float Background::GetBackgroundVideoFrameLength() {
+    const float rate = GetBackgroundVideoFramerate();
+    return rate == 0 ? 0.033333335f : 1 / rate;
+}
+
+void Background::ChangeTrackBackgroundImageTo(const std::string& fileName) {
+    SceneSingleton* s = State();
+    if (!s) return;
+    s->BackgroundFile = fileName;
+    if (s->selectedPieceIndex >= 0 && s->selectedPieceIndex < static_cast<int>(s->piecesList.size()))
+        s->piecesList[size_t(s->selectedPieceIndex)].BackgroundImageFile = fileName;
+    s->SavePiecesXML(true, false);
+    if (!fileName.empty()) s->BackgroundImageOn = true;
+    StartCoroutine(LoadBackground());
+}
+
+void Background::UnassignBackgroundImage() {
+    SceneSingleton* s = State();
+    if (!s) return;
+    s->BackgroundFile = "";
+    s->SavePiecesXML(true, false);
+    StartCoroutine(LoadBackground());
 }

@@ -7,25 +7,63 @@
 #include "platform/scene.h"
 
 class VideoPlayer;
+class Material;
+class MeshRenderer;
 
 class Background : public Component {
   public:
     static inline Handle<Background> Instance;
 
     void Awake() override;
-    void SetBackgroundFrame() {}
 
-    // What the settings dispatcher and the preferences load call; they do nothing until the
-    // background layer lands.
-    void ChangeTrackBackgroundImageTo(const std::string& /*file*/) {}
-    Routine LoadBackground() { co_return; }
-    void ToggleBackground() {}
+    // The layer's objects, built at first use (they carry renderers): the whole layer, the colour
+    // plane's material, the image quad and the video quad.
+    Handle<GameObject> BackgroundObject;
+    std::shared_ptr<Material> BackgroundMaterial;
+    Handle<GameObject> BackgroundImage;
+    std::shared_ptr<Material> BackgroundImageMaterial;
+    Handle<MeshRenderer> BackgroundImageRenderer;
+    Handle<MeshRenderer> BackgroundVideoRenderer;
 
-    // The background video as the media hub starts and pauses it with the track; empty until the
-    // background layer lands.
+    // The background video as the media hub starts and pauses it with the track.
     bool BackgroundLoaded = false;
     Handle<GameObject> BackgroundVideo;
     std::shared_ptr<VideoPlayer> BackgroundPlayer;
     std::shared_ptr<VideoPlayer> BackgroundMediaPlayer;
-    void SetBackgroundVideoOpacity(float /*alpha*/) {}
+
+    bool loadingBackgroundVideo = true;
+    bool videoLoadFailed = false;
+    int backgroundVideoFrame = -1;
+    int backgroundVideoSeekFrame = 0;
+    bool videoPreparedForStart = false;
+    float BackgroundVideoOpacity = 0;
+    bool actualBackgroundVideoSeekCompleted = false;
+    bool SeekingBuiltinBackgroundVideo = false;
+    std::string BackgroundVideoPath;
+    float BackgroundWidth = 1, BackgroundHeight = 1;
+    float BackgroundSceneWidth = 1, BackgroundSceneHeight = 1;
+    float BackgroundMediaAspect = 1;
+
+    // True for ".mp4", ".mov" and ".webm" in any case.
+    bool BackgroundIsVideo();
+    std::string GetBackgroundPath();
+    Routine LoadBackground();
+    Routine LoadBackgroundVideo(std::string path);
+    Routine LoadBackgroundImage(std::string path);
+    void SetBackgroundFrame();
+    void SetBackgroundVideoFrame();
+    void SetBackgroundImageFrame();
+    void SetBackgroundRendererOpacity();
+    void SetBackgroundVideoOpacity(float alpha);
+    void SetBackgroundImageActive();
+    void ToggleBackground();
+    float GetBackgroundVideoLength();
+    float GetBackgroundVideoFramerate();
+    float GetBackgroundVideoFrameLength();
+    void ChangeTrackBackgroundImageTo(const std::string& fileName);
+    void UnassignBackgroundImage();
+
+  private:
+    void BuildLayerObjects();
+    std::shared_ptr<Material> VideoMaterial();
 };

@@ -124,6 +124,14 @@ void SetProbeRefreshEveryFrame(P* probe, bool everyFrame) {
         if (probe) probe->refreshEveryFrame = everyFrame;
 }
 
+// The plug-in back end's frames arrive upside down; one player serves both back ends here.
+template <class M>
+bool FlipVideo(M* media) {
+    if constexpr (requires { bool(media->FlipVideo()); })
+        if (media) return media->FlipVideo();
+    return false;
+}
+
 template <class U>
 float InactiveButtonAlpha(U* ui) {
     if constexpr (requires { float(ui->inactiveButtonAlpha); })
