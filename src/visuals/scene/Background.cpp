@@ -198,6 +198,12 @@ void Background::SetBackgroundVideoFrame() {
         const float h = static_cast<float>(BackgroundPlayer->height());
         if (w > 0 && h > 0) BackgroundMediaAspect = w / h;
     }
+    SizeFromAspect();
+}
+
+void Background::SizeFromAspect() {
+    SceneSingleton* s = State();
+    if (!s) return;
     const float scale = s->BackgroundImageScale / 100;
     BackgroundWidth = s->sceneWidth * scale / 10;
     BackgroundHeight = s->sceneWidth / BackgroundMediaAspect * scale / 10;
@@ -219,9 +225,7 @@ void Background::SetBackgroundImageFrame() {
         BackgroundImageMaterial ? BackgroundImageMaterial->GetTexture("_BaseMap") : nullptr;
     if (!t || t->height() <= 0) return;
     BackgroundMediaAspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
-    const float scale = s->BackgroundImageScale / 100;
-    BackgroundWidth = s->sceneWidth * scale / 10;
-    BackgroundHeight = s->sceneWidth / BackgroundMediaAspect * scale / 10;
+    SizeFromAspect();
 }
 
 void Background::SetBackgroundRendererOpacity() {

@@ -65,5 +65,7 @@ class Background : public Component {
 
   private:
     void BuildLayerObjects();
+    // The quads' scale from BackgroundMediaAspect and the scale setting, the full view width at 100 %.
+    void SizeFromAspect();
     std::shared_ptr<Material> VideoMaterial();
 };
