@@ -7,4 +7,7 @@ class SettingsColor : public Component {
   public:
     // Rebuilds the track colour rows for NumberOfTracks.
     void UpdateNumberOfTracksUI(bool /*unused*/) {}
+    // The timed-colour list's row choice and time edit.
+    void ColorSaveSelected(int /*row*/) {}
+    void ColorTimeInputFieldEdited(int /*row*/) {}
 };
