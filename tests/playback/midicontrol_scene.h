@@ -18,8 +18,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/packaged_files.h"
+#include "platform/render_scene.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "playback/sequencer_test_data.h"
@@ -37,6 +39,16 @@ inline int64_t Ticks(double seconds) {
 
 class HubScene : public ::testing::Test {
   protected:
+    // The scene's layers draw through OpenGL: the program's window, headless (offscreen driver).
+    static void SetUpTestSuite() { window_ = Window::Create("Tonelume", 1280, 720).release(); }
+    static void TearDownTestSuite() {
+        Engine::Reset();
+        RenderPipeline::Shutdown();
+        delete window_;
+        window_ = nullptr;
+    }
+    static inline Window* window_ = nullptr;
+
     void SetUp() override {
         Engine::Reset();
         Time::UseManualClock(0);
