@@ -10,6 +10,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/time.h"
 #include "platform/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
@@ -19,6 +20,21 @@ namespace {
 
 SceneSingleton* State() {
     return SceneSingleton::Instance.Get();
+}
+
+bool LoadSuperseded(float stamp) {
+    SceneSingleton* state = State();
+    return !state || state->BackgroundLoadRequest != stamp;
+}
+
+bool SeekChanged(int localSeekRequest) {
+    MIDIControl* m = MIDIControl::Instance.Get();
+    return !m || m->seekRequest != localSeekRequest;
+}
+
+// A wait that would otherwise hang on a video that shows no further frame gives up after 20 s.
+bool TimedOut(double start) {
+    return Time::realtimeSinceStartup() - start > 20;
 }
 
 float NumberOr(float v, float fallback) {
@@ -63,6 +79,34 @@ void Background::BuildLayerObjects() {
     BackgroundVideoRenderer =
         MakeQuad("BackgroundVideoQuad", BackgroundObject->transform(), "BackgroundVideoMaterial");
     BackgroundVideo = BackgroundVideoRenderer->gameObject();
+    for (std::shared_ptr<VideoPlayer>* slot : {&BackgroundPlayer, &BackgroundMediaPlayer}) {
+        if (*slot) continue;
+        *slot = std::make_shared<VideoPlayer>();
+        VideoPlayer& player = **slot;
+        player.frameReady.AddListener([this](int64_t frame) {
+            backgroundVideoFrameIsReady = true;
+            backgroundVideoFrame = static_cast<int>(frame);
+        });
+        player.seekCompleted.AddListener([this] { actualBackgroundVideoSeekCompleted = true; });
+        player.started.AddListener([this] { backgroundVideoStarted = true; });
+        player.errorReceived.AddListener([this](const std::string&) {
+            loadingBackgroundVideo = false;
+            videoLoadFailed = true;
+        });
+    }
+}
+
+std::shared_ptr<VideoPlayer> Background::ActivePlayer() {
+    SceneSingleton* s = State();
+    return s && s->GetUseAVProVideo() ? BackgroundMediaPlayer : BackgroundPlayer;
+}
+
+void Background::Update() {
+    for (const std::shared_ptr<VideoPlayer>& player : {BackgroundPlayer, BackgroundMediaPlayer})
+        if (player) player->Update(Time::unscaledDeltaTime());
+    std::shared_ptr<VideoPlayer> player = ActivePlayer();
+    if (player && player->hasFrame())
+        if (auto m = VideoMaterial()) m->SetTexture("_BaseMap", player->texture());
 }
 
 std::shared_ptr<Material> Background::VideoMaterial() {
@@ -94,7 +138,11 @@ Routine Background::LoadBackground() {
     Log("Background File: " + s->BackgroundFile + " Loading Image / Video");
     const std::string path = GetBackgroundPath();
     BackgroundObject->SetActive(true);
-    if (BackgroundPlayer) BackgroundPlayer->Stop();
+    if (BackgroundPlayer) {
+        BackgroundPlayer->Stop();
+        BackgroundPlayer->SetSkipOnDrop(true);
+        BackgroundPlayer->SetAudioOutputMode(VideoAudioOutputMode::None);
+    }
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
         BackgroundObject->SetActive(false);
@@ -193,9 +241,9 @@ void Background::SetBackgroundVideoFrame() {
     if (auto m = VideoMaterial()) SetAdjustments(*m, *s);
     BackgroundVideo->transform()->SetLocalEulerAngles({90 - s->BackgroundImageRotation, -90, 90});
     BackgroundMediaAspect = 1;
-    if (BackgroundPlayer && BackgroundPlayer->hasMediaInfo()) {
-        const float w = static_cast<float>(BackgroundPlayer->width());
-        const float h = static_cast<float>(BackgroundPlayer->height());
+    if (std::shared_ptr<VideoPlayer> player = ActivePlayer(); player && player->hasMediaInfo()) {
+        const float w = static_cast<float>(player->width());
+        const float h = static_cast<float>(player->height());
         if (w > 0 && h > 0) BackgroundMediaAspect = w / h;
     }
     SizeFromAspect();
@@ -260,12 +308,14 @@ void Background::ToggleBackground() {
 }
 
 float Background::GetBackgroundVideoLength() {
-    float length = BackgroundPlayer ? static_cast<float>(BackgroundPlayer->length()) : 1.0f;
+    std::shared_ptr<VideoPlayer> player = ActivePlayer();
+    float length = player ? static_cast<float>(player->length()) : 1.0f;
     return std::isfinite(length) ? length : 1.0f;
 }
 
 float Background::GetBackgroundVideoFramerate() {
-    float rate = BackgroundPlayer ? static_cast<float>(BackgroundPlayer->frameRate()) : 30.0f;
+    std::shared_ptr<VideoPlayer> player = ActivePlayer();
+    float rate = player ? static_cast<float>(player->frameRate()) : 30.0f;
     return std::isfinite(rate) ? rate : 30.0f;
 }
 
@@ -291,4 +341,195 @@ void Background::UnassignBackgroundImage() {
     s->BackgroundFile = "";
     s->SavePiecesXML(true, false);
     StartCoroutine(LoadBackground());
+}
+
+Routine Background::LoadBackgroundVideoBuiltin() {
+    SceneSingleton* s = State();
+    if (!s) co_return;
+    BuildLayerObjects();
+    // The routine keeps its own reference; the waits below capture only plain values (a routine's
+    // wait keeps its condition across frames).
+    std::shared_ptr<VideoPlayer> keep = BackgroundPlayer;
+    VideoPlayer* player = keep.get();
+    const float stamp = static_cast<float>(Time::realtimeSinceStartup());
+    s->BackgroundLoadRequest = stamp;
+    player->Stop();
+    videoPreparedForStart = false;
+    player->SetUrl(BackgroundVideoPath);
+    SeekingBuiltinBackgroundVideo = false;
+    loadingBackgroundVideo = true;
+    player->Prepare();
+    Log("Preparing Background");
+    co_await WaitUntil([this, player, stamp] {
+        return player->isPrepared() || !loadingBackgroundVideo || LoadSuperseded(stamp);
+    });
+    if (LoadSuperseded(stamp)) co_return;
+    if (!player->isPrepared()) {
+        BackgroundVideo->SetActive(false);
+        loadingBackgroundVideo = false;
+        SetBackgroundFrame();
+        SetBackgroundImageActive();
+        co_return;
+    }
+    BackgroundVideo->SetActive(true);
+    Log("Background Video Prepared");
+    BackgroundLoaded = true;
+    co_await WaitUntil([player, stamp] { return player->hasFrame() || LoadSuperseded(stamp); });
+    if (LoadSuperseded(stamp)) co_return;
+    for (int track = 0; track < player->audioTrackCount(); ++track) player->EnableAudioTrack(track, false);
+    player->SetAudioOutputMode(VideoAudioOutputMode::None);
+    Log("Play Background");
+    StartCoroutine(SeekBackgroundVideoTime(0, false));
+    SetBackgroundFrame();
+    SetBackgroundImageActive();
+}
+
+Routine Background::SeekBackgroundVideoTime(int videoSeekFrameBuffer, bool forcePlay) {
+    SceneSingleton* s = State();
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!s || !media) co_return;
+    BuildLayerObjects();
+    std::shared_ptr<VideoPlayer> keep = ActivePlayer();
+    VideoPlayer* player = keep.get();
+    const int localSeekRequest = media->seekRequest;
+    auto changed = [localSeekRequest] { return SeekChanged(localSeekRequest); };
+    auto quietLog = [](const std::string& line) {
+        MIDIControl* m = MIDIControl::Instance.Get();
+        if (m && !m->disableSeekLogging) Log(line);
+    };
+
+    Log("SeekBackgroundVideoTime");
+    if (SeekingBuiltinBackgroundVideo) {
+        const double start = Time::realtimeSinceStartup();
+        co_await WaitUntil([this, localSeekRequest, start] {
+            return !SeekingBuiltinBackgroundVideo || SeekChanged(localSeekRequest) ||
+                   loadingBackgroundVideo || TimedOut(start);
+        });
+        if (changed() || loadingBackgroundVideo) co_return;
+    }
+    backgroundVideoSeekCompleted = false;
+    SeekingBuiltinBackgroundVideo = true;
+    player->Pause();
+    if (videoSeekFrameBuffer > 0) Log("videoSeekFrameBuffer: " + std::to_string(videoSeekFrameBuffer));
+
+    const bool shown = s->BackgroundOn && s->BackgroundImageOn && BackgroundVideo &&
+                       BackgroundVideo->activeInHierarchy() && BackgroundLoaded;
+    if (shown) {
+        co_await WaitUntil(
+            [player, localSeekRequest] { return player->isPrepared() || SeekChanged(localSeekRequest); });
+        if (changed()) {
+            SeekingBuiltinBackgroundVideo = false;
+            co_return;
+        }
+        float length = GetBackgroundVideoLength();
+        // A player that knows no length yet counts one second, so the remainder stays a number.
+        if (!(length > 0)) length = 1;
+        const float t = std::fmod(media->trackTime, length);
+        Log("Video Time before frame = : " + std::to_string(t));
+        player->SetSendFrameReadyEvents(true);
+        backgroundVideoFrameIsReady = false;
+        float timeSet = -1;
+        bool skipToEnd = false;
+        const double f = static_cast<double>(t) / length * static_cast<double>(player->frameCount());
+        const int frame = std::isfinite(f) ? static_cast<int>(f) : 0;
+        const float playerLength = static_cast<float>(player->length());
+
+        if (frame > 3) {
+            timeSet = t;
+            quietLog("BackgroundPlayerTimeSet: " + std::to_string(t));
+            if (t > 0 && t < playerLength) {
+                player->Pause();
+                quietLog("Setting Time to: " + std::to_string(t));
+                actualBackgroundVideoSeekCompleted = false;
+                player->SetTime(t);
+                backgroundVideoSeekFrame = frame - 1;
+                co_await WaitUntil([this, localSeekRequest] {
+                    return actualBackgroundVideoSeekCompleted || SeekChanged(localSeekRequest);
+                });
+                player->Play();
+                quietLog("Waiting on backgroundVideo seek 1");
+                co_await WaitUntil([this, localSeekRequest] {
+                    return backgroundVideoFrameIsReady || SeekChanged(localSeekRequest);
+                });
+                if (backgroundVideoFrame == 0) {
+                    quietLog("SeekBackgroundVideoTime backgroundVideoFrame == 0 after time set: " +
+                             std::to_string(t));
+                    if (t > 1) {
+                        player->Pause();
+                        player->SetTime(t);
+                        player->Play();
+                        co_await WaitUntil([this, localSeekRequest] {
+                            return backgroundVideoFrame >= 1 || SeekChanged(localSeekRequest);
+                        });
+                    }
+                    Log("backgroundVideoFrame > 0 :" + std::to_string(backgroundVideoFrame));
+                    timeSet = -1;
+                }
+                quietLog("Finished Waiting on backgroundVideo seek 1");
+                player->Pause();
+                videoPreparedForStart = false;
+            } else {
+                timeSet = -1;
+                player->Pause();
+                videoPreparedForStart = false;
+            }
+        } else if (forcePlay || !videoPreparedForStart || s->playing) {
+            player->Stop();
+            SetBackgroundVideoOpacity(0);
+            player->Play();
+            timeSet = 0;
+            Log("Waiting on backgroundVideo seek 2");
+            co_await WaitUntil([this, localSeekRequest] {
+                return backgroundVideoFrameIsReady || SeekChanged(localSeekRequest);
+            });
+            Log("Finished Waiting on backgroundVideo seek 2");
+            if (s->playing || forcePlay || s->isRenderingAudio) {
+                skipToEnd = true;
+            } else {
+                player->Pause();
+            }
+            SetBackgroundVideoOpacity(s->BackgroundImageOpacity / 100);
+            videoPreparedForStart = true;
+        }
+
+        player->SetSendFrameReadyEvents(false);
+        if (changed()) {
+            SeekingBuiltinBackgroundVideo = false;
+            co_return;
+        }
+        const bool running = s->playing || forcePlay || s->isRenderingAudio;
+        if (timeSet != -1 && !skipToEnd && running) {
+            player->SetPlaybackSpeed(1);
+            player->SetSendFrameReadyEvents(true);
+            if (frame > 10) {
+                backgroundVideoFrame = -1;
+                player->Play();
+                Log("waiting here - backgroundVideoSeekFrame: " + std::to_string(backgroundVideoSeekFrame));
+                // Also ends on a newer seek or after the longest wait: a video that shows no further
+                // frame would otherwise hold every later seek.
+                const double start = Time::realtimeSinceStartup();
+                co_await WaitUntil([this, localSeekRequest, start] {
+                    return backgroundVideoSeekFrame < backgroundVideoFrame || SeekChanged(localSeekRequest) ||
+                           TimedOut(start);
+                });
+                if (changed()) {
+                    SeekingBuiltinBackgroundVideo = false;
+                    co_return;
+                }
+                videoPreparedForStart = false;
+            } else {
+                player->Play();
+                const double start = Time::realtimeSinceStartup();
+                co_await WaitUntil([this, start] {
+                    return (backgroundVideoFrameIsReady && backgroundVideoFrame > 0) || TimedOut(start);
+                });
+                player->SetSendFrameReadyEvents(false);
+                videoPreparedForStart = false;
+            }
+        }
+    }
+    backgroundVideoSeekCompleted = true;
+    SeekingBuiltinBackgroundVideo = false;
+    player->SetSendFrameReadyEvents(false);
+    loadingBackgroundVideo = false;
 }

@@ -15,6 +15,8 @@ class Background : public Component {
     static inline Handle<Background> Instance;
 
     void Awake() override;
+    // Runs the players' clocks, which raise their events, and shows the video's picture.
+    void Update() override;
 
     // The layer's objects, built at first use (they carry renderers): the whole layer, the colour
     // plane's material, the image quad and the video quad.
@@ -40,6 +42,10 @@ class Background : public Component {
     bool actualBackgroundVideoSeekCompleted = false;
     bool SeekingBuiltinBackgroundVideo = false;
     std::string BackgroundVideoPath;
+    // What the players' frame-ready, seek-completed and started events report.
+    bool backgroundVideoFrameIsReady = false;
+    bool backgroundVideoSeekCompleted = false;
+    bool backgroundVideoStarted = false;
     float BackgroundWidth = 1, BackgroundHeight = 1;
     float BackgroundSceneWidth = 1, BackgroundSceneHeight = 1;
     float BackgroundMediaAspect = 1;
@@ -50,6 +56,10 @@ class Background : public Component {
     Routine LoadBackground();
     Routine LoadBackgroundVideo(std::string path);
     Routine LoadBackgroundImage(std::string path);
+    // The engine player's load; started by the media hub's loader after LoadBackgroundBuiltin.
+    Routine LoadBackgroundVideoBuiltin();
+    // Seeks the video to the track time modulo its length; videoSeekFrameBuffer is only logged.
+    Routine SeekBackgroundVideoTime(int videoSeekFrameBuffer, bool forcePlay);
     void SetBackgroundFrame();
     void SetBackgroundVideoFrame();
     void SetBackgroundImageFrame();
@@ -68,4 +78,6 @@ class Background : public Component {
     // The quads' scale from BackgroundMediaAspect and the scale setting, the full view width at 100 %.
     void SizeFromAspect();
     std::shared_ptr<Material> VideoMaterial();
+    // The player of the chosen back end.
+    std::shared_ptr<VideoPlayer> ActivePlayer();
 };

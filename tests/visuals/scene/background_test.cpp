@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "keyboard_scene.h"
 #include "platform/image.h"
+#include "platform/video.h"
+#include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -154,6 +159,48 @@ TEST_F(BackgroundTest, UnassignKeepsTheImageSwitchAndAssignTurnsItOn) {
     EXPECT_EQ(state->BackgroundFile, "");
     EXPECT_FALSE(state->BackgroundImageOn);
     EXPECT_FLOAT_EQ(background->GetBackgroundVideoFrameLength(), 1.0f / 30) << "no video: 30 frames a second";
+}
+
+// Runs frames until the condition holds; the decoder works on its own thread in real time.
+bool RunUntil(const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) {
+        Engine::RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+TEST_F(BackgroundTest, VideoLoadsOnTheEnginePlayerAndSeeksToTheTrackTimeModuloItsLength) {
+    std::filesystem::copy_file(std::filesystem::path(TONELUME_FIXTURES) / "video" / "frames_10fps.mp4",
+                               folder / "clip.mp4");
+    auto media = GameObject::Create("MIDIControl")->AddComponent<MIDIControl>();
+    state->MIDIControl = media;
+    state->BackgroundFile = "clip.mp4";
+    state->BackgroundImageOpacity = 60;
+    Load();
+    EXPECT_TRUE(state->LoadBackgroundBuiltin) << "the engine player's load waits for the media hub";
+    EXPECT_EQ(background->BackgroundVideoPath, (folder / "clip.mp4").string());
+    EXPECT_FALSE(background->BackgroundImageRenderer->enabled());
+    EXPECT_TRUE(background->BackgroundVideoRenderer->enabled());
+
+    state->LoadBackgroundBuiltin = false;
+    background->StartCoroutine(background->LoadBackgroundVideoBuiltin());
+    ASSERT_TRUE(RunUntil([&] { return background->backgroundVideoSeekCompleted; }));
+    EXPECT_TRUE(background->BackgroundLoaded);
+    EXPECT_TRUE(background->BackgroundVideo->activeSelf());
+    EXPECT_FALSE(background->SeekingBuiltinBackgroundVideo);
+    EXPECT_FALSE(background->loadingBackgroundVideo);
+    EXPECT_FLOAT_EQ(background->BackgroundVideoOpacity, 0.6f);
+    EXPECT_FLOAT_EQ(background->BackgroundMediaAspect, 64.0f / 48);
+    EXPECT_NEAR(background->GetBackgroundVideoLength(), 3, 1e-3);
+
+    // 4.5 s into the track is 1.5 s into the 3 s clip: frame 15.
+    media->trackTime = 4.5f;
+    ++media->seekRequest;
+    background->StartCoroutine(background->SeekBackgroundVideoTime(0, false));
+    ASSERT_TRUE(RunUntil([&] { return background->backgroundVideoSeekCompleted; }));
+    EXPECT_EQ(background->BackgroundPlayer->frame(), 15);
+    EXPECT_FALSE(background->BackgroundPlayer->isPlaying());
 }
 
 }  // namespace
