@@ -9,8 +9,10 @@
 #include "platform/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SpecialAlert.h"
+#include "ui/shell/TonelumeCellView.h"
 
 namespace {
 
@@ -249,6 +251,101 @@ Handle<GameObject> BuildSpecialAlert() {
     return w.parts.go;
 }
 
+Handle<GameObject> BuildScrollSelection() {
+    Window w = MakeWindow("Scroll Selection Modal Window", {560, 440});
+    // The list sets itself up at creation, once the parts below are wired.
+    auto m = w.parts.go->AddComponent<ModalWindowScrollSelection>();
+    m->modalWindowScrollerTitle = Title(w.body, "modalWindowScrollerTitle");
+    Separator(w.body, "Separator");
+    m->modalWindowScrollerText = Body(w.body, "modalWindowScrollerTextPanel", "modalWindowScrollerText",
+                                      m->modalWindowScrollerTextPanel, 1);
+    m->modalWindowScrollerText->fontSize = 16;
+    ListViewParts list = BuildListView(w.body, "modalWindowScroller");
+    Sized(list.go.Get(), 200, 8);
+    m->modalWindowScroller = list.go;
+    m->modalWindowScrollbar = list.scrollbar;
+    auto row = ButtonRow(w.body, "modalWindowScrollerButtons", 1);
+    AddButton(row->transform(), "modalWindowScrollerCancelButton", m->modalWindowScrollerCancelButton,
+              m->modalWindowScrollerCancelButtonText, m->modalWindowScrollerCancelButtonHighlightText);
+    AddButton(row->transform(), "modalWindowScrollerButton2", m->modalWindowScrollerButton2,
+              m->modalWindowScrollerButton2Text, m->modalWindowScrollerButton2HighlightText);
+    AddButton(row->transform(), "modalWindowScrollerButton3", m->modalWindowScrollerButton3,
+              m->modalWindowScrollerButton3Text, m->modalWindowScrollerButton3HighlightText);
+    AddButton(row->transform(), "modalWindowScrollerButton4", m->modalWindowScrollerButton4,
+              m->modalWindowScrollerButton4Text, m->modalWindowScrollerButton4HighlightText);
+    AddButton(row->transform(), "modalWindowScrollerOkButton", m->modalWindowScrollerOkButton,
+              m->modalWindowScrollerOkButtonText, m->modalWindowScrollerOkButtonHighlightText);
+    return w.parts.go;
+}
+
+// Which parts a row template has.
+struct CellKind {
+    bool checkbox = false;
+    bool third = false;
+    bool input = false;
+    bool palette = false;
+};
+
+Handle<GameObject> BuildCell(const std::string& name, CellKind kind) {
+    auto go = CreateUIObject(name);
+    PlaceFixed(GetRect(go.Get()), {0.5f, 0.5f}, {400, 55});
+    auto cell = go->AddComponent<TonelumeCellView>();
+    auto panel = go->AddComponent<UIImage>();
+    cell->selectionPanel = panel;
+    cell->inputFieldEnabled = kind.input;
+    cell->PaletteImageEnabled = kind.palette;
+    auto press = go->AddComponent<Button>();
+    press->targetGraphic = panel;
+    press->colors = UITheme::ControlColors();
+    press->onClick.AddPersistentListener([cell] {
+        if (cell) cell->OnSelected();
+    });
+    float left = 0, right = 0;
+    if (kind.checkbox) {
+        ToggleParts t = BuildToggle(go->transform(), "Checkbox", "");
+        Place(GetRect(t.go.Get()), {0, 0}, {0, 1}, {6, 0}, {36, 0});
+        t.tick->type = UIImage::Type::Filled;
+        cell->Checkbox = t.go;
+        t.toggle->onValueChanged.AddPersistentListener([cell](bool) {
+            if (cell) cell->CheckboxTapped();
+        });
+        left = 36;
+    }
+    if (kind.palette) {
+        auto image = CreateUIObject("PaletteImage", go.Get());
+        Place(GetRect(image.Get()), {1, 0}, {1, 1}, {-90, 8}, {-10, -8});
+        cell->PaletteImage = image->AddComponent<UIImage>();
+        cell->PaletteImage->raycastTarget = false;
+        right = 100;
+    }
+    auto textPanel = CreateUIObject("TextPanel", go.Get());
+    GetRect(textPanel.Get())->Stretch(left + 20, 4, right, 4);
+    cell->TextPanel = Handle<RectTransform>(GetRect(textPanel.Get()));
+    cell->nameText = BuildLabel(textPanel->transform(), "nameText", "", 17, TextAnchor::MiddleLeft);
+    GetRect(cell->nameText.Get())->Stretch();
+    if (kind.input) {
+        InputFieldParts field = BuildInputField(go->transform(), "InputField", "");
+        Place(GetRect(field.go.Get()), {0.55f, 0}, {1, 1}, {0, 8}, {-10 - right, -8});
+        cell->InputField = field.field;
+        field.field->onEndEdit.AddPersistentListener([cell](const std::string&) {
+            if (cell) cell->InputFieldEdited();
+        });
+        field.field->onSelect.AddPersistentListener([cell](const std::string&) {
+            if (cell) cell->InputFieldSelected();
+        });
+    } else if (kind.third) {
+        cell->thirdText = BuildLabel(textPanel->transform(), "thirdText", "", 14, TextAnchor::MiddleRight);
+        GetRect(cell->thirdText.Get())->Stretch(0, 0, 10, 0);
+        cell->thirdText->color = UITheme::textDim;
+    } else {
+        cell->secondaryText =
+            BuildLabel(textPanel->transform(), "secondaryText", "", 14, TextAnchor::UpperLeft);
+        Place(GetRect(cell->secondaryText.Get()), {0, 0}, {1, 0.5f});
+        cell->secondaryText->color = UITheme::textDim;
+    }
+    return go;
+}
+
 void Register(const std::string& path, TemplateBuilder builder) {
     if (!HasTemplate(path)) RegisterTemplate(path, std::move(builder));
 }
@@ -260,4 +357,13 @@ void RegisterShellTemplates() {
     Register("UI/Checkbox Alert Modal Window", BuildCheckboxAlert);
     Register("UI/Tutorial Modal Window", BuildTutorial);
     Register("UI/SpecialAlertPanel", BuildSpecialAlert);
+    Register("UI/Scroll Selection Modal Window", BuildScrollSelection);
+    // Row templates: name and second text; with a checkbox and a third text; with an inline input
+    // field; with a palette preview and an input field.
+    Register("UI/TonelumeCellView", [] { return BuildCell("TonelumeCellView", {}); });
+    Register("UI/TonelumeCellViewCheckbox",
+             [] { return BuildCell("TonelumeCellViewCheckbox", {.checkbox = true, .third = true}); });
+    Register("UI/TonelumeCellViewInput", [] { return BuildCell("TonelumeCellViewInput", {.input = true}); });
+    Register("UI/TonelumeCellViewPalette",
+             [] { return BuildCell("TonelumeCellViewPalette", {.input = true, .palette = true}); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window flow of the user interface and the shared modal windows.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class ModalWindowTutorial;
 class SpecialAlert;
 struct ScrollerRowData;
 enum class TextAnchor;
+enum class TextureWrapMode;
+enum class FilterMode;
+class Texture;
 
 class UIManager : public Component {
   public:
@@ -346,6 +350,11 @@ class UIManager : public Component {
     void OpenSpecialAlertWindow(bool showText, bool showSwitch, bool showCancel, bool showButton2, bool showButton3,
                                 bool showOk, float fontSize);
     void CloseSpecialAlertWindow();
+    // The list window shows the caller's rows, which stay in place while it is open.
+    void OpenModalScrollerWindow(std::vector<ScrollerRowData>& rows, bool showCancel, bool showButton2,
+                                 bool showButton3, bool showButton4, bool showOk, bool showText,
+                                 TextAnchor textAlignment);
+    void CloseModalScrollerWindow(bool reopenPrevious);
     void CloseModalAlertAction();
     // Shows (and refreshes) or hides the detail panel that was open behind a window.
     void ShowHidePreviousWindow(bool show);
@@ -355,6 +364,19 @@ class UIManager : public Component {
     // The save-file and piece lists' handlers; they do nothing until the pieces tab lands.
     void SaveFileScrollerRowSelected(int /*row*/) {}
     void PieceScrollerRowSelected(int /*row*/) {}
+
+    // A gradient texture (UIManagerGradient.cpp), or none without colours or keys. A key count
+    // below 0, an empty direction or no key positions take the scene's gradient settings; the
+    // preview form is a square of about 130 pixels.
+    std::shared_ptr<Texture> GenerateGradient(const std::vector<Color>& colors, TextureWrapMode wrapMode,
+                                              FilterMode filterMode, bool mipChain, bool unused, float size,
+                                              bool preview, int keyCount, const std::string& direction,
+                                              const std::vector<float>& keyPositions);
+    // The scene's gradient as last drawn outside a preview.
+    std::vector<Color> gradientColorsCache;
+    std::string gradientDirectionCache;
+    std::vector<float> gradientPointsCache;
+    int numberOfGradientColorsCache = 0;
 
     // What the window flow calls of the settings frame, the indicator and the performance-video
     // box; they do nothing until those land.

@@ -2,6 +2,7 @@
 // or the detail panel shown again, the panels behind a window, and the dispatch of a chosen row.
 
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include "app/SceneSingleton.h"
@@ -9,6 +10,7 @@
 #include "platform/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/UIManager.h"
@@ -20,12 +22,18 @@ bool DesktopLayout() {
     return s && s->UseDesktopUI;
 }
 
-void SetShown(const Handle<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 template <class T>
-void SetShown(const Handle<T>& part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
+GameObject* Obj(const Handle<T>& part) {
+    if constexpr (std::is_same_v<T, GameObject>)
+        return part.Get();
+    else
+        return part ? part->gameObject() : nullptr;
+}
+
+// Shows or hides each part that the template has.
+void ShowParts(std::initializer_list<std::pair<GameObject*, bool>> parts) {
+    for (auto [go, shown] : parts)
+        if (go) go->SetActive(shown);
 }
 
 // A window of one kind: the one open is replaced at once, the new one fades in on the canvas.
@@ -65,28 +73,26 @@ void UIManager::OpenModalAlertWindow(bool showText, bool showInput1, bool showIn
     ::ModalWindowAlert* w = OpenWindow(*this, "UI/Alert Modal Window", ModalWindowAlert,
                                        ModalWindowAlertPanel, keepSettingsPanel);
     if (DesktopLayout()) {
-        GameObject* host = TooltipManagerObject.Get();
-        if (!host || host->name != "Tooltip")
-            host = SettingsCanvas->transform()->Find("Tooltip")
-                       ? SettingsCanvas->transform()->Find("Tooltip")->gameObject()
-                       : nullptr;
-        if (host)
-            if (auto tooltip = host->GetComponent<TooltipHost>(); tooltip && tooltip->tooltipObject)
-                tooltip->tooltipObject->SetActive(false);
+        Transform* host = SettingsCanvas->transform()->Find("Tooltip");
+        if (auto tooltip = host ? host->gameObject()->GetComponent<TooltipHost>() : Handle<TooltipHost>();
+            tooltip && tooltip->tooltipObject)
+            tooltip->tooltipObject->SetActive(false);
     }
     if (!w) return;
-    SetShown(w->modalWindowText, showText);
     if (w->modalWindowTextComponent) w->modalWindowTextComponent->fontSize = fontSize;
-    SetShown(w->modalWindowInputField1, showInput1);
-    SetShown(w->modalWindowInputField2, showInput2);
-    SetShown(w->modalWindowInputFields, showInput1 || showInput2);
-    SetShown(w->modalAlertCheckboxPanel, showCheckbox);
-    if (showCheckbox) SetShown(w->modalWindowInputSpacer2, false);
-    SetShown(w->modalWindowCancelButton, showCancel);
-    SetShown(w->modalWindowButton2, showButton2);
-    SetShown(w->modalWindowButton3, showButton3);
-    SetShown(w->modalWindowButton4, showButton4);
-    SetShown(w->modalWindowOkButton, showOk);
+    ShowParts({
+        {Obj(w->modalWindowText), showText},
+        {Obj(w->modalWindowInputField1), showInput1},
+        {Obj(w->modalWindowInputField2), showInput2},
+        {Obj(w->modalWindowInputFields), showInput1 || showInput2},
+        {Obj(w->modalAlertCheckboxPanel), showCheckbox},
+        {Obj(w->modalWindowCancelButton), showCancel},
+        {Obj(w->modalWindowButton2), showButton2},
+        {Obj(w->modalWindowButton3), showButton3},
+        {Obj(w->modalWindowButton4), showButton4},
+        {Obj(w->modalWindowOkButton), showOk},
+    });
+    if (showCheckbox) ShowParts({{Obj(w->modalWindowInputSpacer2), false}});
     if (titleColor) {
         if (w->modalWindowTitle) w->modalWindowTitle->color = *titleColor;
         if (w->modalWindowSeparator) w->modalWindowSeparator->color = *titleColor;
@@ -105,13 +111,15 @@ void UIManager::OpenModalCheckboxWindow(bool showText, bool showCheckbox1, bool 
         OpenWindow(*this, "UI/Checkbox Alert Modal Window", ModalWindowCheckboxAlert,
                    ModalWindowCheckboxAlertPanel, false);
     if (!w) return;
-    SetShown(w->modalWindowCheckboxText, showText);
-    SetShown(w->modalWindowCheckbox1, showCheckbox1);
-    SetShown(w->modalWindowCheckbox2, showCheckbox2);
-    SetShown(w->modalWindowCheckboxCancelButton, showCancel);
-    SetShown(w->modalWindowCheckboxButton2, showButton2);
-    SetShown(w->modalWindowCheckboxButton3, showButton3);
-    SetShown(w->modalWindowCheckboxOkButton, showOk);
+    ShowParts({
+        {Obj(w->modalWindowCheckboxText), showText},
+        {Obj(w->modalWindowCheckbox1), showCheckbox1},
+        {Obj(w->modalWindowCheckbox2), showCheckbox2},
+        {Obj(w->modalWindowCheckboxCancelButton), showCancel},
+        {Obj(w->modalWindowCheckboxButton2), showButton2},
+        {Obj(w->modalWindowCheckboxButton3), showButton3},
+        {Obj(w->modalWindowCheckboxOkButton), showOk},
+    });
 }
 
 void UIManager::OpenModalTutorialWindow(bool showText, bool showCancel, bool showButton2, bool showButton3,
@@ -120,36 +128,66 @@ void UIManager::OpenModalTutorialWindow(bool showText, bool showCancel, bool sho
     ::ModalWindowTutorial* w =
         OpenWindow(*this, "UI/Tutorial Modal Window", ModalWindowTutorial, ModalWindowTutorialPanel, false);
     if (!w) return;
-    SetShown(w->modalWindowTutorialImagePanel, showImage);
-    SetShown(w->modalWindowTutorialImageSpacer, showImage);
-    SetShown(w->modalWindowTutorialText, showText);
+    ShowParts({
+        {Obj(w->modalWindowTutorialImagePanel), showImage},
+        {Obj(w->modalWindowTutorialImageSpacer), showImage},
+        {Obj(w->modalWindowTutorialText), showText},
+    });
     if (Label* body = w->modalWindowTutorialTextComponent.Get()) {
         body->fontSize = static_cast<float>(static_cast<int>(fontSize));
         body->alignment = textAlignment;
         body->color = textColor.value_or(Color{1, 1, 1, 1});
     }
-    SetShown(w->modalWindowTutorialCancelButton, showCancel);
-    SetShown(w->modalWindowTutorialButton2, showButton2);
-    SetShown(w->modalWindowTutorialButton3, showButton3);
-    SetShown(w->modalWindowTutorialButton4, showButton4);
-    SetShown(w->modalWindowTutorialOkButton, showOk);
+    ShowParts({
+        {Obj(w->modalWindowTutorialCancelButton), showCancel},
+        {Obj(w->modalWindowTutorialButton2), showButton2},
+        {Obj(w->modalWindowTutorialButton3), showButton3},
+        {Obj(w->modalWindowTutorialButton4), showButton4},
+        {Obj(w->modalWindowTutorialOkButton), showOk},
+    });
 }
 
 void UIManager::OpenSpecialAlertWindow(bool showText, bool showSwitch, bool showCancel, bool showButton2,
                                        bool showButton3, bool showOk, float fontSize) {
     ::SpecialAlert* w = OpenWindow(*this, "UI/SpecialAlertPanel", SpecialAlert, SpecialAlertPanel, false);
     if (!w) return;
-    SetShown(w->SpecialAlertText, showText);
+    ShowParts({{Obj(w->SpecialAlertText), showText}});
     if (w->SpecialAlertTextComponent) w->SpecialAlertTextComponent->fontSize = fontSize;
-    SetShown(w->SwitchPanel, showSwitch);
-    SetShown(w->SpecialAlertCancelButton, showCancel);
-    SetShown(w->SpecialAlertButton2, showButton2);
-    SetShown(w->SpecialAlertButton3, showButton3);
-    SetShown(w->SpecialAlertOkButton, showOk);
+    ShowParts({
+        {Obj(w->SwitchPanel), showSwitch},
+        {Obj(w->SpecialAlertCancelButton), showCancel},
+        {Obj(w->SpecialAlertButton2), showButton2},
+        {Obj(w->SpecialAlertButton3), showButton3},
+        {Obj(w->SpecialAlertOkButton), showOk},
+    });
     const bool anyButton = showCancel || showButton2 || showButton3 || showOk;
     if (w->SpecialAlertButtons)
         if (auto element = w->SpecialAlertButtons->GetComponent<LayoutElement>())
             element->flexibleHeightValue = anyButton ? 5.0f : 1.0f;
+}
+
+void UIManager::OpenModalScrollerWindow(std::vector<ScrollerRowData>& rows, bool showCancel, bool showButton2,
+                                        bool showButton3, bool showButton4, bool showOk, bool showText,
+                                        TextAnchor textAlignment) {
+    ::ModalWindowScrollSelection* w =
+        OpenWindow(*this, "UI/Scroll Selection Modal Window", ModalWindowScrollSelection,
+                   ModalWindowScrollSelectionPanel, false);
+    if (!w) return;
+    w->initialData = &rows;
+    if (w->modalWindowScrollerText) w->modalWindowScrollerText->alignment = textAlignment;
+    ShowParts({
+        {Obj(w->modalWindowScrollerCancelButton), showCancel},
+        {Obj(w->modalWindowScrollerButton2), showButton2},
+        {Obj(w->modalWindowScrollerButton3), showButton3},
+        {Obj(w->modalWindowScrollerButton4), showButton4},
+        {Obj(w->modalWindowScrollerOkButton), showOk},
+        {Obj(w->modalWindowScrollerTextPanel), showText},
+    });
+}
+
+void UIManager::CloseModalScrollerWindow(bool reopenPrevious) {
+    CloseWindow(ModalWindowScrollSelectionPanel);
+    if (reopenPrevious) ShowHidePreviousWindow(true);
 }
 
 void UIManager::CloseModalAlertWindow(bool animated) {
