@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/render_device.h"
 #include "platform/time.h"
+#include "platform/ui_draw.h"
 #include "platform/window.h"
 
 namespace {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         if (SceneSingleton::Instance) view.background = SceneSingleton::Instance->BackgroundColor;
         DrawList nothing;
         GraphicsDevice::Execute(view, nothing);
+        // The settings canvas and its windows over the finished scene.
+        UIRenderer::DrawCanvases();
     });
 
     int refresh = Window::GetScreen().refreshRate;
