@@ -261,10 +261,20 @@ class SceneSingleton : public Component {
     // Control+Z undoes, Control+Shift+Z and Control+Y redo; not while C is held or a video is made.
     void CheckUndoShortcuts();
 
-    // Save files and pieces.
+    // Save files and pieces (SceneSingletonPieces.cpp).
     void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves);
     void ChangeSaveFileTo(int saveIndex, int pieceIndex);
     void ParseCurrentPiece();
+    void LoadSaveFiles();
+    void LoadSampleSaveFiles();
+    void LoadPiecesInSaveFile(bool suppressNewPiece);
+    // Selects a piece of the open save file across frames; the caller starts the routine.
+    Routine ChangePieceTo(int pieceIndex, bool continuePlaying);
+    // The piece (its Identity) whose colour and point arrays the live ones came from.
+    uint64_t livePieceArrays = 0;
+    // Pieces save files that could not be read this run, each with the document of the pieces kept
+    // from it: such a file is written only once the pieces differ, and copied aside first.
+    std::vector<std::pair<std::string, std::string>> unreadableSaveFiles;
 
     // View set-up: fits the scene, cameras and letterbox to the window and the chosen output.
     void SetAspect(bool forRender, bool keepKeyboardLayout, bool panelHidden);

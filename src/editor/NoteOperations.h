@@ -12,4 +12,6 @@ class NoteOperations : public Component {
     // World units per second at which the whole piece fits the note area.
     float SpeedForWholePiece = 0;
     void CalculatePhysicalSpeedForWholePiece() {}
+    // What the piece change calls; it does nothing until the editor lands.
+    void ResetUndoState() {}
 };
