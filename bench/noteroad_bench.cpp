@@ -1,10 +1,10 @@
 // The note road and the synthesiser as the frame loop and the video's audio pass drive them.
 //
 //   BM_KeyStatePasses            one frame's merge and keyboard pass over 88 keys, most of them sounding
-//   BM_DensePieceThroughTheRoad  a 60 s piece with about 64 notes sounding at once, played by the main
-//                                sequencer through the note road into the synthesiser and rendered
-//                                offline one 60 fps frame at a time; "x_realtime" is seconds of music
-//                                made per second of work
+//   BM_DensePieceThroughTheRoad  a 60 s piece that keeps about 64 voices sounding, played by the main
+//                                sequencer through the note road into the synthesiser as in a video's
+//                                audio pass, rendered offline one 60 fps frame at a time; "x_realtime"
+//                                is seconds of music made per second of work
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -23,9 +23,12 @@
 #include "midi/StableListSort.h"
 #include "midi/TempoEvent.h"
 #include "platform/engine.h"
+#include "platform/render_scene.h"
 #include "platform/time.h"
+#include "platform/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
 
@@ -38,7 +41,8 @@ std::string Soundfont() {
     return env ? env : "/usr/share/sounds/sf2/TimGM6mb.sf2";
 }
 
-// 60 s at 120 bpm: a note every 1/32 beat (about 15.6 ms), each 1 s long, so 64 sound at once.
+// 60 s at 120 bpm: a note every 1/16 beat (about 31 ms), each 0.4 s long: about 13 notes, and with
+// their releases about 64 voices, sound at once.
 std::filesystem::path DensePiece() {
     static std::filesystem::path made;
     if (!made.empty()) return made;
@@ -46,14 +50,14 @@ std::filesystem::path DensePiece() {
     MidiTrack& track = collection.AddTrack();
     track.push_back(MakeEvent<TempoEvent>(500000, 0));
     const int64_t lastTick = static_cast<int64_t>(kSeconds * 2 * kPpqn);
-    const int step = kPpqn / 32;
+    const int step = kPpqn / 16;
     for (int64_t tick = 0, i = 0; tick < lastTick; tick += step, ++i) {
-        auto on = MakeEvent<NoteOnEvent>(tick, 1, 21 + int((i * 37) % 88), 50 + int(i % 70), 2 * kPpqn);
+        auto on = MakeEvent<NoteOnEvent>(tick, 1, 21 + int((i * 37) % 88), 50 + int(i % 70), kPpqn * 4 / 5);
         track.push_back(on);
         track.push_back(on->OffEvent());
     }
     StableListSort::Sort(track, MidiEventComparer());
-    track.push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, lastTick + 2 * kPpqn));
+    track.push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, lastTick + kPpqn));
     auto folder = std::filesystem::temp_directory_path() / ("tonelume-noteroad-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     made = folder / "dense.mid";
@@ -70,7 +74,10 @@ struct Scene {
         Engine::Reset();
         Time::UseManualClock(1.0 / kFrameRate);
         BuildScene();
+        // The managers and the keyboard without the rest of the start-up.
+        SceneSingleton::Instance->gameObject()->SetActive(false);
         Engine::RunFrame();
+        KeyboardAnimation::Instance->StartCoroutine(KeyboardAnimation::Instance->StartKeyboardAnimation());
         scene = SceneSingleton::Instance;
         media = MIDIControl::Instance;
         scene->pianoRollMode = false;
@@ -98,12 +105,16 @@ void BM_DensePieceThroughTheRoad(benchmark::State& state) {
     s.media->midiStreamPlayer->LoadSoundfont(Soundfont());
     s.scene->MIDIReverbMix = 0.75f;
     s.media->UpdateSynthReverb();
+    // The video's audio pass: file notes sound, no note objects are made.
+    s.scene->isCreatingVideo = true;
+    s.scene->isRenderingAudio = true;
     MidiSequencer& main = *s.media->sequencer;
     main.Initialize(DensePiece(), nullptr, false, 120);
     const int rate = s.media->audioEngine->OutputSampleRate();
     std::vector<float> block(size_t(rate / kFrameRate) * 2);
     const int frames = int(kSeconds * kFrameRate);
-    int maxVoices = 0;
+    double voiceSum = 0;
+    int voiceSamples = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.media->ClearSynth();
@@ -117,12 +128,15 @@ void BM_DensePieceThroughTheRoad(benchmark::State& state) {
             s.media->UpdateNoteStates();
             s.media->ShowNotesOnKeyboard();
             s.media->audioEngine->Render(block.data(), rate / kFrameRate);
-            if (f % 60 == 0) maxVoices = std::max(maxVoices, s.media->midiStreamPlayer->ActiveVoices());
+            if (f % 60 == 30) {
+                voiceSum += s.media->midiStreamPlayer->ActiveVoices();
+                ++voiceSamples;
+            }
         }
         benchmark::DoNotOptimize(block.data());
     }
     state.counters["x_realtime"] = benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["max_voices"] = maxVoices;
+    state.counters["voices"] = voiceSamples ? voiceSum / voiceSamples : 0;
 }
 
 }  // namespace
@@ -130,4 +144,13 @@ void BM_DensePieceThroughTheRoad(benchmark::State& state) {
 BENCHMARK(BM_KeyStatePasses);
 BENCHMARK(BM_DensePieceThroughTheRoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The managers load shaders and build the keyboard: they need a window.
+    std::unique_ptr<Window> window = Window::Create("Tonelume", 320, 180);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Engine::Reset();
+    RenderPipeline::Shutdown();
+    return 0;
+}
