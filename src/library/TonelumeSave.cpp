@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "library/TonelumePiece.h"
 #include "platform/numbers.h"
 #include "platform/xml.h"
 
@@ -175,6 +176,13 @@ TonelumeSave TonelumeSave::FromXml(std::string_view text) {
     } catch (const XmlError& e) {
         throw PiecesFileError(e.what());
     }
+}
+
+TonelumeSave TonelumeSave::FromPieces(const std::vector<TonelumePiece>& pieces) {
+    TonelumeSave save;
+    save.Pieces.reserve(pieces.size());
+    for (const TonelumePiece& piece : pieces) save.Pieces.push_back(PieceRecord::FromPiece(piece));
+    return save;
 }
 
 std::string TonelumeSave::ToXml() const {

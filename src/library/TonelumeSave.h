@@ -22,6 +22,8 @@ public:
     // element or holds a value that does not fit its field.
     static TonelumeSave Load(const std::string& path);
     static TonelumeSave FromXml(std::string_view text);
+    // The stored form of these pieces, in order.
+    static TonelumeSave FromPieces(const std::vector<TonelumePiece>& pieces);
 
     std::string ToXml() const;
     // Writes the document to a temporary file beside `path` and renames it over the old one; throws

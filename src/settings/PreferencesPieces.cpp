@@ -1,5 +1,146 @@
-// The pieces save file written from the settings manager; the library's writer fills it in.
+// Writing the pieces save file of the selected save file: first the live settings into the current
+// piece and its timed colour schemes, then every piece into a new document.
 
+#include <algorithm>
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "library/TonelumeSave.h"
+#include "platform/log.h"
+#include "platform/xml.h"
+#include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/shell/UIManager.h"
 
-void Preferences::SavePiecesXML(bool, bool, bool) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every piece field from the live field of the same name (the sound switches from the media hub,
+// the background image from the live background file); the version and the schemes are not live.
+void CopyLiveSettings(const SceneSingleton& s, const MIDIControl* m, TonelumePiece& p) {
+#define TL_LIVE_TO_PIECE_SCENE_P(name) p.name = s.name;
+#define TL_LIVE_TO_PIECE_MEDIA_P(name) \
+    if (m) p.name = m->name;
+#define TL_LIVE_TO_PIECE_SCENE(name)
+#define TL_LIVE_TO_PIECE_SCENE_ENUM(name)
+#define TL_LIVE_TO_PIECE_MEDIA(name)
+#define TL_LIVE_TO_PIECE_PIECE_ONLY(name)
+#define TL_LIVE_TO_PIECE_RECORD(name)
+#define X(home, name, ...) TL_LIVE_TO_PIECE_##home(name)
+#include "settings/SettingsCatalogue.inc"
+#undef X
+    p.BackgroundImageFile = s.BackgroundFile;
+}
+
+// The live colour and point arrays stand for the current piece's own until they are replaced.
+void CopyLiveArrays(const SceneSingleton& s, TonelumePiece& p) {
+    p.PitchColors = s.PitchColors;
+    p.GradientColors = s.GradientColors;
+    p.TrackColors = s.TrackColors;
+    p.GradientPoints = s.GradientPoints;
+    p.TrackDividePoints = s.TrackDividePoints;
+}
+
+// The piece's eighteen scheme arrays, entry i from scheme i.
+void FlattenColorSaves(const std::vector<ColorSaveRecord>& schemes, TonelumePiece& p) {
+    p.ColorModeSaved.clear();
+    p.ColorSaveTimes.clear();
+    p.GradientDirectionSaved.clear();
+    p.BackgroundColorSaved.clear();
+    p.BackgroundChangesColorSaved.clear();
+    p.KeyColorSaved.clear();
+    p.SaberColorSaved.clear();
+    p.CustomSaberColorOnSaved.clear();
+    p.PitchColorsSaved.clear();
+    p.GradientColorsSaved.clear();
+    p.GradientPointsSaved.clear();
+    p.TrackColorsSaved.clear();
+    p.NumberOfTracksSaved.clear();
+    p.NumberOfGradientColorsSaved.clear();
+    p.TrackDividePointsSaved.clear();
+    p.TrackColorModeSaved.clear();
+    p.RandomTrackColorOnSaved.clear();
+    p.RandomNumberOfChannelsSaved.clear();
+    for (const ColorSaveRecord& c : schemes) {
+        p.ColorModeSaved.push_back(c.ColorMode);
+        p.ColorSaveTimes.push_back(c.Time);
+        p.GradientDirectionSaved.push_back(c.GradientDirection);
+        p.BackgroundColorSaved.push_back(c.BackgroundColor);
+        p.BackgroundChangesColorSaved.push_back(c.BackgroundChangesColor);
+        p.KeyColorSaved.push_back(c.KeyColor);
+        p.SaberColorSaved.push_back(c.SaberColor);
+        p.CustomSaberColorOnSaved.push_back(c.CustomSaberColorOn);
+        p.PitchColorsSaved.push_back(Preferences::CopyColorArray(c.PitchColors));
+        p.GradientColorsSaved.push_back(Preferences::CopyColorArray(c.GradientColors));
+        p.GradientPointsSaved.push_back(Preferences::CopyFloatArray(c.GradientPoints));
+        p.TrackColorsSaved.push_back(Preferences::CopyColorArray(c.TrackColors));
+        p.NumberOfTracksSaved.push_back(c.NumberOfTracks);
+        p.NumberOfGradientColorsSaved.push_back(c.NumberOfGradientColors);
+        p.TrackDividePointsSaved.push_back(Preferences::CopyIntArray(c.TrackDividePoints));
+        p.TrackColorModeSaved.push_back(c.TrackColorMode);
+        p.RandomTrackColorOnSaved.push_back(c.RandomTrackColorOn);
+        p.RandomNumberOfChannelsSaved.push_back(c.RandomNumberOfChannels);
+    }
+}
+
+// A save file that could not be read is left as it is while the pieces kept from it are unchanged;
+// before the first write of other pieces it is copied to the first free name of "<file>.bak",
+// "<file>.1.bak", ... A failed copy stops the write. False when nothing is to be written.
+bool PrepareUnreadableFile(SceneSingleton& s, const std::string& path, const std::string& document) {
+    auto marked = std::find_if(s.unreadableSaveFiles.begin(), s.unreadableSaveFiles.end(),
+                               [&](const auto& entry) { return entry.first == path; });
+    if (marked == s.unreadableSaveFiles.end()) return true;
+    if (marked->second == document) {
+        Log("Save file that could not be read left unchanged: ", path);
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        std::string backup = path + ".bak";
+        for (int n = 1; fs::exists(backup, ec); ++n) backup = path + "." + std::to_string(n) + ".bak";
+        fs::copy_file(path, backup, ec);
+        if (ec) throw std::runtime_error("Could not keep a copy of '" + path + "': " + ec.message());
+        Log("Save file that could not be read kept as ", backup);
+    }
+    s.unreadableSaveFiles.erase(marked);
+    return true;
+}
+
+}  // namespace
+
+void Preferences::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave) {
+    ::SceneSingleton& s = *SceneSingleton;
+    const int saveCount = static_cast<int>(s.saveFilesList.size());
+    if (s.selectedSaveIndex < 0 || s.selectedSaveIndex >= saveCount) return;
+    const std::string name = s.saveFilesList[s.selectedSaveIndex].Name;
+
+    const int pieceIndex = s.selectedPieceIndex;
+    if (pieceIndex >= 0 && pieceIndex < static_cast<int>(s.piecesList.size())) {
+        TonelumePiece& piece = s.piecesList[pieceIndex];
+        if (updateCurrentPiece) {
+            CopyLiveSettings(s, MIDIControl.Get(), piece);
+            s.livePieceArrays = piece.Identity();
+            if (updateColorSaves) {
+                const int active = s.ColorSaveActiveIndex;
+                if (writeActiveColorSave && active >= 0 && active < static_cast<int>(s.ColorSaves.size())) {
+                    ColorSaveRecord& scheme = s.ColorSaves[active];
+                    ColorSaveRecord live = s.CreateColorSave();
+                    live.Time = scheme.Time;
+                    live.UseChannelForTrackColor = scheme.UseChannelForTrackColor;
+                    live.GradientPoints = CopyFloatArray(s.GradientPoints);
+                    scheme = std::move(live);
+                }
+                FlattenColorSaves(s.ColorSaves, piece);
+            }
+        } else if (piece.Identity() == s.livePieceArrays) {
+            CopyLiveArrays(s, piece);
+        }
+    }
+
+    const std::string document = TonelumeSave::FromPieces(s.piecesList).ToXml();
+    const ::UIManager& ui = *UIManager;
+    const std::string path =
+        (name == "Sample Pieces" ? ui.sampleSaveFilesPath : ui.saveFilesPath) + name + ui.saveExtension;
+    if (PrepareUnreadableFile(s, path, document)) WriteFileAtomically(path, document);
+}

@@ -1,0 +1,79 @@
+// Creating a piece in the selected save file and creating a save file, and the file-name cleaning
+// they use; the render range a piece change resets.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "platform/log.h"
+#include "playback/MIDIControl.h"
+#include "ui/shell/UIManager.h"
+
+void UIManager::NewPiece(const std::string& title, const std::string& composer, const std::string& MIDIFile,
+                         const std::string& audioFile, const std::string& videoFile,
+                         const std::string& backgroundFile) {
+    Log("New Piece");
+    ::SceneSingleton& s = *SceneSingleton::Instance;
+    TonelumePiece piece;
+    piece.Title = title;
+    piece.Composer = composer;
+    piece.MIDIFile = MIDIFile;
+    piece.AudioFile = audioFile;
+    piece.VideoFile = videoFile;
+    if (!backgroundFile.empty()) {
+        s.BackgroundFile = backgroundFile;
+        s.BackgroundImageOn = true;
+        s.BackgroundImageOpacity = 75;
+    }
+    s.piecesList.push_back(std::move(piece));
+    s.SavePiecesXML(false, false);
+    s.LoadPiecesInSaveFile(true);
+    StartCoroutine(s.ChangePieceTo(static_cast<int>(s.piecesList.size()) - 1, false));
+    CloseModalAlertWindow(true);
+}
+
+void UIManager::CreateSaveFile(const std::string& name) {
+    Log("Creating Save File for user ", name);
+    const std::string clean = checkCharacters(name);
+    std::error_code ec;
+    if (std::filesystem::exists(saveFilesPath + clean + saveExtension, ec) || clean == "Sample Pieces") {
+        Log("Save File exists with that name");
+        return;
+    }
+    ::SceneSingleton& s = *SceneSingleton::Instance;
+    auto selectByName = [&] {
+        auto it = std::find_if(s.saveFilesList.begin(), s.saveFilesList.end(),
+                               [&](const ScrollerRowData& row) { return row.Name == clean; });
+        if (it != s.saveFilesList.end()) s.selectedSaveIndex = static_cast<int>(it - s.saveFilesList.begin());
+    };
+
+    s.piecesList = std::vector<TonelumePiece>(1);
+    s.saveFilesList.push_back({clean, ""});
+    selectByName();
+    s.selectedPieceIndex = 0;
+    s.ParseCurrentPiece();
+    s.SavePiecesXML(true, false);
+    Log("Save File Created");
+
+    s.LoadSaveFiles();
+    selectByName();
+    s.ChangeSaveFileTo(s.selectedSaveIndex, -1);
+    CloseModalAlertWindow(true);
+}
+
+std::string UIManager::checkCharacters(const std::string& name) {
+    std::string clean = name;
+    std::replace(clean.begin(), clean.end(), '/', '-');
+    std::replace(clean.begin(), clean.end(), '\0', '-');
+    return clean;
+}
+
+void UIManager::ResetRenderStartEndTime() {
+    ::MIDIControl* media = MIDIControl::Instance.Get();
+    if (!media) return;
+    const ::SceneSingleton* s = SceneSingleton::Instance.Get();
+    const float end = media->trackLength + (s ? s->RenderEndPadding : 0);
+    media->trackRenderStartTime = 0;
+    media->trackRenderEndTime = end;
+    media->trackRenderDuration = end;
+}
