@@ -375,6 +375,9 @@ void KeyboardAnimation::SetKeyboardLightColor(Light* light, Color c, float b) {
     if (!s || !light) return;
     light->color = c;
     light->intensity = keyboardLightIntensity * b * s->LightGlowStrength * 1.2f;
+    // The beam shows the new colour in this frame's picture, not only after its next LateUpdate.
+    if (auto beam = light->gameObject()->GetComponent<VolumetricLightBeam>())
+        beam->UpdateAfterPropertiesChanged();
     if (b > 0 && !s->MIDIEditingOn) light->gameObject()->SetActive(true);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "keyboard_scene.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -126,6 +127,38 @@ TEST_F(KeyboardLightsTest, CopySetSplitsTheEffectsBetweenTheTwoSets) {
     keyboard->TurnOffKeyboardLight(12);
     EXPECT_FALSE(keyboard->KeyboardLightsCopyList[12]->gameObject()->activeSelf());
     EXPECT_FALSE(keyboard->ClassicLightRaysCopyList[12]->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardLightsTest, LitKeysShowTheirGlowAboveTheKeyboard) {
+    state->sceneWidth = 17.777779f;
+    state->sceneHeight = 10;
+    StartKeyboard();
+    auto go = GameObject::Create("Main Camera");
+    go->transform()->localPosition = {0, 5, -10};
+    auto camera = go->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    camera->targetTexture = RenderTexture::Create(889, 500);
+    camera->Render();
+    Image dark = camera->targetTexture->ReadPixels();
+
+    const int lit[3] = {20, 44, 70};
+    for (int k : lit) keyboard->TurnOnKeyboardLight(k, 0, 0, Color(1, 0.5f, 0.2f, 1));
+    camera->Render();
+    Image glow = camera->targetTexture->ReadPixels();
+
+    // Just above the keyboard's top edge, over each lit key and between them.
+    const int row = static_cast<int>((10 - (keyboard->keyboardTop + 0.15f)) / 10 * 500);
+    auto column = [&](int k) {
+        const float x = keyboard->keyboardLights->transform()->GetChild(k)->localPosition.x;
+        return static_cast<int>((x + 17.777779f / 2) / 17.777779f * 889);
+    };
+    for (int k : lit) EXPECT_GT(glow.At(column(k), row)[0], dark.At(column(k), row)[0] + 30) << "key " << k;
+    EXPECT_LT(glow.At(column(32), row)[0], dark.At(column(32), row)[0] + 10) << "no glow between lit keys";
 }
 
 }  // namespace
