@@ -223,7 +223,10 @@ void KeyboardAnimation::SetKeyboardPositionAndScale() {
     s->animationAspect = W / H;
 
     SetNoteTextureFrame();
-    if (!s->VFXSaberOn) SetSaberVideoFrame();
+    if (!s->VFXSaberOn) {
+        seams::PlaceKeyboardSaber(ui, {b + s->keyboardWidth * s->SaberPositionX / 100, keyboardTop, -0.6f});
+        SetSaberVideoFrame();
+    }
     if (ParticleAnimation* particles = ParticleAnimation::Instance.Get())
         particles->SetVisualEffectEmitterPositions();
     s->SetPhysicalAnimationSpeed();

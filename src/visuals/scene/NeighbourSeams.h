@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/color.h"
+#include "platform/render_math.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 
@@ -130,6 +131,13 @@ bool FlipVideo(M* media) {
     if constexpr (requires { bool(media->FlipVideo()); })
         if (media) return media->FlipVideo();
     return false;
+}
+
+// Places the saber layer's object when the window hub has one.
+template <class U>
+void PlaceKeyboardSaber(U* ui, Vector3 position) {
+    if constexpr (requires { ui->keyboardSaber->transform()->localPosition = position; })
+        if (ui && ui->keyboardSaber) ui->keyboardSaber->transform()->localPosition = position;
 }
 
 template <class U>
