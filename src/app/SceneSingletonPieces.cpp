@@ -13,8 +13,11 @@
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "platform/time.h"
+#include "platform/ui_label.h"
+#include "platform/ui_selectable.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -38,6 +41,28 @@ std::vector<std::string> SaveFileNames(const std::string& directory, const std::
 void SplitOffset(float offset, float& small, float& large) {
     small = std::fmod(offset, 10.0f);
     large = offset - small;
+}
+
+// Tells the user that a save file could not be read and is kept.
+void UnreadableSaveFileAlert(::UIManager& ui, const std::string& name) {
+    ui.OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    ModalWindowAlert* w = ui.ModalWindowAlert.Get();
+    if (!w) return;
+    if (Label* title = w->modalWindowTitle.Get()) title->SetText("Could Not Load Save File");
+    if (Label* body = w->modalWindowTextComponent.Get()) {
+        body->SetText("\nThe save file <b>" + name +
+                      "</b> could not be read.\n\nIt stays as it is until its pieces are changed; before it is "
+                      "written, a copy of it is kept beside it.\n\n");
+    }
+    for (const Handle<Label>& label : {w->modalWindowOkButtonText, w->modalWindowOkButtonHighlightText})
+        if (Label* l = label.Get()) l->SetText("OK");
+    if (Button* ok = w->modalWindowOkButton.Get()) {
+        Handle<::UIManager> owner(&ui);
+        ok->onClick.RemoveAllListeners();
+        ok->onClick.AddListener([owner] {
+            if (owner) owner->CloseModalAlertWindow(true);
+        });
+    }
 }
 
 }  // namespace
@@ -122,6 +147,7 @@ void SceneSingleton::LoadPiecesInSaveFile(bool suppressNewPiece) {
             } catch (const std::exception& e) {
                 Log("Could Not Load Save File - ", e.what());
                 unreadablePath = path;
+                UnreadableSaveFileAlert(*UIManager, name);
             }
             Log("Save Loaded");
         }

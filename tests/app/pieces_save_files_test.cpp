@@ -4,6 +4,7 @@
 
 #include "app/pieces_scene.h"
 #include "platform/prefs_store.h"
+#include "ui/shell/ModalWindowAlert.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,11 @@ TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
                                 [](const std::string& l) { return l.rfind("Could Not Load Save File - ", 0) == 0; });
     ASSERT_NE(failure, lines.end());
     EXPECT_NE(std::find(failure, lines.end(), "Save Loaded"), lines.end());
+    // The user is told, with the file's name.
+    ASSERT_TRUE(ui->ModalWindowAlert);
+    EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Could Not Load Save File");
+    EXPECT_NE(ui->ModalWindowAlert->modalWindowTextComponent->text.find("<b>Mine</b>"), std::string::npos);
+    ui->ModalWindowAlert->modalWindowOkButton->onClick.Invoke();
     // The pieces before the error stay; the file is untouched.
     ASSERT_EQ(state->piecesList.size(), 1u);
     EXPECT_EQ(state->piecesList[0].Title, "Kept");
