@@ -271,9 +271,9 @@ WaitInstruction WaitForSeconds(double seconds) {
 WaitInstruction WaitForSecondsRealtime(double seconds) {
     return WaitInstruction(Wait{WaitKind::SecondsRealtime, seconds, nullptr, {}});
 }
-WaitInstruction WaitUntil(std::function<bool()> condition) {
+WaitInstruction WaitUntilCondition(std::function<bool()> condition) {
     return WaitInstruction(Wait{WaitKind::Until, 0, std::move(condition), {}});
 }
-WaitInstruction WaitWhile(std::function<bool()> condition) {
+WaitInstruction WaitWhileCondition(std::function<bool()> condition) {
     return WaitInstruction(Wait{WaitKind::While, 0, std::move(condition), {}});
 }

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class Component;
 
@@ -113,8 +114,30 @@ WaitInstruction NextFrame();
 WaitInstruction EndOfFrame();
 WaitInstruction WaitForSeconds(double seconds);          // scaled time
 WaitInstruction WaitForSecondsRealtime(double seconds);  // real time since start-up
-WaitInstruction WaitUntil(std::function<bool()> condition);
-WaitInstruction WaitWhile(std::function<bool()> condition);
+WaitInstruction WaitUntilCondition(std::function<bool()> condition);
+WaitInstruction WaitWhileCondition(std::function<bool()> condition);
+
+namespace routinedetail {
+// g++ 12 destroys a closure made inside a co_await expression twice, so a capture that owns
+// something (a handle, a shared_ptr, a string) would be released twice. A condition is therefore
+// either a named object or one whose captures are plain values: pointers, numbers, references.
+template <class F>
+constexpr bool SafeCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>;
+}  // namespace routinedetail
+
+template <class F>
+WaitInstruction WaitUntil(F&& condition) {
+    static_assert(routinedetail::SafeCondition<F>,
+                  "name the condition before co_await, or capture only plain values");
+    return WaitUntilCondition(std::function<bool()>(std::forward<F>(condition)));
+}
+template <class F>
+WaitInstruction WaitWhile(F&& condition) {
+    static_assert(routinedetail::SafeCondition<F>,
+                  "name the condition before co_await, or capture only plain values");
+    return WaitWhileCondition(std::function<bool()>(std::forward<F>(condition)));
+}
 
 namespace routinedetail {
 // Engine side: starting, stopping and the per-frame resumption points.
