@@ -1,14 +1,20 @@
 // Starts the window, builds the scene and runs frames until the window closes.
-//   tonelume [--frames N]   N > 0: stop after N frames (headless smoke runs)
+//   tonelume [--frames N] [FILE...]
+//     N > 0: stop after N frames (headless smoke runs)
+//     FILE: files opened with the program, handed over once the scene is initialised
 
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/file_activation.h"
 #include "platform/log.h"
 #include "platform/render_device.h"
 #include "platform/time.h"
@@ -16,12 +22,20 @@
 #include "platform/window.h"
 
 namespace {
-bool ParseFrames(int argc, char** argv, long& frames) {
+bool ParseArguments(int argc, char** argv, long& frames, std::vector<std::string>& files) {
     frames = 0;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg != "--frames") continue;
-        if (i + 1 >= argc) return false;
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg != "--frames" || i + 1 >= argc) return false;
         std::string_view n = argv[++i];
         auto r = std::from_chars(n.data(), n.data() + n.size(), frames);
         if (r.ec != std::errc{} || r.ptr != n.data() + n.size() || frames < 0) return false;
@@ -32,8 +46,9 @@ bool ParseFrames(int argc, char** argv, long& frames) {
 
 int main(int argc, char** argv) {
     long frameLimit = 0;
-    if (!ParseFrames(argc, argv, frameLimit)) {
-        Log("Usage: tonelume [--frames N]");
+    std::vector<std::string> openedFiles;
+    if (!ParseArguments(argc, argv, frameLimit, openedFiles)) {
+        Log("Usage: tonelume [--frames N] [FILE...]");
         return 2;
     }
     std::unique_ptr<Window> window;
@@ -61,6 +76,11 @@ int main(int argc, char** argv) {
     for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
         if (window->PollEvents().quit || Engine::quitRequested()) break;
         Engine::RunFrame();
+        // Files opened with the program wait for the scene, whose windows they open.
+        if (!openedFiles.empty() && SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized) {
+            for (const std::string& file : openedFiles) FileActivation::Activate(file);
+            openedFiles.clear();
+        }
         if (int wanted = Time::vSyncCount() > 0 ? 1 : 0; wanted != swapInterval) {
             window->SetSwapInterval(wanted);
             swapInterval = wanted;
@@ -70,6 +90,7 @@ int main(int argc, char** argv) {
     }
 
     Engine::Shutdown();
+    BackendClient::WaitForFetches(true);
     GraphicsDevice::Shutdown();
     return 0;
 }

@@ -61,6 +61,7 @@ SceneSingleton::~SceneSingleton() = default;
 
 void SceneSingleton::Awake() {
     TakeSingleton(Instance, this);
+    CreationStep();
 }
 
 void SceneSingleton::Update() {

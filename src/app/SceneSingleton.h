@@ -16,6 +16,8 @@
 #include "ui/shell/ScrollerRowData.h"
 
 class AudioClip;
+struct ActivatedFile;
+struct BackendResult;
 class MIDIControl;
 class UIManager;
 class NoteAnimation;
@@ -220,6 +222,12 @@ class SceneSingleton : public Component {
     std::vector<ScrollerRowData> versionInformation;
     int RenderedVideos = 0;
     bool hasAskedForReview = false;
+    // Configuration of the hosted services and web pages; left empty, nothing is asked or opened.
+    std::string BackendApplicationId;
+    std::string BackendServerAddress;
+    std::string VersionListObjectId;
+    std::string SupportPageURL;
+    std::string AndroidStoreURL;
 
     // Other state.
     std::string PresetCategory = "note";
@@ -233,6 +241,7 @@ class SceneSingleton : public Component {
 
     // Creation step: the singleton step (a later copy destroys its own object).
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // The per-frame screen-size watch, given the screen's current size in pixels.
@@ -295,6 +304,44 @@ class SceneSingleton : public Component {
     // Rows of hue, saturation, value and alpha; a row of fewer than four numbers throws.
     static ColorArray FloatToColorArray(const FloatRows& rows);
     static ColorRows FloatStagToColorArray(const std::vector<FloatRows>& lists);
+
+    // Start-up (SceneSingletonStartup.cpp): the rest of the creation step, the routine of four
+    // steps across frames, and the library seeding it runs.
+    void CreationStep();
+    Routine StartUp();
+    void CreateLibraryDirectories();
+    void InitializeColorArrays();
+    void CopySampleFiles();
+    void CopySampleSave();
+    void DeleteOldRenderFiles();
+    bool IsMIDIControlStarted();
+    bool IsKeyboardReady();
+    void HandleFileActivated(const ActivatedFile& file);
+    void InitializeInternetReachabilityVerifier();
+    void OnNetStatusChanged(const std::string& status, const std::string& lastError);
+    // Longest wait of start-up for the media hub and for the keyboard, in seconds of wall-clock
+    // time (they wait on platform services, which run in real time whatever the frame clock says).
+    static inline double StartUpWaitLimit = 30;
+
+    // Review prompt and update notice (SceneSingletonReview.cpp).
+    void CheckForReview();
+    void CloseReviewButtonAction();
+    void SuggestionButtonAction();
+    void ReviewButtonAction();
+    void CloseReviewPrompt();
+    void OpenSuggestionPage();
+    void OpenStoreReview();
+    Routine UpdateVersionList();
+    // What a version list gives: its rows in list order, whether a listed version is above the
+    // running one, and whether it was read to its end (only then is the notice considered).
+    struct VersionListParse {
+        std::vector<ScrollerRowData> rows;
+        bool updateAvailable = false;
+        bool complete = false;
+    };
+    // Reads the answer of the version query; runs on the query's worker thread and touches nothing.
+    static VersionListParse ParseVersionList(const BackendResult& request, const std::string& runningVersion);
+    void ShowUpdateNotice();
 
   private:
     bool restoringUndoState_ = false;  // while an undo or redo step applies its snapshot

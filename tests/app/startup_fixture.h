@@ -1,0 +1,72 @@
+#pragma once
+// A data folder of the test program's own and a clean key-value store for the start-up tests; the
+// packaged folder is the program's assets unless a test gives its own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/file_activation.h"
+#include "platform/packaged_files.h"
+#include "platform/prefs_store.h"
+#include "platform/render_scene.h"
+#include "platform/time.h"
+#include "platform/window.h"
+
+class StartupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // One data folder per test program: the key-value store keeps the first folder it sees.
+        static const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("tonelume-startup-" + std::to_string(::getpid()));
+        data = root / "Tonelume";
+        std::filesystem::remove_all(data);
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        unsetenv("TONELUME_PLATFORM");
+        PrefsStore::Shared().DeleteAll();
+        PackagedFiles::SetRoot(TONELUME_ASSETS);
+        Engine::Reset();
+        Time::UseManualClock(1.0 / 60.0);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        BackendClient::WaitForFetches(true);
+        BackendClient::SetTransport({});
+        FileActivation::Clear();
+        PackagedFiles::SetRoot({});
+        unsetenv("TONELUME_PLATFORM");
+        PrefsStore::Shared().DeleteAll();
+        std::filesystem::remove_all(data);
+    }
+
+    static void Write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path data;
+};
+
+// The same with the program's window open: the whole scene draws its keyboard and notes into
+// textures while it starts.
+class StartupSceneTest : public StartupTest {
+  protected:
+    static void SetUpTestSuite() { window_ = Window::Create("Tonelume", 1280, 720).release(); }
+    static void TearDownTestSuite() {
+        Engine::Reset();
+        RenderPipeline::Shutdown();
+        delete window_;
+        window_ = nullptr;
+    }
+    static inline Window* window_ = nullptr;
+};
