@@ -154,6 +154,44 @@ TEST_F(KeyboardLayoutTest, BaseColoursAreGreyForWhiteKeysAndFullForBlackKeys) {
     EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").r, 1.0f);
 }
 
+TEST_F(KeyboardLayoutTest, PressedAndReleasedKeyPosesFollowTheTable) {
+    StartKeyboard();
+    // Two stand-in 3D keys and their bases: A0 (white) and A sharp 0 (black).
+    for (int i = 0; i < 2; ++i) {
+        GameObject::Create("key", keyboard->keys->transform());
+        GameObject::Create("base", keyboard->keysBase->transform());
+    }
+    struct Case {
+        int index;
+        bool pressed;
+        float rx, py, pz, sz;
+    };
+    for (const Case& c : {Case{0, true, 8, -0.049f, -0.251f, 2.49f}, Case{1, true, 21, 0.19f, -0.436f, 1.16f},
+                          Case{0, false, 0, 0.015682f, -0.2497671f, 2.506266f},
+                          Case{1, false, 0, 0.253137f, -0.4564f, 1.0737f}}) {
+        GameObject* key = keyboard->keys->transform()->GetChild(c.index)->gameObject();
+        keyboard->SetKeyboardNoteRotation(key, c.pressed);
+        for (Transform* t : {key->transform(), keyboard->keysBase->transform()->GetChild(c.index)}) {
+            EXPECT_NEAR(t->localEulerAngles().x, c.rx, 1e-3f) << c.index << " " << c.pressed;
+            EXPECT_FLOAT_EQ(t->localPosition.y, c.py);
+            EXPECT_FLOAT_EQ(t->localPosition.z, c.pz);
+            EXPECT_FLOAT_EQ(t->localScale.z, c.sz);
+        }
+    }
+}
+
+TEST_F(KeyboardLayoutTest, BasesComeBackAfterASeekAndKeysKeepTheirPlaces) {
+    StartKeyboard();
+    keyboard->TogglePianoKeyBaseOnOff(10, false);
+    EXPECT_FALSE(keyboard->pianoKeysBaseList[10]->activeSelf());
+    keyboard->ResetBaseKeyboard();
+    EXPECT_TRUE(keyboard->pianoKeysBaseList[10]->activeSelf());
+    const Vector3 before = keyboard->pianoKeysList[50]->transform()->localPosition;
+    keyboard->UpdateKeyPosition();
+    EXPECT_FLOAT_EQ(keyboard->pianoKeysList[50]->transform()->localPosition.x, before.x);
+    EXPECT_FLOAT_EQ(keyboard->pianoKeysList[50]->transform()->localPosition.y, before.y);
+}
+
 }  // namespace
 
 namespace {
