@@ -140,11 +140,4 @@ void PlaceKeyboardSaber(U* ui, Vector3 position) {
         if (ui && ui->keyboardSaber) ui->keyboardSaber->transform()->localPosition = position;
 }
 
-template <class U>
-float InactiveButtonAlpha(U* ui) {
-    if constexpr (requires { float(ui->inactiveButtonAlpha); })
-        if (ui) return ui->inactiveButtonAlpha;
-    return 0.15f;
-}
-
 }  // namespace seams
