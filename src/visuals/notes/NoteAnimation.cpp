@@ -1,9 +1,119 @@
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteStyles.h"
+
+#include <cmath>
+#include <cstdint>
 
 #include "app/SceneSingleton.h"
+#include "platform/time.h"
+#include "platform/window.h"
+#include "playback/MIDIControl.h"
+#include "playback/MidiSequencer.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/notes/Note.h"
+
+namespace {
+constexpr int kNoteLayer = 9;
+
+std::shared_ptr<Material> LoadMaterial(const char* name) {
+    return Material::TryLoad(name);
+}
+
+
+// The twelve pitch-class names (index 0 = A) while the key-label tables are not there.
+const char* const kDefaultPitchLabels[12] = {"A", "B♭", "B", "C", "C♯", "D", "E♭", "E", "F", "F♯", "G", "A♭"};
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    return s;
+}
+
+// Number of UTF-8 characters.
+size_t CharCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+}  // namespace
 
 void NoteAnimation::Awake() {
     TakeSingleton(Instance, this);
+    notes = GameObject::Find("Notes");
+    noteLabels = GameObject::Find("Note Labels");
+    // A scene without the two parents gets them under the manager, which outlives scene loads.
+    if (!notes) notes = GameObject::Create("Notes", transform());
+    if (!noteLabels) noteLabels = GameObject::Create("Note Labels", transform());
+}
+
+void NoteAnimation::Start() {
+    propertyBlock.Clear();
+    EnsureAssets();
+    auto makeCamera = [this](const char* name, int layer) {
+        Handle<GameObject> go = GameObject::Create(name, transform());
+        go->layer = layer;
+        Handle<Camera> cam = go->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 1;
+        cam->nearClipPlane = 0.1f;
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->cullingMask = 1 << layer;
+        cam->volumeLayerMask = 1 << layer;
+        cam->SetEnabled(false);
+        return cam;
+    };
+    glowSpriteCamera = makeCamera("GlowSpriteCamera", 20);
+    noteSpriteCamera = makeCamera("NoteSpriteCamera", 21);
+}
+
+bool NoteAnimation::GraphicsReady() {
+    return Window::Main() != nullptr;
+}
+
+void NoteAnimation::EnsureAssets() {
+    // Materials, textures and sprites live in the GL context: they wait until there is one.
+    if (assetsLoaded_ || !GraphicsReady()) return;
+    assetsLoaded_ = true;
+    LoadAssets();
+}
+
+void NoteAnimation::LoadAssets() {
+    NoteReflectionMaterial = LoadMaterial("NoteReflectionMaterial");
+    NoteSpecularMaterial = LoadMaterial("NoteSpecularMaterial");
+    OutlineReflectionMaterial = LoadMaterial("OutlineReflectionMaterial");
+    NoteOutline2023Material = LoadMaterial("NoteOutline2023Material");
+    NoteGlowMaterial = LoadMaterial("NoteGlowMaterial");
+    LabelOpenSansMaterial = LoadMaterial("LabelOpenSansMaterial");
+    LabelVerdanaMaterial = LoadMaterial("LabelVerdanaMaterial");
+    ReflectorLockedMaterial = LoadMaterial("ReflectorLockedMaterial");
+    NoteSprite2023Material = LoadMaterial("NoteSprite2023Material");
+    NoteMaterialSpriteNormal = LoadMaterial("NoteMaterialSpriteNormal");
+    OutlineSnapshotMaterial = LoadMaterial("OutlineSnapshotMaterial");
+    UnlitMaterial = LoadMaterial("UnlitMaterial");
+    NoteBumpMap = Texture::FlatNormal();
+    PlaneMesh = Mesh::Plane();
+    SphereMesh = Mesh::Sphere();
+    NoteNoStreak = Sprite::Load("Tonelume Note no streak");
+    NoteSmallStreak = Sprite::Load("Tonelume Note small streak");
+    NoteTraceSmallStreak = Sprite::Load("Tonelume Note trace small streak");
+    NoteFullStreak = Sprite::Load("Tonelume Note");
+    NoteTrace = Sprite::Load("Tonelume Note trace");
+    NoteTraceBlurred = Sprite::Load("Tonelume Note trace blurred");
+    NoteGlowSmall = Sprite::Load("NoteGlowSmall");
+    NoteGlowLarge = Sprite::Load("NoteGlowLarge");
+    SquareWithBorder = Sprite::Load("Square with Border");
+    SquareTonelume = Sprite::Load("SquareTonelume");
+    NoteSpriteTexture128 = Sprite::Load("noteSpriteTexture 128");
+    NoteSpriteTexture128Outline = Sprite::Load("noteSpriteTexture 128 outline");
+    NoteSpriteTexture128OutlineOnly = Sprite::Load("noteSpriteTexture 128 outline only");
+}
+
+SceneSingleton* NoteAnimation::Scene() const {
+    return SceneSingleton::Instance.Get();
+}
+
+MIDIControl* NoteAnimation::Midi() const {
+    return MIDIControl::Instance.Get();
 }
 
 bool NoteAnimation::GetCreateOutlineSprite() {
@@ -11,4 +121,311 @@ bool NoteAnimation::GetCreateOutlineSprite() {
     if (!s) return false;
     if (s->NoteDimensions == "3D") return s->NoteShape3D == "crystal";
     return s->NoteOutlineOn && (s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline");
+}
+
+bool NoteAnimation::GetSimpleDraw() const {
+    const SceneSingleton* s = Scene();
+    return s && (s->MIDIEditingOn || s->SyncerOpen);
+}
+
+int NoteAnimation::NextSeed(int& counter) {
+    counter = counter + 1 > 10000000 ? 0 : counter + 1;
+    return counter;
+}
+
+float NoteAnimation::SeededRandom(int seed) {
+    // One step of a 64-bit mix: the same seed gives the same value on every run.
+    uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(static_cast<double>(z >> 40) / static_cast<double>(1ull << 24));
+}
+
+float NoteAnimation::GetOffsetRand() {
+    return SeededRandom(NextSeed(offsetRandomCounter));
+}
+
+void NoteAnimation::WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set) {
+    if (!renderer) return;
+    renderer->GetPropertyBlock(propertyBlock);
+    set(propertyBlock);
+    renderer->SetPropertyBlock(propertyBlock);
+}
+
+void NoteAnimation::SetNoteChildPositions(Note& n) {
+    if (!n.note) return;
+    const SceneSingleton* s = Scene();
+    n.note->transform()->localPosition = {n.notePositionX, n.notePositionY, 0};
+    if (n.noteGlow) n.noteGlow->transform()->localPosition = n.note->transform()->localPosition;
+    if (n.noteTrace && s) {
+        if (s->NoteStyle == "clearCircle")
+            n.noteTrace->transform()->localPosition = {n.notePositionX, n.notePositionY, 0.01f};
+        else if (s->NoteStyle == "blurredCircle")
+            n.noteTrace->transform()->localPosition = {n.noteTracePositionX, n.noteTracePositionY, 0.01f};
+    }
+}
+
+void NoteAnimation::SetNoteLabelPosition(Note& n) {
+    const SceneSingleton* s = Scene();
+    if (!s || !s->NoteLabelsOn || !n.label) return;
+    Transform* t = n.label->transform();
+    const std::string& dir = s->AnimationDirection;
+    const bool barLook = s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline" || s->NoteDimensions == "3D";
+    if (barLook) {
+        const float k = n.pastMinimumLength ? 0.17f : 0.1f;
+        if (dir == "up") t->localPosition = {0, n.labelScale * -k, -0.5f};
+        else if (dir == "down") t->localPosition = {0, n.labelScale * k, -0.5f};
+        else if (dir == "left") t->localPosition = {n.pastMinimumLength ? 0.8f : 0.77f, 0, -0.5f};
+        else if (dir == "right") t->localPosition = {n.pastMinimumLength ? -0.8f : -0.77f, 0, -0.5f};
+        return;
+    }
+    float a = n.labelComponent ? n.labelComponent->fontSize * 0.05f : 0;
+    if (n.labelComponent && CharCount(n.labelComponent->text) >= 2) a *= 1.53f;
+    float x;
+    if (dir == "right") x = (-2 * n.diameterPositionOffset - a) * 1.2f;
+    else if (dir == "left") x = (a + 2 * n.diameterPositionOffset) * 1.2f;
+    else x = n.noteDiameter * -0.25f - a;
+    const float y = (dir == "up" || dir == "down") ? -n.diameterPositionOffset : 0;
+    t->localPosition = {x, y, -0.5f};
+}
+
+void NoteAnimation::MakeLabel(Note& n, bool barLook) {
+    const SceneSingleton* s = Scene();
+    Handle<GameObject> go = GameObject::Create("Label Container", n.noteContainer->transform());
+    go->layer = kNoteLayer;
+    Handle<TextLabel> label = go->AddComponent<TextLabel>();
+    std::string text = kDefaultPitchLabels[((n.PitchBeforeMove % 12) + 12) % 12];
+    label->text = Replace(Replace(text, "♭", "b"), "♯", "#");
+    if (barLook) {
+        label->fontStyle = FontStyle::Bold;
+        if (LabelVerdanaMaterial) label->SetSharedMaterial(LabelVerdanaMaterial);
+    } else {
+        label->fontStyle = FontStyle::Regular;
+        if (LabelOpenSansMaterial) label->SetSharedMaterial(LabelOpenSansMaterial);
+    }
+    label->rectSize = {2, 2};
+    float E = s->NoteLabelSize > 1 ? s->NoteLabelSize * s->NoteLabelSize : s->NoteLabelSize;
+    if (IsCircle(s->NoteStyle)) E *= 1.66f * ((NoteSizeFactor - 1) * 0.5f + 1);
+    const float F = E * 2.5f;
+    float scale = 1;
+    if (F < 2) {
+        label->fontSize = 2;
+        scale = F * 0.5f;
+    } else {
+        label->fontSize = std::trunc(F);
+    }
+    label->alignV = TextAlignV::Middle;
+    label->alignH = TextAlignH::Center;
+    if (barLook && s->AnimationDirection == "right") label->alignH = TextAlignH::Right;
+    if (barLook && s->AnimationDirection == "left") label->alignH = TextAlignH::Left;
+    label->bold = true;
+    if (barLook) {
+        label->outlineWidth = 0.4f;
+        go->transform()->localScale = {0.75f * scale, scale, scale};
+    } else {
+        label->outlineWidth = 0;
+        go->transform()->localScale = {scale, scale, scale};
+    }
+    n.label = go;
+    n.labelComponent = label;
+    n.labelScale = E;
+    SetNoteLabelPosition(n);
+}
+
+void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration, int track, int isLive,
+                             int eventIndex) {
+    ++drawNoteRequests;
+    EnsureAssets();
+    SceneSingleton* s = Scene();
+    if (!s || !noteOn) return;
+    MIDIControl* midi = Midi();
+    const bool simple = GetSimpleDraw();
+    const bool circle = IsCircle(s->NoteStyle);
+    const bool is3D = s->NoteDimensions == "3D";
+
+    // 1. Outline and opacity globals.
+    if (s->NoteOutlineOn) {
+        Shader::SetGlobalFloat("_NoteOutlineOn", 1);
+        Shader::SetGlobalFloat("_OutlineBlend", s->OutlineBlend / 100);
+        Shader::SetGlobalFloat("_OutlineBrightness", s->OutlineBrightness);
+        Shader::SetGlobalColor("_OutlineColor", s->OutlineColor);
+    } else {
+        Shader::SetGlobalFloat("_NoteOutlineOn", 0);
+    }
+    Shader::SetGlobalFloat("_NoteOpacity", s->NoteOpacity);
+    const bool glowOn = s->NoteGlowOn && s->GlowMasterOn;
+    Shader::SetGlobalFloat("_NoteGlowOn", glowOn ? 1.0f : 0.0f);
+    const bool glow3D = glowOn && is3D;
+
+    // 2. Objects: the container with its Note, and the body child.
+    Handle<GameObject> container = GameObject::Create("Note Container");
+    Handle<Note> n = container->AddComponent<Note>();
+    Handle<GameObject> body = GameObject::Create("Note", container->transform());
+    n->note = body;
+    if (simple) n->boxCollider = container->AddComponent<BoxCollider>();
+
+    // 3. Identity.
+    n->noteContainer = container;
+    n->noteOnEvent = noteOn;
+    n->timeCreated = static_cast<float>(Time::realtimeSinceStartup());
+    n->velocity = static_cast<float>(noteOn->Velocity());
+    n->pitch = static_cast<float>(noteOn->GetNoteNumber() - 21);
+    n->startTime = noteOn->StartTime;
+    n->PitchBeforeMove = static_cast<int>(n->pitch);
+
+    // 4. Track, or the channel's place in the main sequencer's channel list.
+    if (s->UseChannelForTrackColor && !s->RandomTrackColorOn) {
+        track = -1;
+        if (midi && midi->sequencer && midi->sequencer->channels) {
+            const auto& ch = *midi->sequencer->channels;
+            for (size_t i = 0; i < ch.size(); ++i)
+                if (ch[i] == noteOn->GetChannel()) {
+                    track = static_cast<int>(i);
+                    break;
+                }
+        }
+    }
+    n->track = static_cast<float>(track);
+    n->isLiveNote = static_cast<float>(isLive);
+    n->eventIndex = eventIndex;
+
+    // 5. Hierarchy and depth jitter.
+    body->layer = kNoteLayer;
+    container->layer = kNoteLayer;
+    n->randomZOffset = (SeededRandom(NextSeed(zOffsetSeed)) - 0.5f) * 0.001f;
+    if (notes) container->transform()->SetParent(notes->transform(), false);
+
+    // 6. Trace.
+    if (circle && !simple) {
+        Handle<GameObject> trace = GameObject::Create("Trace", container->transform());
+        trace->layer = kNoteLayer;
+        n->noteTrace = trace;
+    }
+
+    // 7. Length.
+    const float W = s->sceneWidth, H = s->sceneHeight, speed = s->physicalAnimationSpeed;
+    const float buffer = s->PianoRollDistanceBuffer;
+    n->noteDuration = duration;
+    n->noteDrawLength = speed * duration;
+    const float off = s->MIDIEditingOn ? 0 : s->KeyboardHorizontalOffset * W;
+
+    // 8. Start position.
+    const float across = GetNotePosition(n->pitch, false, false);
+    const float live = static_cast<float>(isLive);
+    float x = 0, y = 0;
+    const std::string& dir = s->AnimationDirection;
+    if (dir == "right") {
+        x = W * horizontalOffsetFactor - W / 2;
+        y = across;
+    } else if (dir == "left") {
+        x = W / 2 + (1 - live) * buffer + W * horizontalOffsetFactor;
+        y = across;
+    } else if (dir == "up") {
+        x = off + across;
+        y = KeyboardTop();
+    } else if (dir == "down") {
+        x = off + across;
+        y = H + (1 - live) * buffer - speed * (midi ? midi->GetTimeDiff(n->startTime) : 0);
+    }
+
+    // 9. Size.
+    n->noteDiameter = NoteSizeFactor * (n->velocity / 127 * 0.5f + 0.5f);
+    SetNoteDrawWidthHeight(*n);
+    SetNotePositionVariables(*n);
+
+    // 10. Body renderers.
+    if (!is3D || simple) {
+        if (!body->GetComponent<SpriteRenderer>()) body->AddComponent<SpriteRenderer>();
+        n->noteSpriteRenderer = body->GetComponent<SpriteRenderer>();
+        if (!(s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline" || simple) && n->noteTrace) {
+            n->traceSpriteRenderer = n->noteTrace->AddComponent<SpriteRenderer>();
+            n->traceSpriteRenderer->drawMode = SpriteDrawMode::Sliced;
+        }
+        if (n->noteSpriteRenderer && s->NoteTextureOn) SetNoteUVOffset(*n, false, true, true);
+        UpdateNoteSpriteRenderers(*n, true);
+    } else if (is3D) {
+        if (glow3D) {
+            AddGlowToNote(body.Get(), container.Get(), *n);
+            UpdateNoteSpriteRenderers(*n, true);
+        }
+        n->noteMeshFilter = body->AddComponent<MeshFilter>();
+        n->noteMeshRenderer = body->AddComponent<MeshRenderer>();
+        n->noteMeshRenderer->shadowCastingMode = ShadowCastingMode::Off;
+        n->noteMeshFilter->sharedMesh = CreateNoteMesh(n->drawWidth, n->drawHeight);
+        if (NoteReflectionMaterial) {
+            if (s->NoteShape3D == "crystal") {
+                NoteReflectionMaterial->SetTexture("_BumpMap", NoteBumpMap);
+                NoteReflectionMaterial->EnableKeyword("_NORMALMAP");
+            } else {
+                NoteReflectionMaterial->SetTexture("_BumpMap", nullptr);
+            }
+        }
+        if (GetTextureReflectionOn()) {
+            n->noteMeshRenderer->SetSharedMaterial(NoteReflectionMaterial);
+            n->noteMeshRenderer->reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
+            WriteBlock(n->noteMeshRenderer.Get(),
+                       [&](MaterialPropertyBlock& b) { b.SetFloat("_Metallic", s->NoteReflectivity); });
+            Shader::SetGlobalFloat("_IsReflective", 1);
+        } else {
+            n->noteMeshRenderer->SetSharedMaterial(NoteSpecularMaterial);
+            n->noteMeshRenderer->reflectionProbeUsage = ReflectionProbeUsage::Off;
+            Shader::SetGlobalFloat("_IsReflective", 0);
+        }
+        WriteBlock(n->noteMeshRenderer.Get(),
+                   [](MaterialPropertyBlock& b) { b.SetColor("_BaseColor", Color(1, 1, 1, 1)); });
+        if (s->NoteShape3D == "crystal") SetNoteBumpScale(*n, false);
+    }
+
+    // 11. Body opacity for the first colouring.
+    const float bodyOpacity = (dir != "down" && circle && !simple) ? 0.0f : 1.0f;
+
+    // 12. Placement.
+    SetNoteChildPositions(*n);
+    container->transform()->localPosition = {x, y, 0};
+
+    // 13. Decorations.
+    float labelOpacity = 1;
+    if (simple) {
+        UpdateNoteSpriteRenderers(*n, true);
+    } else {
+        if (OutlineIsOn()) {
+            Handle<GameObject> copy = GameObject::Create("Outline", container->transform());
+            copy->layer = kNoteLayer;
+            copy->transform()->localPosition = body->transform()->localPosition;
+            copy->transform()->localScale = body->transform()->localScale;
+            Handle<SpriteRenderer> sr = copy->AddComponent<SpriteRenderer>();
+            sr->sprite = outlineSprite;
+            sr->SetSharedMaterial(is3D && s->NoteShape3D == "crystal" ? OutlineReflectionMaterial
+                                                                       : NoteOutline2023Material);
+            n->outline = copy;
+            n->outlineSpriteRenderer = sr;
+            UpdateNoteOutline(*n);
+        }
+        if (!is3D) {
+            UpdateNoteSpriteRenderers(*n, true);
+        } else {
+            const bool crystalOutline = s->NoteShape3D == "crystal" && s->NoteOutlineOn;
+            if (!s->NoteTextureOn) {
+                if (crystalOutline) SetNoteUVOffset(*n, true, false, true);
+            } else if (!GetTextureReflectionOn() || crystalOutline) {
+                SetNoteUVOffset(*n, true, false, true);
+            }
+        }
+        if (s->NoteLabelsOn) {
+            const bool barLook = s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline" || is3D;
+            if (!barLook) labelOpacity = (dir == "up" || dir == "right") ? 0.0f : 1.0f;
+            MakeLabel(*n, barLook);
+        }
+    }
+
+    // 14. Colour and collider.
+    SetNoteColor(*n, bodyOpacity, 0, labelOpacity);
+    if (n->boxCollider) {
+        n->boxCollider->size = {n->drawWidth + 0.1f, n->drawHeight + 0.1f, 1};
+        n->boxCollider->center = {body->transform()->localPosition.x, body->transform()->localPosition.y, 0};
+    }
+
+    // 15. A live note never shows at its creation position.
+    if (n->isLiveNote == 1) AnimateNote(container.Get());
 }

@@ -1,0 +1,231 @@
+// Note motion, release and removal.
+
+#include <cmath>
+
+#include "app/SceneSingleton.h"
+#include "platform/time.h"
+#include "playback/MIDIControl.h"
+#include "visuals/notes/Note.h"
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteStyles.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+void NoteAnimation::SetNoteSizeFactor() {
+    const SceneSingleton* s = Scene();
+    NoteSizeFactor = GetSimpleDraw() || !s ? 1.0f : s->NoteSize;
+}
+
+void NoteAnimation::AnimateNotes() {
+    SetNoteSizeFactor();
+    if (!notes) return;
+    Transform* parent = notes->transform();
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        if (i >= parent->childCount()) continue;
+        if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject());
+    }
+}
+
+void NoteAnimation::AnimateNote(GameObject* container) {
+    SceneSingleton* s = Scene();
+    MIDIControl* midi = Midi();
+    if (!container || !s || !midi) return;
+    Handle<Note> nh = container->GetComponent<Note>();
+    if (!nh) return;
+    Note& n = *nh;
+    const std::string& dir = s->AnimationDirection;
+    const bool live = n.isLiveNote != 0;
+    const bool pr = s->pianoRollMode;
+
+    // 1. Age.
+    if (live) {
+        n.age = static_cast<float>(Time::realtimeSinceStartup()) - n.timeCreated;
+        if (n.activeNote) RedrawLiveNote(container);
+    } else {
+        n.age = (pr ? midi->GetMainSequencerPRTime() : midi->trackTime) - n.startTime;
+    }
+
+    // 2. Circle growth.
+    const bool circle = IsCircle(s->NoteStyle) && !GetSimpleDraw();
+    if (circle) {
+        if (s->ColorMode == "dynamicColor" || !pr || (s->ColorMode == "gradient" && s->NoteLabelsOn))
+            SetCircleNoteColor(n);
+        float growth = 1;
+        if (!n.activeNote) {
+            const float t = live ? static_cast<float>(Time::time())
+                                 : (pr ? midi->GetPianoRollSequencerTime() : midi->trackTime);
+            const float k = s->NoteStyle == "blurredCircle" ? 0.37f : 0.15f;
+            growth = std::pow(n.animationProgress, 1.5f) * (dir == "up" ? 1.4f : 1.0f) * (t - n.notActiveAt) * k + 1;
+        }
+        if (n.noteTrace) {
+            Transform* tr = n.noteTrace->transform();
+            if (s->NoteStyle == "clearCircle" && dir == "right")
+                tr->localPosition.x = n.diameterPositionOffset + growth * n.noteTracePosition;
+            else if (s->NoteStyle == "clearCircle" && dir == "up")
+                tr->localPosition.y = growth * n.noteTracePosition + n.diameterPositionOffset;
+            const float sc = growth * n.traceStartScale;
+            tr->localScale = {sc, sc, sc};
+        }
+    } else if (s->ColorMode == "dynamicColor") {
+        SetNoteColor(n, 1, 0, -1);
+    }
+
+    // 3. Position by direction.
+    const float W = s->sceneWidth, H = s->sceneHeight, speed = s->physicalAnimationSpeed;
+    const float buffer = s->PianoRollDistanceBuffer, kt = KeyboardTop();
+    const float off = s->MIDIEditingOn ? 0 : s->KeyboardHorizontalOffset * W;
+    const float across = GetNotePosition(n.pitch, false, false);
+    const bool heldPast = n.isLiveNote == 1 && (n.pastMinimumLength || !n.activeNote);
+    Transform* t = container->transform();
+    float x = 0, y = 0, progress = 0, c = 0, E = 1;
+    if (dir == "right") {
+        x = heldPast ? t->localPosition.x + speed * Time::deltaTime()
+                     : speed * (midi->trackTime - n.startTime) - W / 2 + W * horizontalOffsetFactor;
+        y = across;
+        progress = (x + W / 2 - W * horizontalOffsetFactor) / (W - W * horizontalOffsetFactor);
+        c = across;
+        E = s->animationHeight;
+    } else if (dir == "left") {
+        x = heldPast ? W / 2 - speed * n.age
+                     : W / 2 + buffer - speed * midi->GetTimeDiff(n.startTime) + W * horizontalOffsetFactor;
+        y = across;
+        progress = 1 - (x + W / 2) / W;
+        c = across;
+        E = s->animationHeight;
+    } else if (dir == "up") {
+        x = off + across;
+        y = kt + speed * (live ? n.age : midi->trackTime - n.startTime);
+        progress = (y - kt) / (H - kt);
+        c = off + across;
+        E = s->animationWidth;
+    } else if (dir == "down") {
+        x = off + across;
+        y = live ? H - speed * n.age : buffer + H - speed * midi->GetTimeDiff(n.startTime);
+        progress = 1 - (y - kt) / (H - kt);
+        c = off + across;
+        E = s->animationWidth;
+    }
+    const bool known = dir == "right" || dir == "left" || dir == "up" || dir == "down";
+    if (known) {
+        n.animationProgress = progress;
+        const float z = n.randomZOffset + progress * 0.05f + 0.15f - 0.01f * c / E - 0.05f * n.isLiveNote;
+        t->localPosition = {x, y, z};
+
+        // 4. Leaving the view.
+        if (!s->MIDIEditingOn || s->playing) {
+            const float len = n.noteDrawLength;
+            bool gone = false;
+            if (dir == "right") gone = x < -W || x > W + len;
+            else if (dir == "left") gone = x < -W - len || x > W;
+            else if (dir == "up") gone = y > 2 * H + len;
+            else gone = y > 2 * H;
+            if ((dir == "up" || dir == "down") && t->position().y < kt - len - H / 2) gone = true;
+            if (gone) {
+                DestroyNote(container, &n);
+                return;
+            }
+        }
+    }
+
+    // 5. Finish.
+    n.animationProgress = std::min(1.0f, std::max(0.0f, n.animationProgress));
+    if (t->localPosition.z <= -0.15f) t->localPosition.z = n.randomZOffset - 0.14f;
+    const Vector3 p = t->localPosition;
+    auto setPos = [&](MaterialPropertyBlock& b) {
+        b.SetFloat("_PositionX", p.x);
+        b.SetFloat("_PositionY", p.y);
+    };
+    WriteBlock(n.noteSpriteRenderer.Get(), setPos);
+    WriteBlock(n.noteMeshRenderer.Get(), setPos);
+    WriteBlock(n.outlineSpriteRenderer.Get(), setPos);
+}
+
+void NoteAnimation::RedrawLiveNote(GameObject* container) {
+    SceneSingleton* s = Scene();
+    Handle<Note> nh = container ? container->GetComponent<Note>() : Handle<Note>();
+    if (!s || !nh) return;
+    Note& n = *nh;
+    n.noteDrawLength = s->physicalAnimationSpeed * n.age;
+    SetNoteDrawWidthHeight(n);
+    SetNotePositionVariables(n);
+    if (s->NoteDimensions == "2D" || n.glowSpriteRenderer)
+        UpdateNoteSpriteRenderers(n, IsCircle(s->NoteStyle) && n.drawWidth <= n.noteDiameter);
+    if (s->NoteDimensions == "3D" && n.noteMeshFilter) {
+        // The replaced mesh goes as soon as the filter lets go of it.
+        n.noteMeshFilter->sharedMesh = CreateNoteMesh(n.drawWidth, n.drawHeight);
+    }
+    SetNoteChildPositions(n);
+    if (s->NoteOutlineOn && n.outline) UpdateNoteOutline(n);
+    if (s->NoteLabelsOn && n.label && s->NoteStyle != "pianoRoll" && s->NoteStyle != "outline")
+        SetNoteLabelPosition(n);
+    if (n.boxCollider && n.note) {
+        n.boxCollider->size = {n.drawWidth, n.drawHeight, 1};
+        const Vector3 b = n.note->transform()->localPosition;
+        n.boxCollider->center = {b.x, b.y, 0};
+    }
+    if (s->NoteDimensions == "3D" && s->NoteShape3D == "crystal") SetNoteBumpScale(n, true);
+}
+
+void NoteAnimation::SetNoteToNotActive(Note& n, bool fade) {
+    const SceneSingleton* s = Scene();
+    MIDIControl* midi = Midi();
+    if (!s) return;
+    const bool noFade = s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline" || s->NoteDimensions == "3D";
+    n.fade = noFade ? false : fade;
+    n.activeNote = false;
+    if (n.isLiveNote > 0) n.notActiveAt = static_cast<float>(Time::time());
+    else if (midi) n.notActiveAt = s->pianoRollMode ? midi->GetMainSequencerPRTime() : midi->trackTime;
+}
+
+void NoteAnimation::RemoveActiveNotesNotInSustain(bool fade, bool keepKeyNames, bool liveOnly) {
+    SceneSingleton* s = Scene();
+    MIDIControl* midi = Midi();
+    if (!s || !midi) return;
+    const auto& keys = midi->NotesOnOffArray;
+    auto keyUp = [&](int k) { return static_cast<int>(keys[static_cast<size_t>(k)].Velocity) == 0; };
+    if (notes) {
+        Transform* parent = notes->transform();
+        for (int i = 0; i < parent->childCount(); ++i) {
+            Handle<Note> n = parent->GetChild(i)->gameObject()->GetComponent<Note>();
+            if (!n || !n->activeNote) continue;
+            const int k = static_cast<int>(n->pitch);
+            if (k < 0 || k >= static_cast<int>(keys.size()) || !keyUp(k)) continue;
+            if (liveOnly && n->isLiveNote != 1) continue;
+            SetNoteToNotActive(*n, s->pianoRollMode ? false : fade);
+        }
+    }
+    if (keepKeyNames) return;
+    RenameKeysUp();
+}
+
+void NoteAnimation::DestroyNote(GameObject* object, Note* note) {
+    if (!object) return;
+    if (note) {
+        if (note->noteMeshFilter) note->noteMeshFilter->sharedMesh.reset();
+        // A material instance is owned by the renderer and goes with it.
+    }
+    Destroy(object);
+}
+
+void NoteAnimation::RemoveAllChildren(GameObject* parent) {
+    if (!parent) return;
+    const bool isNotes = notes && parent == notes.Get();
+    for (Transform* child : std::vector<Transform*>(parent->transform()->children())) {
+        GameObject* go = child->gameObject();
+        if (isNotes) {
+            Handle<Note> n = go->GetComponent<Note>();
+            DestroyNote(go, n.Get());
+        } else {
+            Destroy(go);
+        }
+    }
+}
+
+void NoteAnimation::RemoveAllNotes() {
+    RemoveAllChildren(notes.Get());
+    RemoveAllChildren(noteLabels.Get());
+    if (MIDIControl* midi = Midi()) midi->ClearMIDIArrays();
+}
+
+void NoteAnimation::RenameKeysUp() {
+    // The key objects are the keyboard's; until it publishes them there is nothing to rename.
+}

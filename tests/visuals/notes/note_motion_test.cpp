@@ -1,0 +1,129 @@
+#include "notes_scene.h"
+
+namespace notestest {
+namespace {
+
+class NoteMotion : public NotesScene {};
+
+TEST_F(NoteMotion, DownwardNotesFollowTheTrackTime) {
+    Note* n = Draw(60, 100, 2, 1);
+    const float H = scene->sceneHeight, speed = scene->physicalAnimationSpeed;
+    struct Case {
+        float time, y;
+    } cases[] = {{2, H + 3}, {3, H + 3 - speed}, {4.5f, H + 3 - 2.5f * speed}};
+    for (const Case& c : cases) {
+        media->trackTime = c.time;
+        na->AnimateNotes();
+        EXPECT_FLOAT_EQ(n->transform()->localPosition.y, c.y) << c.time;
+        EXPECT_FLOAT_EQ(n->age, c.time - 2);
+    }
+    const float kt = na->keyboardTop;
+    EXPECT_NEAR(n->animationProgress, std::clamp(1 - (H + 3 - 2.5f * speed - kt) / (H - kt), 0.0f, 1.0f), 1e-6f);
+}
+
+TEST_F(NoteMotion, DepthGrowsWithProgressAndFarNotesAreClamped) {
+    na->keyboardTop = 9;  // a thin view, so a note just below 2H is far behind in progress
+    Note* n = Draw(60, 100, 3, 1);
+    media->trackTime = 0;
+    na->AnimateNotes();
+    EXPECT_FLOAT_EQ(n->transform()->localPosition.y, 19);
+    EXPECT_FLOAT_EQ(n->animationProgress, 0);
+    EXPECT_FLOAT_EQ(n->transform()->localPosition.z, n->randomZOffset - 0.14f);
+    media->trackTime = 4.5f;  // at the top edge of the view
+    na->AnimateNotes();
+    const float x = n->transform()->localPosition.x;
+    EXPECT_NEAR(n->transform()->localPosition.z, n->randomZOffset + 0.15f - 0.01f * x / scene->animationWidth, 1e-5f);
+}
+
+TEST_F(NoteMotion, NotesLeavingTheViewAreDestroyedExceptInAStoppedEditor) {
+    Draw(60, 100, 0, 1);
+    media->trackTime = 100;
+    scene->MIDIEditingOn = true;
+    scene->playing = false;
+    na->AnimateNotes();
+    Flush();
+    EXPECT_EQ(Notes().size(), 1u) << "a stopped editor keeps every note";
+    scene->playing = true;
+    na->AnimateNotes();
+    Flush();
+    EXPECT_EQ(Notes().size(), 0u);
+}
+
+TEST_F(NoteMotion, RightwardLiveNotesWaitAtTheBoundaryUntilPastTheirMinimum) {
+    scene->AnimationDirection = "right";
+    na->horizontalOffsetFactor = 0.25f;
+    // Below a minimum length factor of 1 a bar note starts shorter than its smallest drawn size.
+    scene->NoteMinimumLength = 0.5f;
+    Note* n = Draw(60, 100, 0, 0.01f, 0, 1);
+    const float start = na->GetHorizontalLeftBoundary();
+    EXPECT_FLOAT_EQ(n->transform()->localPosition.x, start);
+    EXPECT_FALSE(n->pastMinimumLength);
+    // Released: from now on it moves at the note speed.
+    na->SetNoteToNotActive(*n, true);
+    Engine::RunFrame();
+    const float before = n->transform()->localPosition.x;
+    na->AnimateNote(n->gameObject());
+    EXPECT_NEAR(n->transform()->localPosition.x, before + scene->physicalAnimationSpeed * Time::deltaTime(), 1e-5f);
+}
+
+TEST_F(NoteMotion, ReleasesFollowTheKeysThePedalAndTheMode) {
+    Note* file = Draw(60, 100, 0, 1, 0, 0);
+    Note* live = Draw(62, 100, 0, 0.01f, 0, 1);
+    // Both keys up; with the pedal down only the live note is released.
+    na->RemoveActiveNotesNotInSustain(true, true, true);
+    EXPECT_TRUE(file->activeNote);
+    EXPECT_FALSE(live->activeNote);
+    na->RemoveActiveNotesNotInSustain(true, true, false);
+    EXPECT_FALSE(file->activeNote);
+    EXPECT_FALSE(file->fade) << "bar looks never fade";
+    // A held key keeps its note.
+    Note* held = Draw(64, 100, 0, 1, 0, 0);
+    media->NotesOnOffArray[size_t(held->pitch)].Velocity = 90;
+    na->RemoveActiveNotesNotInSustain(true, true, false);
+    EXPECT_TRUE(held->activeNote);
+}
+
+TEST_F(NoteMotion, ReleasedCircleNotesWidenFasterUpwardAndForBlurredCircles) {
+    scene->NoteStyle = "blurredCircle";
+    auto growthOf = [&](const char* dir, const char* style) {
+        scene->AnimationDirection = dir;
+        scene->NoteStyle = style;
+        Note* n = Draw(60, 100, 0, 1, 0, 0);
+        n->activeNote = false;
+        n->notActiveAt = 0;
+        n->animationProgress = 0.5f;
+        media->trackTime = 1;
+        na->AnimateNote(n->gameObject());
+        const float g = n->noteTrace->transform()->localScale.x / n->traceStartScale;
+        return g - 1;
+    };
+    const float up = growthOf("up", "blurredCircle");
+    const float right = growthOf("right", "blurredCircle");
+    const float clear = growthOf("right", "clearCircle");
+    EXPECT_NEAR(up / right, 1.4f, 1e-4f);
+    EXPECT_NEAR(right / clear, 0.37f / 0.15f, 1e-4f);
+}
+
+TEST_F(NoteMotion, RemovingAllNotesClearsTheParentsAndTheKeyStates) {
+    for (int i = 0; i < 5; ++i) Draw(60 + i);
+    media->NotesOnOffArray[3].Velocity = 50;
+    na->RemoveAllNotes();
+    Flush();
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_EQ(media->NotesOnOffArray[3].Velocity, 0);
+}
+
+TEST_F(NoteMotion, PositionsReachTheRenderersThroughTheSharedBlock) {
+    Note* n = Draw(60, 100, 0, 1);
+    media->trackTime = 0.5f;
+    na->AnimateNotes();
+    const PropertySheet& block = n->noteSpriteRenderer->propertyBlock();
+    const ShaderValue* x = block.Find(Shader::PropertyToID("_PositionX"));
+    const ShaderValue* y = block.Find(Shader::PropertyToID("_PositionY"));
+    ASSERT_TRUE(x && y);
+    EXPECT_FLOAT_EQ(x->v.x, n->transform()->localPosition.x);
+    EXPECT_FLOAT_EQ(y->v.x, n->transform()->localPosition.y);
+}
+
+}  // namespace
+}  // namespace notestest

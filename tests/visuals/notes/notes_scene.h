@@ -1,0 +1,109 @@
+#pragma once
+// The managers' scene on the manual clock, in a data folder of its own, for the note visuals.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/BuildScene.h"
+#include "app/SceneSingleton.h"
+#include "midi/NoteOnEvent.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "platform/window.h"
+#include "playback/MIDIControl.h"
+#include "playback/MidiSequencer.h"
+#include "visuals/notes/Note.h"
+#include "visuals/notes/NoteAnimation.h"
+
+namespace notestest {
+
+// A file's note-on timed in seconds, as the sequencer's load leaves it.
+inline EventPtr<NoteOnEvent> NoteOn(int noteNumber, int velocity, float start, float duration = 1, int channel = 1) {
+    auto note = MakeEvent<NoteOnEvent>(int64_t(start * 1000), channel, noteNumber, velocity, 100);
+    note->StartTime = start;
+    note->Duration = duration;
+    note->EndTime = start + duration;
+    return note;
+}
+
+class NotesScene : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        window_ = Window::CreateOffscreenContext(320, 180).release();
+        RenderAssets::SetRoot(TONELUME_ASSETS);
+    }
+    // The context stays until the process ends: the scene's own GL caches outlive the suite.
+    static void TearDownTestSuite() { Engine::Reset(); }
+    static inline Window* window_ = nullptr;
+
+    void SetUp() override {
+        static const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("tonelume-notes-" + std::to_string(::getpid()));
+        data = root;
+        std::filesystem::remove_all(root);
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        Engine::Reset();
+        Time::UseManualClock(1.0 / 60.0);
+        BuildScene();
+        Engine::RunFrame();
+        scene = SceneSingleton::Instance;
+        media = MIDIControl::Instance;
+        na = NoteAnimation::Instance;
+        ASSERT_TRUE(scene);
+        ASSERT_TRUE(media);
+        ASSERT_TRUE(na);
+        ASSERT_TRUE(na->notes);
+        // The hub's own frame pass stays out of the way; the tests move notes themselves.
+        scene->visualizationPlaying = false;
+        scene->pianoRollMode = false;
+        scene->AnimationDirection = "down";
+        scene->NoteStyle = "pianoRoll";
+        scene->NoteDimensions = "2D";
+        scene->NoteOutlineOn = false;
+        scene->NoteGlowOn = false;
+        scene->NoteTextureOn = false;
+        scene->NoteLabelsOn = false;
+        scene->MIDIEditingOn = false;
+        scene->SyncerOpen = false;
+        scene->sceneWidth = 17.7f;
+        scene->sceneHeight = 10;
+        scene->animationWidth = 17.7f;
+        scene->animationHeight = 8;
+        scene->keyboardWidth = 17.7f;
+        scene->physicalAnimationSpeed = 2;
+        scene->PianoRollDistanceBuffer = 3;
+        scene->KeyboardHorizontalOffset = 0;
+        na->keyboardTop = 2;
+        media->trackTime = 0;
+    }
+    void TearDown() override {
+        Engine::Reset();
+        std::filesystem::remove_all(data);
+    }
+
+    std::vector<Note*> Notes() const {
+        std::vector<Note*> out;
+        for (Transform* t : na->notes->transform()->children())
+            if (auto n = t->gameObject()->GetComponent<Note>()) out.push_back(n.Get());
+        return out;
+    }
+    Note* Draw(int noteNumber, int velocity = 100, float start = 0, float duration = 1, int track = 0, int live = 0) {
+        na->DrawNote(NoteOn(noteNumber, velocity, start, duration), duration, track, live, live ? -1 : 0);
+        auto all = Notes();
+        return all.empty() ? nullptr : all.back();
+    }
+    // Destruction happens at the end of a frame.
+    void Flush() { Engine::RunFrame(); }
+
+    std::filesystem::path data;
+    Handle<SceneSingleton> scene;
+    Handle<MIDIControl> media;
+    Handle<NoteAnimation> na;
+};
+
+}  // namespace notestest
