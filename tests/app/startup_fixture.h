@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "app/SceneSingleton.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/file_activation.h"
@@ -69,4 +72,15 @@ class StartupSceneTest : public StartupTest {
         window_ = nullptr;
     }
     static inline Window* window_ = nullptr;
+
+    // Frames, a millisecond apart, until the scene is initialised; the platform services it waits
+    // for work in real time.
+    static void RunUntilInitialized() {
+        const auto start = std::chrono::steady_clock::now();
+        while (!(SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized) &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            Engine::RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 };
