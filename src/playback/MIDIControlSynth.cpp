@@ -6,6 +6,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <functional>
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryFiles.h"
@@ -13,10 +14,15 @@
 #include "platform/log.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
-#include "playback/SoundfontChooser.h"
+#include "playback/SoundfontImport.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
+#include "platform/render_sprite.h"
+#include "platform/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/ModalWindowTutorial.h"
+#include "ui/shell/TonelumeScrollerController.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -43,6 +49,25 @@ std::string Lower(std::string text) {
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void SetButtonLabels(const Handle<Label>& text, const Handle<Label>& highlight, const std::string& label) {
+    if (Label* l = text.Get()) l->SetText(label);
+    if (Label* l = highlight.Get()) l->SetText(label);
+}
+
+// The button's earlier click actions go; `action` is its only one.
+void BindButton(const Handle<Button>& button, std::function<void()> action) {
+    if (Button* b = button.Get()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(std::move(action));
+    }
+}
+
+int RowNamed(const std::vector<ScrollerRowData>& rows, const std::string& name) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Name == name) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
@@ -241,64 +266,66 @@ void MIDIControl::SoundfontFailedAlert(const std::string& soundfontName, const s
     }
     ::ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
     if (!alert) return;
-    auto set = [](const Handle<Label>& label, const std::string& text) {
-        if (Label* l = label.Get()) l->SetText(text);
-    };
-    set(alert->modalWindowTitle, "Soundfont Not Loaded");
-    set(alert->modalWindowTextComponent, "<b>" + soundfontName + "</b>\n\ncould not be loaded.\n\nThe sample " +
-                                             std::string(kSampleSoundfont) + " is used instead.\n");
-    set(alert->modalWindowOkButtonText, "Ok");
-    set(alert->modalWindowOkButtonHighlightText, "Ok");
-    if (Button* ok = alert->modalWindowOkButton.Get()) {
-        ok->onClick.RemoveAllListeners();
-        Handle<::UIManager> owner(ui);
-        ok->onClick.AddListener([owner] {
-            if (owner) owner->CloseModalAlertWindow(true);
-        });
-    }
+    if (Label* title = alert->modalWindowTitle.Get()) title->SetText("Soundfont Not Loaded");
+    if (Label* text = alert->modalWindowTextComponent.Get())
+        text->SetText("<b>" + soundfontName + "</b>\n\ncould not be loaded.\n\nThe sample " +
+                      std::string(kSampleSoundfont) + " is used instead.\n");
+    SetButtonLabels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Ok");
+    Handle<::UIManager> owner(ui);
+    BindButton(alert->modalWindowOkButton, [owner] {
+        if (owner) owner->CloseModalAlertWindow(true);
+    });
 }
 
 // ---------------------------------------------------------------- the chooser and the import
 
-void SoundfontChooser::SelectRowNamed(const std::string& name) {
-    selectedIndex = -1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].Name == name) {
-            selectedIndex = static_cast<int>(i);
-            break;
-        }
-    }
-}
-
-std::string SoundfontChooser::SelectedName() const {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(rows.size())) return {};
-    return rows[size_t(selectedIndex)].Name;
-}
-
 void UIManager::MIDISoundButtonAction() {
-    const MIDIControl* media = MIDIControl::Instance.Get();
-    const ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
-    SoundfontChooser chooser;
-    if (media) chooser.rows = media->soundfontFiles;
-    if (scene) chooser.SelectRowNamed(scene->MIDISound);
-    chooser.initialSelectedRow = chooser.selectedIndex;
-    soundfontChooser = std::move(chooser);
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!media) return;
+    OpenModalScrollerWindow(media->soundfontFiles, true, true, true, false, true, false, TextAnchor::MiddleCenter);
+    ::ModalWindowScrollSelection* window = ModalWindowScrollSelection.Get();
+    if (!window) return;
+    if (const ::SceneSingleton* scene = ::SceneSingleton::Instance.Get())
+        window->initialSelectedRow = RowNamed(media->soundfontFiles, scene->MIDISound);
+    if (Label* title = window->modalWindowScrollerTitle.Get()) title->SetText("Choose Soundfont File");
+    SetButtonLabels(window->modalWindowScrollerCancelButtonText, window->modalWindowScrollerCancelButtonHighlightText,
+                    "Cancel");
+    SetButtonLabels(window->modalWindowScrollerButton2Text, window->modalWindowScrollerButton2HighlightText,
+                    "Delete File");
+    SetButtonLabels(window->modalWindowScrollerButton3Text, window->modalWindowScrollerButton3HighlightText,
+                    "Import File");
+    SetButtonLabels(window->modalWindowScrollerOkButtonText, window->modalWindowScrollerOkButtonHighlightText,
+                    "Confirm");
+    Handle<::UIManager> self(this);
+    BindButton(window->modalWindowScrollerCancelButton, [self] {
+        if (self) self->CloseModalScrollerWindow(true);
+    });
+    BindButton(window->modalWindowScrollerButton2, [self] {
+        if (self) self->SoundfontChooserDeleteAction();
+    });
+    BindButton(window->modalWindowScrollerButton3, [self] {
+        if (self) self->AddSoundfontFile();
+    });
+    BindButton(window->modalWindowScrollerOkButton, [self] {
+        if (self) self->SoundfontChooserConfirmAction();
+    });
 }
 
-void UIManager::CloseSoundfontChooser() {
-    soundfontChooser.reset();
+std::string UIManager::ChosenSoundfont() {
+    const ::ModalWindowScrollSelection* window = ModalWindowScrollSelection.Get();
+    const TonelumeScrollerController* list = window ? window->modalWindowScrollerController.Get() : nullptr;
+    if (!list || !list->_data || list->selectedIndex < 0 || list->selectedIndex >= static_cast<int>(list->_data->size()))
+        return {};
+    return (*list->_data)[size_t(list->selectedIndex)].Name;
 }
 
 void UIManager::SoundfontChooserDeleteAction() {
-    if (!soundfontChooser) return;
-    const std::string name = soundfontChooser->SelectedName();
-    if (!name.empty()) DeleteFileAlert("Soundfont", name);
+    if (const std::string name = ChosenSoundfont(); !name.empty()) DeleteFileAlert("Soundfont", name);
 }
 
 void UIManager::SoundfontChooserConfirmAction() {
-    if (!soundfontChooser) return;
-    const std::string name = soundfontChooser->SelectedName();
-    CloseSoundfontChooser();
+    const std::string name = ChosenSoundfont();
+    CloseModalScrollerWindow(true);
     if (MIDIControl* media = MIDIControl::Instance.Get(); media && !name.empty())
         media->StartCoroutine(media->SetSoundfont(name));
 }
@@ -306,15 +333,28 @@ void UIManager::SoundfontChooserConfirmAction() {
 void UIManager::AddSoundfontFile() {
     switch (AppEnv::Platform()) {
         case RuntimePlatform::IPhone: {
-            TutorialWindowRequest help;
-            help.title = "Import Soundfont";
-            help.image = "iOSShareHelp";
-            help.secondButtonLabel = "Back";
-            help.fontSize = 18;
-            help.text =
-                "\u2022  Double Tap the file\n\n\u2022  Tap the Share button\n\n\u2022  Tap <b>More</b>\n\n"
-                "\u2022  Tap <b>Open in Tonelume</b>\n\n";
-            tutorialWindow = std::move(help);
+            OpenModalTutorialWindow(true, false, true, false, false, true, 18, false, TextAnchor::MiddleCenter);
+            ::ModalWindowTutorial* window = ModalWindowTutorial.Get();
+            if (!window) return;
+            if (Label* title = window->modalWindowTutorialTitle.Get()) title->SetText("Import Soundfont");
+            if (Label* text = window->modalWindowTutorialTextComponent.Get()) {
+                text->SetText(
+                    "\u2022  Double Tap the file\n\n\u2022  Tap the Share button\n\n\u2022  Tap <b>More</b>\n\n"
+                    "\u2022  Tap <b>Open in Tonelume</b>\n\n");
+            }
+            if (UIImage* image = window->modalWindowTutorialImage.Get()) {
+                try {
+                    image->sprite = Sprite::Load("iOSShareHelp");
+                } catch (const std::exception& e) {
+                    Log("AddSoundfontFile - ", e.what());
+                }
+            }
+            SetButtonLabels(window->modalWindowTutorialButton2Text, window->modalWindowTutorialButton2HighlightText,
+                            "Back");
+            Handle<::ModalWindowTutorial> tutorial(window);
+            BindButton(window->modalWindowTutorialButton2, [tutorial] {
+                if (tutorial) tutorial->CloseModalTutorialWindow();
+            });
             break;
         }
         case RuntimePlatform::Android:
@@ -341,9 +381,10 @@ void UIManager::AddSoundfontFileAfterOpen(const std::string& path) {
                                                      false, std::nullopt, "", "");
         // A refused file leaves the setting as it is.
         if (!stored.empty()) scene->MIDISound = stored;
-        if (soundfontChooser) {
-            soundfontChooser->rows = media->soundfontFiles;
-            soundfontChooser->SelectRowNamed(scene->MIDISound);
+        if (::ModalWindowScrollSelection* window = ModalWindowScrollSelection.Get()) {
+            window->initialData = &media->soundfontFiles;
+            window->initialSelectedRow = RowNamed(media->soundfontFiles, scene->MIDISound);
+            window->InitialReloadScroller();
         }
     }
     media->StartCoroutine(media->SetSoundfont(scene->MIDISound));

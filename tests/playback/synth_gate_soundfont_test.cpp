@@ -12,7 +12,10 @@
 #include "platform/ui_build.h"
 #include "platform/ui_label.h"
 #include "playback/noteroad_scene.h"
-#include "playback/SoundfontChooser.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/ModalWindowTutorial.h"
+#include "ui/shell/TonelumeScrollerController.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +133,14 @@ TEST_F(SoundfontChoice, ASoundfontThatFailsIsNotStoredAndTheSampleTakesOver) {
     const std::string saved = SavedPreferences();
     EXPECT_EQ(saved.find("broken.sf2"), std::string::npos);
     EXPECT_NE(saved.find("grand piano.sf2"), std::string::npos);
+
+    // The user is told.
+    ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->modalWindowTitle->text, "Soundfont Not Loaded");
+    EXPECT_NE(alert->modalWindowTextComponent->text.find("<b>broken.sf2</b>"), std::string::npos);
+    EXPECT_EQ(alert->modalWindowOkButtonText->text, "Ok");
+    EXPECT_TRUE(alert->modalWindowOkButton->gameObject()->activeSelf());
 }
 
 TEST_F(SoundfontChoice, TheNewestOfTwoChoicesWins) {
@@ -148,27 +159,24 @@ TEST_F(SoundfontChoice, TheChooserListsTheSoundfontsWithTheCurrentOneChosen) {
     AddToLibrary("studio.sf2");
     scene->MIDISound = "studio.sf2";
     ui->MIDISoundButtonAction();
-    ASSERT_TRUE(ui->soundfontChooser);
-    const SoundfontChooser& chooser = *ui->soundfontChooser;
-    EXPECT_EQ(chooser.title, "Choose Soundfont File");
-    EXPECT_TRUE(chooser.centredText);
-    EXPECT_EQ(chooser.cancelLabel, "Cancel");
-    EXPECT_EQ(chooser.secondLabel, "Delete File");
-    EXPECT_EQ(chooser.thirdLabel, "Import File");
-    EXPECT_EQ(chooser.confirmLabel, "Confirm");
-    ASSERT_GE(chooser.rows.size(), 3u) << "the library's files and the sample";
-    EXPECT_EQ(chooser.rows[size_t(chooser.initialSelectedRow)].Name, "studio.sf2");
+    ModalWindowScrollSelection* window = ui->ModalWindowScrollSelection.Get();
+    ASSERT_TRUE(window);
+    Engine::RunFrame();
+    Engine::RunFrame();  // the list selects its first row after a frame
+    EXPECT_EQ(window->modalWindowScrollerTitle->text, "Choose Soundfont File");
+    EXPECT_EQ(window->modalWindowScrollerCancelButtonText->text, "Cancel");
+    EXPECT_EQ(window->modalWindowScrollerButton2Text->text, "Delete File");
+    EXPECT_EQ(window->modalWindowScrollerButton3Text->text, "Import File");
+    EXPECT_EQ(window->modalWindowScrollerOkButtonText->text, "Confirm");
+    EXPECT_EQ(window->modalWindowScrollerOkButtonHighlightText->text, "Confirm");
+    EXPECT_FALSE(window->modalWindowScrollerButton4->gameObject()->activeSelf());
+    TonelumeScrollerController* list = window->modalWindowScrollerController.Get();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->_data, &media->soundfontFiles) << "the library's files and the samples";
+    EXPECT_EQ(ui->ChosenSoundfont(), "studio.sf2");
 
-    ui->soundfontChooser->SelectRowNamed("alpha.sf2");
-    ui->SoundfontChooserConfirmAction();
-    EXPECT_FALSE(ui->soundfontChooser) << "confirm closes the window";
-    ASSERT_TRUE(FinishLoading());
-    EXPECT_EQ(scene->MIDISound, "alpha.sf2");
-    EXPECT_EQ(media->midiStreamPlayer->SoundfontPath(), Library("alpha.sf2"));
-}
-
-TEST_F(SoundfontChoice, ImportingAsksForTheDesktopDialogOrShowsThePhoneHelp) {
-    ui->AddSoundfontFile();
+    // Import asks for the desktop dialog.
+    window->modalWindowScrollerButton3->Press();
     EXPECT_EQ(ui->OpenFileAsyncFunction, "AddSoundfontFile");
     ASSERT_TRUE(ui->openFileDialog);
     EXPECT_EQ(ui->openFileDialog->title, "Open Soundfont File");
@@ -177,17 +185,33 @@ TEST_F(SoundfontChoice, ImportingAsksForTheDesktopDialogOrShowsThePhoneHelp) {
     EXPECT_EQ(ui->openFileDialog->extensions, (std::vector<std::string>{"sf2", "SF2"}));
     EXPECT_FALSE(ui->openFileDialog->multiselect);
 
+    int alpha = -1;
+    for (size_t i = 0; i < media->soundfontFiles.size(); ++i)
+        if (media->soundfontFiles[i].Name == "alpha.sf2") alpha = int(i);
+    list->SelectRow(alpha);
+    window->modalWindowScrollerOkButton->Press();
+    ASSERT_TRUE(FinishLoading()) << "confirm loads the chosen SoundFont";
+    EXPECT_EQ(scene->MIDISound, "alpha.sf2");
+    EXPECT_EQ(media->midiStreamPlayer->SoundfontPath(), Library("alpha.sf2"));
+    for (int i = 0; i < 120 && ui->ModalWindowScrollSelectionPanel; ++i) Engine::RunFrame();
+    EXPECT_FALSE(ui->ModalWindowScrollSelectionPanel) << "and closes the window";
+}
+
+TEST_F(SoundfontChoice, OnTheIPhoneImportingShowsHowToShareTheFile) {
     setenv("TONELUME_PLATFORM", "ios", 1);
     ui->AddSoundfontFile();
     unsetenv("TONELUME_PLATFORM");
-    ASSERT_TRUE(ui->tutorialWindow);
-    EXPECT_EQ(ui->tutorialWindow->title, "Import Soundfont");
-    EXPECT_EQ(ui->tutorialWindow->image, "iOSShareHelp");
-    EXPECT_EQ(ui->tutorialWindow->secondButtonLabel, "Back");
-    EXPECT_EQ(ui->tutorialWindow->fontSize, 18);
-    EXPECT_EQ(ui->tutorialWindow->text,
+    ModalWindowTutorial* window = ui->ModalWindowTutorial.Get();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->modalWindowTutorialTitle->text, "Import Soundfont");
+    EXPECT_EQ(window->modalWindowTutorialTextComponent->text,
               "•  Double Tap the file\n\n•  Tap the Share button\n\n•  Tap <b>More</b>\n\n"
               "•  Tap <b>Open in Tonelume</b>\n\n");
+    EXPECT_EQ(window->modalWindowTutorialTextComponent->fontSize, 18);
+    EXPECT_EQ(window->modalWindowTutorialButton2Text->text, "Back");
+    EXPECT_TRUE(window->modalWindowTutorialButton2->gameObject()->activeSelf());
+    EXPECT_FALSE(window->modalWindowTutorialOkButton->gameObject()->activeSelf());
+    EXPECT_TRUE(ui->OpenFileAsyncFunction.empty()) << "no desktop dialog";
 }
 
 TEST_F(SoundfontChoice, ACancelledDialogReloadsTheCurrentSoundfont) {

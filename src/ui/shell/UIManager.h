@@ -9,7 +9,7 @@
 #include "platform/color.h"
 #include "platform/file_activation.h"
 #include "platform/scene.h"
-#include "playback/SoundfontChooser.h"
+#include "playback/SoundfontImport.h"
 
 class PostProcessVolume;
 class LiveCamera;
@@ -100,14 +100,13 @@ class UIManager : public Component {
     // The MIDI settings panel while it is open.
     Handle<::MIDISettingsClass> MIDISettingsClass;
 
-    // The SoundFont chooser and the SoundFont import (playback/MIDIControlSynth.cpp). The chooser,
-    // dialog and help window asked for are kept here until those windows land.
+    // The SoundFont chooser and the SoundFont import (playback/MIDIControlSynth.cpp). The desktop
+    // open-file dialog asked for is kept here until the file dialog lands.
     std::string OpenFileAsyncFunction;
-    std::optional<SoundfontChooser> soundfontChooser;
     std::optional<OpenFileDialogRequest> openFileDialog;
-    std::optional<TutorialWindowRequest> tutorialWindow;
     void MIDISoundButtonAction();
-    void CloseSoundfontChooser();
+    // The SoundFont chosen in the open list window, "" when none is.
+    std::string ChosenSoundfont();
     void SoundfontChooserDeleteAction();
     void SoundfontChooserConfirmAction();
     void AddSoundfontFile();
