@@ -64,6 +64,11 @@ void NoteAnimation::Start() {
     };
     glowSpriteCamera = makeCamera("GlowSpriteCamera", 20);
     noteSpriteCamera = makeCamera("NoteSpriteCamera", 21);
+    // The note shaders read their colour globals from the first frame on.
+    if (SceneSingleton* s = Scene(); s && GraphicsReady()) {
+        overlayColors.noteGlowMaterial = NoteGlowMaterial;
+        overlayColors.SetOverlayColor(*s);
+    }
 }
 
 bool NoteAnimation::GraphicsReady() {

@@ -14,6 +14,7 @@
 #include "platform/color.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "visuals/notes/NoteOverlayColors.h"
 
 class Note;
 class SceneSingleton;
@@ -135,8 +136,9 @@ class NoteAnimation : public Component {
     Color GetGradientColorAtNote(GameObject* container) const;
     Color NoteColorWithDarkness(Color x) const;
     Color GetLabelColor(int keyIndex, float track) const;
-    // Colour of a note at `opacity` through one renderer write.
     bool PerNoteColoring() const;
+    // The colour textures and globals, until the UI manager holds them.
+    NoteOverlayColors overlayColors;
 
     // --- meshes (NoteAnimationMeshes.cpp)
     std::vector<std::shared_ptr<Mesh>> baseMeshTemplate;

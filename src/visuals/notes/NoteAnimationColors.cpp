@@ -11,6 +11,7 @@
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteStyles.h"
 #include "visuals/notes/NoteColorMath.h"
+#include "visuals/notes/NoteOverlayColors.h"
 
 namespace {
 // Colour of notes in the sync panel while the panel's own colour is not published.
@@ -25,9 +26,7 @@ const T& At(const std::vector<T>& v, size_t i, const T& fallback) {
 
 bool NoteAnimation::PerNoteColoring() const {
     const SceneSingleton* s = Scene();
-    if (!s) return true;
-    return s->ColorMode == "twelveColor" || s->ColorMode == "track" ||
-           (!s->NoteTextureOn && s->ColorMode != "gradient");
+    return !s || NoteOverlayColors::PerNoteColoring(*s);
 }
 
 Color NoteAnimation::GetPitchColor(int keyIndex, float track, bool /*flag*/) const {

@@ -1,5 +1,6 @@
 #include "notes_scene.h"
 #include "visuals/notes/NoteColorMath.h"
+#include "visuals/notes/NoteOverlayColors.h"
 
 namespace notestest {
 namespace {
@@ -147,6 +148,61 @@ TEST_F(NoteColors, CircleLabelsTakeEightBitColours) {
     EXPECT_FLOAT_EQ(c.r, 128 / 255.0f);
     EXPECT_FLOAT_EQ(c.g, 64 / 255.0f);
     EXPECT_FLOAT_EQ(c.a, 128 / 255.0f);
+}
+
+}  // namespace
+}  // namespace notestest
+
+namespace notestest {
+namespace {
+
+class OverlayColors : public NotesScene {};
+
+TEST_F(OverlayColors, PerNoteModesUseAWhiteOverlayAndGradientsBuildOnlyWhenChanged) {
+    NoteOverlayColors o;
+    scene->ColorMode = "twelveColor";
+    scene->NoteTextureOn = false;
+    o.SetOverlayColor(*scene);
+    EXPECT_EQ(Shader::GetGlobalFloat("_TwelveColorBlending"), 1);
+    EXPECT_EQ(Shader::GetGlobalTexture("_NoteColorTex"), Texture::White());
+    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_AlbedoFactor"), scene->GlowMasterOn && scene->BloomOn
+                                                                 ? std::max(1 - 0.15f * scene->BloomIntensity, 0.5f)
+                                                                 : 1.0f);
+    scene->ColorMode = "gradient";
+    scene->isCreatingVideo = false;
+    o.SetOverlayColor(*scene);
+    ASSERT_TRUE(o.overlayTexture);
+    EXPECT_EQ(o.overlayTexture->width(), 591);
+    EXPECT_EQ(o.overlayTexture->height(), 591);
+    EXPECT_EQ(Shader::GetGlobalFloat("_TwelveColorBlending"), 0);
+    EXPECT_EQ(Shader::GetGlobalTexture("_NoteColorTex"), o.overlayTexture);
+    auto first = o.overlayTexture;
+    o.SetOverlayColor(*scene);
+    EXPECT_EQ(o.overlayTexture, first) << "an unchanged gradient is kept";
+    scene->GradientColors[0] = Color(0.1f, 0.9f, 0.3f, 1);
+    o.SetOverlayColor(*scene);
+    EXPECT_NE(o.overlayTexture, first);
+    scene->isCreatingVideo = true;
+    auto during = o.overlayTexture;
+    o.SetOverlayColor(*scene);
+    EXPECT_NE(o.overlayTexture, during) << "a video render always rebuilds, at the view's aspect";
+    EXPECT_NEAR(float(o.overlayTexture->width()) / o.overlayTexture->height(),
+                scene->sceneWidth / scene->animationHeight, 0.01f);
+}
+
+TEST_F(OverlayColors, VerticalGradientsRunFromTheBottomRow) {
+    scene->GradientColors = {Color(1, 0, 0, 1), Color(0, 0, 1, 1)};
+    scene->GradientPoints = {0, 1};
+    scene->NumberOfGradientColors = 2;
+    auto t = NoteOverlayColors::GenerateGradient(*scene, &scene->GradientColors, TextureWrapMode::Clamp,
+                                                 FilterMode::Point, 500, false, -1, "vertical", nullptr);
+    ASSERT_TRUE(t);
+    const Color32 bottom = t->pixels32().front(), top = t->pixels32().back();
+    EXPECT_EQ(bottom.r, 255);
+    EXPECT_EQ(bottom.b, 0);
+    EXPECT_GT(top.b, 250);
+    EXPECT_FALSE(NoteOverlayColors::GenerateGradient(*scene, nullptr, TextureWrapMode::Clamp, FilterMode::Point, 500,
+                                                     false, -1, "", nullptr));
 }
 
 }  // namespace
