@@ -192,7 +192,7 @@ void SceneSingleton::ParseCurrentPiece() {
 
     // The older form of the background switch, read once and then dropped (an absent one too).
     if (!p.BackgroundType || !p.BackgroundType->empty()) {
-        p.BackgroundColorOn = *p.BackgroundType == "singleColor";
+        p.BackgroundColorOn = p.BackgroundType && *p.BackgroundType == "singleColor";
         p.BackgroundType = "";
     }
     BackgroundType = p.BackgroundType;
