@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
@@ -278,6 +279,128 @@ Handle<GameObject> BuildScrollSelection() {
     return w.parts.go;
 }
 
+// A button bound to a help action, in a panel of its own so that the panel can be hidden.
+Handle<GameObject> HelpButton(Transform* parent, const std::string& panelName, const std::string& text,
+                              Handle<HelpClass> help, void (HelpClass::*action)(),
+                              Handle<UIImage>* image = nullptr) {
+    auto panel = CreateUIObject(panelName, parent);
+    auto fit = panel->AddComponent<LayoutElement>();
+    fit->preferredWidthValue = 130;
+    ButtonParts b = BuildButton(panel->transform(), panelName + "Button", text);
+    GetRect(b.go.Get())->Stretch();
+    b.button->onClick.AddPersistentListener([help, action] {
+        if (help) (help.Get()->*action)();
+    });
+    if (image) *image = b.background;
+    return panel;
+}
+
+Handle<GameObject> BuildHelp() {
+    auto root = CreateUIObject("HelpParentPanel");
+    GetRect(root.Get())->Stretch();
+    root->AddComponent<UIImage>()->color = UITheme::panel;
+    auto help = root->AddComponent<HelpClass>();
+
+    // The topic page: a text column and a picture column above a row of buttons.
+    auto page = CreateUIObject("HelpPanel", root.Get());
+    GetRect(page.Get())->Stretch(30, 80, 30, 30);
+    help->HelpPanel = page;
+    auto columns = page->AddComponent<HorizontalLayoutGroup>();
+    columns->spacing = 20;
+    auto textPanel = CreateUIObject("HelpTextPanel", page.Get());
+    Column(textPanel.Get(), 8);
+    textPanel->AddComponent<LayoutElement>()->flexibleWidthValue = 15;
+    help->HelpTextPanel = textPanel;
+    auto header = BuildLabel(textPanel->transform(), "HelpHeaderText", "", 26, TextAnchor::MiddleLeft);
+    header->bold = true;
+    Sized(header->gameObject(), 40);
+    help->HelpHeaderText = header->gameObject();
+    auto tonelume =
+        BuildLabel(textPanel->transform(), "TonelumeText", "Tonelume", 48, TextAnchor::MiddleCenter);
+    tonelume->bold = true;
+    Sized(tonelume->gameObject(), 120, 1);
+    help->TonelumeText = tonelume->gameObject();
+    ScrollViewParts scroll = BuildScrollView(textPanel->transform(), "HelpTextScrollView");
+    Sized(scroll.go.Get(), 200, 6);
+    help->HelpTextScrollView = scroll.go;
+    Column(scroll.content->gameObject(), 0, {10, 10, 8, 8});
+    scroll.content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    auto text = BuildLabel(scroll.content->transform(), "HelpText", "", 17, TextAnchor::MiddleLeft);
+    help->HelpText = text->gameObject();
+    help->EnterAppButtonPanel =
+        HelpButton(textPanel->transform(), "EnterAppButtonPanel", "Enter", help, &HelpClass::CloseHelp);
+    Sized(help->EnterAppButtonPanel.Get(), 40);
+    help->WelcomeSpacer = Container(textPanel->transform(), "WelcomeSpacer", 10);
+    help->UpdateButtonPanel =
+        HelpButton(textPanel->transform(), "UpdateButtonPanel", "", help, &HelpClass::UpdateButtonAction);
+    Sized(help->UpdateButtonPanel.Get(), 36);
+    help->UpdateButtonText = help->UpdateButtonPanel->transform()
+                                 ->Find("UpdateButtonPanelButton/UpdateButtonPanelButtonText")
+                                 ->gameObject()
+                                 ->GetComponent<Label>();
+    help->UpdateButtonSpacer = Container(textPanel->transform(), "UpdateButtonSpacer", 6);
+    help->VersionButtonText =
+        BuildLabel(textPanel->transform(), "VersionButtonText", "", 13, TextAnchor::MiddleCenter);
+    Sized(help->VersionButtonText->gameObject(), 20);
+    help->VersionButtonText->color = UITheme::textDim;
+
+    auto right = CreateUIObject("HelpRightColumn", page.Get());
+    right->AddComponent<LayoutElement>()->flexibleWidthValue = 10;
+    help->HelpScreenshotImagePanel = CreateUIObject("HelpScreenshotImagePanel", right.Get());
+    GetRect(help->HelpScreenshotImagePanel.Get())->Stretch();
+    auto shot = CreateUIObject("HelpScreenshotImage", help->HelpScreenshotImagePanel.Get());
+    GetRect(shot.Get())->Stretch();
+    shot->AddComponent<UIImage>()->preserveAspect = true;
+    help->HelpScreenshotImage = shot;
+    help->WelcomeRightPanel = CreateUIObject("WelcomeRightPanel", right.Get());
+    GetRect(help->WelcomeRightPanel.Get())->Stretch();
+    help->WelcomeImagePanel = CreateUIObject("WelcomeImagePanel", help->WelcomeRightPanel.Get());
+    GetRect(help->WelcomeImagePanel.Get())->Stretch();
+    help->WelcomeImageStill = CreateUIObject("WelcomeImageStill", help->WelcomeImagePanel.Get());
+    GetRect(help->WelcomeImageStill.Get())->Stretch();
+    help->WelcomeImageStill->AddComponent<UIImage>()->preserveAspect = true;
+
+    // The button row along the bottom.
+    auto row = CreateUIObject("HelpButtons", root.Get());
+    Place(GetRect(row.Get()), {0, 0}, {1, 0}, {30, 20}, {-30, 60});
+    auto h = row->AddComponent<HorizontalLayoutGroup>();
+    h->spacing = 10;
+    h->childForceExpandWidth = false;
+    help->HelpBackButtonPanel =
+        HelpButton(row->transform(), "HelpBackButtonPanel", "Back", help, &HelpClass::CloseHelp);
+    help->HelpIndexButtonPanel = HelpButton(row->transform(), "HelpIndexButtonPanel", "Index", help,
+                                            &HelpClass::HelpTableOfContentsAction);
+    HelpButton(row->transform(), "VideoTutorialsButtonPanel", "Tutorials", help,
+               &HelpClass::VideoTutorialsButtonAction, &help->VideoTutorialsButtonImage);
+    help->SupportForumPanel = HelpButton(row->transform(), "SupportForumPanel", "Support Forum", help,
+                                         &HelpClass::SupportForumButtonAction, &help->SupportButtonImage);
+    help->FAQButton = HelpButton(row->transform(), "FAQButton", "FAQ", help, &HelpClass::FAQButtonAction,
+                                 &help->FAQButtonImage);
+    help->ChangelogButton = HelpButton(row->transform(), "ChangelogButton", "Changelog", help,
+                                       &HelpClass::OpenChangelog, &help->ChangelogButtonImage);
+    help->FAQLaunchButton =
+        HelpButton(row->transform(), "FAQLaunchButton", "FAQ", help, &HelpClass::FAQButtonAction);
+    help->ChangelogLaunchButton =
+        HelpButton(row->transform(), "ChangelogLaunchButton", "Changelog", help, &HelpClass::OpenChangelog);
+    ToggleParts welcome = BuildToggle(row->transform(), "HelpShowWelcomeSwitch", "Show at launch");
+    welcome.go->AddComponent<LayoutElement>()->preferredWidthValue = 180;
+    help->HelpShowWelcomeSwitch = welcome.go;
+    welcome.toggle->onValueChanged.AddPersistentListener([help](bool) {
+        if (help) help->ShowWelcomeSwitchTapped();
+    });
+
+    // The table of contents over the page.
+    auto toc = CreateUIObject("HelpTableOfContentsPanel", root.Get());
+    GetRect(toc.Get())->Stretch(200, 80, 200, 30);
+    toc->AddComponent<UIImage>()->color = UITheme::panelRaised;
+    help->HelpTableOfContentsPanel = toc;
+    ListViewParts list = BuildListView(toc->transform(), "HelpTableOfContentsScroller");
+    GetRect(list.go.Get())->Stretch(10, 10, 10, 10);
+    help->HelpTableOfContentsScroller = list.go;
+    return root;
+}
+
 // Which parts a row template has.
 struct CellKind {
     bool checkbox = false;
@@ -358,6 +481,7 @@ void RegisterShellTemplates() {
     Register("UI/Tutorial Modal Window", BuildTutorial);
     Register("UI/SpecialAlertPanel", BuildSpecialAlert);
     Register("UI/Scroll Selection Modal Window", BuildScrollSelection);
+    Register("UI/HelpParentPanel", BuildHelp);
     // Row templates: name and second text; with a checkbox and a third text; with an inline input
     // field; with a palette preview and an input field.
     Register("UI/TonelumeCellView", [] { return BuildCell("TonelumeCellView", {}); });

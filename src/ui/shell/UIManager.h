@@ -194,7 +194,7 @@ class UIManager : public Component {
     Handle<GameObject> AVProCameraPanel;
     Handle<::ModalWindowAlert> ModalWindowAlert;
     Routine StartUIManager();
-    void OpenHelp(bool /*launch*/) {}
+    void OpenHelp(bool launch);
     void ToggleVFXEmittersOn(bool /*unused*/) {}
     void OpenModalAlertWindow(bool showText, bool showInput1, bool showInput2, bool showCancel, bool showButton2,
                               bool showButton3, bool showOk, float fontSize, bool showCheckbox, bool showButton4,
@@ -376,6 +376,21 @@ class UIManager : public Component {
     std::string gradientDirectionCache;
     std::vector<float> gradientPointsCache;
     int numberOfGradientColorsCache = 0;
+
+    // Help and welcome screens (UIManagerHelp.cpp); launch gives the welcome face's buttons.
+    void CloseHelp();
+    void HelpButtonTapped();
+    void SetHelpButtonActive();
+    void FAQButtonAction();
+    void SupportForumButtonAction();
+    void VideoTutorialsButtonAction();
+    void VideoGalleryButtonAction();
+    // Web pages of the build; left empty, nothing is opened.
+    std::string FAQPageURL;
+    std::string SupportForumURL;
+    std::string VideoTutorialsURL;
+    std::string VideoGalleryURL;
+    std::string StorePageURL;
 
     // What the window flow calls of the settings frame, the indicator and the performance-video
     // box; they do nothing until those land.

@@ -8,6 +8,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
@@ -274,8 +275,11 @@ void UIManager::ShowHideMainSettingsPanel(bool show) {
 
 void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
     // Handlers of lists whose panels have not landed yet take nothing here.
-    if (scrollerName == "SaveFileScroller")
+    if (scrollerName == "HelpTableOfContentsScroller") {
+        if (auto help = HelpClass.As<::HelpClass>()) help->HelpSectionClicked(row);
+    } else if (scrollerName == "SaveFileScroller") {
         SaveFileScrollerRowSelected(row);
-    else if (scrollerName == "PieceScroller" || scrollerName == "PieceScrollerPlayer")
+    } else if (scrollerName == "PieceScroller" || scrollerName == "PieceScrollerPlayer") {
         PieceScrollerRowSelected(row);
+    }
 }

@@ -1,0 +1,70 @@
+// Opening and closing the help window, the settings panel's help button and the web pages.
+
+#include "app/SceneSingleton.h"
+#include "platform/app_env.h"
+#include "platform/scene.h"
+#include "ui/shell/HelpClass.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+void OpenPage(const std::string& url) {
+    if (!url.empty()) AppEnv::OpenURL(url);
+}
+}  // namespace
+
+void UIManager::OpenHelp(bool launch) {
+    if (HelpParentPanel) {
+        HelpParentPanel->SetActive(true);
+    } else {
+        CheckSettingsCanvasActive();
+        HelpParentPanel = Instantiate("UI/HelpParentPanel", SettingsCanvas->transform());
+        HelpParentPanel->transform()->localScale = {1, 1, 1};
+        HelpClass = HelpParentPanel->GetComponent<::HelpClass>();
+    }
+    ::HelpClass* help = HelpClass.As<::HelpClass>().Get();
+    if (help) help->ToggleLaunchUI(launch);
+    CheckSettingsCanvasActive();
+    if (SettingsPanel) SettingsPanel->SetActive(false);
+    if (SettingsIndicatorOpen) HideSettingsIndicator();
+    if (SceneSingleton* s = SceneSingleton::Instance.Get(); s && s->MinimizeVisualOn)
+        s->SetAspect(false, false, false);
+    if (help) {
+        if (help->HelpTableOfContentsPanel) help->HelpTableOfContentsPanel->SetActive(false);
+        if (help->HelpPanel) help->HelpPanel->SetActive(true);
+    }
+}
+
+void UIManager::CloseHelp() {
+    HelpClass.Reset();
+    Destroy(HelpParentPanel);
+    HelpParentPanel.Reset();
+    UpdateCanvasScaler();
+    if (SettingsPanelOpen)
+        OpenSettingsPanel(false);
+    else
+        ShowSettingsIndicator();
+}
+
+void UIManager::HelpButtonTapped() {
+    OpenHelp(false);
+}
+
+void UIManager::SetHelpButtonActive() {
+    // The help button belongs to the settings panel frame; without the frame nothing changes.
+}
+
+void UIManager::FAQButtonAction() {
+    OpenPage(FAQPageURL);
+}
+
+void UIManager::SupportForumButtonAction() {
+    OpenPage(SupportForumURL);
+}
+
+void UIManager::VideoTutorialsButtonAction() {
+    OpenPage(VideoTutorialsURL);
+}
+
+void UIManager::VideoGalleryButtonAction() {
+    OpenPage(VideoGalleryURL);
+}
