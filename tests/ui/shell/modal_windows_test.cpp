@@ -261,4 +261,21 @@ TEST_F(ModalWindowsTest, MainSettingsPanelsAreShownAndHiddenByTag) {
     EXPECT_TRUE(tab->activeSelf());
 }
 
+TEST_F(ModalWindowsTest, AButtonOfAnAlertMayOpenTheNextAlert) {
+    ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt,
+                             false);
+    Bind(Alert()->modalWindowOkButton, Alert()->modalWindowOkButtonText,
+         Alert()->modalWindowOkButtonHighlightText, "Next", [this] {
+             ui->OpenModalAlertWindow(true, false, false, true, false, false, false, 18, false, false,
+                                      std::nullopt, false);
+             ui->ModalWindowAlert->modalWindowTitle->text = "Second";
+         });
+    Settle();
+    es->Click(Alert()->modalWindowOkButton->gameObject());
+    Settle();
+    ASSERT_TRUE(Alert());
+    EXPECT_EQ(Alert()->modalWindowTitle->text, "Second");
+    EXPECT_FALSE(Shown(Alert()->modalWindowOkButton));
+}
+
 }  // namespace
