@@ -65,8 +65,6 @@ class NoteAnimation : public Component {
     float whiteKeyWidthFactor = 1.6f;
     float minimumDrawSize = 0.33f;
     float circleBaseDiameter = 0.6f;
-    // Top edge of the keyboard in the notes' frame, until the keyboard publishes its own.
-    float keyboardTop = 0;
 
     // --- per-note random values
     int zOffsetSeed = 0;

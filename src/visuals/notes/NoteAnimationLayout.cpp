@@ -25,12 +25,12 @@ constexpr float kEditorInterfaceTop = 0;
 }  // namespace
 
 bool NoteAnimation::IsWhiteKey(int keyIndex) {
-    const int c = ((keyIndex % 12) + 12) % 12;  // 0 = A
-    return !(c == 1 || c == 4 || c == 6 || c == 9 || c == 11);
+    return KeyboardAnimation::isWhiteKey(keyIndex);
 }
 
 float NoteAnimation::KeyboardTop() const {
-    return keyboardTop;
+    const KeyboardAnimation* k = KeyboardAnimation::Instance.Get();
+    return k ? k->keyboardTop : 0;
 }
 
 float NoteAnimation::GetNotePositionValue(float pitch, bool distort) const {

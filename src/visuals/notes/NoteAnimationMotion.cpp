@@ -1,5 +1,6 @@
 // Note motion, release and removal.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/SceneSingleton.h"
@@ -227,5 +228,19 @@ void NoteAnimation::RemoveAllNotes() {
 }
 
 void NoteAnimation::RenameKeysUp() {
-    // The key objects are the keyboard's; until it publishes them there is nothing to rename.
+    const SceneSingleton* s = Scene();
+    MIDIControl* midi = Midi();
+    KeyboardAnimation* kb = KeyboardAnimation::Instance.Get();
+    if (!s || !midi || !kb) return;
+    GameObject* parent = s->Keyboard3DOn ? kb->keys.Get() : kb->keys2D.Get();
+    if (!parent) return;
+    const auto& keys = midi->NotesOnOffArray;
+    const int count = std::min(parent->transform()->childCount(), static_cast<int>(keys.size()));
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<int>(keys[static_cast<size_t>(i)].Velocity) != 0) continue;
+        GameObject* key = nullptr;
+        if (s->Keyboard3DOn) key = parent->transform()->GetChild(i)->gameObject();
+        else if (i < static_cast<int>(kb->pianoKeysList.size())) key = kb->pianoKeysList[static_cast<size_t>(i)].Get();
+        if (key) key->name = "off";
+    }
 }

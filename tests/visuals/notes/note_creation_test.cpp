@@ -54,7 +54,7 @@ TEST_F(NoteCreation, StartPositionsFollowTheDirection) {
     EXPECT_FLOAT_EQ(left->transform()->localPosition.x, W / 2 + 3 + W * 0.25f);
     scene->AnimationDirection = "up";
     Note* up = Draw(60);
-    EXPECT_FLOAT_EQ(up->transform()->localPosition.y, na->keyboardTop);
+    EXPECT_FLOAT_EQ(up->transform()->localPosition.y, KeyboardAnimation::Instance->keyboardTop);
 }
 
 TEST_F(NoteCreation, ChannelColoursUseTheChannelsPlaceOrMinusOne) {

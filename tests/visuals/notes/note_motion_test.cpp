@@ -17,12 +17,12 @@ TEST_F(NoteMotion, DownwardNotesFollowTheTrackTime) {
         EXPECT_FLOAT_EQ(n->transform()->localPosition.y, c.y) << c.time;
         EXPECT_FLOAT_EQ(n->age, c.time - 2);
     }
-    const float kt = na->keyboardTop;
+    const float kt = KeyboardAnimation::Instance->keyboardTop;
     EXPECT_NEAR(n->animationProgress, std::clamp(1 - (H + 3 - 2.5f * speed - kt) / (H - kt), 0.0f, 1.0f), 1e-6f);
 }
 
 TEST_F(NoteMotion, DepthGrowsWithProgressAndFarNotesAreClamped) {
-    na->keyboardTop = 9;  // a thin view, so a note just below 2H is far behind in progress
+    KeyboardAnimation::Instance->keyboardTop = 9;  // a thin view, so a note just below 2H is far behind in progress
     Note* n = Draw(60, 100, 3, 1);
     media->trackTime = 0;
     na->AnimateNotes();
@@ -81,6 +81,23 @@ TEST_F(NoteMotion, ReleasesFollowTheKeysThePedalAndTheMode) {
     media->NotesOnOffArray[size_t(held->pitch)].Velocity = 90;
     na->RemoveActiveNotesNotInSustain(true, true, false);
     EXPECT_TRUE(held->activeNote);
+}
+
+TEST_F(NoteMotion, KeysThatAreUpAreNamedOff) {
+    KeyboardAnimation* kb = KeyboardAnimation::Instance.Get();
+    ASSERT_TRUE(kb);
+    if (kb->pianoKeysList.size() < 88) kb->StartCoroutine(kb->StartKeyboardAnimation());
+    if (kb->pianoKeysList.size() < 88 || !kb->keys2D) GTEST_SKIP() << "the 2D keyboard is not built here";
+    scene->Keyboard3DOn = false;
+    kb->pianoKeysList[5]->name = "on";
+    kb->pianoKeysList[6]->name = "on";
+    media->NotesOnOffArray[6].Velocity = 80;
+    na->RemoveActiveNotesNotInSustain(true, false, false);
+    EXPECT_EQ(kb->pianoKeysList[5]->name, "off");
+    EXPECT_EQ(kb->pianoKeysList[6]->name, "on");
+    kb->pianoKeysList[5]->name = "on";
+    na->RemoveActiveNotesNotInSustain(true, true, false);
+    EXPECT_EQ(kb->pianoKeysList[5]->name, "on") << "kept when asked";
 }
 
 TEST_F(NoteMotion, ReleasedCircleNotesWidenFasterUpwardAndForBlurredCircles) {

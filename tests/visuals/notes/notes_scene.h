@@ -19,6 +19,7 @@
 #include "playback/MidiSequencer.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace notestest {
 
@@ -78,7 +79,7 @@ class NotesScene : public ::testing::Test {
         scene->physicalAnimationSpeed = 2;
         scene->PianoRollDistanceBuffer = 3;
         scene->KeyboardHorizontalOffset = 0;
-        na->keyboardTop = 2;
+        KeyboardAnimation::Instance->keyboardTop = 2;
         media->trackTime = 0;
     }
     void TearDown() override {
