@@ -13,6 +13,7 @@
 #include "platform/main_queue.h"
 #include "platform/prefs_store.h"
 #include "platform/store.h"
+#include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 
@@ -191,6 +192,8 @@ SceneSingleton::VersionListParse SceneSingleton::ParseVersionList(const BackendR
 
 void SceneSingleton::ShowUpdateNotice() {
     if (mostRecentVersion == appVersion || !updateAvailable || !UIManager) return;
-    // An open help window fills its update panel from these fields itself; otherwise it opens.
-    if (!UIManager->HelpClass) UIManager->OpenHelp(false);
+    if (::HelpClass* help = UIManager->HelpClass.As<::HelpClass>().Get())
+        help->UpdateUpdatePanel();
+    else
+        UIManager->OpenHelp(false);
 }

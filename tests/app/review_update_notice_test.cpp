@@ -11,6 +11,8 @@
 #include "platform/main_queue.h"
 #include "platform/scene.h"
 #include "startup_fixture.h"
+#include "platform/ui.h"
+#include "ui/shell/HelpClass.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -149,10 +151,18 @@ class UpdateNoticeTest : public StartupTest {
   protected:
     void SetUp() override {
         StartupTest::SetUp();
+        UIScreen::SetOverride(1280, 720, 107);
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
-        state->UIManager = GameObject::Create("UIManager")->AddComponent<UIManager>();
+        state->SetEnabled(false);  // no start-up here: only the notice
+        ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+        state->UIManager = ui;
         state->appVersion = "3.0";
     }
+    void TearDown() override {
+        StartupTest::TearDown();
+        UIScreen::ClearOverride();
+    }
+    HelpClass* Help() const { return ui->HelpClass.As<HelpClass>().Get(); }
     // The store answers with `entries` from a thread of its own; the main thread has not yet drained.
     void Answer(const std::vector<std::string>& entries) {
         BackendClient::SetTransport([entries, this](const std::string& className, const std::string& id) {
@@ -166,6 +176,7 @@ class UpdateNoticeTest : public StartupTest {
     }
 
     Handle<SceneSingleton> state;
+    Handle<UIManager> ui;
     std::string askedClass, askedId;
 };
 
@@ -181,6 +192,31 @@ TEST_F(UpdateNoticeTest, TheWorkersResultReachesTheFieldsOnlyThroughTheMainThrea
     EXPECT_EQ(state->versionInformation[1].SecondaryText, "B");
     EXPECT_TRUE(state->updateAvailable);
     EXPECT_EQ(state->mostRecentVersion, "3.0.5") << "the last entry, although 3.1 is higher";
+    ASSERT_NE(Help(), nullptr) << "the help window opens with the notice";
+    EXPECT_EQ(Help()->UpdateButtonText->text, "Update to 3.0.5");
+    EXPECT_TRUE(Help()->UpdateButtonPanel->activeSelf());
+}
+
+TEST_F(UpdateNoticeTest, AnOpenHelpWindowShowsTheNoticeInPlace) {
+    ui->OpenHelp(true);
+    Engine::RunFrame();
+    HelpClass* help = Help();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->UpdateButtonPanel->activeSelf());
+    Answer({"3.2-----A"});
+    Engine::RunFrame();
+    EXPECT_EQ(Help(), help) << "the same window";
+    EXPECT_EQ(help->UpdateButtonText->text, "Update to 3.2");
+    EXPECT_TRUE(help->UpdateButtonPanel->activeSelf());
+}
+
+TEST_F(UpdateNoticeTest, NothingNewerShowsNothingButListsTheVersions) {
+    state->appVersion = "3.1";
+    Answer({"3.0-----X", "3.1-----Y"});
+    Engine::RunFrame();
+    EXPECT_EQ(Names(state->versionInformation), (std::vector<std::string>{"3.0", "3.1"}));
+    EXPECT_FALSE(state->updateAvailable);
+    EXPECT_EQ(Help(), nullptr);
 }
 
 TEST_F(UpdateNoticeTest, ABadEntryKeepsTheRowsBeforeItButSetsNoMostRecentVersion) {
@@ -189,6 +225,7 @@ TEST_F(UpdateNoticeTest, ABadEntryKeepsTheRowsBeforeItButSetsNoMostRecentVersion
     EXPECT_EQ(Names(state->versionInformation), (std::vector<std::string>{"3.1"}));
     EXPECT_TRUE(state->updateAvailable);
     EXPECT_EQ(state->mostRecentVersion, "");
+    EXPECT_EQ(Help(), nullptr) << "no notice";
 }
 
 TEST_F(UpdateNoticeTest, AnUnreachableStoreChangesNothing) {
