@@ -88,6 +88,24 @@ TEST_F(NoteRender, ANoteIsDrawnWhereItsTimePutsIt) {
     EXPECT_LT(beside.r, 30);
 }
 
+TEST_F(NoteRender, CircleNotesShowTheirHeadAtTheirTime) {
+    scene->NoteStyle = "clearCircle";
+    scene->ColorMode = "singleColor";
+    scene->KeyColor = Color(0.1f, 1, 0.2f, 1);
+    scene->NoteOpacity = 1;
+    na->overlayColors.SetOverlayColor(*scene);
+    Note* n = Draw(60, 127, 1, 1);
+    media->trackTime = 1 + 3.0f / scene->physicalAnimationSpeed + 2;
+    na->AnimateNotes();
+    const Vector3 c = n->transform()->localPosition;
+    Image img = Render()->ReadPixels();
+    const Color32 head = At(img, c.x, c.y + n->notePositionY, scene->sceneWidth, scene->sceneHeight);
+    EXPECT_GT(head.g, 100);
+    EXPECT_GT(head.g, 2 * head.r);
+    const Color32 beside = At(img, c.x + 2, c.y + n->notePositionY, scene->sceneWidth, scene->sceneHeight);
+    EXPECT_LT(beside.g, 30);
+}
+
 TEST_F(NoteRender, NotesOfOneLookDrawInOneBatch) {
     scene->GlowMasterOn = false;
     BuildSprites();

@@ -49,6 +49,8 @@ TEST_F(NoteRenderers, ClearCirclesShorterThanHalfTheirDiameterShowNoStreak) {
     scene->NoteStyle = "clearCircle";
     Note* n = Draw(60, 127, 0, 0.05f);  // length 0.1 against a diameter of 1
     ASSERT_TRUE(n->traceSpriteRenderer);
+    ASSERT_TRUE(na->NoteNoStreak && na->NoteFullStreak && na->NoteTraceBlurred) << "the circle sprites load";
+    EXPECT_EQ(na->NoteNoStreak->border().x, 64);
     EXPECT_EQ(n->noteSpriteRenderer->sprite, na->NoteNoStreak);
     EXPECT_EQ(n->traceSpriteRenderer->sprite, na->NoteNoStreak);
     EXPECT_FLOAT_EQ(n->traceStartScale, n->circleNoteScaler);
