@@ -120,3 +120,36 @@ TEST_F(NoteRender, NotesOfOneLookDrawInOneBatch) {
 
 }  // namespace
 }  // namespace notestest
+
+namespace notestest {
+namespace {
+
+class NoteSpriteRequests : public NotesScene {};
+
+TEST_F(NoteSpriteRequests, WaitingRequestsGiveWayToTheNewestAndCirclesNeverBuild) {
+    scene->GlowMasterOn = false;
+    na->creatingNoteSprites = true;  // a build under way
+    RoutineHandle older = na->StartCoroutine(na->CreateNoteSprites());
+    RoutineHandle newer = na->StartCoroutine(na->CreateNoteSprites());
+    EXPECT_TRUE(older.Running());
+    EXPECT_TRUE(newer.Running());
+    na->creatingNoteSprites = false;
+    Engine::RunFrame();
+    EXPECT_FALSE(older.Running());
+    EXPECT_FALSE(newer.Running());
+    EXPECT_TRUE(na->noteSprite) << "the newest request built";
+    auto built = na->noteSprite;
+    scene->NoteStyle = "clearCircle";
+    na->StartCoroutine(na->CreateNoteSprites());
+    EXPECT_EQ(na->noteSprite, built) << "circle styles keep the previous sprites";
+}
+
+TEST_F(NoteSpriteRequests, ABuildThatCannotRenderStillEndsItsBusyFlag) {
+    scene->NoteStyle = "pianoRoll";
+    DestroyImmediate(na->glowSpriteCamera->gameObject());
+    na->StartCoroutine(na->CreateNoteSprites());
+    EXPECT_FALSE(na->creatingNoteSprites);
+}
+
+}  // namespace
+}  // namespace notestest
