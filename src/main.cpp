@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/BuildScene.h"
+#include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
@@ -18,7 +19,6 @@
 #include "platform/log.h"
 #include "platform/render_device.h"
 #include "platform/time.h"
-#include "platform/ui_draw.h"
 #include "platform/window.h"
 
 namespace {
@@ -60,16 +60,7 @@ int main(int argc, char** argv) {
     }
 
     BuildScene();
-    Engine::SetDrawHook([&window] {
-        RenderView view;
-        view.width = window->DrawableWidth();
-        view.height = window->DrawableHeight();
-        if (SceneSingleton::Instance) view.background = SceneSingleton::Instance->BackgroundColor;
-        DrawList nothing;
-        GraphicsDevice::Execute(view, nothing);
-        // The settings canvas and its windows over the finished scene.
-        UIRenderer::DrawCanvases();
-    });
+    Engine::SetDrawHook([&window] { DrawFrame(*window); });
 
     int refresh = Window::GetScreen().refreshRate;
     int swapInterval = -2;  // not applied yet

@@ -1,0 +1,12 @@
+#include "app/DrawFrame.h"
+
+#include "platform/render_scene.h"
+#include "platform/ui_draw.h"
+#include "platform/window.h"
+
+void DrawFrame(Window& window) {
+    // Every enabled camera by depth, the overlay with its main camera.
+    RenderPipeline::RenderFrame(window);
+    // The settings canvas and its windows over the finished scene.
+    UIRenderer::DrawCanvases();
+}
