@@ -10,22 +10,14 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/window.h"
+#include "support/gl_suite.h"
 #include "settings/settings_scene.h"
 
 class PiecesSceneTest : public SettingsSceneTest {
   protected:
     // A piece change starts the note-texture and background loads, which make textures.
-    static void SetUpTestSuite() {
-        window_ = Window::CreateOffscreenContext().release();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-    }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
-    static inline Window* window_ = nullptr;
+    static void SetUpTestSuite() { GlSuite::Open(); }
+    static void TearDownTestSuite() { GlSuite::Close(); }
 
     void SetUp() override {
         SettingsSceneTest::SetUp();

@@ -8,23 +8,15 @@
 #include "platform/render.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "support/gl_suite.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/KeyboardLightHolders.h"
 
 class KeyboardScene : public ::testing::Test {
   protected:
     // The key sprites are textures, so the suite needs a GL context.
-    static void SetUpTestSuite() {
-        window_ = Window::CreateOffscreenContext().release();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-    }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
-    static inline Window* window_ = nullptr;
+    static void SetUpTestSuite() { GlSuite::Open(); }
+    static void TearDownTestSuite() { GlSuite::Close(); }
 
     void SetUp() override {
         Engine::Reset();
