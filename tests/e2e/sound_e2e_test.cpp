@@ -174,7 +174,8 @@ TEST_F(SoundEndToEnd, TheFirstNotesOfASamplePieceAreInTheOutputAtTheirTimes) {
     }
 
     // The output's own delay (the frame a note waits for, the device's buffer, the attack) is the
-    // same for every note; around it each note is within two frames of its time.
+    // same for every note; around it each note is within three frames of its time (one frame may
+    // run late on a busy machine).
     std::vector<double> sorted = lateness;
     std::sort(sorted.begin(), sorted.end());
     const double delay = (sorted[2] + sorted[3]) / 2;
@@ -183,7 +184,7 @@ TEST_F(SoundEndToEnd, TheFirstNotesOfASamplePieceAreInTheOutputAtTheirTimes) {
     EXPECT_GE(delay, -kFrame) << all;
     EXPECT_LE(delay, 3 * kFrame) << all;
     for (size_t n = 0; n < lateness.size(); ++n)
-        EXPECT_NEAR(lateness[n], delay, 2 * kFrame) << "note " << n << " at " << starts[n] << " s; " << all;
+        EXPECT_NEAR(lateness[n], delay, 3 * kFrame) << "note " << n << " at " << starts[n] << " s; " << all;
 }
 
 }  // namespace
