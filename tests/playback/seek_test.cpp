@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/midicontrol_scene.h"
+#include "visuals/notes/NoteAnimation.h"
 
 using namespace hubtest;
 
@@ -95,6 +96,31 @@ TEST_F(Seek, TheAudioIsPlacedByItsOffsetAndNeverPastItsEnd) {
         SeekTo(2);
         EXPECT_NEAR(hub->audioSource->Time(), expected, 1e-3) << "offset " << offset;
     }
+}
+
+// Handles of the note objects on screen.
+std::vector<Handle<GameObject>> NotesOnScreen(const NoteAnimation& notes) {
+    std::vector<Handle<GameObject>> out;
+    for (Transform* child : notes.notes->transform()->children()) out.push_back(child->gameObject());
+    return out;
+}
+
+TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
+    LoadPiece(20, false);
+    SeekTo(1);
+    const std::vector<Handle<GameObject>> before = NotesOnScreen(*hub->NoteAnimation);
+    ASSERT_FALSE(before.empty()) << "the notes of the last seconds are drawn";
+
+    hub->RedrawVisuals(false, true, false, true);
+    FrameAt(now + 1.0 / 60);
+    const std::vector<Handle<GameObject>> kept = NotesOnScreen(*hub->NoteAnimation);
+    EXPECT_EQ(kept.size(), before.size()) << "no note is drawn twice";
+    for (const Handle<GameObject>& note : before) EXPECT_TRUE(note) << "an unchanged note stays";
+
+    hub->RedrawVisuals(false, false, false, true);
+    FrameAt(now + 1.0 / 60);  // destroyed objects go at the end of the frame
+    EXPECT_EQ(NotesOnScreen(*hub->NoteAnimation).size(), before.size());
+    for (const Handle<GameObject>& note : before) EXPECT_FALSE(note) << "a full redraw recreates every note";
 }
 
 }  // namespace
