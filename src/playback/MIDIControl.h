@@ -333,6 +333,7 @@ class MIDIControl : public Component, public MIDIControlSettings {
                                      bool /*OverrideRequestCheck*/) {
         co_return;
     }
+    void StartVideosAfterSeek() {}
     void UseMIDIJackUpdate() {}
     void ColorizeBackground() {}
     void CountNotes() {}
