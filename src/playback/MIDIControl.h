@@ -224,6 +224,15 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // time / length, or 0 when the length is 0 or not a number.
     static float RelativeTrackPosition(double time, double length);
 
+    // --- seeking (MIDIControlSeek.cpp). The seek's target is the current trackTime; the caller
+    // starts the returned routine. Only the newest of overlapping seeks finishes.
+    Routine SeekToTrackTime(bool disableLogging, bool seekVideo, bool RestoreSelection, bool OptimizedRedraw,
+                            bool SpeedRedraw, bool ResetSynth);
+    // A seek at the current time that leaves the videos where they are.
+    void RedrawVisuals(bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw, bool ResetSynth);
+    // The playback sliders and time labels of the open panels follow trackTime.
+    void UpdateTimeLabels();
+
     // --- loading a track (MIDIControlLoad.cpp)
     Routine LoadTrack(bool keepTrackTime);
     void LoadMIDI(bool disableLogging, bool seek, bool ResetSynth);
@@ -371,12 +380,6 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // What the settings dispatcher, the preferences load and this hub call of Parts still to come;
     // they do nothing until their subsystems land.
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
-    void RedrawVisuals(bool /*RestoreSelection*/, bool /*OptimizedRedraw*/, bool /*SpeedRedraw*/,
-                       bool /*ResetSynth*/) {}
-    Routine SeekToTrackTime(bool /*disableLogging*/, bool /*seekVideo*/, bool /*RestoreSelection*/,
-                            bool /*OptimizedRedraw*/, bool /*SpeedRedraw*/, bool /*ResetSynth*/) {
-        co_return;
-    }
     Routine SeekPerformanceVideoTime(int /*videoSeekFrameBuffer*/, bool /*forcePlay*/,
                                      bool /*OverrideRequestCheck*/) {
         co_return;
@@ -388,7 +391,6 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void VideoFrameReady(int64_t /*frame*/) {}
     void VideoStarted() {}
     void OnPerformanceMediaPlayerEvent(const std::string& /*eventType*/) {}
-    void UpdateTimeLabels() {}
     void SetRendererColor(const Handle<MeshRenderer>& /*renderer*/, Color /*color*/) {}
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
@@ -409,6 +411,11 @@ class MIDIControl : public Component, public MIDIControlSettings {
     Routine SendLightTable(uint32_t modeCode, const char* name);
     void StartLightTable(uint32_t modeCode);
     int lightTableRequest_ = 0;
+    bool SeekSuperseded(int localSeekRequest) const;
+    // The MIDI side of a seek; false when a newer seek took over on the way.
+    bool PositionMIDIForSeek(int localSeekRequest, bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw,
+                             bool ResetSynth);
+    bool CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw);
     Routine DecodeAudioClip(std::string path, AudioType type, const char* failure);
     void WireSceneReferences();
     void CreateSequencers();
