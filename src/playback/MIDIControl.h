@@ -384,6 +384,7 @@ class MIDIControl : public Component, public MIDIControlSettings {
                                      bool /*OverrideRequestCheck*/) {
         co_return;
     }
+    void StartVideosAfterSeek() {}
     void CountNotes() {}
     Routine LoadAVProVideo(std::string /*fileName*/, std::shared_ptr<VideoPlayer> /*mediaPlayer*/) { co_return; }
     void LoadVideos() {}

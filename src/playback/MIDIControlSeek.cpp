@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
+#include "editor/NoteOperations.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "playback/MIDIControl.h"
@@ -166,7 +167,7 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
             if (event->CommandCode() != MidiCommandCode::NoteOn) continue;
             EventPtr<NoteOnEvent> note = EventCast<NoteOnEvent>(event);
             if (!note) continue;
-            (void)RestoreSelection;  // the editor's saved selection is not kept yet
+            if (RestoreSelection && NoteOperations && NoteOperations->InSavedSelection(*note)) note->Scheduled = true;
             if (note->Scheduled && !note->Drawn)
                 CustomNoteOnHandler(note, "pianoRollNotes", note->Track, true, note->EventIndex);
             if (main.IsNoteActive(*note) && note->Velocity() >= 1 && note->OffEvent()) {
@@ -265,8 +266,10 @@ Routine MIDIControl::SeekToTrackTime(bool disableLogging, bool seekVideo, bool R
         if (::Background* bg = Background.Get()) bg->SetBackgroundVideoOpacity(scene->BackgroundImageOpacity / 100.0f);
     }
 
+    if (!scene->isRenderingAudio) StartVideosAfterSeek();
     SetListenerVolume(audioEngine.get(), 1);
     disableSeekLogging = false;
+    if (RestoreSelection && NoteOperations) NoteOperations->RestoreSavedSelection();
 }
 
 void MIDIControl::UpdateTimeLabels() {

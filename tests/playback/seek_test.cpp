@@ -79,6 +79,33 @@ TEST_F(Seek, PlaybackGoesOnThroughASeekAndAStoppedTrackStaysStopped) {
     EXPECT_NEAR(hub->sequencer->time, 3, 1e-6) << "a seek does not start playback";
 }
 
+TEST_F(Seek, APieceSoughtWhilePlayingEndsWithItsLastNoteInEveryDirection) {
+    for (bool pianoRoll : {false, true}) {
+        LoadPiece(10, pianoRoll);
+        scene->MIDIStartTimeBuffer = 3;
+        Play();
+        RunFor(0.5);
+        SeekTo(pianoRoll ? 11 : 8);
+        RunFor(4);
+        EXPECT_EQ(hub->sequencer->State, MidiSeqStates::Finished) << "piano roll " << pianoRoll;
+        EXPECT_NEAR(hub->sequencer->time, 10, 0.05) << "not at the marker 10 s later; piano roll " << pianoRoll;
+        hub->StopTrack();
+    }
+}
+
+TEST_F(Seek, WhileAVideoIsCreatedTheVideoAudioSequencerFollowsTheMainOne) {
+    LoadPiece(20, false);
+    scene->isCreatingVideo = true;
+    SeekTo(6.25f);
+    scene->isCreatingVideo = false;
+    const MidiSequencer& main = *hub->sequencer;
+    const MidiSequencer& videoAudio = *hub->createVideoAudioSequencer;
+    EXPECT_DOUBLE_EQ(videoAudio.time, main.time);
+    EXPECT_DOUBLE_EQ(videoAudio.lastTime, main.time);
+    EXPECT_DOUBLE_EQ(videoAudio.ticks, main.ticks);
+    EXPECT_EQ(videoAudio.eventPos, main.eventPos);
+}
+
 TEST_F(Seek, EachSeekTakesANewRequestNumber) {
     LoadPiece(10, false);
     const int before = hub->seekRequest;
