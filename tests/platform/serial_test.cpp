@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,10 +33,15 @@ TEST(SerialPort, WritesRawBytesAtTheChosenSpeedAndReopensForEachUse) {
     EXPECT_EQ(::cfgetospeed(&tio), B115200);
     EXPECT_EQ(tio.c_cflag & HUPCL, 0u);
 
-    std::vector<uint8_t> got(32);
-    const ssize_t n = ::read(master, got.data(), got.size());
-    ASSERT_EQ(n, 9);
-    got.resize(9);
+    // The pair hands bytes over in pieces; read until nothing more comes for a while.
+    std::vector<uint8_t> got;
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 100) > 0) {
+        uint8_t buffer[64];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        got.insert(got.end(), buffer, buffer + n);
+    }
     EXPECT_EQ(got, (std::vector<uint8_t>{0x0A, 0x0D, 0x03, 0xFF, 0x00, 0x58, 0x02, 0x00, 0x00}));
     ::close(master);
     ::close(slave);

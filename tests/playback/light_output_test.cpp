@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -35,9 +36,14 @@ class LightOutput : public NoteRoadScene {
     }
     // The values the board received so far.
     std::vector<uint32_t> Received() {
-        uint8_t buffer[4096];
-        ssize_t n;
-        while ((n = ::read(master_, buffer, sizeof buffer)) > 0) bytes_.insert(bytes_.end(), buffer, buffer + n);
+        // The pair hands bytes over in pieces; read until nothing more comes for a while.
+        pollfd ready{master_, POLLIN, 0};
+        while (::poll(&ready, 1, 50) > 0) {
+            uint8_t buffer[4096];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes_.insert(bytes_.end(), buffer, buffer + n);
+        }
         std::vector<uint32_t> values;
         for (size_t i = 0; i + 3 < bytes_.size(); i += 4)
             values.push_back(uint32_t(bytes_[i]) | uint32_t(bytes_[i + 1]) << 8 | uint32_t(bytes_[i + 2]) << 16 |
