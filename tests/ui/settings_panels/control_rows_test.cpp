@@ -125,6 +125,25 @@ TEST_F(ControlRowsTest, SwitchTapStoresTheOppositeWithOneUndoStepAndAnimates) {
     EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
+TEST_F(ControlRowsTest, RowsReachTheLiveValuesTheSettingsFilesDoNotHold) {
+    state->CameraViewOn = false;
+    auto& camera = Open(D::CameraTable(), "CameraSettingsDynamic");
+    auto& view = Row<SwitchControl>(camera, "Camera View On Switch");
+    view.SwitchComponent->SetIsOn(true);
+    EXPECT_TRUE(state->CameraViewOn);
+    EXPECT_TRUE(view.SwitchComponent->isOn());
+
+    DynamicPanelOpeners::CloseDynamicSettingsAction();
+    Frames(1);
+    state->BackgroundFile = "";
+    auto& background = Open(D::BackgroundTable(), "BackgroundSettingsDynamic");
+    auto& file = Row<NameButtonControl>(background, "Background File Name Button");
+    EXPECT_EQ(file.ButtonText->text, "Click to Assign");
+    state->BackgroundFile = "b.png";
+    background.SetControls();
+    EXPECT_EQ(file.ButtonText->text, "b.png");
+}
+
 TEST_F(ControlRowsTest, SegmentedRowsSelectAndStoreEnumerationBoolAndStringSettings) {
     state->KeyLabelsMode = KeyLabelMode::WhiteKeys;
     auto& keyboard = Open(D::KeyboardTable(), "KeyboardSettingsDynamic");

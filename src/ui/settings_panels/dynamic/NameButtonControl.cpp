@@ -152,8 +152,6 @@ void NameButtonChooserClosure::ConfirmAction() {
     NameButtonControl* row = Row.Get();
     if (!row || name.empty()) return;
     if (row->ButtonText) row->ButtonText->text = name;
-    // The background file is held beside the catalogue's settings, where the writer by name cannot reach it.
-    if (row->VariableName == "BackgroundFile")
-        if (SceneSingleton* s = SceneSingleton::Instance.Get()) s->BackgroundFile = name;
+    PanelSettingAccess::StoreOutsideCatalogue(row->VariableName, Value(name));
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->StringVariableUpdate(row->VariableName, name);
 }

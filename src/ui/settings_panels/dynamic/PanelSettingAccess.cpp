@@ -4,7 +4,8 @@
 
 namespace {
 const FieldTable<SceneSingleton>& Extra() {
-    static const FieldTable<SceneSingleton> table({MakeField<&SceneSingleton::BackgroundFile>("BackgroundFile")});
+    static const FieldTable<SceneSingleton> table({MakeField<&SceneSingleton::BackgroundFile>("BackgroundFile"),
+                                                   MakeField<&SceneSingleton::CameraViewOn>("CameraViewOn")});
     return table;
 }
 
@@ -19,6 +20,12 @@ std::optional<T> As(const std::string& name) {
 const FieldInfo<SceneSingleton>* PanelSettingAccess::Find(const std::string& name) {
     if (const auto* f = SceneSingleton::Fields().Find(name)) return f;
     return Extra().Find(name);
+}
+
+void PanelSettingAccess::StoreOutsideCatalogue(const std::string& name, const Value& value) {
+    SceneSingleton* state = SceneSingleton::Instance.Get();
+    if (!state || SceneSingleton::Fields().Has(name)) return;
+    if (const auto* field = Extra().Find(name)) field->set(*state, value);
 }
 
 Value PanelSettingAccess::Get(const std::string& name) {

@@ -57,6 +57,7 @@ void SwitchControl::SetControls() {
 
 void SwitchControl::SwitchAction() {
     const bool v = GetCurrentVariableValue();
+    PanelSettingAccess::StoreOutsideCatalogue(VariableName, Value(!v));
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->BoolVariableUpdate(VariableName, !v);
     SetControls();
 }
