@@ -344,6 +344,8 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void SoftPedalHandler(int /*controller*/, int /*value*/, int /*channel*/) {}
     void DeviceDisconnected(const std::string& /*deviceName*/) {}
     Routine StartArduino() { co_return; }
+    // One frame forward while stopped; it does nothing until frame stepping lands.
+    Routine NextVideoFrame() { co_return; }
     Routine LoadAVProVideo(std::string /*fileName*/, std::shared_ptr<VideoPlayer> /*mediaPlayer*/) { co_return; }
     void LoadVideos() {}
     void VideoSeekCompleted() {}
