@@ -48,17 +48,34 @@ std::string ZoomText(float zoom) {
 void ShowPlayback(const Handle<Button>& play, const Handle<Slider>& slider, const Handle<Label>& played,
                   const Handle<Label>& left, const Handle<Label>& piece) {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
+    ShowPlayState(play);
+    ShowTrackTime(slider, played, left);
+    if (piece && s) piece->text = s->Title;
+}
+
+void ShowPlayState(const Handle<Button>& play) {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    const UIManager* ui = UIManager::Instance.Get();
+    if (!play || !play->targetGraphic || !ui) return;
+    auto image = play->targetGraphic.As<UIImage>();
+    const std::shared_ptr<Sprite>& sprite = s && s->playing ? ui->pauseButtonSprite : ui->playButtonSprite;
+    if (image && image->sprite != sprite) image->sprite = sprite;
+}
+
+void ShowTrackTime(const Handle<Slider>& slider, const Handle<Label>& played, const Handle<Label>& left) {
     const MIDIControl* midi = MIDIControl::Instance.Get();
-    UIManager* ui = UIManager::Instance.Get();
-    if (play && play->targetGraphic && ui)
-        if (auto image = play->targetGraphic.As<UIImage>())
-            image->sprite = s && s->playing ? ui->pauseButtonSprite : ui->playButtonSprite;
     const float time = midi ? midi->trackTime : 0;
     const float length = midi ? midi->trackLength : 0;
     if (slider) slider->SetValueWithoutNotify(TrackPosition(time, length));
     if (left) left->text = "-" + UIManager::TimeToMinutesSeconds(length - time);
     if (played) played->text = UIManager::TimeToMinutesSeconds(time);
-    if (piece && s) piece->text = s->Title;
+}
+
+void ShowEditorTrackTime(const Handle<GameObject>& toolbar, const Handle<Component>& editorButtons) {
+    if (!toolbar || !editorButtons) return;
+    GameObject* root = toolbar.Get();
+    ShowTrackTime(Handle<Slider>(Part<Slider>(root, "PlaybackSlider")), Handle<Label>(Part<Label>(root, "TimePlayedLabel")),
+                  Handle<Label>(Part<Label>(root, "TimeLeftLabel")));
 }
 
 void ShowRecording(const Handle<Label>& text, const Handle<LayoutElement>& panel) {
@@ -84,10 +101,10 @@ void ShowRecordButtons(const Handle<Button>& record, std::initializer_list<Handl
 void ShowEditorToolbar(const Handle<GameObject>& toolbar, const Handle<Component>& editorButtons) {
     if (!toolbar || !editorButtons) return;
     GameObject* root = toolbar.Get();
-    ShowPlayback({}, Handle<Slider>(Part<Slider>(root, "PlaybackSlider")), Handle<Label>(Part<Label>(root, "TimePlayedLabel")),
-                 Handle<Label>(Part<Label>(root, "TimeLeftLabel")), Handle<Label>(Part<Label>(root, "PieceLabel")));
+    ShowEditorTrackTime(toolbar, editorButtons);
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
+    if (Label* piece = Part<Label>(root, "PieceLabel")) piece->text = s->Title;
     if (Slider* zoom = Part<Slider>(root, "EditorZoomSlider")) zoom->SetValueWithoutNotify(s->EditorZoom);
     if (InputField* zoomText = Part<InputField>(root, "EditorZoomValueText")) zoomText->SetTextWithoutNotify(ZoomText(s->EditorZoom));
 }

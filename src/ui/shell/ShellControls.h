@@ -18,6 +18,10 @@ bool DesktopLayout();
 float TrackPosition(float trackTime, float trackLength);
 // EditorZoom as the zoom field shows it: a whole number, halves to the even neighbour.
 std::string ZoomText(float zoom);
+// Slider position, time played and time left.
+void ShowTrackTime(const Handle<Slider>& slider, const Handle<Label>& played, const Handle<Label>& left);
+// The play button's target image shows pause while playing, else play.
+void ShowPlayState(const Handle<Button>& play);
 // Play or pause icon, slider position, time played, time left and piece title.
 void ShowPlayback(const Handle<Button>& play, const Handle<Slider>& slider, const Handle<Label>& played,
                   const Handle<Label>& left, const Handle<Label>& piece);
@@ -25,6 +29,8 @@ void ShowPlayback(const Handle<Button>& play, const Handle<Slider>& slider, cons
 void ShowRecording(const Handle<Label>& text, const Handle<LayoutElement>& panel);
 // Record button tints, the switches that do not react while recording, and the idle record icon.
 void ShowRecordButtons(const Handle<Button>& record, std::initializer_list<Handle<Button>> lockedWhileRecording);
+// The editor toolbar's slider and time labels, when the toolbar is there.
+void ShowEditorTrackTime(const Handle<GameObject>& toolbar, const Handle<Component>& editorButtons);
 // The editor toolbar's playback bar and zoom, when the toolbar is there.
 void ShowEditorToolbar(const Handle<GameObject>& toolbar, const Handle<Component>& editorButtons);
 // A slider moved by the user: the track time follows and a seek starts, unless one runs.

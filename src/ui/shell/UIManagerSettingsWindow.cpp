@@ -376,6 +376,25 @@ void UIManager::CloseDetailPanelShowTabs() {
     // The visual, player and input tabs refresh themselves once their panels land.
 }
 
+void UIManager::ShowShellTimeLabels() {
+    if (::SettingsIndicator* indicator = SettingsIndicator.Get()) {
+        ShellControls::ShowTrackTime(indicator->PlaybackSliderScene, indicator->TimePlayedLabelScene,
+                                     indicator->TimeLeftLabelScene);
+        ShellControls::ShowEditorTrackTime(indicator->MIDIEditorButtons, indicator->EditorButtons);
+    }
+    if (::SettingsPanelClass* frame = SettingsPanelClass.Get()) {
+        ShellControls::ShowTrackTime(frame->PlaybackSlider, frame->TimePlayedLabel, frame->TimeLeftLabel);
+        ShellControls::ShowEditorTrackTime(frame->MIDIEditorButtons, frame->EditorButtons);
+    }
+}
+
+void UIManager::ShowShellPlayButtons() {
+    ::SettingsPanelClass* frame = SettingsPanelClass.Get();
+    if (frame) ShellControls::ShowPlayState(frame->PlayButton);
+    if (::SettingsIndicator* indicator = SettingsIndicator.Get(); indicator && !DesktopLayout())
+        ShellControls::ShowPlayState(indicator->PlayButtonScene);
+}
+
 // ---------------------------------------------------------------- record and camera buttons
 
 void UIManager::SetRecordTypeButtonColors() {
@@ -452,10 +471,4 @@ void UIManager::AnimateRecordButton() {
         if (frame->TimeRecordedText) frame->TimeRecordedText->text = recorded;
     }
     // The player tab's record button follows once the tab lands.
-}
-
-std::string UIManager::TimeToMinutesSeconds(float seconds) {
-    const int total = seconds > 0 ? static_cast<int>(seconds) : 0;
-    const int s = total % 60;
-    return std::to_string(total / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }
