@@ -16,6 +16,6 @@ class NoteOperations : public Component {
     // What the piece change calls; it does nothing until the editor lands.
     void ResetUndoState() {}
     // The saved selection a seek restores; empty until the editor lands.
-    bool InSavedSelection(const NoteOnEvent& /*noteOnEvent*/) const { return false; }
+    bool InSavedSelection(const NoteOnEvent* /*on*/) const { return false; }
     void RestoreSavedSelection() {}
 };

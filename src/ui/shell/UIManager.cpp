@@ -21,6 +21,7 @@
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsTemplates.h"
 #include "ui/shell/ShellTemplates.h"
+#include "visuals/scene/ParticleAnimation.h"
 
 namespace {
 bool PointerHeld() {
@@ -56,6 +57,7 @@ Routine UIManager::StartUIManagerRoutine() {
     UpdateCanvasScaler();
     UpdateColorUI(false);
     if (EditorBackground) EditorBackground->SetActive(false);
+    if (ParticleAnimation* particles = ParticleAnimation::Instance.Get()) particles->SetEmitterRenderQueue();
     // The emitter render queue and the video layers' event hooks belong to the particle and layer
     // code; their players subscribe where they are made.
     co_return;
