@@ -392,8 +392,6 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // they do nothing until their subsystems land.
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
     void CountNotes() {}
-    // One frame forward while stopped; it does nothing until frame stepping lands.
-    Routine NextVideoFrame() { co_return; }
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 
