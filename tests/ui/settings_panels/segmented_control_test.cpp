@@ -71,6 +71,8 @@ TEST_F(SegmentedControlTest, SegmentsDividersAndHighlightAreLaidOutAcrossTheBar)
         EXPECT_FLOAT_EQ(d->width(), 2);
         EXPECT_FLOAT_EQ(d->height(), 32);
     }
+    ASSERT_TRUE(c.highlightImage->sprite);
+    EXPECT_EQ(c.highlightImage->type, UIImage::Type::Sliced);
     RectTransform* h = GetRect(c.segmentHighlight.Get());
     EXPECT_FLOAT_EQ(h->width(), 100);
     EXPECT_FLOAT_EQ(h->height(), 40);
