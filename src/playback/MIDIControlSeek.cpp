@@ -149,8 +149,8 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
         notesSeq.ticks = std::max(m, 0.0);
         notesSeq.time = notesSeq.lastTime = std::max(h, 0.0f);
         notesSeq.SetEventPosForSeek();
-        main.CallNotesInRange(static_cast<int64_t>(e), static_cast<int64_t>(m));
-        main.CallStartingNotes();
+        notesSeq.CallNotesInRange(static_cast<int64_t>(e), static_cast<int64_t>(m));
+        notesSeq.CallStartingNotes();
     } else {
         main.CallNotesInRange(static_cast<int64_t>(b), static_cast<int64_t>(a));
         if (t >= 0) notesSeq.CallStartingNotes();
