@@ -8,6 +8,7 @@
 #include "editor/NoteOperations.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/shell/UIManager.h"
@@ -277,7 +278,13 @@ void MIDIControl::UpdateTimeLabels() {
     ::UIManager* ui = UIManager.Get();
     if (!ui) return;
     ui->seeking = true;
-    // The playback sliders and time labels live on panels that do not show them yet; each takes
-    // RelativeTrackPosition(trackTime, trackLength), safe for a zero length.
+    const float position = RelativeTrackPosition(trackTime, trackLength);
+    const std::string left = "-" + ::UIManager::TimeToMinutesSeconds(trackLength - trackTime);
+    const std::string played = ::UIManager::TimeToMinutesSeconds(trackTime);
+    if (::AudioSettingsClass* audio = ui->AudioSettingsClass.Get()) {
+        if (audio->PlaybackSliderAudioSettings) audio->PlaybackSliderAudioSettings->SetValueWithoutNotify(position);
+        if (audio->TimeLeftLabelAudioSettings) audio->TimeLeftLabelAudioSettings->SetText(left);
+        if (audio->TimePlayedLabelAudioSettings) audio->TimePlayedLabelAudioSettings->SetText(played);
+    }
     ui->seeking = false;
 }
