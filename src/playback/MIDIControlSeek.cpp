@@ -278,6 +278,7 @@ void MIDIControl::UpdateTimeLabels() {
     ::UIManager* ui = UIManager.Get();
     if (!ui) return;
     ui->seeking = true;
+    ui->ShowShellTimeLabels();
     const float position = RelativeTrackPosition(trackTime, trackLength);
     const std::string left = "-" + ::UIManager::TimeToMinutesSeconds(trackLength - trackTime);
     const std::string played = ::UIManager::TimeToMinutesSeconds(trackTime);
