@@ -280,7 +280,8 @@ void MIDIControl::UpdateTimeLabels() {
     ui->seeking = true;
     ui->ShowShellTimeLabels();
     const float position = RelativeTrackPosition(trackTime, trackLength);
-    const std::string left = "-" + ::UIManager::TimeToMinutesSeconds(trackLength - trackTime);
+    std::string left = "-";
+    left += ::UIManager::TimeToMinutesSeconds(trackLength - trackTime);
     const std::string played = ::UIManager::TimeToMinutesSeconds(trackTime);
     if (::AudioSettingsClass* audio = ui->AudioSettingsClass.Get()) {
         if (audio->PlaybackSliderAudioSettings) audio->PlaybackSliderAudioSettings->SetValueWithoutNotify(position);
