@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/view_state.h"
 #include "platform/window.h"
+#include "render/VideoRenderer.h"
 #include "playback/LiveCamera.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
@@ -122,4 +123,5 @@ void BuildScene() {
     prefs->UIManager = ui;
     prefs->MIDIControl = midi;
     BuildView(*scene, *ui);
+    scene->videoCaptureCam = Manager<VideoRenderer>("VideoRenderer");
 }

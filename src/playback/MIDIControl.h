@@ -352,6 +352,8 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void OnPerformanceMediaPlayerEvent(const std::string& /*eventType*/) {}
     void UpdateTimeLabels() {}
     void SetRendererColor(const Handle<MeshRenderer>& /*renderer*/, Color /*color*/) {}
+    // No sound source is switched on: MIDI, audio file and the video's sound are all off.
+    bool NoAudioEnabled() const;
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 

@@ -128,7 +128,7 @@ class UIManager : public Component {
     void SaberMasterSwitchAction() {}
     void ToggleNoteTextureButtonAction() {}
     void SetNoteGlow() {}
-    void CheckRenderTransparentBloom() {}
+    void CheckRenderTransparentBloom();
     void BackgroundMasterSwitchAction() {}
     void UpdateBackgroundMode(bool /*unused*/) {}
     void ToggleCameraView() {}
@@ -230,6 +230,19 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoObject;
     Handle<::SettingsColor> SettingsColor;
     Handle<::CreateVideo> CreateVideo;
+    // The Create Video panel (src/render/UIManagerCreateVideo.cpp).
+    std::string SaveFileAsyncFunction;
+    std::string savedVideoName;
+    Color UIGreenColor{0.3f, 0.8f, 0.45f, 1};
+    Color UIBlueColorText{0.2f, 0.55f, 1, 1};
+    void OpenCreateVideoPanel();
+    void ProceedWithOpenCreateVideoPanel();
+    void CloseCreateVideo();
+    bool RenderTransparentImpossible();
+    void TransparentRenderOffAction();
+    void BloomOffAction();
+    void TurnTransparentRenderOff();
+    void TurnBloomOff();
     void CheckPlayState() {}
     void StartVisualization() {}
     void NextShuffleTrack() {}
