@@ -35,16 +35,6 @@ float CreateVideo::RoundHalfEven(float value, int decimals) {
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
 }
 
-std::string CreateVideo::TimeToMinutesSeconds(float seconds) {
-    if (std::isinf(seconds) && seconds > 0) return "Infinity:NaN";
-    if (!(seconds > 0)) seconds = 0;
-    const auto minutes = static_cast<long long>(seconds / 60);
-    const auto secs = static_cast<int>(std::fmod(seconds, 60.0f));
-    std::string s = std::to_string(secs);
-    if (s.size() < 2) s = "0" + s;
-    return std::to_string(minutes) + ":" + s;
-}
-
 // ---------------------------------------------------------------- start and preparation
 
 void CreateVideo::CreateVideoAction(bool cancelRecording) {
@@ -346,7 +336,7 @@ void CreateVideo::StopRender(bool cancelRecording) {
     if (hub->videoLoaded && performance) performance->SetAudioOutputMode(scene->VideoSoundOn
                                                                               ? VideoAudioOutputMode::AudioSource
                                                                               : VideoAudioOutputMode::None);
-    if (!scene->VisualizationWasPlaying && scene->visualizationPlaying) scene->visualizationPlaying = false;
+    if (!scene->VisualizationWasPlaying && scene->visualizationPlaying && UIManager) UIManager->PauseVisualization();
     if (renderer) {
         renderer->renderAudioClip.reset();
         renderer->renderAudioSourceActive = false;
@@ -385,7 +375,7 @@ void CreateVideo::UpdateCreateVideoProgressBar() {
             T = e - (s + audioRenderTimePassed + static_cast<float>(renderer->videoAudioRenderedOffset));
         }
     }
-    std::string left = "Time left:  " + TimeToMinutesSeconds(T);
+    std::string left = "Time left:  " + ::UIManager::TimeToMinutesSeconds(T);
     if (left == "Time left:  Infinity:NaN") left.clear();
     SetLabel(CreateVideoProgressTimeLeft, left);
     if (ProgressBar* bar = CreateVideoProgressBar.Get()) {

@@ -97,8 +97,6 @@ class CreateVideo : public Component {
     void UpdateFrameworkLabel();
     void ToggleRenderSound();
     static RenderBitrate BitrateTable(const std::string& resolution, const std::string& quality);
-    // Minutes, ":" and two-digit seconds; negative counts as 0; +infinity "Infinity:NaN".
-    static std::string TimeToMinutesSeconds(float seconds);
     void SetRangeLabels();
 
     // --- the panel's controls

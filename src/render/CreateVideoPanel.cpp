@@ -273,9 +273,9 @@ void CreateVideo::CloseCreateVideoSettings() {
 void CreateVideo::SetRangeLabels() {
     ::MIDIControl* hub = MIDIControl.Get();
     if (!hub) return;
-    SetLabel(CreateVideoRangeLeftLabel, TimeToMinutesSeconds(hub->trackRenderStartTime));
-    SetLabel(CreateVideoRangeRightLabel, TimeToMinutesSeconds(hub->trackRenderEndTime));
-    SetLabel(CreateVideoDurationLabel, TimeToMinutesSeconds(hub->trackRenderDuration));
+    SetLabel(CreateVideoRangeLeftLabel, ::UIManager::TimeToMinutesSeconds(hub->trackRenderStartTime));
+    SetLabel(CreateVideoRangeRightLabel, ::UIManager::TimeToMinutesSeconds(hub->trackRenderEndTime));
+    SetLabel(CreateVideoDurationLabel, ::UIManager::TimeToMinutesSeconds(hub->trackRenderDuration));
 }
 
 void CreateVideo::RenderRangeChanged() {

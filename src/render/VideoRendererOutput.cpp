@@ -106,7 +106,7 @@ Routine VideoRenderer::SaveRender(std::string path) {
 void VideoRenderer::ShowRenderCompleteAlert() {
     ::UIManager* ui = UIManager.Get();
     if (!ui) return;
-    if (::SceneSingleton* scene = SceneSingleton.Get()) scene->visualizationPlaying = false;
+    ui->PauseVisualization();
     ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, ui->UIGreenColor, false);
     ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
     if (!alert) return;
