@@ -123,5 +123,6 @@ void BuildScene() {
     prefs->UIManager = ui;
     prefs->MIDIControl = midi;
     BuildView(*scene, *ui);
-    scene->videoCaptureCam = Manager<VideoRenderer>("VideoRenderer");
+    // Under the scene state's object, like the view: a second copy takes its own along.
+    scene->videoCaptureCam = GameObject::Create("VideoRenderer", scene->transform())->AddComponent<VideoRenderer>();
 }
