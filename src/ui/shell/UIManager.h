@@ -55,6 +55,7 @@ enum class TextAnchor;
 enum class TextureWrapMode;
 enum class FilterMode;
 class Texture;
+class ParticleSystem;
 
 class UIManager : public Component {
   public:
@@ -308,6 +309,9 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoUI;
     Handle<GameObject> EditorBackground;
     Handle<Renderer> keyboardSaberRenderer;
+    // The CPU particle systems: main, ray, fire and smoke particles; streaklets.
+    Handle<ParticleSystem> emitterSystem;
+    Handle<ParticleSystem> streakletEmitterSystem;
     std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
     std::shared_ptr<VideoPlayer> noteTexturePlayer;
     Color UIBlueColor{0.2f, 0.55f, 1, 1};
