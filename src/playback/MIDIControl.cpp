@@ -188,6 +188,8 @@ Routine MIDIControl::StartMIDIControl() {
     } catch (const std::exception& e) {
         Log("Initial MIDI Input Update exception: ", e.what());
     }
+    // The input chosen in an earlier run is connected again.
+    StartCoroutine(UpdateInputs(true));
     updatesReady = true;
 
     if (scene && scene->IsArduinoBuild) StartCoroutine(StartArduino());
