@@ -46,6 +46,7 @@ void MIDIControl::Awake() {
     audioSourceAdapter = gameObject()->AddComponent<AudioSourceAdapter>();
     audioSourceAdapter->SetSource(audioSource);
     CreateSequencers();
+    CreateVideoPlayers();
 }
 
 void MIDIControl::CreateSequencers() {
@@ -210,6 +211,7 @@ void MIDIControl::ConnectOutputDevice() {
 void MIDIControl::Update() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (!scene) return;
+    UpdateVideoPlayers();
     if (!scene->isRenderingVideo && scene->visualizationPlaying && updatesReady) {
         UpdateTime();
         if (scene->LiveMIDIDelayOn) ReadDelayedEvents();

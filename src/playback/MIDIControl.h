@@ -395,19 +395,44 @@ class MIDIControl : public Component, public MIDIControlSettings {
                                      bool /*OverrideRequestCheck*/) {
         co_return;
     }
-    void StartVideosAfterSeek() {}
     void CountNotes() {}
-    Routine LoadAVProVideo(std::string /*fileName*/, std::shared_ptr<VideoPlayer> /*mediaPlayer*/) { co_return; }
-    void LoadVideos() {}
-    void VideoSeekCompleted() {}
-    void VideoFrameReady(int64_t /*frame*/) {}
-    void VideoStarted() {}
-    void OnPerformanceMediaPlayerEvent(const std::string& /*eventType*/) {}
-    void SetRendererColor(const Handle<MeshRenderer>& /*renderer*/, Color /*color*/) {}
-    // No sound source is switched on: MIDI, audio file and the video's sound are all off.
-    bool NoAudioEnabled() const;
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
+
+    // --- the video layers' players and loads (MIDIControlVideos.cpp)
+    // Makes the performance layer's players; the hub's start-up registers their events.
+    void CreateVideoPlayers();
+    // Runs the players' clocks and shows the performance video's picture.
+    void UpdateVideoPlayers();
+    // Starts the first pending built-in-player load, at most one per frame.
+    void LoadVideos();
+    Routine LoadVideo();
+    Routine ExtraPreparePerformanceVideo(float request);
+    Routine LoadAVProVideo(std::string fileName, std::shared_ptr<VideoPlayer> mediaPlayer);
+    void OnPerformanceMediaPlayerEvent(VideoPlayer* mediaPlayer, const std::string& eventType, int errorCode);
+    void VideoFrameReady(int64_t frame);
+    void VideoSeekCompleted();
+    void VideoStarted();
+    void UpdateVideoSound();
+    void TurnOnVideo();
+    Routine SwitchVideoFrameworks(bool OnlyPerformance, bool ForceBuiltin);
+    void SetRendererColor(const Handle<MeshRenderer>& renderer, Color color);
+    void SetPerformanceVideoOpacity(float alpha);
+    // True when the media-player back end is in use: its pictures arrive upside down in GL.
+    bool FlipVideo();
+    void PauseVideosBeforeSeek();
+    void StartVideosAfterSeek();
+    // Texture-identity probes of a player's current picture.
+    bool HasNewFrame(uintptr_t previousHandle, VideoPlayer* mediaPlayer);
+    uintptr_t PointIntPtr(uintptr_t previousHandle, VideoPlayer* mediaPlayer);
+    // The scene object name that tells the media players' layers apart.
+    std::string MediaPlayerObjectName(VideoPlayer* mediaPlayer);
+    // The performance video's sound source is switched on (its sound is heard).
+    bool videoAudioSourceEnabled = false;
+    // The performance video is portrait and drawn turned by 90 degrees.
+    bool ForceRotateVideo = false;
+    // The saber's media player reported an error during its load.
+    bool saberMediaLoadFailed = false;
 
   private:
     // Live input (MIDIControlDevices.cpp).

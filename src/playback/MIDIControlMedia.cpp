@@ -226,8 +226,3 @@ double MIDIControl::GetVideoFramerate() {
     if (!player || !player->hasMediaInfo() || !Finite(player->frameRate()) || player->frameRate() <= 0) return 30;
     return player->frameRate();
 }
-
-bool MIDIControl::NoAudioEnabled() const {
-    const ::SceneSingleton* scene = SceneSingleton.Get();
-    return MIDISoundOn <= 0 && AudioSoundOn <= 0 && !(scene && scene->VideoSoundOn);
-}

@@ -104,25 +104,54 @@ Routine CreateVideo::CreateVideoAfterOpenCoroutine() {
         const bool midiSounds = hub->MIDISoundOn == 1 && !scene->MIDIFile.empty();
         const bool videoSounds = scene->VideoSoundOn && !scene->VideoFile.empty();
         renderer->DirectCopyAudioClip = audioSounds && !midiSounds && !videoSounds;
-        // The video's sound would need the converter's extraction, which the media hub does not offer.
-        renderer->DirectCopyVideoClip = false;
+        renderer->DirectCopyVideoClip = videoSounds && !audioSounds && !midiSounds && hub->videoLoaded &&
+                                        AppEnv::Platform() != RuntimePlatform::Android;
         Log("DirectCopyAudioClip Initial: ", renderer->DirectCopyAudioClip);
         Log("DirectCopyVideoClip Initial: ", renderer->DirectCopyVideoClip);
+        // A clip is copied when its rate is a whole multiple of 48000 or 44100 Hz.
+        auto rateFits = [renderer](const AudioClip& clip) {
+            const bool matches48 = clip.frequency % 48000 == 0;
+            const bool matches44 = clip.frequency % 44100 == 0;
+            if (matches48) renderer->outputSampleRate = 48000;
+            else if (matches44) renderer->outputSampleRate = 44100;
+            Log("Set Output Sample Rate To: ", renderer->outputSampleRate);
+            Log("Matches48: ", matches48);
+            Log("Matches44: ", matches44);
+            return matches48 || matches44;
+        };
         if (renderer->DirectCopyAudioClip) {
-            const std::shared_ptr<AudioClip>& clip = hub->audioClip;
-            if (!clip) {
-                renderer->DirectCopyAudioClip = false;
-            } else {
-                const bool matches48 = clip->frequency % 48000 == 0;
-                const bool matches44 = clip->frequency % 44100 == 0;
-                if (matches48) renderer->outputSampleRate = 48000;
-                else if (matches44) renderer->outputSampleRate = 44100;
-                else renderer->DirectCopyAudioClip = false;
-                Log("Set Output Sample Rate To: ", renderer->outputSampleRate);
-                Log("Matches48: ", matches48);
-                Log("Matches44: ", matches44);
-            }
+            renderer->DirectCopyAudioClip = hub->audioClip && rateFits(*hub->audioClip);
             Log("DirectCopyAudioClip: ", renderer->DirectCopyAudioClip);
+        }
+        if (renderer->DirectCopyVideoClip) {
+            Show(CreateVideoPanel, false);
+            Show(CreateVideoSettings, false);
+            Show(CreateVideoProgressPanel, true);
+            if (CreateVideoProgressBar) CreateVideoProgressBar->SetPercent(0);
+            hub->FFMpegCompleted = false;
+            hub->StartCoroutine(hub->ConvertVideoToWav(hub->GetPerformanceVideoPath(), 0,
+                                                       static_cast<float>(hub->GetVideoLength())));
+            const double waitStarted = Time::realtimeSinceStartup();
+            co_await WaitUntil(
+                [hub, waitStarted] { return hub->FFMpegCompleted || Time::realtimeSinceStartup() - waitStarted > 20; });
+            const double waited = Time::realtimeSinceStartup() - waitStarted;
+            if (waited > 20 || !hub->FFMpegSuccessful) {
+                renderer->DirectCopyVideoClip = false;
+                Log("DirectCopyVideoClip set to false - Time Waited: ", waited, " FFMpegSuccessful: ", hub->FFMpegSuccessful);
+            } else {
+                co_await WaitUntil([hub, waitStarted] {
+                    return hub->ConvertedVideoAudioClip || Time::realtimeSinceStartup() - waitStarted > 20;
+                });
+                if (!hub->ConvertedVideoAudioClip) {
+                    renderer->DirectCopyVideoClip = false;
+                    renderer->outputSampleRate = renderer->PlatformSampleRate();
+                    Log("Timed out waiting for ConvertedVideoAudioClip to != null");
+                } else {
+                    renderer->DirectCopyVideoClip = rateFits(*hub->ConvertedVideoAudioClip);
+                    Log("DirectCopyVideoClip: ", renderer->DirectCopyVideoClip);
+                }
+            }
+            if (!SceneSingleton) co_return;
         }
         scene->isRenderingVideo = renderer->DirectCopyAudioClip || renderer->DirectCopyVideoClip;
         if (!scene->UseMovieCapture && renderer->outputSampleRate != OriginalSampleRate &&

@@ -362,8 +362,7 @@ bool VideoRenderer::MovePerformanceVideo(double time) {
     }
     // Hidden before the video starts, in its last frame and after its end.
     const bool hidden = s >= t || s + L - performanceFrameLength <= t;
-    hub->SetRendererColor(hub->performanceVideoRenderer,
-                          Color(1, 1, 1, hidden ? 0.0f : scene->VideoOpacity / 100.0f));
+    hub->SetPerformanceVideoOpacity(hidden ? 0.0f : scene->VideoOpacity / 100.0f);
     return moved;
 }
 

@@ -112,11 +112,6 @@ class VideoRenderer : public Component {
     // The section of a clip under the render range becomes the render's clip (direct copy);
     // clipStartTime is the track time at which the clip starts.
     void DirectCopyAudio(const std::shared_ptr<AudioClip>& clip, double clipStartTime, bool exportCopy);
-    // Interleaved samples of a clip from `start` to `end` seconds of the clip; silence before its
-    // start and past its end.
-    static std::vector<float> GetSamplesFromClip(const AudioClip& clip, double start, double end);
-    // A copy of a clip at another rate (linear interpolation); the clip itself at its own rate.
-    static std::shared_ptr<AudioClip> SetSampleRate(const std::shared_ptr<AudioClip>& clip, int rate);
     void ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const std::string& name);
     // The gain of a volume boost of -5..5: b = boost / 5 + 1, b^5 above 1, else b.
     static float RenderGain(float volumeBoost);

@@ -114,50 +114,18 @@ void VideoRenderer::ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const
 
 // ---------------------------------------------------------------- direct copy
 
-std::vector<float> VideoRenderer::GetSamplesFromClip(const AudioClip& clip, double start, double end) {
-    const int ch = clip.channels;
-    const auto first = static_cast<int64_t>(std::floor(start * clip.frequency));
-    const auto last = static_cast<int64_t>(std::floor(end * clip.frequency));
-    const int64_t frames = std::max<int64_t>(0, last - first);
-    std::vector<float> out(static_cast<size_t>(frames) * ch, 0.0f);
-    const std::vector<float> data = clip.GetData();
-    for (int64_t i = 0; i < frames; ++i) {
-        const int64_t at = first + i;
-        if (at < 0 || at >= clip.samples) continue;
-        std::copy_n(data.begin() + at * ch, ch, out.begin() + i * ch);
-    }
-    return out;
-}
-
-std::shared_ptr<AudioClip> VideoRenderer::SetSampleRate(const std::shared_ptr<AudioClip>& clip, int rate) {
-    if (!clip || clip->frequency == rate || rate <= 0 || (clip->channels != 1 && clip->channels != 2)) return clip;
-    const int ch = clip->channels;
-    const std::vector<float> in = clip->GetData();
-    const auto frames = static_cast<int64_t>(static_cast<double>(clip->samples) * rate / clip->frequency);
-    std::vector<float> out(static_cast<size_t>(frames) * ch);
-    const double step = static_cast<double>(clip->frequency) / rate;
-    for (int64_t i = 0; i < frames; ++i) {
-        const double pos = static_cast<double>(i) * step;
-        const auto a = static_cast<int64_t>(pos);
-        const int64_t b = std::min<int64_t>(a + 1, clip->samples - 1);
-        const auto frac = static_cast<float>(pos - static_cast<double>(a));
-        for (int c = 0; c < ch; ++c)
-            out[i * ch + c] = in[a * ch + c] * (1 - frac) + in[b * ch + c] * frac;
-    }
-    return AudioClip::Create(clip->name + "_" + std::to_string(rate), std::move(out), ch, rate);
-}
-
 void VideoRenderer::DirectCopyAudio(const std::shared_ptr<AudioClip>& clip, double clipStartTime, bool exportCopy) {
     ::MIDIControl* hub = MIDIControl.Get();
     if (!hub || !clip) return;
     videoAudioRenderedOffset = 0;
     const double start = hub->trackRenderStartTime - clipStartTime;
     Log(exportCopy ? "AudioStartTime" : "VideoStartTime", start);
-    std::vector<float> samples = GetSamplesFromClip(*clip, start, start + hub->trackRenderDuration);
+    std::vector<float> samples = ::MIDIControl::GetSamplesFromClip(*clip, static_cast<float>(start),
+                                                                   static_cast<float>(start) + hub->trackRenderDuration);
     DirectAudioClip = AudioClip::Create("DirectAudioClip", std::move(samples), clip->channels, clip->frequency);
     Log("Audio Direct Copy - OutputSampleRate: ", outputSampleRate,
         " DirectAudioClip.frequency: ", DirectAudioClip->frequency);
-    if (DirectAudioClip->frequency != outputSampleRate) DirectAudioClip = SetSampleRate(DirectAudioClip, outputSampleRate);
+    if (DirectAudioClip->frequency != outputSampleRate) DirectAudioClip = ::MIDIControl::SetSampleRate(DirectAudioClip, outputSampleRate);
     renderAudioClip = DirectAudioClip;
     if (exportCopy) ExportAudioWAV(DirectAudioClip, "DirectAudioClip.wav");
 }
