@@ -40,7 +40,7 @@ void UIManager::ProceedWithOpenCreateVideoPanel() {
     ::SceneSingleton* s = ::SceneSingleton::Instance.Get();
     if (!s) return;
     if (s->UseDesktopUI) {
-        if (SettingsPanel) SettingsPanel->SetActive(false);
+        CloseSettingsPanel(false);
     } else {
         HideSettingsIndicator();
     }

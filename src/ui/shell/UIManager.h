@@ -492,7 +492,6 @@ class UIManager : public Component {
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
     // settings saves and the import; they do nothing until those land.
     void RecordButtonAction() {}
-    void OpenCreateVideoPanel() {}
     void MIDIEditorButtonAction() {}
     void UpdateEditorTimeBar(bool /*show*/) {}
     void OpenSaveUIPanel() {}
