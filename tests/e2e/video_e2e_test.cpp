@@ -95,13 +95,15 @@ class VideoEndToEnd : public StartupSceneTest {
     // the save dialog's answer `path`.
     void Render(const std::filesystem::path& path, float seconds) {
         scene->RenderFramerate = 30;
+        scene->RenderAspectRatio = "16:9";
         scene->VideoResolution = "small";  // a stored size outside the table keeps the size below
-        scene->videoWidth = 320;
-        scene->videoHeight = 180;
         scene->RenderAudio = true;
         scene->UIManager->OpenCreateVideoPanel();
         ASSERT_TRUE(scene->UIManager->CreateVideo);
         Frame();
+        // Once the view is in the render's aspect.
+        scene->videoWidth = 320;
+        scene->videoHeight = 180;
         hub->trackRenderStartTime = 0;
         hub->trackRenderEndTime = seconds;
         hub->trackRenderDuration = seconds;
