@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/view_state.h"
 #include "platform/window.h"
+#include "render/VideoRenderer.h"
 #include "playback/LiveCamera.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
@@ -127,4 +128,6 @@ void BuildScene() {
     prefs->UIManager = ui;
     prefs->MIDIControl = midi;
     BuildView(*scene, *ui);
+    // Under the scene state's object, like the view: a second copy takes its own along.
+    scene->videoCaptureCam = GameObject::Create("VideoRenderer", scene->transform())->AddComponent<VideoRenderer>();
 }

@@ -1,11 +1,166 @@
 #pragma once
-// The frame-stepped video renderer, as far as the media hub reads it; it renders nothing until the
-// video rendering lands.
+// The frame-stepped video renderer: the frame pass that steps the whole scene once per output
+// frame, the hand-off of each frame and its sound to one of the two capture back ends, the
+// real-time audio pass (rendered offline on the manual clocks), and the output file's name and
+// what happens to it once the encoder has finished.
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/encode.h"
 #include "platform/scene.h"
+
+class SceneSingleton;
+class UIManager;
+class MIDIControl;
+class NoteAnimation;
+class KeyboardAnimation;
+class ParticleAnimation;
+class Background;
+class Camera;
+class MovieCapture;
+class RecorderCameraInput;
+class AudioCaptureInput;
 
 class VideoRenderer : public Component {
   public:
-    // The audio pass of a render has started.
+    // --- managers (taken from their instances when the scene did not set them)
+    Handle<::SceneSingleton> SceneSingleton;
+    Handle<::UIManager> UIManager;
+    Handle<::MIDIControl> MIDIControl;
+    Handle<::NoteAnimation> NoteAnimation;
+    Handle<::KeyboardAnimation> KeyboardAnimation;
+    Handle<::ParticleAnimation> ParticleAnimation;
+    Handle<::Background> Background;
+
+    // --- render loop and frame synchronisation
+    int committedFrames = 0;
+    bool frameRendered = false;
+    bool finishedCommittingAudioSamples = false;
+    float SeekWaitMax = -1;
+    bool videoFramesCommitted = false;
+    int performanceFrame = 0;
+    double performanceFrameTime = 0;
+    double performanceFrameLength = 0;
+    Camera* captureCamera = nullptr;
+    std::shared_ptr<RecorderCameraInput> cameraInput;
+    static inline std::shared_ptr<RecordingClock> recordingClock;
+    static inline std::shared_ptr<MovieEncoder> videoRecorder;
+
+    // --- capture back ends
+    Handle<::MovieCapture> captureFromCamera;
+    static inline bool recordingCanceled = false;
+
+    // --- audio
+    int outputSampleRate = 0;
+    int lastCommittedSample = -1;
+    int committedSamples = 0;
+    // The render's audio source: the clip the frame pass commits, and whether it is active.
+    std::shared_ptr<AudioClip> renderAudioClip;
+    bool renderAudioSourceActive = false;
+    std::shared_ptr<AudioClip> DirectAudioClip;
+    bool DirectCopyAudioClip = false;
+    bool DirectCopyVideoClip = false;
     bool audioRenderStarted = false;
+    float audioRenderStartedAt = 0;
+    double videoAudioRenderedOffset = 0;
+    static inline bool isMidiPrimaryAudio = true;
+
+    // --- output file
+    std::string videoRenderPath;
+    std::string videoSavePath;
+    std::string videoRenderFilename;
+    bool SavePathSet = false;
+    static inline std::string saveFileName;
+    // The extension the desktop save dialog offers, without its dot.
+    std::string saveDialogExtension = "mp4";
+
+    // --- life cycle
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- render loop and frame step
+    Routine RenderVideo();
+    void FreezeAnimation();
+    bool IsFrameCommitted() const { return frameRendered && finishedCommittingAudioSamples; }
+    Routine RenderFrame();
+    // The track time of output frame `committed`: committed / rate + the range start, in double.
+    static double FrameTrackTime(int committed, int renderFramerate, float renderStartTime);
+    // How long the frame-ready wait of frame c may last, after the longest wait seen so far.
+    static float FrameWaitLimit(float seekWaitMax, int c, bool secondBackEnd);
+    // Halves to even, as the frame step rounds converted ticks.
+    static double RoundTicks(double ticks);
+
+    // --- capture back ends
+    Routine StartRecording();
+    // Ends the capture and hands the file to SaveRender; nothing waits for it.
+    void StopRecordingAsync(bool cancelRecording);
+    void UpdateRenderPreview();
+    // The movie-capture back end's codec, container and encoder hints for the stored formats.
+    void ApplyMovieCaptureFormats();
+
+    // --- audio
+    Routine RenderAudio();
+    Routine CommitSamplesFromAudioSource();
+    // The section of a clip under the render range becomes the render's clip (direct copy);
+    // clipStartTime is the track time at which the clip starts.
+    void DirectCopyAudio(const std::shared_ptr<AudioClip>& clip, double clipStartTime, bool exportCopy);
+    void ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const std::string& name);
+    // The gain of a volume boost of -5..5: b = boost / 5 + 1, b^5 above 1, else b.
+    static float RenderGain(float volumeBoost);
+    // Sample frames per chunk and chunks per second for a frame rate, rate and codec.
+    static float InterleaveFactor(int renderFramerate, const std::string& videoCodec);
+    static int SampleCommitSize(int sampleRate, float interleaveFactor);
+    // The listener recorder: what the listener plays, written as name + ".wav" in the data
+    // folder when it stops; `done` gets the clip in a later frame. Stopping when nothing
+    // records does nothing.
+    void StartListenerRecording();
+    void StopListenerRecording(const std::string& name,
+                               std::function<void(std::shared_ptr<AudioClip>, std::string)> done);
+    bool ListenerRecording() const;
+    // "TonelumeVideo" with the local time " MM-dd HH.mm.ss".
+    static std::string RenderedAudioName();
+    // The audio engine's output rate (48000 without one).
+    int PlatformSampleRate() const;
+
+    // --- output file
+    static std::string ReplaceIllegalCharacters(const std::string& text);
+    void SetSaveFilenameAndPath();
+    void SetSaveFilenameAfterOpen(const std::string& path);
+    void ContinueAfterSavePathSet();
+    Routine SaveRender(std::string path);
+    void ShowRenderCompleteAlert();
+    void RenderCompleteOkAction();
+    void ReopenCreateVideoPanel();
+    // Asked by SetSaveFilenameAndPath on desktop: opens the save dialog (default name, extension
+    // without dot), whose result comes back through SetSaveFilenameAfterOpen. The scene sets it;
+    // without one the render waits for a path.
+    std::function<void(const std::string& defaultName, const std::string& extension)> OpenSaveDialog;
+
+    // --- clocks of an offline render
+    // The engine's clock and the audio engine step by themselves while a render runs; put back
+    // when it ends.
+    void TakeRenderClocks();
+    void ReleaseRenderClocks();
+
+  private:
+    void WireSceneReferences();
+    AudioCaptureInput* CaptureInput();
+    void DisposeCameraInput();
+    Routine FinishRecording(std::shared_future<std::string> finished);
+    bool MovePerformanceVideo(double time);
+    Routine FrameReadyWait(bool waitForVideo, int c);
+
+    std::unique_ptr<AudioRecorder> listenerRecorder_;
+    bool tookEngineClock_ = false;
+    bool tookAudioClock_ = false;
+    int64_t audioFramesRendered_ = 0;  // offline audio pass: frames mixed since it began
+    int renderSerial_ = 0;             // a frame step of an earlier render ends on its next check
 };

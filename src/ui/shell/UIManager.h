@@ -134,7 +134,7 @@ class UIManager : public Component {
     void ToggleNoteTextureButtonAction() {}
     void SetNoteGlow();
     void ToggleBloom();
-    void CheckRenderTransparentBloom() {}
+    void CheckRenderTransparentBloom();
     void BackgroundMasterSwitchAction() {}
     void UpdateBackgroundMode(bool /*unused*/) {}
     void ToggleCameraView() {}
@@ -236,6 +236,19 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoObject;
     Handle<::SettingsColor> SettingsColor;
     Handle<::CreateVideo> CreateVideo;
+    // The Create Video panel (src/render/CreateVideoPanel.cpp, CreateVideoFormats.cpp).
+    std::string SaveFileAsyncFunction;
+    std::string savedVideoName;
+    Color UIGreenColor{0.3f, 0.8f, 0.45f, 1};
+    Color UIBlueColorText{0.2f, 0.55f, 1, 1};
+    void OpenCreateVideoPanel();
+    void ProceedWithOpenCreateVideoPanel();
+    void CloseCreateVideo();
+    bool RenderTransparentImpossible();
+    void TransparentRenderOffAction();
+    void BloomOffAction();
+    void TurnTransparentRenderOff();
+    void TurnBloomOff();
 
     // Player controls (UIManagerPlayer.cpp). Panels that are not open are skipped.
     // Indices of the pieces played in the current shuffle round, oldest first.
@@ -502,7 +515,6 @@ class UIManager : public Component {
     void ShowShellPlayButtons();
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
     // settings saves and the import; they do nothing until those land.
-    void OpenCreateVideoPanel() {}
     void MIDIEditorButtonAction() {}
     void UpdateEditorTimeBar(bool /*show*/) {}
     void OpenSaveUIPanel() {}

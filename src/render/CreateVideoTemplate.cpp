@@ -1,0 +1,187 @@
+#include "render/CreateVideoTemplate.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui_build.h"
+#include "platform/ui_input_field.h"
+#include "platform/ui_label.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_selectable.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_theme.h"
+#include "render/CreateVideo.h"
+
+namespace {
+
+// A page: a panel filling the window with its rows stacked from the top.
+Handle<GameObject> Page(Transform* parent, const std::string& name) {
+    Handle<UIImage> panel = BuildPanel(parent, name, UITheme::panel);
+    GetRect(panel.Get())->Stretch(0, 0, 0, 0);
+    Handle<VerticalLayoutGroup> layout = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 6;
+    layout->padding = RectOffset{16, 16, 16, 16};
+    layout->childForceExpandHeight = false;
+    return panel->gameObject();
+}
+
+Handle<GameObject> Row(Transform* parent, const std::string& name) {
+    Handle<GameObject> row = CreateUIObject(name, parent);
+    Handle<HorizontalLayoutGroup> layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 6;
+    row->AddComponent<LayoutElement>()->preferredHeightValue = 30;
+    return row;
+}
+
+Handle<Label> Text(Transform* parent, const std::string& name, const std::string& text = "") {
+    Handle<Label> label = BuildLabel(parent, name, text);
+    label->gameObject()->AddComponent<LayoutElement>()->preferredHeightValue = 26;
+    return label;
+}
+
+Handle<Button> Action(Transform* parent, const std::string& name, const std::string& text, std::function<void()> fn) {
+    ButtonParts b = BuildButton(parent, name, text);
+    b.button->onClick.AddPersistentListener(std::move(fn));
+    return b.button;
+}
+
+// A choice row standing in for a segmented control: one button per segment.
+Handle<GameObject> Choices(Transform* parent, const std::string& name, const std::vector<std::string>& titles,
+                           Handle<CreateVideo> panel, void (CreateVideo::*action)(int)) {
+    Handle<GameObject> row = Row(parent, name);
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        Action(row->transform(), name + " " + titles[i], titles[i], [panel, action, i] {
+            if (panel) (panel.Get()->*action)(static_cast<int>(i));
+        });
+    return row;
+}
+
+Handle<GameObject> BuildCreateVideo() {
+    WindowParts w = BuildWindow(nullptr, "CreateVideo Prefab", {900, 560});
+    Handle<CreateVideo> cv = w.go->AddComponent<CreateVideo>();
+    Transform* root = w.go->transform();
+
+    // Main page.
+    Handle<GameObject> main = Page(root, "CreateVideoPanel");
+    cv->CreateVideoPanel = main;
+    Transform* m = main->transform();
+    cv->CreateVideoPieceLabel = Text(m, "CreateVideoPieceLabel");
+    RangeSliderParts range = BuildRangeSlider(m, "CreateVideoRangeSlider");
+    range.go->AddComponent<LayoutElement>()->preferredHeightValue = 24;
+    cv->CreateVideoRangeSlider = range.slider;
+    range.slider->onValueChanged.AddPersistentListener([cv](float, float) {
+        if (cv) cv->RenderRangeChanged();
+    });
+    Handle<GameObject> rangeLabels = Row(m, "RangeLabels");
+    cv->CreateVideoRangeLeftLabel = Text(rangeLabels->transform(), "CreateVideoRangeLeftLabel");
+    cv->CreateVideoDurationLabel = Text(rangeLabels->transform(), "CreateVideoDurationLabel");
+    cv->CreateVideoRangeRightLabel = Text(rangeLabels->transform(), "CreateVideoRangeRightLabel");
+    Handle<GameObject> summary = Row(m, "Summary");
+    for (auto [field, name] : {std::pair{&CreateVideo::CreateVideoFramerateLabel, "CreateVideoFramerateLabel"},
+                               {&CreateVideo::CreateVideoResolutionLabel, "CreateVideoResolutionLabel"},
+                               {&CreateVideo::CreateVideoQualityLabel, "CreateVideoQualityLabel"},
+                               {&CreateVideo::CreateVideoFrameworkLabel, "CreateVideoFrameworkLabel"},
+                               {&CreateVideo::CreateVideoVolumeBoostLabel, "CreateVideoVolumeBoostLabel"}})
+        cv.Get()->*field = Text(summary->transform(), name);
+    Handle<GameObject> formatLabels = Row(m, "FormatLabels");
+    auto labelRow = [&](Handle<GameObject>& rowField, Handle<Label>& labelField, const std::string& name) {
+        rowField = Row(formatLabels->transform(), name + "Panel");
+        labelField = Text(rowField->transform(), name);
+    };
+    labelRow(cv->RenderVideoCodecLabelPanel, cv->RenderVideoCodecLabel, "RenderVideoCodecLabel");
+    labelRow(cv->RenderAudioCodecLabelPanel, cv->RenderAudioCodecLabel, "RenderAudioCodecLabel");
+    labelRow(cv->RenderExtensionLabelPanel, cv->RenderExtensionLabel, "RenderExtensionLabel");
+    labelRow(cv->RenderTransparentLabelPanel, cv->RenderTransparentLabel, "RenderTransparentLabel");
+    cv->FrameworkSoundLayoutPanel = Row(m, "FrameworkSoundLayoutPanel");
+    ButtonParts soundMain = BuildButton(cv->FrameworkSoundLayoutPanel->transform(), "RenderVideoSoundButtonMain", "Sound");
+    cv->RenderVideoSoundButtonMain = soundMain.background;
+    soundMain.button->onClick.AddPersistentListener([cv] {
+        if (cv) cv->RenderVideoSoundButtonAction();
+    });
+    Handle<GameObject> buttons = Row(m, "Buttons");
+    Transform* b = buttons->transform();
+    Action(b, "RenderButton", "Render", [cv] { if (cv) cv->RenderButtonAction(); });
+    Action(b, "SettingsButton", "Settings", [cv] { if (cv) cv->CreateVideoSettingsButtonAction(); });
+    Action(b, "HelpButton", "Help", [cv] { if (cv) cv->RenderHelpButtonAction(); });
+    Action(b, "CloseButton", "Close", [cv] { if (cv) cv->CloseCreateVideoPanel(); });
+
+    // Settings page.
+    Handle<GameObject> settings = Page(root, "CreateVideoSettings");
+    cv->CreateVideoSettings = settings;
+    Transform* s = settings->transform();
+    Choices(s, "Capture Framerate Control", {"30", "60"}, cv, &CreateVideo::VideoFramerateControlAction);
+    Choices(s, "Video Resolution Control", {"720p", "1080p", "4K"}, cv, &CreateVideo::VideoResolutionControlAction);
+    Choices(s, "Video Quality Control", {"Medium", "High", "Best"}, cv, &CreateVideo::VideoQualityControlAction);
+    cv->RenderFrameworkPanel = Row(s, "RenderFrameworkPanel");
+    cv->FrameworkPanel = Choices(cv->RenderFrameworkPanel->transform(), "RenderFrameworkControl", {"AVPro", "Basic"}, cv,
+                                 &CreateVideo::RenderFrameworkControlAction);
+    Choices(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"}, cv,
+            &CreateVideo::RenderAspectRatioControlAction);
+    cv->CodecParentPanel = Row(s, "CodecParentPanel");
+    cv->RenderVideoCodecPanel = Choices(cv->CodecParentPanel->transform(), "RenderVideoCodecControl",
+                                        {"H.264", "HEVC", "Lagarith", "Magic"}, cv, &CreateVideo::VideoCodecControlAction);
+    cv->RenderAudioCodecPanel = Choices(cv->CodecParentPanel->transform(), "RenderAudioCodecControl", {"AAC", "LPCM"}, cv,
+                                        &CreateVideo::AudioCodecControlAction);
+    cv->ExtensionParentPanel = Row(s, "ExtensionParentPanel");
+    cv->RenderExtensionPanel = Choices(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"},
+                                       cv, &CreateVideo::RenderExtensionControlAction);
+    cv->RenderTransparentPanel = Choices(s, "RenderTransparentControl", {"Off", "On"}, cv,
+                                         &CreateVideo::RenderTransparentControlAction);
+    Handle<GameObject> boost = Row(s, "VolumeBoost");
+    SliderParts slider = BuildSlider(boost->transform(), "VolumeBoostSlider", -5, 5);
+    cv->VolumeBoostSlider = slider.slider;
+    slider.slider->onValueChanged.AddPersistentListener([cv](float) {
+        if (cv) cv->VolumeBoostSliderChanged();
+    });
+    InputFieldParts field = BuildInputField(boost->transform(), "VolumeBoostValueText", "");
+    cv->VolumeBoostValueText = field.field;
+    field.field->onEndEdit.AddPersistentListener([cv](const std::string&) {
+        if (cv) cv->VolumeBoostTextInputChanged();
+    });
+    ButtonParts sound = BuildButton(boost->transform(), "RenderVideoSoundButton", "Sound");
+    cv->RenderVideoSoundButton = sound.background;
+    sound.button->onClick.AddPersistentListener([cv] {
+        if (cv) cv->RenderVideoSoundButtonAction();
+    });
+    cv->ShowRenderPreviewPanel = Row(s, "ShowRenderPreviewPanel");
+    ToggleParts preview = BuildToggle(cv->ShowRenderPreviewPanel->transform(), "ShowRenderPreviewCheckbox", "Preview");
+    cv->ShowRenderPreviewCheckbox = preview.toggle;
+    preview.toggle->onValueChanged.AddPersistentListener([cv](bool) {
+        if (cv) cv->ShowRenderPreviewCheckboxAction();
+    });
+    Action(s, "BackButton", "Back", [cv] { if (cv) cv->CloseCreateVideoSettings(); });
+
+    // Progress page.
+    Handle<GameObject> progress = Page(root, "CreateVideoProgressPanel");
+    cv->CreateVideoProgressPanel = progress;
+    Transform* p = progress->transform();
+    cv->CreateVideoProgressPieceLabel = Text(p, "CreateVideoProgressPieceLabel");
+    cv->CreateVideoProgressActionText = Text(p, "CreateVideoProgressActionText");
+    Handle<GameObject> previewBack = CreateUIObject("CreateVideoProgressBackground", p);
+    previewBack->AddComponent<LayoutElement>()->preferredHeightValue = 260;
+    cv->CreateVideoProgressBackground = previewBack;
+    Handle<UIImage> previewImage = BuildPanel(previewBack->transform(), "CreateVideoProgressPreview", Color(1, 1, 1, 1));
+    GetRect(previewImage.Get())->Stretch(0, 0, 0, 0);
+    cv->CreateVideoProgressPreview = previewImage->gameObject();
+    cv->CreateVideoProgressPreviewImage = previewImage;
+    cv->CreateVideoProgressImage = previewImage->gameObject();
+    Handle<AspectRatioFitter> fitter = previewImage->gameObject()->AddComponent<AspectRatioFitter>();
+    fitter->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
+    cv->CreateVideoProgressPreviewFitter = fitter;
+    ProgressBarParts bar = BuildProgressBar(p, "CreateVideoProgressBar");
+    bar.go->AddComponent<LayoutElement>()->preferredHeightValue = 24;
+    cv->CreateVideoProgressBar = bar.bar;
+    Handle<GameObject> stats = Row(p, "ProgressStats");
+    cv->CreateVideoProgressTimeLeft = Text(stats->transform(), "CreateVideoProgressTimeLeft");
+    cv->createVideoSpeedText = Text(stats->transform(), "createVideoSpeedText");
+    cv->createVideoFramerateText = Text(stats->transform(), "createVideoFramerateText");
+    Action(p, "CancelButton", "Cancel", [cv] { if (cv) cv->CancelCreateVideo(); });
+    return w.go;
+}
+
+}  // namespace
+
+void RegisterCreateVideoTemplate() {
+    if (!HasTemplate("UI/CreateVideo Prefab")) RegisterTemplate("UI/CreateVideo Prefab", BuildCreateVideo);
+}

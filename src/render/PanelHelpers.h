@@ -1,0 +1,34 @@
+#pragma once
+// Small steps the render's panels and alerts repeat: showing objects, writing labels, saving the
+// preferences and binding an alert button to an action run through the main-thread queue.
+
+#include <functional>
+#include <string>
+
+#include "platform/main_queue.h"
+#include "platform/scene.h"
+#include "platform/ui_label.h"
+#include "platform/ui_selectable.h"
+#include "settings/Preferences.h"
+
+namespace renderui {
+inline void Show(const Handle<GameObject>& o, bool on) {
+    if (GameObject* g = o.Get()) g->SetActive(on);
+}
+inline void SetLabel(const Handle<Label>& l, const std::string& text) {
+    if (Label* label = l.Get()) label->SetText(text);
+}
+inline void SaveSettings() {
+    if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
+}
+// Both labels of the button, and its one run-time action, which runs at the next frame.
+inline void BindAlertButton(const Handle<Button>& button, const Handle<Label>& text, const Handle<Label>& highlight,
+                            const std::string& label, std::function<void()> action) {
+    SetLabel(text, label);
+    SetLabel(highlight, label);
+    if (Button* b = button.Get()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([action] { MainQueue::Post(action); });
+    }
+}
+}  // namespace renderui

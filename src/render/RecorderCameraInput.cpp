@@ -1,0 +1,100 @@
+#include "render/RecorderCameraInput.h"
+
+#include "app/SceneSingleton.h"
+#include "platform/app_env.h"
+#include "platform/render_scene.h"
+#include "render/VideoRenderer.h"
+
+// --- texture input
+
+RecorderTextureInput::RecorderTextureInput(std::shared_ptr<MovieEncoder> recorder) : recorder_(std::move(recorder)) {}
+
+RecorderTextureInput::~RecorderTextureInput() {
+    if (RenderContextAlive()) Flush();
+}
+
+int RecorderTextureInput::frameWidth() const {
+    return recorder_->settings().width;
+}
+int RecorderTextureInput::frameHeight() const {
+    return recorder_->settings().height;
+}
+
+void RecorderTextureInput::Commit(const RenderTexture& frame, int64_t timestampNs) {
+    // One frame in flight: the copy of this frame runs while the next one renders.
+    Flush();
+    Pending p;
+    p.readback = std::make_unique<AsyncReadback>();
+    p.readback->Start(&frame, frame.width(), frame.height());
+    p.timestamp = timestampNs;
+    pending_.push_back(std::move(p));
+}
+
+void RecorderTextureInput::Flush() {
+    for (Pending& p : pending_) recorder_->CommitFrame(p.readback->Collect(), p.timestamp);
+    pending_.clear();
+}
+
+// --- camera input
+
+RecorderCameraInput::RecorderCameraInput(std::shared_ptr<MovieEncoder> recorder, std::shared_ptr<RecordingClock> c,
+                                         std::vector<Camera*> cams)
+    : textureInput(CreateTextureInput(std::move(recorder))), clock(std::move(c)), cameras(std::move(cams)) {
+    frameWidth = textureInput->frameWidth();
+    frameHeight = textureInput->frameHeight();
+    isReady = true;
+}
+
+RecorderCameraInput::~RecorderCameraInput() {
+    RecorderCameraInput::Dispose();
+}
+
+std::unique_ptr<RecorderTextureInput> RecorderCameraInput::CreateTextureInput(std::shared_ptr<MovieEncoder> recorder) {
+    return std::make_unique<RecorderTextureInput>(std::move(recorder));
+}
+
+void RecorderCameraInput::Dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    textureInput.reset();
+    previewTexture.reset();
+    frameTexture.reset();
+}
+
+void RecorderCameraInput::RenderCamera(Camera& camera, const std::shared_ptr<RenderTexture>& target) {
+    SceneSingleton* scene = SceneSingleton::Instance.Get();
+    Camera* overlay = scene ? scene->overlayCamera.Get() : nullptr;
+    std::shared_ptr<RenderTexture> overlayBefore = overlay ? overlay->targetTexture : nullptr;
+    std::shared_ptr<RenderTexture> before = camera.targetTexture;
+    camera.targetTexture = target;
+    if (overlay && overlay->enabled()) overlay->targetTexture = target;
+    camera.Render();
+    camera.targetTexture = before;
+    if (overlay && overlay->enabled()) overlay->targetTexture = overlayBefore;
+}
+
+void RecorderCameraInput::CommitFrame() {
+    SceneSingleton* scene = SceneSingleton::Instance.Get();
+    if (disposed_ || !scene) return;
+    if (!frameTexture || frameTexture->width() != frameWidth || frameTexture->height() != frameHeight)
+        frameTexture = RenderTexture::Create(frameWidth, frameHeight, 24);
+    if (Camera* camera = scene->mainCamera.Get()) RenderCamera(*camera, frameTexture);
+    const bool preview = scene->ShowRenderPreview && AppEnv::Platform() != RuntimePlatform::Android;
+    const int64_t stamp = static_cast<int64_t>(frameIndex) * 1000000000LL / scene->RenderFramerate;
+    textureInput->Commit(*frameTexture, stamp);
+    if (preview) UpdatePreviewTexture();
+    ++frameIndex;
+    if (VideoRenderer* renderer = scene->videoCaptureCam.Get()) renderer->frameRendered = true;
+}
+
+void RecorderCameraInput::UpdatePreviewTexture() {
+    if (++previewCounter < 16) return;
+    previewCounter = 0;
+    if (!frameTexture || frameTexture->width() <= 0 || frameTexture->height() <= 0) return;
+    Image picture = frameTexture->ReadPixels();
+    if (picture.pixels.empty()) return;
+    previewReady = true;
+    previewTexture = std::make_shared<Image>(std::move(picture));
+    if (SceneSingleton* scene = SceneSingleton::Instance.Get())
+        if (VideoRenderer* renderer = scene->videoCaptureCam.Get()) renderer->UpdateRenderPreview();
+}

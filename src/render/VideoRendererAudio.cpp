@@ -1,0 +1,258 @@
+// The render's sound: the real-time audio pass (mixed offline on the manual clocks), the per-frame
+// commit of the recorded or copied clip, the direct copy and the WAV export.
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "app/SceneSingleton.h"
+#include "platform/app_env.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/time.h"
+#include "platform/ui_label.h"
+#include "platform/wav.h"
+#include "playback/MIDIControl.h"
+#include "playback/MidiSequencer.h"
+#include "render/AudioCaptureInput.h"
+#include "render/CreateVideo.h"
+#include "render/MovieCapture.h"
+#include "render/RecorderCameraInput.h"
+#include "render/VideoRenderer.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/scene/ParticleAnimation.h"
+
+namespace {
+// Stamps by the sound mixed since the clock was made: on the offline pass the mix is the clock.
+class MixClock : public RecordingClock {
+  public:
+    explicit MixClock(const AudioEngine& engine) : engine_(engine), start_(engine.MixedFrames()) {}
+    int64_t TimestampNs() override {
+        return (engine_.MixedFrames() - start_) * 1000000000LL / engine_.OutputSampleRate();
+    }
+
+  private:
+    const AudioEngine& engine_;
+    int64_t start_;
+};
+}  // namespace
+
+float VideoRenderer::RenderGain(float volumeBoost) {
+    const float b = volumeBoost / 5 + 1;
+    return b > 1 ? b * b * b * b * b : b;
+}
+
+float VideoRenderer::InterleaveFactor(int renderFramerate, const std::string& videoCodec) {
+    float factor = static_cast<float>(renderFramerate);
+    if (videoCodec == "Lagarith" || videoCodec == "MagicYUV") factor /= 2;
+    return factor;
+}
+
+int VideoRenderer::SampleCommitSize(int sampleRate, float interleaveFactor) {
+    return interleaveFactor > 0 ? static_cast<int>(static_cast<float>(sampleRate) / interleaveFactor) : 0;
+}
+
+int VideoRenderer::PlatformSampleRate() const {
+    const ::MIDIControl* hub = MIDIControl.Get();
+    return hub && hub->audioEngine ? hub->audioEngine->OutputSampleRate() : 48000;
+}
+
+std::string VideoRenderer::RenderedAudioName() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, " %m-%d %H.%M.%S", &local);
+    return std::string("TonelumeVideo") + stamp;
+}
+
+// ---------------------------------------------------------------- the listener recorder
+
+void VideoRenderer::StartListenerRecording() {
+    ::MIDIControl* hub = MIDIControl.Get();
+    if (!hub || !hub->audioEngine) return;
+    listenerRecorder_ = std::make_unique<AudioRecorder>(*hub->audioEngine);
+    listenerRecorder_->StartRecording();
+}
+
+bool VideoRenderer::ListenerRecording() const {
+    return listenerRecorder_ && listenerRecorder_->IsRecording();
+}
+
+void VideoRenderer::StopListenerRecording(const std::string& name,
+                                          std::function<void(std::shared_ptr<AudioClip>, std::string)> done) {
+    if (!ListenerRecording()) return;
+    const std::string path = (AppEnv::DataFolder() / (name + ".wav")).string();
+    std::shared_ptr<AudioClip> clip;
+    try {
+        clip = listenerRecorder_->StopRecording(path);
+    } catch (const std::exception& e) {
+        Log("Could not write the render's sound - ", e.what());
+    }
+    listenerRecorder_.reset();
+    if (!clip || !done) return;
+    // The clip arrives in a later frame, as a file read back would.
+    Handle<VideoRenderer> self(this);
+    MainQueue::Post([self, clip, name, done = std::move(done)] {
+        if (self) done(clip, name);
+    });
+}
+
+void VideoRenderer::ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const std::string& name) {
+    Log("ExportAudioWAV");
+    if (!clip) return;
+    const std::string cleaned = ::UIManager::checkCharacters(name);
+    const std::string folder = AppEnv::DataFolder().string();
+    try {
+        WriteWav16(folder + "/" + cleaned + ".wav", *clip);
+    } catch (const std::exception& e) {
+        Log("ExportAudioWAV Failed - ", e.what());
+        return;
+    }
+    Log("WAVExportPath ", folder, "/", cleaned, ".wav");
+}
+
+// ---------------------------------------------------------------- direct copy
+
+void VideoRenderer::DirectCopyAudio(const std::shared_ptr<AudioClip>& clip, double clipStartTime, bool exportCopy) {
+    ::MIDIControl* hub = MIDIControl.Get();
+    if (!hub || !clip) return;
+    videoAudioRenderedOffset = 0;
+    const double start = hub->trackRenderStartTime - clipStartTime;
+    Log(exportCopy ? "AudioStartTime" : "VideoStartTime", start);
+    std::vector<float> samples = ::MIDIControl::GetSamplesFromClip(*clip, static_cast<float>(start),
+                                                                   static_cast<float>(start) + hub->trackRenderDuration);
+    DirectAudioClip = AudioClip::Create("DirectAudioClip", std::move(samples), clip->channels, clip->frequency);
+    Log("Audio Direct Copy - OutputSampleRate: ", outputSampleRate,
+        " DirectAudioClip.frequency: ", DirectAudioClip->frequency);
+    if (DirectAudioClip->frequency != outputSampleRate) DirectAudioClip = ::MIDIControl::SetSampleRate(DirectAudioClip, outputSampleRate);
+    renderAudioClip = DirectAudioClip;
+    if (exportCopy) ExportAudioWAV(DirectAudioClip, "DirectAudioClip.wav");
+}
+
+// ---------------------------------------------------------------- the real-time audio pass
+
+Routine VideoRenderer::RenderAudio() {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    ::MIDIControl* hub = MIDIControl.Get();
+    if (!scene || !hub) co_return;
+    const int serial = renderSerial_;
+    Log("RenderAudio");
+    scene->isRenderingAudio = true;
+    scene->SetFramerate();
+    ::UIManager* ui = UIManager.Get();
+    if (ui && ui->CreateVideo && ui->CreateVideo->CreateVideoProgressActionText)
+        ui->CreateVideo->CreateVideoProgressActionText->SetText("Rendering Audio");
+    if (ui && scene->KeyboardSaberOn && ui->keyboardSaberPlayer) ui->keyboardSaberPlayer->Pause();
+    if (ui && scene->NoteTextureOn && ui->noteTexturePlayer) ui->noteTexturePlayer->Pause();
+
+    outputSampleRate = PlatformSampleRate();
+    videoAudioRenderedOffset = 0;
+    hub->ClearSynth();
+    Log("RenderAudio Scene is Playing: ", scene->playing);
+    if (ParticleAnimation) ParticleAnimation->StartCoroutine(ParticleAnimation->ClearParticles());
+    DisposeCameraInput();
+
+    double waitStarted = Time::realtimeSinceStartup();
+    co_await WaitUntil([scene, waitStarted] {
+        return scene->currentFramerate > 30 || Time::realtimeSinceStartup() - waitStarted > 5;
+    });
+
+    if (hub->sequencer) hub->sequencer->renderingVideo = false;
+    if (hub->performanceVideoPlayer) hub->performanceVideoPlayer->SetPlaybackSpeed(1);
+    hub->trackTime = hub->trackRenderStartTime;
+    const bool videoSound = scene->VideoSoundOn && hub->videoLoaded && scene->PerformanceVideoOn;
+    if (videoSound && hub->GetVideoStartTime() > hub->trackRenderStartTime) {
+        videoAudioRenderedOffset = hub->GetVideoStartTime() - hub->trackRenderStartTime;
+        hub->trackTime = static_cast<float>(hub->GetVideoStartTime());
+    }
+    Log("RenderAudio seek stage");
+    if (videoSound) {
+        if (hub->videoAudioSource) hub->videoAudioSource->Play();
+        if (!scene->GetUseAVProVideo() && hub->performanceVideoPlayer)
+            hub->performanceVideoPlayer->SetAudioOutputMode(VideoAudioOutputMode::AudioSource);
+        Log("Video Seek for RenderAudio - trackTime: ", hub->trackTime);
+    } else if (hub->videoAudioSource) {
+        hub->videoAudioSource->Stop();
+    }
+    waitStarted = Time::realtimeSinceStartup();
+    hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, true, false, true));
+    co_await WaitUntil(
+        [hub, waitStarted] { return !hub->seeking || Time::realtimeSinceStartup() - waitStarted > 10; });
+    if (serial != renderSerial_ || !scene->isCreatingVideo) co_return;
+
+    Log("AudioRenderStarted:  true");
+    // The pass is mixed here, frame by frame, rather than by the sound card.
+    if (hub->audioEngine) {
+        if (!hub->audioEngine->ManualClock()) {
+            hub->audioEngine->SetManualClock(true);
+            tookAudioClock_ = true;
+        }
+        recordingClock = std::make_shared<MixClock>(*hub->audioEngine);
+    }
+    audioFramesRendered_ = 0;
+    hub->SetVolume();
+    if (scene->exportAudioWav || scene->renderAudioFirst) {
+        StartListenerRecording();
+    } else if ((hub->MIDISoundOn == 1 && hub->MIDILoaded) || (hub->AudioSoundOn == 1 && hub->audioLoaded) ||
+               (scene->VideoSoundOn && hub->videoLoaded)) {
+        Log("Setting up AudioCaptureInput");
+        if (AudioCaptureInput* input = CaptureInput()) {
+            input->SetClock(recordingClock);
+            input->SetRecorder(scene->UseMovieCapture ? nullptr : videoRecorder);
+            input->SetEnabled(true);
+        }
+    }
+    audioRenderStarted = true;
+    audioRenderStartedAt = static_cast<float>(Time::realtimeSinceStartup());
+}
+
+// ---------------------------------------------------------------- per-frame commit
+
+Routine VideoRenderer::CommitSamplesFromAudioSource() {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    const std::shared_ptr<AudioClip> clip = renderAudioClip;
+    if (!scene || !clip || clip->samples == 0) {
+        finishedCommittingAudioSamples = true;
+        co_return;
+    }
+    const float interleaveFactor = InterleaveFactor(scene->RenderFramerate, scene->RenderVideoCodec);
+    const int sampleCommitSize = SampleCommitSize(outputSampleRate, interleaveFactor);
+    if (sampleCommitSize == 0) {
+        finishedCommittingAudioSamples = true;
+        co_return;
+    }
+    const int f = clip->frequency;
+    const float videoTimeInSamples =
+        static_cast<float>(committedFrames) / static_cast<float>(scene->RenderFramerate) * static_cast<float>(f);
+    const auto videoOffsetInSamples = static_cast<int>(videoAudioRenderedOffset * f);
+    const float gain = RenderGain(scene->RenderVolumeBoost);
+    const int ch = clip->channels;
+    const std::vector<float> data = clip->GetData();
+    std::vector<float> chunk;
+    for (;;) {
+        if (!(videoTimeInSamples > static_cast<float>(lastCommittedSample) && videoTimeInSamples >= 0)) break;
+        if (videoTimeInSamples <= static_cast<float>(lastCommittedSample + sampleCommitSize)) break;
+        const int s = lastCommittedSample - videoOffsetInSamples;
+        if (s >= clip->samples - 1) break;
+        const int o = s + 1;
+        const int n = std::min(sampleCommitSize, clip->samples - o);
+        // Two interleaved channels: one-channel sound is doubled, further channels are left out.
+        chunk.assign(static_cast<size_t>(n) * 2, 0.0f);
+        for (int i = std::max(0, -o); i < n; ++i) {
+            const float* frame = &data[static_cast<size_t>(o + i) * ch];
+            chunk[i * 2] = frame[0] * gain;
+            chunk[i * 2 + 1] = (ch > 1 ? frame[1] : frame[0]) * gain;
+        }
+        if (scene->UseMovieCapture) {
+            if (MovieCapture* capture = captureFromCamera.Get()) capture->EncodeAudio(chunk.data(), chunk.size());
+        } else if (videoRecorder) {
+            const int64_t stamp = static_cast<int64_t>(committedSamples) * 1000000000LL /
+                                  static_cast<int64_t>(interleaveFactor);
+            videoRecorder->CommitSamples(chunk.data(), chunk.size(), stamp);
+        }
+        committedSamples += 1;
+        lastCommittedSample = committedSamples * sampleCommitSize - 1;
+    }
+    finishedCommittingAudioSamples = true;
+}

@@ -1,0 +1,142 @@
+// The render's output file: its name and path, and what happens to it once the encoder finished.
+
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "platform/app_env.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/ui_label.h"
+#include "platform/ui_selectable.h"
+#include "render/CreateVideo.h"
+#include "render/MovieCapture.h"
+#include "render/VideoRenderer.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+}  // namespace
+
+std::string VideoRenderer::ReplaceIllegalCharacters(const std::string& text) {
+    std::string name;
+    // The characters no file name or path may hold here.
+    for (char c : text)
+        if (c != '/' && c != '\0') name += c;
+    for (const char* ext : {".midi", ".MIDI", ".mid", ".MID", ".mov", ".MOV", ".mp4", ".MP4", ".wav", ".WAV"})
+        ReplaceAll(name, ext, "");
+    ReplaceAll(name, ". ", " ");
+    ReplaceAll(name, ".", "_");
+    return name;
+}
+
+void VideoRenderer::SetSaveFilenameAndPath() {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    if (!scene) return;
+    SavePathSet = true;
+    std::string extension = "mp4";
+    if (scene->UseMovieCapture) {
+        if (scene->RenderVideoCodec == "Lagarith" || scene->RenderVideoCodec == "MagicYUV") extension = "avi";
+        if (MovieCapture* capture = captureFromCamera.Get()) capture->appendTimestamp = true;
+    }
+    saveDialogExtension = extension;
+    saveFileName = ReplaceIllegalCharacters(scene->Title);
+    ::UIManager* ui = UIManager.Get();
+    if (AppEnv::IsMobilePlatform()) {
+        if (!scene->UseMovieCapture) videoRenderPath = MovieEncoder::NewOutputPath(AppEnv::DataFolder().string(), ".mp4");
+        if (ui && ui->CreateVideo) ui->CreateVideo->CreateVideoAfterOpenFile();
+    } else {
+        if (ui) ui->SaveFileAsyncFunction = "SetSaveFilenameAndPath";
+        if (OpenSaveDialog) OpenSaveDialog(saveFileName, extension);
+        else Log("SetSaveFilenameAndPath - waiting for the save dialog's path");
+    }
+    if (ui && ui->CreateVideo && ui->CreateVideo->CreateVideoProgressPieceLabel)
+        ui->CreateVideo->CreateVideoProgressPieceLabel->SetText(saveFileName);
+}
+
+void VideoRenderer::SetSaveFilenameAfterOpen(const std::string& path) {
+    videoSavePath = path;
+    if (path.empty()) {
+        SavePathSet = false;
+    } else {
+        SavePathSet = true;
+        saveFileName = std::filesystem::path(path).stem().string();
+        videoRenderPath = path;
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    if (scene && scene->UseMovieCapture)
+        if (MovieCapture* capture = captureFromCamera.Get()) {
+            capture->filenamePrefix = saveFileName;
+            capture->outputPath = videoRenderPath;
+        }
+    Handle<VideoRenderer> self(this);
+    MainQueue::Post([self] {
+        if (self) self->ContinueAfterSavePathSet();
+    });
+}
+
+void VideoRenderer::ContinueAfterSavePathSet() {
+    ::UIManager* ui = UIManager.Get();
+    if (ui && ui->CreateVideo) ui->CreateVideo->CreateVideoAfterOpenFile();
+}
+
+Routine VideoRenderer::SaveRender(std::string path) {
+    videoRenderPath = path;
+    co_await WaitForSeconds(0.1);
+    if (recordingCanceled) {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove(path, ec);
+    } else if (AppEnv::IsMobilePlatform()) {
+        // The gallery save of the phones has no kit here; the file stays in the data folder.
+        Log("SaveRender - render saved at ", path);
+    } else {
+        Handle<VideoRenderer> self(this);
+        MainQueue::Post([self] {
+            if (self) self->ShowRenderCompleteAlert();
+        });
+    }
+    recordingCanceled = false;
+}
+
+void VideoRenderer::ShowRenderCompleteAlert() {
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) return;
+    ui->PauseVisualization();
+    ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, ui->UIGreenColor, false);
+    ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+    if (!alert) return;
+    if (alert->modalWindowTitle) alert->modalWindowTitle->SetText("Render Complete");
+    if (alert->modalWindowTextComponent)
+        alert->modalWindowTextComponent->SetText("File saved as:\n\n\n" +
+                                                 std::filesystem::path(videoSavePath).filename().string() + "\n\n");
+    for (Label* l : {alert->modalWindowOkButtonText.Get(), alert->modalWindowOkButtonHighlightText.Get()})
+        if (l) l->SetText("Ok");
+    if (Button* ok = alert->modalWindowOkButton.Get()) {
+        ok->onClick.RemoveAllListeners();
+        Handle<VideoRenderer> self(this);
+        ok->onClick.AddListener([self] {
+            if (self) self->RenderCompleteOkAction();
+        });
+    }
+}
+
+void VideoRenderer::RenderCompleteOkAction() {
+    ::UIManager* ui = UIManager.Get();
+    if (ui) ui->CloseModalAlertWindow(true);
+    if (::SceneSingleton* scene = SceneSingleton.Get()) {
+        scene->CheckForReview();
+        if (ui && scene->VisualizationWasPlaying) ui->StartVisualization();
+    }
+}
+
+void VideoRenderer::ReopenCreateVideoPanel() {
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) return;
+    ui->CloseSpecialAlertWindow();
+    ui->OpenCreateVideoPanel();
+}

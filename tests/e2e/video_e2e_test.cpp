@@ -1,0 +1,179 @@
+// The real scene renders the first seconds of the sample piece to a video file through the Create
+// Video panel, and the file holds what the render settings ask for, as ffprobe reads it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "app/BuildScene.h"
+#include "app/DrawFrame.h"
+#include "app/SceneSingleton.h"
+#include "app/startup_fixture.h"
+#include "platform/engine.h"
+#include "platform/render_assets.h"
+#include "platform/time.h"
+#include "playback/MIDIControl.h"
+#include "playback/MidiSequencer.h"
+#include "render/CreateVideo.h"
+#include "render/VideoRenderer.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// What ffprobe reads of one stream ("v:0", "a:0") or, with an empty selector, of the container:
+// its entries by key.
+std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
+    const std::string entries = stream.empty()
+                                    ? "format=duration"
+                                    : "stream=codec_type,codec_name,width,height,nb_read_frames,sample_rate,channels";
+    std::string command = "ffprobe -v error -count_frames -show_entries " + entries + " -of default=nw=1 ";
+    if (!stream.empty()) command += "-select_streams " + stream + " ";
+    command += "'" + file.string() + "' 2>&1";
+    std::map<std::string, std::string> out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const auto eq = text.find('=');
+        if (eq != std::string::npos) out[text.substr(0, eq)] = text.substr(eq + 1);
+    }
+    pclose(pipe);
+    return out;
+}
+
+class VideoEndToEnd : public StartupSceneTest {
+  protected:
+    void SetUp() override {
+        StartupSceneTest::SetUp();
+        RenderAssets::SetRoot(TONELUME_ASSETS);
+        Time::UseManualClock(0);
+        Engine::SetDrawHook([] { DrawFrame(*window_); });
+        folder = std::filesystem::temp_directory_path() / ("tonelume-video-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        Engine::SetDrawHook({});
+        StartupSceneTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    void Frame() {
+        now += kStep;
+        Time::SetManualTime(now);
+        Engine::RunFrame();
+    }
+    bool RunUntil(const std::function<bool()>& done, int seconds = 120) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            Frame();
+        }
+        return true;
+    }
+    // The scene started, the welcome closed, the sample piece loaded.
+    void StartScene() {
+        BuildScene();
+        ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
+        scene = SceneSingleton::Instance;
+        if (scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
+        hub = MIDIControl::Instance;
+        ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
+        renderer = scene->videoCaptureCam;
+        ASSERT_TRUE(renderer);
+    }
+    // A small render of the range's first seconds, started from the panel's render button with
+    // the save dialog's answer `path`.
+    void Render(const std::filesystem::path& path, float seconds) {
+        scene->RenderFramerate = 30;
+        scene->RenderAspectRatio = "16:9";
+        scene->VideoResolution = "small";  // a stored size outside the table keeps the size below
+        scene->RenderAudio = true;
+        scene->UIManager->OpenCreateVideoPanel();
+        ASSERT_TRUE(scene->UIManager->CreateVideo);
+        Frame();
+        // Once the view is in the render's aspect.
+        scene->videoWidth = 320;
+        scene->videoHeight = 180;
+        hub->trackRenderStartTime = 0;
+        hub->trackRenderEndTime = seconds;
+        hub->trackRenderDuration = seconds;
+        scene->UIManager->CreateVideo->RenderButtonAction();
+        EXPECT_EQ(scene->UIManager->SaveFileAsyncFunction, "SetSaveFilenameAndPath");
+        renderer->SetSaveFilenameAfterOpen(path.string());
+        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
+        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; })) << "the render did not end";
+        // The encoder finishes, then the completion alert names the file.
+        ASSERT_TRUE(RunUntil([&] {
+            ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        }, 60));
+        EXPECT_FALSE(scene->UIManager->CreateVideo) << "the panel closes after the render";
+        EXPECT_EQ(scene->UIManager->ModalWindowAlert->modalWindowTextComponent->text,
+                  "File saved as:\n\n\n" + path.filename().string() + "\n\n");
+    }
+
+    std::filesystem::path folder;
+    double now = 0;
+    Handle<SceneSingleton> scene;
+    Handle<MIDIControl> hub;
+    Handle<VideoRenderer> renderer;
+};
+
+TEST_F(VideoEndToEnd, BasicRecorderWritesEveryFrameWithTheRecordedSound) {
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    scene->UseMovieCapture = false;
+    const std::filesystem::path path = folder / "clip.mp4";
+    ASSERT_NO_FATAL_FAILURE(Render(path, 2));
+
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::map<std::string, std::string> video = Probe(path, "v:0");
+    EXPECT_EQ(video["codec_name"], "h264");
+    EXPECT_EQ(video["width"], "320");
+    EXPECT_EQ(video["height"], "180");
+    EXPECT_EQ(video["nb_read_frames"], "60") << "2 s at 30 frames per second";
+    std::map<std::string, std::string> audio = Probe(path, "a:0");
+    EXPECT_EQ(audio["codec_name"], "aac");
+    EXPECT_EQ(audio["channels"], "2");
+    EXPECT_EQ(audio["sample_rate"], "48000");
+    const std::string duration = Probe(path, "")["duration"];
+    EXPECT_NEAR(std::stod(duration.empty() ? "0" : duration), 2.0, 0.1);
+    // The audio pass's recording stays in the data folder as a WAV file.
+    bool wav = false;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        wav |= entry.path().filename().string().rfind("TonelumeVideo", 0) == 0 && entry.path().extension() == ".wav";
+    EXPECT_TRUE(wav);
+    // The scene is given back: the clocks run on their own again and nothing renders.
+    EXPECT_FALSE(scene->isRenderingVideo);
+    EXPECT_FALSE(scene->isRenderingAudio);
+    EXPECT_FALSE(hub->sequencer->renderingVideo);
+}
+
+TEST_F(VideoEndToEnd, MovieCaptureWithoutSoundWritesTheChosenCodec) {
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    scene->UseMovieCapture = true;
+    scene->RenderVideoCodec = "MagicYUV";
+    hub->MIDISoundOn = 0;
+    hub->AudioSoundOn = 0;
+    scene->VideoSoundOn = false;
+    const std::filesystem::path path = folder / "capture.avi";
+    ASSERT_NO_FATAL_FAILURE(Render(path, 1));
+
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::map<std::string, std::string> video = Probe(path, "v:0");
+    EXPECT_EQ(video["codec_name"], "magicyuv");
+    EXPECT_EQ(video["width"], "320");
+    EXPECT_EQ(video["nb_read_frames"], "30");
+    EXPECT_TRUE(Probe(path, "a:0").empty()) << "no sound is enabled";
+}
+
+}  // namespace

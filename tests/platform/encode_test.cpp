@@ -1,0 +1,189 @@
+// The FFmpeg encoder: frames land where their timestamps put them, sound keeps its place across
+// gaps, codecs and containers that cannot go together are refused, and transparency reaches the
+// codecs that keep it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/encode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ProbeEntry(const fs::path& file, const std::string& stream, const std::string& entry) {
+    const std::string command = "ffprobe -v error -count_frames -select_streams " + stream + " -show_entries stream=" +
+                                entry + " -of default=nw=1:nk=1 '" + file.string() + "' 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[256];
+        if (std::fgets(line, sizeof line, pipe)) out = line;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+Image Solid(int w, int h, uint8_t r, uint8_t a = 255) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = r;
+        image.pixels[i + 3] = a;
+    }
+    return image;
+}
+
+class EncodeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tonelume-encode-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    EncoderSettings Settings(const std::string& name) const {
+        EncoderSettings s;
+        s.path = (folder / name).string();
+        s.width = 64;
+        s.height = 48;
+        s.frameRate = 30;
+        s.videoBitrate = 1000000;
+        return s;
+    }
+    fs::path folder;
+};
+
+TEST_F(EncodeTest, FramesTakeThePlaceOfTheirTimestampAndRepeatsAreDropped) {
+    EncoderSettings s = Settings("frames.mp4");
+    MovieEncoder encoder(s);
+    const int64_t frame = 1000000000LL / 30;
+    for (int64_t stamp : {int64_t{0}, frame, 2 * frame, 2 * frame, 5 * frame})
+        encoder.CommitFrame(Solid(64, 48, 200), stamp);
+    EXPECT_EQ(encoder.FinishWriting().get(), s.path);
+    EXPECT_EQ(encoder.framesWritten(), 4) << "the second frame stamped at 2 lands on a place already written";
+    EXPECT_EQ(ProbeEntry(s.path, "v:0", "codec_name"), "h264");
+    EXPECT_EQ(ProbeEntry(s.path, "v:0", "nb_read_frames"), "4");
+    // Commits after the finish are not written.
+    encoder.CommitFrame(Solid(64, 48, 0), 6 * frame);
+    EXPECT_EQ(encoder.framesWritten(), 4);
+}
+
+TEST_F(EncodeTest, SoundAfterAGapInItsStampsStartsAtItsStamp) {
+    EncoderSettings s = Settings("gap.mp4");
+    s.sampleRate = 48000;
+    s.channels = 2;
+    MovieEncoder encoder(s);
+    ASSERT_TRUE(encoder.hasAudio());
+    std::vector<float> chunk(2 * 1000, 0.25f);
+    encoder.CommitFrame(Solid(64, 48, 10), 0);
+    encoder.CommitSamples(chunk.data(), chunk.size(), 0);
+    // One second later: the second before is filled with silence.
+    encoder.CommitSamples(chunk.data(), chunk.size(), 1000000000LL);
+    // Stamped a few samples early, as a clock's rounding does: no gap, no overlap.
+    encoder.CommitSamples(chunk.data(), chunk.size(), 1000000000LL + 1000 * 1000000000LL / 48000 - 20000);
+    encoder.FinishWriting().get();
+    EXPECT_EQ(encoder.samplesWritten(), 48000 + 2000);
+    EXPECT_EQ(ProbeEntry(s.path, "a:0", "codec_name"), "aac");
+}
+
+TEST_F(EncodeTest, PcmSoundIsCopiedSampleForSample) {
+    EncoderSettings s = Settings("pcm.mov");
+    s.sampleRate = 44100;
+    s.channels = 2;
+    s.audioCodec = "PCM";
+    MovieEncoder encoder(s);
+    std::vector<float> ramp(2 * 3000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = (i % 2 ? -1.0f : 1.0f) * static_cast<float>(i / 2) / 3000.0f;
+    encoder.CommitFrame(Solid(64, 48, 10), 0);
+    encoder.CommitSamples(ramp.data(), ramp.size(), -1);
+    encoder.FinishWriting().get();
+    std::shared_ptr<AudioClip> clip = LoadAudioClip(s.path);
+    ASSERT_EQ(clip->samples, 3000);
+    ASSERT_EQ(clip->frequency, 44100);
+    const std::vector<float> back = clip->GetData();
+    for (size_t i = 0; i < ramp.size(); i += 501) EXPECT_NEAR(back[i], ramp[i], 1.0 / 16384) << i;
+}
+
+TEST_F(EncodeTest, CodecsAndContainersThatDoNotFitAreRefused) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* videoCodec;
+        const char* audioCodec;
+        int sampleRate;
+    };
+    const Case cases[] = {
+        {"PCM in an MP4 file", "a.mp4", "H264", "PCM", 48000},
+        {"an unknown video codec", "b.mp4", "Cinepak", "AAC", 0},
+        {"an unknown audio codec", "c.mp4", "H264", "Opus?", 48000},
+        {"an unknown container", "d.xyz", "H264", "AAC", 0},
+        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0},
+    };
+    for (const Case& c : cases) {
+        EncoderSettings s = Settings(c.file);
+        s.videoCodec = c.videoCodec;
+        s.audioCodec = c.audioCodec;
+        s.sampleRate = c.sampleRate;
+        s.channels = c.sampleRate ? 2 : 0;
+        EXPECT_THROW(MovieEncoder{s}, EncodeError) << c.name;
+        EXPECT_FALSE(fs::exists(s.path)) << c.name << " leaves no file";
+    }
+    EncoderSettings zero = Settings("f.mp4");
+    zero.width = 1;  // cut to 0 for a 4:2:0 codec
+    EXPECT_THROW(MovieEncoder{zero}, EncodeError);
+}
+
+TEST_F(EncodeTest, TransparencyReachesOnlyTheCodecsThatKeepIt) {
+    struct Case {
+        const char* file;
+        const char* codec;
+        bool transparent;
+        const char* pixelFormat;  // as the decoder reads the file back
+    };
+    const Case cases[] = {
+        {"p4444a.mov", "Apple ProRes 4444", true, "yuva444p12le"},
+        {"p4444.mov", "Apple ProRes 4444", false, "yuv444p12le"},
+        {"p422.mov", "Apple ProRes 422", true, "yuv422p10le"},
+        {"magic.avi", "MagicYUV", true, "gbrap"},
+        {"h264.mp4", "H264", true, "yuv420p"},
+    };
+    for (const Case& c : cases) {
+        EncoderSettings s = Settings(c.file);
+        s.videoCodec = c.codec;
+        s.transparent = c.transparent;
+        MovieEncoder encoder(s);
+        encoder.CommitFrame(Solid(64, 48, 90, 128), 0);
+        encoder.FinishWriting().get();
+        EXPECT_EQ(ProbeEntry(s.path, "v:0", "pix_fmt"), c.pixelFormat) << c.file;
+    }
+}
+
+TEST(EncoderCodecs, TheListsNameTheCodecsThisComputerCanEncode) {
+    auto has = [](const std::vector<EncoderCodec>& list, const std::string& name) {
+        for (const EncoderCodec& c : list)
+            if (c.name == name) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(VideoEncoderCodecs(), "H264"));
+    EXPECT_TRUE(has(VideoEncoderCodecs(), "MagicYUV"));
+    EXPECT_FALSE(has(VideoEncoderCodecs(), "Lagarith")) << "FFmpeg has no Lagarith encoder";
+    EXPECT_TRUE(has(AudioEncoderCodecs(), "AAC"));
+    EXPECT_TRUE(has(AudioEncoderCodecs(), "PCM"));
+}
+
+TEST(RecordingClocks, TheFixedClockStepsOneIntervalPerReading) {
+    FixedIntervalClock clock(1.0 / 30);
+    EXPECT_EQ(clock.TimestampNs(), 0);
+    EXPECT_EQ(clock.TimestampNs(), 33333333);
+    EXPECT_EQ(clock.TimestampNs(), 66666666);
+}
+
+}  // namespace
