@@ -18,6 +18,7 @@
 #include "settings/Preferences.h"
 #include "ui/shell/PointerOverUI.h"
 #include "ui/shell/ShellTemplates.h"
+#include "library/SettingsPlayer.h"
 
 namespace {
 bool PointerHeld() {
@@ -40,6 +41,7 @@ void UIManager::Awake() {
     TakeSingleton(Instance, this);
     SetLibraryFolders();
     RegisterShellTemplates();
+    RegisterLibraryTemplates();
 }
 
 Routine UIManager::StartUIManager() {
