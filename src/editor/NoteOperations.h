@@ -1,6 +1,7 @@
 #pragma once
 // The piano-roll note editor's operations on the loaded notes.
 
+#include "midi/NoteOnEvent.h"
 #include "platform/scene.h"
 
 class NoteOperations : public Component {
@@ -14,4 +15,7 @@ class NoteOperations : public Component {
     void CalculatePhysicalSpeedForWholePiece() {}
     // What the piece change calls; it does nothing until the editor lands.
     void ResetUndoState() {}
+    // The saved selection a seek restores; empty until the editor lands.
+    bool InSavedSelection(const NoteOnEvent* /*on*/) const { return false; }
+    void RestoreSavedSelection() {}
 };

@@ -223,6 +223,15 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // time / length, or 0 when the length is 0 or not a number.
     static float RelativeTrackPosition(double time, double length);
 
+    // --- seeking (MIDIControlSeek.cpp). The seek's target is the current trackTime; the caller
+    // starts the returned routine. Only the newest of overlapping seeks finishes.
+    Routine SeekToTrackTime(bool disableLogging, bool seekVideo, bool RestoreSelection, bool OptimizedRedraw,
+                            bool SpeedRedraw, bool ResetSynth);
+    // A seek at the current time that leaves the videos where they are.
+    void RedrawVisuals(bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw, bool ResetSynth);
+    // The playback sliders and time labels of the open panels follow trackTime.
+    void UpdateTimeLabels();
+
     // --- loading a track (MIDIControlLoad.cpp)
     Routine LoadTrack(bool keepTrackTime);
     void LoadMIDI(bool disableLogging, bool seek, bool ResetSynth);
@@ -240,6 +249,17 @@ class MIDIControl : public Component, public MIDIControlSettings {
     float GetCurrentVideoTime();
     double GetVideoLength();
     double GetVideoFramerate();
+
+    // --- the audio the renderer and the sync panel take (MIDIControlAudioTrack.cpp)
+    // True when neither the synthesiser, the audio track nor the video's sound is on.
+    bool NoAudioEnabled();
+    // Interleaved values of the clip from start to end seconds; a negative start gives leading silence.
+    static std::vector<float> GetSamplesFromClip(const AudioClip& clip, float start, float end);
+    // The clip at another sample rate, each output sample the mean of the input samples it covers;
+    // the clip itself when it already has that rate or is neither mono nor stereo.
+    static std::shared_ptr<AudioClip> SetSampleRate(const std::shared_ptr<AudioClip>& clip, int frequency);
+    // Extracts the audio of a video file into ConvertedVideoAudioClip with the media converter.
+    Routine ConvertVideoToWav(std::string VideoPath, float StartTime, float EndTime);
 
     // --- media library folders (MIDIControlLibrary.cpp)
     void ReadMIDIDirectory();
@@ -320,16 +340,11 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void UpdateArduinoColors() {}
     void UpdateArduinoColorMode() {}
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
-    void RedrawVisuals(bool /*RestoreSelection*/, bool /*OptimizedRedraw*/, bool /*SpeedRedraw*/,
-                       bool /*ResetSynth*/) {}
-    Routine SeekToTrackTime(bool /*disableLogging*/, bool /*seekVideo*/, bool /*RestoreSelection*/,
-                            bool /*OptimizedRedraw*/, bool /*SpeedRedraw*/, bool /*ResetSynth*/) {
-        co_return;
-    }
     Routine SeekPerformanceVideoTime(int /*videoSeekFrameBuffer*/, bool /*forcePlay*/,
                                      bool /*OverrideRequestCheck*/) {
         co_return;
     }
+    void StartVideosAfterSeek() {}
     void UseMIDIJackUpdate() {}
     void ColorizeBackground() {}
     void CountNotes() {}
@@ -350,12 +365,16 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void VideoFrameReady(int64_t /*frame*/) {}
     void VideoStarted() {}
     void OnPerformanceMediaPlayerEvent(const std::string& /*eventType*/) {}
-    void UpdateTimeLabels() {}
     void SetRendererColor(const Handle<MeshRenderer>& /*renderer*/, Color /*color*/) {}
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 
   private:
+    bool SeekSuperseded(int localSeekRequest) const;
+    // The MIDI side of a seek; false when a newer seek took over on the way.
+    bool PositionMIDIForSeek(int localSeekRequest, bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw,
+                             bool ResetSynth);
+    bool CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw);
     Routine DecodeAudioClip(std::string path, AudioType type, const char* failure);
     void WireSceneReferences();
     void CreateSequencers();
