@@ -19,6 +19,7 @@
 #include "ui/shell/PointerOverUI.h"
 #include "ui/shell/ShellTemplates.h"
 #include "library/SettingsPlayer.h"
+#include "visuals/scene/ParticleAnimation.h"
 
 namespace {
 bool PointerHeld() {
@@ -52,6 +53,7 @@ Routine UIManager::StartUIManagerRoutine() {
     UpdateCanvasScaler();
     UpdateColorUI(false);
     if (EditorBackground) EditorBackground->SetActive(false);
+    if (ParticleAnimation* particles = ParticleAnimation::Instance.Get()) particles->SetEmitterRenderQueue();
     // The emitter render queue and the video layers' event hooks belong to the particle and layer
     // code; their players subscribe where they are made.
     co_return;

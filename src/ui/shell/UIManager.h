@@ -56,6 +56,7 @@ enum class TextureWrapMode;
 enum class FilterMode;
 class Texture;
 class TonelumePiece;
+class ParticleSystem;
 
 class UIManager : public Component {
   public:
@@ -287,6 +288,9 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoUI;
     Handle<GameObject> EditorBackground;
     Handle<Renderer> keyboardSaberRenderer;
+    // The CPU particle systems: main, ray, fire and smoke particles; streaklets.
+    Handle<ParticleSystem> emitterSystem;
+    Handle<ParticleSystem> streakletEmitterSystem;
     std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
     std::shared_ptr<VideoPlayer> noteTexturePlayer;
     Color UIBlueColor{0.2f, 0.55f, 1, 1};
