@@ -213,27 +213,6 @@ void UIManager::DeleteFilesConfirm() {
     if (::ModalWindowCheckboxAlert* still = ModalWindowCheckboxAlert.Get()) still->CloseModalCheckboxWindow();
 }
 
-void UIManager::DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio) {
-    SceneSingleton& s = *SceneSingleton::Instance;
-    // Stored names are taken by their last part, so a save file cannot aim a deletion elsewhere.
-    auto remove = [](const std::string& path) {
-        std::error_code ec;
-        if (!path.empty()) fs::remove(path, ec);
-        if (ec) Log("DeleteMIDIAudioFiles - ", ec.message());
-    };
-    if (deleteMIDI && !s.MIDIFile.empty()) {
-        remove(LibraryFilePath(MIDIFilesPath, s.MIDIFile));
-        s.MIDIFile.clear();
-    }
-    if (deleteAudio && !s.AudioFile.empty()) {
-        remove(LibraryFilePath(audioFilesPath, s.AudioFile));
-        s.AudioFile.clear();
-    }
-    s.SavePiecesXML(true, false);
-    ReloadPiece(s, false);
-    CloseModalAlertWindow(true);
-}
-
 void UIManager::ExportFile(const std::string& path) {
     Log("Export file: ", path);
     exportSourcePath = path;

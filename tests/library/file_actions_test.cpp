@@ -73,14 +73,6 @@ TEST_F(FileActionsTest, DeletingTheSaberVideoInUseFallsBackToThePresetAndSavesTh
     EXPECT_EQ(state->NoteTextureFile, "Note Texture Preset 1.mp4");
 }
 
-TEST_F(FileActionsTest, AStoredNameCannotAimADeletionOutsideItsFolder) {
-    WritePieces(SavePath("Other"), {"Keep"});
-    state->MIDIFile = "../Save Files/Other.tonelume";
-    ui->DeleteMIDIAudioFiles(true, false);
-    EXPECT_TRUE(Exists(SavePath("Other")));
-    EXPECT_EQ(state->MIDIFile, "");
-}
-
 TEST_F(FileActionsTest, SharingCopiesThePieceFilesUnderFreeNamesAndListsThem) {
     Library(ui->MIDIFilesPath, "song.mid");
     Library(ui->audioFilesPath, "take.wav");

@@ -565,7 +565,6 @@ class UIManager : public Component {
     void DeleteFilesButtonAction();
     void DeleteFilesCancel();
     void DeleteFilesConfirm();
-    void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
     void ExportFile(const std::string& path);
     void ExportFileAfterSave(const std::string& savePath);
     void SaveFileCompleted(bool selected, const std::string& savePath);
