@@ -11,3 +11,48 @@ std::string LibraryFilePath(const std::string& folderPath, std::string_view stor
     std::string base = LibraryBaseName(storedName);
     return base.empty() ? std::string() : folderPath + base;
 }
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string LibraryTimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(LibraryClock());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, " %m-%d %H.%M.%S", &local);
+    return text;
+}
+
+std::string UniqueLibraryName(std::string base, const std::string& extension,
+                              const std::vector<std::string>& folders) {
+    auto taken = [&](const std::string& name) {
+        std::error_code ec;
+        for (const std::string& folder : folders)
+            if (!folder.empty() && fs::exists(folder + name, ec)) return true;
+        return false;
+    };
+    while (taken(base + extension)) base += LibraryTimeStamp();
+    return base + extension;
+}
+
+void CopyFileReplacing(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;
+    const fs::path temporary = fs::path(target).concat(".part");
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary);
+        throw std::runtime_error("Could not write " + target + ": " + ec.message());
+    }
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

@@ -10,3 +10,26 @@
 std::string LibraryBaseName(std::string_view storedName);
 // `folderPath` (ending in "/") and the base name of `storedName`; empty when no base name is left.
 std::string LibraryFilePath(const std::string& folderPath, std::string_view storedName);
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// The clock of the name-clash stamps; tests set a fixed moment.
+inline std::function<std::chrono::system_clock::time_point()> LibraryClock = [] {
+    return std::chrono::system_clock::now();
+};
+// The local date and time as " MM-dd HH.mm.ss" (a space first), from LibraryClock.
+std::string LibraryTimeStamp();
+// `base` + `extension`, with the time stamp appended to the base again and again while a file of
+// that name lies in any of `folders` (each ending in "/"). Returns the free name with extension.
+std::string UniqueLibraryName(std::string base, const std::string& extension,
+                              const std::vector<std::string>& folders);
+// Copies `source` over `target` through a temporary file beside the target, so a failed copy
+// leaves the old target; a target that is the source itself is left as it is. Throws on failure.
+void CopyFileReplacing(const std::string& source, const std::string& target);
+
+// ASCII letters in lower case; other bytes stay.
+std::string LowerAscii(std::string text);
+// "True" or "False", as the logs write flags.
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }

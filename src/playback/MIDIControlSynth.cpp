@@ -366,7 +366,7 @@ void UIManager::AddSoundfontFile() {
             dialog.title = "Open Soundfont File";
             dialog.filterName = "Soundfont";
             dialog.extensions = {"sf2", "SF2"};
-            openFileDialog = std::move(dialog);
+            OpenDesktopFileDialog(std::move(dialog));
             break;
         }
     }

@@ -22,6 +22,7 @@
 #include "ui/shell/SettingsTemplates.h"
 #include "ui/shell/ShellTemplates.h"
 #include "visuals/scene/KeyboardAnimation.h"
+#include "library/SettingsPlayer.h"
 #include "visuals/scene/ParticleAnimation.h"
 
 namespace {
@@ -45,6 +46,7 @@ void UIManager::Awake() {
     TakeSingleton(Instance, this);
     SetLibraryFolders();
     RegisterShellTemplates();
+    RegisterLibraryTemplates();
     RegisterSettingsTemplates();
     playButtonSprite = Sprite::Load("Icons/playIcon");
     pauseButtonSprite = Sprite::Load("Icons/pauseIcon");

@@ -62,6 +62,7 @@ enum class TextAnchor;
 enum class TextureWrapMode;
 enum class FilterMode;
 class Texture;
+class TonelumePiece;
 class ParticleSystem;
 
 class UIManager : public Component {
@@ -118,9 +119,6 @@ class UIManager : public Component {
     void SoundfontChooserConfirmAction();
     void AddSoundfontFile();
     void AddSoundfontFileAfterOpen(const std::string& path);
-    // What the chooser and the import call; they do nothing until the library's file handling lands.
-    void DeleteFileAlert(const std::string& /*kind*/, const std::string& /*fileName*/) {}
-    void AddFilesButtonActionAndroid() {}
 
     // What the settings dispatcher and the preferences load call; they do nothing until their
     // subsystems land.
@@ -139,7 +137,6 @@ class UIManager : public Component {
     void UpdateBackgroundMode(bool /*unused*/) {}
     void ToggleCameraView() {}
     void UpdateCameraView() {}
-    void ChangeTrackVideoTo(const std::string& /*file*/) {}
     void UpdateAnimationDirection() {}
     void UpdateVideoForMIDIEditor() {}
 
@@ -205,25 +202,20 @@ class UIManager : public Component {
     void OpenModalAlertWindow(bool showText, bool showInput1, bool showInput2, bool showCancel, bool showButton2,
                               bool showButton3, bool showOk, float fontSize, bool showCheckbox, bool showButton4,
                               std::optional<Color> titleColor, bool keepSettingsPanel);
-    void AskForVideoFileType(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
-                             bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
-                             bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/, bool /*assignToNoteTexture*/,
-                             bool /*assignIfPossible*/, const std::optional<ActivatedFile>& /*file*/,
-                             const std::string& /*filename*/) {}
-    void AskForImageFileType(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
-                             bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
-                             bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/, bool /*assignToNoteTexture*/,
-                             bool /*assignIfPossible*/, const std::optional<ActivatedFile>& /*file*/,
-                             const std::string& /*filename*/) {}
+    void AskForVideoFileType(const std::string& path, bool alert, bool assignToMIDI, bool assignToAudio,
+                             bool assignToVideo, bool assignToBackground, bool assignToSoundfont,
+                             bool assignToSaberVideo, bool assignToNoteTexture, bool assignIfPossible,
+                             const std::optional<ActivatedFile>& fileActivated, const std::string& filename);
+    void AskForImageFileType(const std::string& path, bool alert, bool assignToMIDI, bool assignToAudio,
+                             bool assignToVideo, bool assignToBackground, bool assignToSoundfont,
+                             bool assignToSaberVideo, bool assignToNoteTexture, bool assignIfPossible,
+                             const std::optional<ActivatedFile>& fileActivated, const std::string& filename);
     // Returns the stored file name, "" when the file was refused.
-    std::string CopyFileToLibrary(const std::string& /*path*/, bool /*alert*/, bool /*assignToMIDI*/,
-                                  bool /*assignToAudio*/, bool /*assignToVideo*/, bool /*assignToBackground*/,
-                                  bool /*assignToSoundfont*/, bool /*assignToSaberVideo*/,
-                                  bool /*assignToNoteTexture*/, bool /*assignIfPossible*/,
-                                  const std::optional<ActivatedFile>& /*file*/,
-                                  const std::string& /*copyToPathType*/, const std::string& /*filename*/) {
-        return "";
-    }
+    std::string CopyFileToLibrary(const std::string& path, bool alert, bool assignToMIDI, bool assignToAudio,
+                                  bool assignToVideo, bool assignToBackground, bool assignToSoundfont,
+                                  bool assignToSaberVideo, bool assignToNoteTexture, bool assignIfPossible,
+                                  const std::optional<ActivatedFile>& fileActivated,
+                                  const std::string& copyToPathType, const std::string& filename);
     // The kind of a file by its extension with the dot ("MIDI", "Audio", "Video", "Image", "Save",
     // "SettingsSave", "Soundfont"); "" for any other, upper-case forms included.
     static std::string GetFileTypeFromExtension(const std::string& extension);
@@ -421,9 +413,9 @@ class UIManager : public Component {
     void ShowHideMainSettingsPanel(bool show);
     // Every list view reports a chosen row here with its object's name, which picks the handler.
     void ScrollerRowSelected(int row, const std::string& scrollerName);
-    // The save-file and piece lists' handlers; they do nothing until the pieces tab lands.
-    void SaveFileScrollerRowSelected(int /*row*/) {}
-    void PieceScrollerRowSelected(int /*row*/) {}
+    // The save-file and piece lists' handlers (UIManagerPieces.cpp).
+    void SaveFileScrollerRowSelected(int row);
+    void PieceScrollerRowSelected(int row);
 
     // A gradient texture (UIManagerGradient.cpp), or none without colours or keys. A key count
     // below 0, an empty direction or no key positions take the scene's gradient settings; the
@@ -514,11 +506,112 @@ class UIManager : public Component {
     // The play buttons of the settings frame and the indicator show play or pause.
     void ShowShellPlayButtons();
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
-    // settings saves and the import; they do nothing until those land.
+    // settings saves; they do nothing until those land.
     void MIDIEditorButtonAction() {}
     void UpdateEditorTimeBar(bool /*show*/) {}
     void OpenSaveUIPanel() {}
-    void AddFilesButtonAction() {}
+
+    // The piece library: importing files (library/UIManagerImport*.cpp), deleting, exporting and
+    // sharing them (library/UIManagerFileActions.cpp), pieces and save files (UIManagerPieces.cpp).
+    struct ImportValues {
+        std::string path;
+        bool alert = false;
+        bool assignToMIDI = false, assignToAudio = false, assignToVideo = false, assignToBackground = false;
+        bool assignToSoundfont = false, assignToSaberVideo = false, assignToNoteTexture = false;
+        bool assignIfPossible = false;
+        std::optional<ActivatedFile> fileActivated;
+        std::string filename;
+    };
+    struct ImportedFileChoice {
+        std::string newNameWithExtension;
+        std::string fileType;
+    };
+    struct DeleteFileChoice {
+        std::string type;
+        std::string filename;
+    };
+    std::vector<std::string> AndroidImportMIMETypes;
+    std::vector<std::string> iOSImportUTITypes;
+    std::string galleryImportType;
+    bool addFilesAlert = false;
+    bool addFilesAssignToMIDI = false, addFilesAssignToAudio = false, addFilesAssignToVideo = false;
+    bool addFilesAssignToBackground = false, addFilesAssignToSoundfont = false;
+    bool addFilesAssignToSaberVideo = false, addFilesAssignToNoteTexture = false;
+    bool addFilesAssignIfPossible = false;
+    std::string addFilesCopyToPathType;
+    std::string exportSourcePath;
+    std::string SaveFileAsyncFunction;
+    // The piece remembered by the pieces tab's Copy, across tabs and save files.
+    std::shared_ptr<TonelumePiece> pieceToCopy;
+
+    void AssignImportedFile(const std::string& path, bool assignToMIDI, bool assignToAudio, bool assignToVideo,
+                            bool assignToBackground, bool assignToSoundfont, bool assignToSaberVideo,
+                            bool assignToNoteTexture, bool alert, bool assignIfPossible);
+    // choice: "createPiece", "assignToCurrent" or "store".
+    void FileAdded(const std::string& filename, const std::string& choice, const std::string& fileType);
+
+    // Import entry points.
+    void SetImportTypes();
+    void RegisterFileDialogHandlers();
+    // The import-files button: the desktop dialog for every kind on the desktop, else the import window.
+    void AddFilesButtonAction();
+    void AddFilesButtonActionAndroid();
+    void AddFilesButtonActioniOS();
+    void TutorialBack();
+    void TutorialAddVideo();
+    void TutorialAddImage();
+    void ImportFileMobileAction();
+    void TutorialBackiOS();
+    void TutorialAddVideoiOS();
+    void TutorialAddImageiOS();
+    void ImportFileiOSAction();
+    void AddImageMobile();
+    void AddVideoMobile(const std::string& importType);
+    void AddMixedMediaMobile(const std::string& importType);
+    void ImportVideoAction();
+    void ImportSaberVideoAction();
+    void ImportBackgroundAction();
+    void ImportNoteTextureAction();
+    void GalleryFileSelectionCallback(const std::string& path);
+    void PickedFileMobileCallback(const std::string& path);
+    void AddFiles(bool allowMIDI, bool allowAudio, bool allowVideo, bool allowImage, bool allowSoundfont,
+                  bool allowSave, bool allowSettingsSave, bool assignToMIDI, bool assignToAudio, bool assignToVideo,
+                  bool assignToBackground, bool assignToSoundfont, bool assignToSaberVideo,
+                  bool assignToNoteTexture, bool alert, bool assignIfPossible, const std::string& copyToPathType);
+    // Opens the desktop open-file dialog for a request (the SoundFont import's among them).
+    void OpenDesktopFileDialog(OpenFileDialogRequest request);
+    // Dialog completions arrive on any thread; they only post to the main-thread queue.
+    void OpenFilesCompleted(bool selected, const std::string& singleFile, const std::vector<std::string>& files);
+    void DispatchOpenFileResult(const std::string& singleFile);
+    void AddFilesAfterOpen(const std::string& path);
+
+    // Deleting, exporting and sharing.
+    void DeleteFileAlert(const std::string& type, const std::string& filename);
+    void DeleteFile(const std::string& type, const std::string& filename);
+    void DeleteFilesButtonAction();
+    void DeleteFilesCancel();
+    void DeleteFilesConfirm();
+    void ExportFile(const std::string& path);
+    void ExportFileAfterSave(const std::string& savePath);
+    void SaveFileCompleted(bool selected, const std::string& savePath);
+    void DispatchSaveFileResult(const std::string& savePath);
+    void ShareFilesButtonAction();
+    void OpenFoldersCompleted(bool selected, const std::string& savePath, const std::vector<std::string>& folders);
+    void DispatchOpenFolderResult(const std::string& folder);
+    void ShareFilesAfterOpen(const std::string& folder);
+    void FilesExportedOk();
+    void ChangeTrackAudioTo(const std::string& name);
+    void ChangeTrackVideoTo(const std::string& name);
+    void UnassignAudio();
+    void UnassignVideo();
+    void UnassignFilesButtonAction() {}
+
+    // Pieces and save files.
+    void EditPieceName(const std::string& title, const std::string& composer);
+    void DeletePiece();
+    void EditSaveFileName(const std::string& name);
+    void DeleteSaveFile();
+    void NoPieceAlert();
 
     // The piece's musical key and the names of the pitch classes (visuals/scene/KeyboardAnimationLabels.cpp).
     KeyLabels keyLabels;

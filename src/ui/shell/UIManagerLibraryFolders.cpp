@@ -1,6 +1,8 @@
 // The library folders: one per kind of file under the data folder, and the read-only sample folders
 // packaged with the program.
 
+#include "library/SettingsPiece.h"
+#include "library/SettingsPlayer.h"
 #include "platform/app_env.h"
 #include "ui/shell/UIManager.h"
 
@@ -42,8 +44,12 @@ void UIManager::SetLibraryFolders() {
     } else {
         set(sampleSoundfontPath, sampleSoundfontDirectory, packaged, "sample soundfonts");
     }
+    SetImportTypes();
+    RegisterFileDialogHandlers();
 }
 
-// The player and pieces tabs refresh their lists here once they exist; with neither open there is
-// nothing to refresh.
-void UIManager::ReloadScrollers() {}
+// The open player and pieces tabs refresh their lists; a tab that is not open is skipped.
+void UIManager::ReloadScrollers() {
+    if (::SettingsPlayer* player = SettingsPlayer.Get()) player->ReloadScrollers();
+    if (::SettingsPiece* piece = SettingsPiece.Get()) piece->ReloadScrollers();
+}

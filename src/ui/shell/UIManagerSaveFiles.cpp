@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
+#include "library/SettingsPiece.h"
 #include "platform/log.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
@@ -36,8 +37,11 @@ void UIManager::CreateSaveFile(const std::string& name) {
     Log("Creating Save File for user ", name);
     const std::string clean = checkCharacters(name);
     std::error_code ec;
-    if (std::filesystem::exists(saveFilesPath + clean + saveExtension, ec) || clean == "Sample Pieces") {
+    // An empty name would make a hidden file that no list shows; it is refused like a taken one.
+    if (clean.empty() || std::filesystem::exists(saveFilesPath + clean + saveExtension, ec) ||
+        clean == "Sample Pieces") {
         Log("Save File exists with that name");
+        if (::SettingsPiece* tab = SettingsPiece.Get()) tab->NewSaveFileAction(true);
         return;
     }
     ::SceneSingleton& s = *SceneSingleton::Instance;

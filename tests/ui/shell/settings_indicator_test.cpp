@@ -187,6 +187,8 @@ TEST_F(SettingsIndicatorTest, BackStepsOutOfTheDetailPanelByItsName) {
     EXPECT_FALSE(ui->PresetGalleryPanel);
 
     // With nothing but the window open, back does nothing; with a tab open it puts the window away.
+    // The window opened on its pieces tab, which is closed first.
+    ui->DestroyOpenMainSettingsPanels();
     ASSERT_FALSE(ui->SettingsPieceTabPanel);
     ui->BackButtonDesktopAction();
     EXPECT_TRUE(ui->SettingsPanel->activeSelf());

@@ -1,0 +1,97 @@
+#pragma once
+// File dialogs, document and gallery pickers, and sharing.
+//
+// The desktop dialogs are asynchronous: a request opens a window of our own (built with the UI
+// toolkit, folders and files sorted by name) and its result goes to the completion handlers
+// subscribed for that kind of dialog, on whatever thread finishes it; handlers that touch the
+// program post to the main-thread queue. The phone-only kinds (document picker, gallery, share
+// sheet) are small layers over the same window with the callbacks a phone kit gives; their results
+// arrive on the main thread.
+//
+// Tests replace the window with a presenter of their own (SetPresenter) and answer requests
+// themselves, from any thread.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FileDialogFilter {
+    std::string name;
+    std::vector<std::string> extensions;  // without dot; "*" takes every file
+};
+
+enum class FileDialogKind { OpenFile, OpenFolder, SaveFile };
+
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::OpenFile;
+    std::string title;
+    std::string directory;    // start folder; "" starts in the home folder
+    std::string defaultName;  // save dialog: the name offered, without extension
+    std::string extension;    // save dialog: added to a name typed without it (no dot)
+    std::vector<FileDialogFilter> filters;
+    bool multiselect = false;
+};
+
+class FileDialogs {
+  public:
+    using OpenFilesCompleted =
+        std::function<void(bool selected, const std::string& singleFile, const std::vector<std::string>& files)>;
+    using SaveFileCompleted = std::function<void(bool selected, const std::string& savePath)>;
+    using OpenFoldersCompleted =
+        std::function<void(bool selected, const std::string& folder, const std::vector<std::string>& folders)>;
+
+    // Subscriptions live for the run (Reset drops them, for tests); subscribing again under the
+    // same key replaces the earlier handler, so a subscriber is never called twice.
+    static void SubscribeOpenFilesCompleted(const std::string& key, OpenFilesCompleted handler);
+    static void SubscribeSaveFileCompleted(const std::string& key, SaveFileCompleted handler);
+    static void SubscribeOpenFoldersCompleted(const std::string& key, OpenFoldersCompleted handler);
+
+    static void OpenFilePanelAsync(const std::string& title, const std::string& directory,
+                                   const std::vector<FileDialogFilter>& filters, bool multiselect);
+    static void OpenFolderPanelAsync(const std::string& title, const std::string& directory, bool multiselect);
+    static void SaveFilePanelAsync(const std::string& title, const std::string& directory,
+                                   const std::string& defaultName, const std::string& extension);
+
+    // Shows a request and calls `done` once with the chosen paths (none: cancelled).
+    using Done = std::function<void(std::vector<std::string> paths)>;
+    using Presenter = std::function<void(const FileDialogRequest& request, Done done)>;
+    // None: the in-app window.
+    static void SetPresenter(Presenter presenter);
+    static void Reset();
+
+    // The entries the in-app window lists in `folder`: sub-folders, then the files the filters
+    // take, each group sorted by name; hidden entries (leading ".") are left out.
+    struct Entry {
+        std::string name;
+        bool folder = false;
+    };
+    static std::vector<Entry> List(const std::string& folder, const std::vector<FileDialogFilter>& filters,
+                                   bool foldersOnly);
+    // The path a save dialog gives for a typed name: the extension added when missing.
+    static std::string SavePath(const std::string& folder, const std::string& typedName, const std::string& extension);
+};
+
+// The phone kinds. On a desktop build they open the in-app window; a test presenter answers them
+// like the file dialogs.
+class MobilePickers {
+  public:
+    using Picked = std::function<void(const std::string& path)>;  // "" when cancelled
+    // Read-and-write permission of the document picker.
+    static bool HasPermission();
+    static void RequestPermission();
+    static void SetPermission(bool granted);  // tests; granted by default
+
+    // Document picker by MIME types (Android) or type identifiers (iOS); both take every file here.
+    static void PickFile(const std::vector<std::string>& types, Picked done);
+    // Gallery: one image, one video, or one of either.
+    static void PickImage(const std::string& title, const std::string& mime, Picked done);
+    static void PickVideo(const std::string& title, const std::string& mime, Picked done);
+    static void PickImageOrVideo(const std::string& title, Picked done);
+
+    // The share sheet: the files are offered at once; here they are copied into a chosen folder.
+    static void Share(const std::vector<std::string>& files);
+    // What the last Share offered (tests).
+    static const std::vector<std::string>& LastShared();
+    static void Reset();
+};
