@@ -55,6 +55,8 @@ enum class TextAnchor;
 enum class TextureWrapMode;
 enum class FilterMode;
 class Texture;
+class EditorButtons;
+enum class CursorKind;
 
 class UIManager : public Component {
   public:
@@ -77,7 +79,7 @@ class UIManager : public Component {
 
     void UpdateCanvasScaler();
     void UpdateVideoFrame() {}
-    void UpdateMIDIEditorInterface() {}
+    void UpdateMIDIEditorInterface();
     void UpdateAspectGuide() {}
     void SetOverlayColor() {}
 
@@ -137,7 +139,7 @@ class UIManager : public Component {
     void UpdatePositionTopBottomFromCropTop(float /*previousCropTop*/) {}
     void ToggleVideoTransformBox() {}
     void UpdateAnimationDirection() {}
-    void UpdateVideoForMIDIEditor() {}
+    void UpdateVideoForMIDIEditor();
 
     // Library folders (UIManagerLibraryFolders.cpp), set at creation: each `...Path` ends in "/" and
     // is for joining a file name, each `...Directory` is the same without it. preferencesPath,
@@ -402,6 +404,30 @@ class UIManager : public Component {
     void ShowDynamicSettingsPanel() {}
     void HideTransformBoxes() {}
     void AnimateRecordButton() {}
+
+    // --- the piano-roll editor's layout, time bar and cursors (src/editor/UIManagerEditor.cpp)
+    Handle<GameObject> MIDIEditorButtons;
+    Handle<::EditorButtons> EditorButtons;
+    float EditorInterfacePixelHeight = 180;
+    float EditorInterfaceTop = 0;
+    Handle<GameObject> EditorTimeBar;
+    bool IsDraggingNote = false;
+    bool IsSelectingNotes = false;
+    Color UIBlueColorBright{0.4117647f, 0.682353f, 1, 1};
+    Color UIGreenColor{0.3f, 0.85f, 0.45f, 1};
+    std::shared_ptr<Texture> CursorDragEndsTexture, CursorDragEndsHorizontalTexture, CursorMoveTexture,
+        CursorAddTexture, CursorDragEndsTextureRetina, CursorDragEndsHorizontalTextureRetina,
+        CursorMoveTextureRetina, CursorAddTextureRetina;
+    // The cursor last set: software mode with an editor image and its hotspot, or the system's.
+    bool cursorModeSoftware = false;
+    std::shared_ptr<Texture> cursorTexture;
+    Vector2 cursorHotspot{0, 0};
+    void SetCursor(CursorKind kind);
+    void UpdateEditorTimeBar(bool show);
+    void MIDIEditorButtonAction();
+    void UpdateMIDIEditorInterfaceTop();
+    void UpdateMIDIEditorInterfacePosition();
+    Vector2 GetMouseCanvasPos();
 
   private:
     void RoutePointer(bool held);
