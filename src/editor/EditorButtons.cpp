@@ -175,16 +175,22 @@ void EditorButtons::ExportButtonAction() {
 }
 
 void EditorButtons::PlayButtonAction() {
-    if (UIManager* ui = UIManager::Instance.Get()) ui->PlayButtonTapped(true, false);
+    if (UIManager* ui = UIManager::Instance.Get()) ui->PlayButtonAction();
 }
-void EditorButtons::PreviousTrackButtonAction() {}
-void EditorButtons::NextTrackButtonAction() {}
+void EditorButtons::PreviousTrackButtonAction() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->PreviousTrackButtonAction();
+}
+void EditorButtons::NextTrackButtonAction() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->NextTrackButtonAction();
+}
 
 void EditorButtons::NextFrameButtonAction() {}
 
 void EditorButtons::PlaybackSliderEditorChanged() {
     MIDIControl* m = MIDIControl::Instance.Get();
-    if (!m || !PlaybackSlider) return;
+    const UIManager* ui = UIManager::Instance.Get();
+    // The time labels' writer moves the slider; that is no seek.
+    if (!m || !PlaybackSlider || (ui && ui->seeking)) return;
     m->trackTime = PlaybackSlider->value() * m->trackLength;
     StartCoroutine(m->SeekToTrackTime(true, true, false, true, false, true));
     if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateEditorTimeBar(false);

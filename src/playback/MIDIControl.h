@@ -223,6 +223,15 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // time / length, or 0 when the length is 0 or not a number.
     static float RelativeTrackPosition(double time, double length);
 
+    // --- seeking (MIDIControlSeek.cpp). The seek's target is the current trackTime; the caller
+    // starts the returned routine. Only the newest of overlapping seeks finishes.
+    Routine SeekToTrackTime(bool disableLogging, bool seekVideo, bool RestoreSelection, bool OptimizedRedraw,
+                            bool SpeedRedraw, bool ResetSynth);
+    // A seek at the current time that leaves the videos where they are.
+    void RedrawVisuals(bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw, bool ResetSynth);
+    // The playback sliders and time labels of the open panels follow trackTime.
+    void UpdateTimeLabels();
+
     // --- loading a track (MIDIControlLoad.cpp)
     Routine LoadTrack(bool keepTrackTime);
     void LoadMIDI(bool disableLogging, bool seek, bool ResetSynth);
@@ -320,16 +329,11 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void UpdateArduinoColors() {}
     void UpdateArduinoColorMode() {}
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
-    void RedrawVisuals(bool /*RestoreSelection*/, bool /*OptimizedRedraw*/, bool /*SpeedRedraw*/,
-                       bool /*ResetSynth*/) {}
-    Routine SeekToTrackTime(bool /*disableLogging*/, bool /*seekVideo*/, bool /*RestoreSelection*/,
-                            bool /*OptimizedRedraw*/, bool /*SpeedRedraw*/, bool /*ResetSynth*/) {
-        co_return;
-    }
     Routine SeekPerformanceVideoTime(int /*videoSeekFrameBuffer*/, bool /*forcePlay*/,
                                      bool /*OverrideRequestCheck*/) {
         co_return;
     }
+    void StartVideosAfterSeek() {}
     void UseMIDIJackUpdate() {}
     void ColorizeBackground() {}
     void CountNotes() {}
@@ -350,12 +354,16 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void VideoFrameReady(int64_t /*frame*/) {}
     void VideoStarted() {}
     void OnPerformanceMediaPlayerEvent(const std::string& /*eventType*/) {}
-    void UpdateTimeLabels() {}
     void SetRendererColor(const Handle<MeshRenderer>& /*renderer*/, Color /*color*/) {}
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 
   private:
+    bool SeekSuperseded(int localSeekRequest) const;
+    // The MIDI side of a seek; false when a newer seek took over on the way.
+    bool PositionMIDIForSeek(int localSeekRequest, bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw,
+                             bool ResetSynth);
+    bool CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw);
     Routine DecodeAudioClip(std::string path, AudioType type, const char* failure);
     void WireSceneReferences();
     void CreateSequencers();

@@ -16,6 +16,12 @@
 
 namespace {
 
+bool IsEndOfTrack(const MidiEvent& e) {
+    if (e.CommandCode() != MidiCommandCode::MetaEvent) return false;
+    const auto* meta = dynamic_cast<const MetaEvent*>(&e);
+    return meta && meta->MetaEventType() == MetaEventType::EndTrack;
+}
+
 bool PitchWheelColourOn() {
     SceneSingleton* scene = SceneSingleton::Instance.Get();
     return scene && scene->readDynamicColorFromPitchWheel;
@@ -277,7 +283,11 @@ void MidiSequencer::SetEventPosForSeek() {
         const MidiTrack& track = (*tracks)[i];
         if (track.empty()) continue;
         const int last = static_cast<int>(track.size()) - 1;
-        while (static_cast<double>(track[eventPos[i]]->AbsoluteTime) <= ticks && eventPos[i] < last) ++eventPos[i];
+        // The scan never passes an end of track: a track that ended before the new position must
+        // still close on the next dispatch, or the piece would only end at the marker past it.
+        while (static_cast<double>(track[eventPos[i]]->AbsoluteTime) <= ticks && eventPos[i] < last &&
+               !IsEndOfTrack(*track[eventPos[i]]))
+            ++eventPos[i];
     }
     UpdateSequencerTempo();
 }

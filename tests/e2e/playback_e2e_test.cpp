@@ -122,9 +122,10 @@ TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsIts
     const float D = scene->pianoRollDelay;
     ASSERT_GT(D, 0);
     // The piano-roll sequencer starts when the track time reaches B - D, at once when the notes'
-    // travel takes longer than the lead-in; from then on it runs min(D, B) ahead of the main one.
+    // travel takes longer than the lead-in (the seek of the load has then placed it D - B in);
+    // from then on it runs D ahead of the main one.
     const double pianoRollStart = std::max(0.0, double(B) - D);
-    const double lead = std::min(double(D), double(B));
+    const double lead = D;
     const double lastNote = hub->pianoRollNotesSequencer->originalLength;
     EXPECT_NEAR(hub->trackLength, lastNote + B + 5, 1e-3);
     EXPECT_EQ(hub->trackTime, 0.0f);

@@ -65,6 +65,28 @@ TEST_F(SequencerPositioning, PastTheLastEventThatEventFiresOnceMoreAndTheTrackCl
     EXPECT_TRUE(seq.endOfTrack[1]);
 }
 
+// A tempo track that ends at tick 0, as most files have it, carries the end marker behind its end of
+// track; a track closes at its end of track, so the marker must never end the piece.
+TEST_F(SequencerPositioning, ATrackThatEndedBeforeTheNewPositionStillClosesSoThePieceEndsWithItsNotes) {
+    struct Case {
+        double ticks;     // the new position; 120 bpm, PPQN 480: 960 ticks a second
+        double finishes;  // the sequencer time at which every track has ended
+    };
+    for (Case c : {Case{0, 1.0}, Case{480, 1.0}, Case{5000, 5000 / 960.0}}) {
+        MidiSequencer& seq = NewSequencer("mainTrack");
+        LoadTracks(seq, {TrackBuilder{Tempo(500000, 0), EndOfTrack(0)}, TrackBuilder{Note(0, 480), EndOfTrack(960)}});
+        ASSERT_GT(seq.duration, 10) << "the marker lies 10 s past the last note";
+        seq.ticks = c.ticks;
+        seq.time = seq.lastTime = c.ticks / 960.0;
+        seq.SetEventPosForSeek();
+        const double start = Time::realtimeSinceStartup();
+        seq.Play(false);
+        for (int frame = 1; frame <= 120 && seq.State == MidiSeqStates::Playing; ++frame) FrameAt(start + frame / 60.0);
+        EXPECT_EQ(seq.State, MidiSeqStates::Finished) << "ticks " << c.ticks;
+        EXPECT_NEAR(seq.time, c.finishes, 2e-3) << "ticks " << c.ticks;
+    }
+}
+
 TEST_F(SequencerPositioning, TheTempoInForceIsTakenOver) {
     MidiSequencer& seq = Load(TrackBuilder{Note(0, 10)}, {Tempo(500000, 0), Tempo(666667, 1920)});
     seq.tempo = 50;

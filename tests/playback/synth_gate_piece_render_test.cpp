@@ -47,6 +47,8 @@ TEST_F(PieceRender, TheSoundIsWhereTheNotesAreAndSilentBeforeTheFirst) {
     const double first = starts.front();
 
     for (int i = 0; i < int(kLeadIn * 30); ++i) RenderFrame();
+    // The track plays: a sequencer playing while the track is stopped is paused by the play-state check.
+    scene->playing = true;
     main.Play(false);
     const int frames = int((starts[8] + 1) * 30) + 1;
     for (int i = 0; i < frames; ++i) {

@@ -184,8 +184,6 @@ class UIManager : public Component {
     void ResetRenderStartEndTime();
     // What the piece change and the piece parse call; they do nothing until their subsystems land.
     void CloseModalAlertWindow(bool animated);
-    void ReplayTrack() {}
-    void ToggleVideoSound() {}
     void SetControls() {}
     void UpdateColorUI(bool /*unused*/) {}
     void UpdateKey() {}
@@ -232,11 +230,34 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoObject;
     Handle<::SettingsColor> SettingsColor;
     Handle<::CreateVideo> CreateVideo;
-    void CheckPlayState() {}
-    void StartVisualization() {}
-    void NextShuffleTrack() {}
-    void PlayButtonTapped(bool /*seek*/, bool /*forceStop*/) {}
-    void UpdateSoundButtons() {}
+
+    // Player controls (UIManagerPlayer.cpp). Panels that are not open are skipped.
+    // Indices of the pieces played in the current shuffle round, oldest first.
+    std::vector<int> shufflePlayedTracks;
+    // Set while the time labels are written, so that slider changes raised meanwhile do not seek.
+    bool seeking = false;
+    void PlayButtonTapped(bool seek, bool forceStop);
+    void PlayButtonAction();
+    void PauseVisualization();
+    void StartVisualization();
+    void PauseVisualizationButtonAction();
+    // Once per frame unless a video is being created; it also reads the scroll wheel.
+    void CheckPlayState();
+    void ReplayTrack();
+    void NextShuffleTrack();
+    void NextTrackButtonAction();
+    void PreviousTrackButtonAction();
+    // Moves the time by delta seconds when that stays inside the track.
+    void ScrollTime(float delta);
+    void ScrollWheelUpdate();
+    // "m:ss", "m:ss.h" (hundredths unpadded) and "hh:mm:ss.h".
+    static std::string TimeToMinutesSeconds(float seconds);
+    static std::string TimeToMinutesSecondsPrecision(float seconds);
+    static std::string TimeToHoursMinutesSecondsPrecision(float seconds);
+    void MIDISoundOnButtonAction();
+    void AudioSoundOnButtonAction();
+    void UpdateSoundButtons();
+    void ToggleVideoSound();
 
     // Category resets of the settings panels (UIManagerResets.cpp).
     void ResetNoteTextureSettings();

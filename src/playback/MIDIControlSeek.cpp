@@ -1,0 +1,283 @@
+// Seeking: bringing the sequencers, the audio, the videos, the key state, the synthesiser, the bar
+// lines and the note objects to the current track time. Seeks overlap freely; each one keeps the
+// request number it began with and gives up at its next check once a newer seek has started.
+
+#include <cmath>
+
+#include "app/SceneSingleton.h"
+#include "editor/NoteOperations.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "playback/MIDIControl.h"
+#include "playback/MidiSequencer.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/notes/Note.h"
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/BarAnimation.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+constexpr float kRedrawTolerance = 0.01f;
+
+bool Active(const Handle<GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+// -1 stands for "before the start" wherever a position would be negative.
+double NonNegativeOr(double x, double fallback) {
+    return x < 0 ? fallback : x;
+}
+
+void SetListenerVolume(AudioEngine* engine, float volume) {
+    if (engine) engine->Listener().SetVolume(volume);
+}
+}  // namespace
+
+void MIDIControl::RedrawVisuals(bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw, bool ResetSynth) {
+    StartCoroutine(SeekToTrackTime(true, false, RestoreSelection, OptimizedRedraw, SpeedRedraw, ResetSynth));
+}
+
+bool MIDIControl::SeekSuperseded(int localSeekRequest) const {
+    return seekRequest != localSeekRequest;
+}
+
+bool MIDIControl::CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw) {
+    ::NoteAnimation* notes = NoteAnimation.Get();
+    if (!notes || !notes->notes) return true;
+    // Destroying a note changes the child list, so the walk goes over a copy.
+    std::vector<Handle<GameObject>> children;
+    for (Transform* child : notes->notes->transform()->children()) children.push_back(child->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (SeekSuperseded(localSeekRequest)) return false;
+        GameObject* child = it->Get();
+        if (!child) continue;
+        Note* note = child->GetComponent<Note>().Get();
+        if (!note) continue;
+        NoteOnEvent* event = note->noteOnEvent.Get();
+        if (!event || !event->Scheduled) {
+            notes->DestroyNote(child, note);
+            continue;
+        }
+        bool changed = SpeedRedraw;
+        if (!changed) {
+            changed = static_cast<int>(note->pitch) + 21 != event->GetNoteNumber() ||
+                      std::fabs(note->startTime - event->StartTime) > kRedrawTolerance ||
+                      static_cast<int>(note->track) != event->Track;
+            if (event->OffEvent() &&
+                std::fabs(note->noteDuration - (event->OffEvent()->StartTime - event->StartTime)) > kRedrawTolerance)
+                changed = true;
+        }
+        if (changed) {
+            // The note object is rebuilt from its event by the drawing pass that follows.
+            notes->DestroyNote(child, note);
+        } else {
+            notes->SetNoteColor(*note, 1, 0, -1);
+            event->Drawn = true;
+        }
+    }
+    notes->AnimateNotes();
+    return true;
+}
+
+bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelection, bool OptimizedRedraw,
+                                      bool SpeedRedraw, bool ResetSynth) {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    MidiSequencer& main = *sequencer;
+    MidiSequencer& notesSeq = *pianoRollNotesSequencer;
+    const float t = trackTime;
+    const bool pianoRoll = scene->pianoRollMode;
+    const float B = scene->MIDIStartTimeBuffer;
+    const float D = scene->pianoRollDelay;
+    auto ticks = [&main](double x) { return main.ConvertTimeToTicks(x); };
+
+    main.Pause();
+    notesSeq.Pause();
+    if (createVideoAudioSequencer) createVideoAudioSequencer->Pause();
+    ClearMIDIArrays();
+    if (!OptimizedRedraw && NoteAnimation) NoteAnimation->RemoveAllNotes();
+    if (BarAnimation) {
+        BarAnimation->RemoveAllBars();
+        BarAnimation->lastBarDrawn = -1;
+    }
+    if (ResetSynth) {
+        ClearSynth();
+        sustainPedalOn = false;
+        SetSynthSustain(false, 127);
+    }
+
+    const double k = NonNegativeOr(t - B, -1);
+    const double a = pianoRoll ? (t - B < 0 ? -1 : ticks(t - B)) : ticks(t);
+    const double b = t - D < 0 ? -1 : ticks(t - D);
+    const double e = ticks(k);
+    if (!disableSeekLogging) Log("MainTimePianoRoll: ", k);
+
+    main.ResetSequencer();
+    if (pianoRoll) {
+        main.ticks = e;
+        main.time = main.lastTime = k;
+    } else {
+        main.ticks = a;
+        main.time = main.lastTime = t;
+    }
+
+    if (audioSource) {
+        if (std::shared_ptr<AudioClip> clip = audioSource->Clip()) {
+            const float L = clip->length;
+            float p = (pianoRoll ? std::max(static_cast<float>(k), 0.0f) : t) + scene->AudioTimeOffset;
+            p = std::max(p, 0.0f);
+            audioSource->SetTime(p < L ? p : L - 0.1f);
+        }
+    }
+
+    if (BarAnimation)
+        BarAnimation->SetLastDrawnBarFromTime(pianoRoll ? std::max(static_cast<float>(main.time), 0.0f)
+                                                        : static_cast<float>(main.time) - D);
+    main.SetEventPosForSeek();
+
+    for (MidiTrack& track : *main.tracks)
+        for (MidiEventPtr& event : track) {
+            event->Scheduled = false;
+            event->Drawn = false;
+        }
+    CheckColorSaveTime();
+
+    if (pianoRoll) {
+        const float h = GetPianoRollSequencerTime() + scene->PianoRollBuffer;
+        const double m = notesSeq.ConvertTimeToTicks(h);
+        notesSeq.ResetSequencer();
+        notesSeq.ticks = std::max(m, 0.0);
+        notesSeq.time = notesSeq.lastTime = std::max(h, 0.0f);
+        notesSeq.SetEventPosForSeek();
+        main.CallNotesInRange(static_cast<int64_t>(e), static_cast<int64_t>(m));
+        main.CallStartingNotes();
+    } else {
+        main.CallNotesInRange(static_cast<int64_t>(b), static_cast<int64_t>(a));
+        if (t >= 0) notesSeq.CallStartingNotes();
+    }
+
+    if (KeyboardAnimation) KeyboardAnimation->ResetBaseKeyboard();
+    if (pianoRoll ? t - B >= 0 : t > 0) main.CallActiveNotes(true);
+
+    if ((OptimizedRedraw || SpeedRedraw) && !CorrectNotesOnScreen(localSeekRequest, SpeedRedraw)) return false;
+
+    const bool randomTrack = scene->TrackColorMode == "track" && scene->RandomTrackColorOn && !scene->MIDIEditingOn;
+    for (MidiTrack& track : *main.tracks)
+        for (MidiEventPtr& event : track) {
+            if (event->CommandCode() != MidiCommandCode::NoteOn) continue;
+            EventPtr<NoteOnEvent> note = EventCast<NoteOnEvent>(event);
+            if (!note) continue;
+            if (RestoreSelection && NoteOperations && NoteOperations->InSavedSelection(*note)) note->Scheduled = true;
+            if (note->Scheduled && !note->Drawn)
+                CustomNoteOnHandler(note, "pianoRollNotes", note->Track, true, note->EventIndex);
+            if (main.IsNoteActive(*note) && note->Velocity() >= 1 && note->OffEvent()) {
+                const int trackIndex = randomTrack ? RandomChannelFromValue(note->RandomValue) : note->Track;
+                MIDINoteReceived(static_cast<float>(static_cast<int>(note->CommandCode())),
+                                 static_cast<float>(note->GetNoteNumber() - 21), static_cast<float>(note->Velocity()),
+                                 trackIndex, true, 0, note->Duration, note->StartTime, false, false, note, false);
+            }
+        }
+    if (NoteAnimation) NoteAnimation->AnimateNotes();
+
+    if (scene->playing || (scene->isCreatingVideo && ResetSynth))
+        SetSustainFromTrack();
+    else
+        SetSynthSustain(false, 0);
+
+    if (scene->isCreatingVideo && createVideoAudioSequencer) {
+        MidiSequencer& videoAudio = *createVideoAudioSequencer;
+        videoAudio.ResetSequencer();
+        videoAudio.ticks = main.ticks;
+        videoAudio.time = videoAudio.lastTime = main.time;
+        videoAudio.SetEventPosForSeek();
+        if (audioSource) videoAudio.MusicInterface.SetTime(audioSource->Time());
+    }
+    UpdateTimeLabels();
+    return true;
+}
+
+Routine MIDIControl::SeekToTrackTime(bool disableLogging, bool seekVideo, bool RestoreSelection, bool OptimizedRedraw,
+                                     bool SpeedRedraw, bool ResetSynth) {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    if (!scene) co_return;
+
+    seeking = true;
+    SetListenerVolume(audioEngine.get(), 0);
+    disableSeekLogging = disableLogging;
+    Log("SeekToTrackTime ", trackTime, " seekVideo: ", seekVideo);
+    const int localSeekRequest = ++seekRequest;
+
+    const bool mediaPlayer = scene->GetUseAVProVideo();
+    ::Background* background = Background.Get();
+    if (background && scene->BackgroundOn && scene->BackgroundImageOn && background->BackgroundLoaded &&
+        background->BackgroundIsVideo()) {
+        const std::shared_ptr<VideoPlayer>& player =
+            mediaPlayer ? background->BackgroundMediaPlayer : background->BackgroundPlayer;
+        if (player) player->Pause();
+    }
+    if (NoteAnimation) NoteAnimation->SetNoteSizeFactor();
+
+    if (sequencer && pianoRollNotesSequencer) {
+        if (audioLoaded && AudioSoundOn == 1 && audioSource) audioSource->Pause();
+        if (MIDILoaded &&
+            !PositionMIDIForSeek(localSeekRequest, RestoreSelection, OptimizedRedraw, SpeedRedraw, ResetSynth))
+            co_return;
+
+        if (seekVideo && scene->PerformanceVideoOn && videoLoaded && !scene->VideoFile.empty()) {
+            videoSeekCompleted = false;
+            // A video seek can give up without reporting back; the wait ends with it.
+            RoutineHandle videoSeek = StartCoroutine(SeekPerformanceVideoTime(0, false, false));
+            co_await WaitUntil([this, &videoSeek, localSeekRequest] {
+                return videoSeekCompleted || SeekSuperseded(localSeekRequest) || !videoSeek.Running();
+            });
+        }
+
+        if (SeekSuperseded(localSeekRequest)) co_return;
+        if (!disableLogging)
+            Log("Playing MIDI / Audio in SeekToTrackTime - time: ", Time::realtimeSinceStartup());
+        if (scene->playing && MIDILoaded) {
+            if (scene->pianoRollMode) {
+                if (GetPianoRollSequencerTime() >= 0) pianoRollNotesSequencer->Play(false);
+                if (trackTime - scene->MIDIStartTimeBuffer >= 0) sequencer->Play(false);
+            } else {
+                sequencer->Play(false);
+            }
+        }
+        if (!disableLogging) Log("seek completed to: ", trackTime);
+    }
+
+    TimePlayStarted = static_cast<float>(Time::realtimeSinceStartup());
+    seeking = false;
+    TimeAtStart = trackTime;
+    videoStartPending = false;
+    videoStartTriggered = false;
+    CheckStartAudio();
+
+    background = Background.Get();
+    if (seekVideo && background && scene->BackgroundOn && scene->BackgroundImageOn &&
+        Active(background->BackgroundVideo) && background->BackgroundLoaded) {
+        background->backgroundVideoSeekCompleted = false;
+        RoutineHandle backgroundSeek = background->StartCoroutine(background->SeekBackgroundVideoTime(0, false));
+        co_await WaitUntil([this, &backgroundSeek, localSeekRequest] {
+            const ::Background* bg = Background.Get();
+            return !bg || bg->backgroundVideoSeekCompleted || SeekSuperseded(localSeekRequest) ||
+                   !backgroundSeek.Running();
+        });
+        if (::Background* bg = Background.Get()) bg->SetBackgroundVideoOpacity(scene->BackgroundImageOpacity / 100.0f);
+    }
+
+    if (!scene->isRenderingAudio) StartVideosAfterSeek();
+    SetListenerVolume(audioEngine.get(), 1);
+    disableSeekLogging = false;
+    if (RestoreSelection && NoteOperations) NoteOperations->RestoreSavedSelection();
+}
+
+void MIDIControl::UpdateTimeLabels() {
+    // Slider changes raised while the labels are written must not start seeks.
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) return;
+    ui->seeking = true;
+    // The playback sliders and time labels live on panels that do not show them yet; each takes
+    // RelativeTrackPosition(trackTime, trackLength), safe for a zero length.
+    ui->seeking = false;
+}

@@ -1,0 +1,153 @@
+// Seeking: the sequencers, the audio and the key state land at the requested time in every
+// direction; playback goes on through a seek; the listener is silent only while a seek runs.
+
+#include <gtest/gtest.h>
+
+#include "playback/midicontrol_scene.h"
+#include "visuals/notes/NoteAnimation.h"
+
+using namespace hubtest;
+
+namespace {
+
+class Seek : public HubScene {
+  protected:
+    void LoadPiece(double seconds, bool pianoRoll, double noteSeconds = 0.5) {
+        PieceOfLength(seconds, "piece.mid", noteSeconds);
+        scene->MIDIFile = "piece.mid";
+        UsePianoRoll(pianoRoll);
+        Load();
+        MarkStarted();
+    }
+    void SeekTo(float t) {
+        hub->trackTime = t;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, true, false, true));
+    }
+};
+
+struct LandingCase {
+    bool pianoRoll;
+    float target;
+    double mainTime;       // where the main sequencer lands
+    int lit;               // the note sounding at the target is lit: 1, not lit: 0, unchecked: -1
+};
+
+class SeekLanding : public Seek, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(SeekLanding, TheSequencersLandAtTheRequestedTime) {
+    const LandingCase c = GetParam();
+    LoadPiece(20, c.pianoRoll, 2);
+    scene->MIDIStartTimeBuffer = 3;
+    scene->pianoRollDelay = 1.5f;
+    scene->PianoRollBuffer = 0;
+    SeekTo(c.target);
+
+    EXPECT_FALSE(hub->seeking);
+    EXPECT_FLOAT_EQ(hub->audioEngine->Listener().Volume(), 1) << "the listener sounds again";
+    EXPECT_NEAR(hub->sequencer->time, c.mainTime, 1e-6);
+    EXPECT_NEAR(hub->sequencer->lastTime, c.mainTime, 1e-6);
+    EXPECT_NEAR(hub->sequencer->ticks, c.mainTime < 0 ? hub->sequencer->ConvertTimeToTicks(-1)
+                                                      : static_cast<double>(Ticks(c.mainTime)), 1);
+    EXPECT_FLOAT_EQ(hub->TimeAtStart, c.target);
+    if (c.pianoRoll) {
+        EXPECT_NEAR(hub->pianoRollNotesSequencer->time, std::max(c.target - 3 + 1.5, 0.0), 1e-5);
+    }
+    // The 2 s notes are at key 60 - 21; the one sounding at the target is lit.
+    if (c.lit >= 0) {
+        EXPECT_EQ(hub->MIDIOnOffArray[39].Velocity > 0, c.lit == 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, SeekLanding,
+                         ::testing::Values(LandingCase{false, 7.5f, 7.5, 1}, LandingCase{false, 0, 0, -1},
+                                           LandingCase{true, 10, 7, 1},
+                                           LandingCase{true, 2, -1, 0}));  // inside the lead-in
+
+TEST_F(Seek, PlaybackGoesOnThroughASeekAndAStoppedTrackStaysStopped) {
+    LoadPiece(20, false);
+    Play();
+    RunFor(0.5);
+    SeekTo(6);
+    EXPECT_EQ(hub->sequencer->State, MidiSeqStates::Playing);
+    RunFor(1);
+    EXPECT_NEAR(hub->trackTime, 7, 0.05) << "the clock runs on from the target";
+
+    hub->StopTrack();
+    SeekTo(3);
+    EXPECT_NE(hub->sequencer->State, MidiSeqStates::Playing);
+    RunFor(0.5);
+    EXPECT_NEAR(hub->sequencer->time, 3, 1e-6) << "a seek does not start playback";
+}
+
+TEST_F(Seek, APieceSoughtWhilePlayingEndsWithItsLastNoteInEveryDirection) {
+    for (bool pianoRoll : {false, true}) {
+        LoadPiece(10, pianoRoll);
+        scene->MIDIStartTimeBuffer = 3;
+        Play();
+        RunFor(0.5);
+        SeekTo(pianoRoll ? 11 : 8);
+        RunFor(4);
+        EXPECT_EQ(hub->sequencer->State, MidiSeqStates::Finished) << "piano roll " << pianoRoll;
+        EXPECT_NEAR(hub->sequencer->time, 10, 0.05) << "not at the marker 10 s later; piano roll " << pianoRoll;
+        hub->StopTrack();
+    }
+}
+
+TEST_F(Seek, WhileAVideoIsCreatedTheVideoAudioSequencerFollowsTheMainOne) {
+    LoadPiece(20, false);
+    scene->isCreatingVideo = true;
+    SeekTo(6.25f);
+    scene->isCreatingVideo = false;
+    const MidiSequencer& main = *hub->sequencer;
+    const MidiSequencer& videoAudio = *hub->createVideoAudioSequencer;
+    EXPECT_DOUBLE_EQ(videoAudio.time, main.time);
+    EXPECT_DOUBLE_EQ(videoAudio.lastTime, main.time);
+    EXPECT_DOUBLE_EQ(videoAudio.ticks, main.ticks);
+    EXPECT_EQ(videoAudio.eventPos, main.eventPos);
+}
+
+TEST_F(Seek, EachSeekTakesANewRequestNumber) {
+    LoadPiece(10, false);
+    const int before = hub->seekRequest;
+    SeekTo(1);
+    hub->RedrawVisuals(false, true, false, true);
+    EXPECT_EQ(hub->seekRequest, before + 2);
+    EXPECT_NEAR(hub->sequencer->time, 1, 1e-6) << "a redraw keeps the time";
+}
+
+TEST_F(Seek, TheAudioIsPlacedByItsOffsetAndNeverPastItsEnd) {
+    LoadPiece(10, false);
+    hub->audioSource->SetClip(AudioClip::Create("tone", 48000 * 4, 2, 48000));  // 4 s
+    for (auto [offset, expected] : {std::pair{0.5f, 2.5f}, {3.0f, 3.9f}, {-5.0f, 0.0f}}) {
+        scene->AudioTimeOffset = offset;
+        SeekTo(2);
+        EXPECT_NEAR(hub->audioSource->Time(), expected, 1e-3) << "offset " << offset;
+    }
+}
+
+// Handles of the note objects on screen.
+std::vector<Handle<GameObject>> NotesOnScreen(const NoteAnimation& notes) {
+    std::vector<Handle<GameObject>> out;
+    for (Transform* child : notes.notes->transform()->children()) out.push_back(child->gameObject());
+    return out;
+}
+
+TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
+    LoadPiece(20, false);
+    SeekTo(1);
+    const std::vector<Handle<GameObject>> before = NotesOnScreen(*hub->NoteAnimation);
+    ASSERT_FALSE(before.empty()) << "the notes of the last seconds are drawn";
+
+    hub->RedrawVisuals(false, true, false, true);
+    FrameAt(now + 1.0 / 60);
+    const std::vector<Handle<GameObject>> kept = NotesOnScreen(*hub->NoteAnimation);
+    EXPECT_EQ(kept.size(), before.size()) << "no note is drawn twice";
+    for (const Handle<GameObject>& note : before) EXPECT_TRUE(note) << "an unchanged note stays";
+
+    hub->RedrawVisuals(false, false, false, true);
+    FrameAt(now + 1.0 / 60);  // destroyed objects go at the end of the frame
+    EXPECT_EQ(NotesOnScreen(*hub->NoteAnimation).size(), before.size());
+    for (const Handle<GameObject>& note : before) EXPECT_FALSE(note) << "a full redraw recreates every note";
+}
+
+}  // namespace
