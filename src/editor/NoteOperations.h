@@ -120,7 +120,7 @@ class NoteOperations : public Component {
     // --- write-back, reselection and undo copies (NoteOperationsWriteBack.cpp)
     void SortAndSaveMIDI();
     void SaveSelection();
-    bool InSavedSelection(const NoteOnEvent& on) const;
+    bool InSavedSelection(const NoteOnEvent* on) const;
     void RestoreSavedSelection();
     void CreateMIDIUndoState();
     std::string GetUndoFilename() const;

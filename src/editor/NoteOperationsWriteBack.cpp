@@ -85,10 +85,11 @@ void NoteOperations::SaveSelection() {
     }
 }
 
-bool NoteOperations::InSavedSelection(const NoteOnEvent& on) const {
+bool NoteOperations::InSavedSelection(const NoteOnEvent* on) const {
+    if (!on) return false;
     for (const SavedSelectionEntry& e : SavedSelection) {
-        if (std::fabs(on.StartTime - e.StartTime) < 0.01f &&
-            on.GetNoteNumber() == static_cast<int>(e.Pitch + 21) && std::fabs(on.Duration - e.Duration) < 0.02f)
+        if (std::fabs(on->StartTime - e.StartTime) < 0.01f &&
+            on->GetNoteNumber() == static_cast<int>(e.Pitch + 21) && std::fabs(on->Duration - e.Duration) < 0.02f)
             return true;
     }
     return false;
@@ -98,7 +99,7 @@ void NoteOperations::RestoreSavedSelection() {
     if (GameObject* parent = notes.Get()) {
         for (Transform* child : parent->transform()->children()) {
             Handle<Note> n = child->gameObject()->GetComponent<Note>();
-            if (n && n->noteOnEvent && InSavedSelection(*n->noteOnEvent)) NoteObject::Select(*n);
+            if (n && InSavedSelection(n->noteOnEvent.Get())) NoteObject::Select(*n);
         }
     }
     SavedSelection.clear();

@@ -250,6 +250,17 @@ class MIDIControl : public Component, public MIDIControlSettings {
     double GetVideoLength();
     double GetVideoFramerate();
 
+    // --- the audio the renderer and the sync panel take (MIDIControlAudioTrack.cpp)
+    // True when neither the synthesiser, the audio track nor the video's sound is on.
+    bool NoAudioEnabled();
+    // Interleaved values of the clip from start to end seconds; a negative start gives leading silence.
+    static std::vector<float> GetSamplesFromClip(const AudioClip& clip, float start, float end);
+    // The clip at another sample rate, each output sample the mean of the input samples it covers;
+    // the clip itself when it already has that rate or is neither mono nor stereo.
+    static std::shared_ptr<AudioClip> SetSampleRate(const std::shared_ptr<AudioClip>& clip, int frequency);
+    // Extracts the audio of a video file into ConvertedVideoAudioClip with the media converter.
+    Routine ConvertVideoToWav(std::string VideoPath, float StartTime, float EndTime);
+
     // --- media library folders (MIDIControlLibrary.cpp)
     void ReadMIDIDirectory();
     void ReadAudioDirectory();

@@ -167,7 +167,7 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
             if (event->CommandCode() != MidiCommandCode::NoteOn) continue;
             EventPtr<NoteOnEvent> note = EventCast<NoteOnEvent>(event);
             if (!note) continue;
-            if (RestoreSelection && NoteOperations && NoteOperations->InSavedSelection(*note)) note->Scheduled = true;
+            if (RestoreSelection && NoteOperations && NoteOperations->InSavedSelection(note.Get())) note->Scheduled = true;
             if (note->Scheduled && !note->Drawn)
                 CustomNoteOnHandler(note, "pianoRollNotes", note->Track, true, note->EventIndex);
             if (main.IsNoteActive(*note) && note->Velocity() >= 1 && note->OffEvent()) {

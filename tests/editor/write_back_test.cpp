@@ -60,7 +60,7 @@ TEST_F(WriteBackTest, ASavedNoteMatchesWithinItsTolerances) {
         on->StartTime = c.start;
         on->Duration = c.duration;
         on->SetNoteNumber(c.note);
-        EXPECT_EQ(ops->InSavedSelection(*on), c.match) << c.start << " " << c.duration << " " << c.note;
+        EXPECT_EQ(ops->InSavedSelection(on.Get()), c.match) << c.start << " " << c.duration << " " << c.note;
     }
 }
 
