@@ -116,6 +116,11 @@ void BuildScene() {
     scene->NoteAnimation = notes;
     scene->KeyboardAnimation = keyboard;
     scene->ParticleAnimation = particles;
+    particles->SceneSingleton = scene;
+    particles->MIDIControl = midi;
+    particles->UIManager = ui;
+    particles->NoteAnimation = notes;
+    particles->KeyboardAnimation = keyboard;
     scene->NoteOperations = editor;
     scene->Preferences = prefs;
     prefs->SceneSingleton = scene;

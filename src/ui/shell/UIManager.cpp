@@ -18,6 +18,7 @@
 #include "settings/Preferences.h"
 #include "ui/shell/PointerOverUI.h"
 #include "ui/shell/ShellTemplates.h"
+#include "visuals/scene/ParticleAnimation.h"
 
 namespace {
 bool PointerHeld() {
@@ -50,6 +51,7 @@ Routine UIManager::StartUIManagerRoutine() {
     UpdateCanvasScaler();
     UpdateColorUI(false);
     if (EditorBackground) EditorBackground->SetActive(false);
+    if (ParticleAnimation* particles = ParticleAnimation::Instance.Get()) particles->SetEmitterRenderQueue();
     // The emitter render queue and the video layers' event hooks belong to the particle and layer
     // code; their players subscribe where they are made.
     co_return;

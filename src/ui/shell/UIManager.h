@@ -57,6 +57,7 @@ enum class FilterMode;
 class Texture;
 class EditorButtons;
 enum class CursorKind;
+class ParticleSystem;
 
 class UIManager : public Component {
   public:
@@ -297,6 +298,9 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoUI;
     Handle<GameObject> EditorBackground;
     Handle<Renderer> keyboardSaberRenderer;
+    // The CPU particle systems: main, ray, fire and smoke particles; streaklets.
+    Handle<ParticleSystem> emitterSystem;
+    Handle<ParticleSystem> streakletEmitterSystem;
     std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
     std::shared_ptr<VideoPlayer> noteTexturePlayer;
     Color UIBlueColor{0.2f, 0.55f, 1, 1};

@@ -16,6 +16,7 @@ class LightRay;
 class SpriteRenderer;
 class Renderer;
 class Sprite;
+class VisualEffect;
 
 class KeyboardAnimation : public Component {
   public:
@@ -64,6 +65,8 @@ class KeyboardAnimation : public Component {
     Handle<GameObject> KeyboardMask;                    // the sideways editor layout's mask
     Handle<SpriteRenderer> KeyboardMaskRenderer;
     Handle<GameObject> keyboardLights, KeyboardLightsClassic, keyboardEmitters, keyboardEmittersVFX;
+    // The GPU particle effect, the same component as ParticleAnimation.ParticleEffect.
+    Handle<VisualEffect> ParticleEffect;
     Handle<Renderer> noteTextureImageRenderer, noteTextureVideoRenderer;
 
     // The keys, index = key index.

@@ -8,7 +8,11 @@ Routine KeyboardAnimation::StartKeyboardAnimation() {
     SceneSingleton* state = SceneSingleton::Instance.Get();
     if (!state || seams::Stopping(state)) co_return;
     // The objects carry renderers, so they are made here, with the window up, rather than at creation.
-    if (!keyboardContainer) BuildKeyboardObjects();
+    if (!keyboardContainer) {
+        BuildKeyboardObjects();
+        if (ParticleAnimation* particles = ParticleAnimation::Instance.Get())
+            particles->BuildEmitters(keyboardEmitters.Get(), keyboardEmittersVFX.Get());
+    }
     CreateKeyboard2D(false);
     SetKeyboardColor();
     CreateKeyboardLights();
