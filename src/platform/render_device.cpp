@@ -270,16 +270,15 @@ void SetEngineUniforms(const ShaderProgram& p, const RenderView& v) {
 
 void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const PropertySheet* block,
                          Texture* mainTexture) {
+  // Made before any unit is bound: making a texture binds it on the active unit.
+  if (!D().white) D().white = Texture::White();
   for (const UniformSlot& u : p.uniforms()) {
     if (u.textureUnit >= 0) {
       Texture* t = nullptr;
       if (u.propertyId == kMainTex && mainTexture) t = mainTexture;
       if (!t)
         if (const ShaderValue* v = Resolve(u.propertyId, block, m); v && v->texture) t = v->texture.get();
-      if (!t) {
-        if (!D().white) D().white = Texture::White();
-        t = D().white.get();
-      }
+      if (!t) t = D().white.get();
       glActiveTexture(GL_TEXTURE0 + u.textureUnit);
       glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->glId());
       glUniform1i(u.location, u.textureUnit);

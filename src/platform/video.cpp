@@ -138,10 +138,18 @@ class Decoder {
         out.width = w;
         out.height = h;
         out.rgba.resize(static_cast<size_t>(w) * h * 4);
-        uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {w * 4, 0, 0, 0};
+        // The converter writes whole vector blocks, past a row's end for narrow pictures: it
+        // converts into padded rows, which are then copied tight.
+        const int stride = (w * 4 + 63) & ~63;
+        scratch_.resize(static_cast<size_t>(stride) * (h + 1) + 64);
+        uint8_t* dst[4] = {scratch_.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {stride, 0, 0, 0};
         sws_scale(sws_, last_->data, last_->linesize, 0, h, dst, dstStride);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.rgba.data() + static_cast<size_t>(y) * w * 4, scratch_.data() + static_cast<size_t>(y) * stride,
+                        static_cast<size_t>(w) * 4);
     }
+    std::vector<uint8_t> scratch_;
 
     // To the key frame at or before the time; Next then continues from there.
     void Seek(double seconds) {

@@ -46,6 +46,7 @@ void MIDIControl::Awake() {
     audioSourceAdapter = gameObject()->AddComponent<AudioSourceAdapter>();
     audioSourceAdapter->SetSource(audioSource);
     CreateSequencers();
+    CreateVideoPlayers();
 }
 
 void MIDIControl::CreateSequencers() {
@@ -188,6 +189,8 @@ Routine MIDIControl::StartMIDIControl() {
     } catch (const std::exception& e) {
         Log("Initial MIDI Input Update exception: ", e.what());
     }
+    // The input chosen in an earlier run is connected again.
+    StartCoroutine(UpdateInputs(true));
     updatesReady = true;
 
     if (scene && scene->IsArduinoBuild) StartCoroutine(StartArduino());
@@ -208,6 +211,7 @@ void MIDIControl::ConnectOutputDevice() {
 void MIDIControl::Update() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (!scene) return;
+    UpdateVideoPlayers();
     if (!scene->isRenderingVideo && scene->visualizationPlaying && updatesReady) {
         UpdateTime();
         if (scene->LiveMIDIDelayOn) ReadDelayedEvents();

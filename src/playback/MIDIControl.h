@@ -11,6 +11,7 @@
 #include "platform/color.h"
 #include "platform/midi_devices.h"
 #include "platform/scene.h"
+#include "platform/serial.h"
 #include "platform/synth.h"
 #include "platform/video.h"
 #include "playback/KeyNoteState.h"
@@ -335,41 +336,120 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // Tells the user that a SoundFont did not load and the sample is used instead.
     void SoundfontFailedAlert(const std::string& soundfontName, const std::string& error);
 
+    // --- live MIDI input and output devices (MIDIControlDevices.cpp)
+    float lastSoftPedalTime = 0;  // real time of the last soft-pedal press acted on
+    void KeyboardNoteOnHandler(int note, int velocity, int channel);
+    void KeyboardNoteOffHandler(int note, int velocity, int channel);
+    void ReceiveNoteOff(int note, int velocity, int channel);
+    void KeyboardControllerEvent(int controller, int value, int channel);
+    void KeyboardPedalOnHandler(int controller, int value, int channel);
+    void SoftPedalHandler(int controller, int value, int channel);
+    void DeviceDisconnected(const std::string& deviceName);
+    // For a synthesiser kit's own keyboard input; nothing binds them.
+    void KeyboardControllerEventSynthKit(int controller, int value, int channel);
+    void KeyboardPedalOn(int value, int channel);
+    void KeyboardPedalOff(int value, int channel);
+    void KeyboardPedalOffHandler(int pedal, int value, int channel);
+    void LogDelayedNoteEvent(float note, float value);
+    void LogDelayedSustainEvent(float value);
+    // Replays the queued live notes and pedal values older than LiveMIDIDelay.
+    void ReadDelayedEvents();
+    void UpdateMIDIInputs();
+    void SelectMIDIInput();
+    void MIDIInputScrollerAction(int row);
+    // Refreshes the input lists; initialUpdate also selects the stored inputs again.
+    Routine UpdateInputs(bool initialUpdate);
+    void UseMIDIJackUpdate();
+    void SetRandomChannelForPitch(int key);
+    void ForwardRandomChannelNote(const EventPtr<NoteOnEvent>& event, int channel);
+
+    // --- dynamic colour (DynamicColor.cpp)
+    int averagesFrameCounter = 0;            // frames in the window being accumulated, 0 to 9
+    std::vector<float> dynamicColorWeights;  // the 13 mixing weights of the last frame
+    float dynamicHue = 0;                    // 0 to 1; also the last hue read from the pitch wheel
+    void UpdateDynamicColorAverages();
+    void processDynamicColor();
+    void DynamicHueFromPitchWheel(const PitchWheelChangeEvent& event, const std::string& sequencerId);
+    void ColorizeBackground();
+    // Sends dynamicHue as a pitch bend on channel 1 to the output at VirtualPortIndex, when set.
+    void SendVirtualDynamicColorOut();
+    // One step of at most 0.002 from hue towards target, the short way round the hue circle.
+    static float StepHueTowards(float hue, float target);
+
+    // --- light output (LightOutput.cpp)
+    std::unique_ptr<SerialPort> lightOutputPort;
+    bool IsUpdatingArduinoColor = false;
+    float lightSendTimer = 0;
+    Routine StartArduino();
+    void UpdateArduinoColorMode();
+    void UpdateArduinoColors();
+    void SendDynamicColorToArduino();
+    Routine WriteIntToArduino(uint32_t value);
+    // Red and green trade places; the hue-swapped colour as 0xRRGGBB.
+    static uint32_t ColorToPackedColor(Color colour);
+
     // What the settings dispatcher, the preferences load and this hub call of Parts still to come;
     // they do nothing until their subsystems land.
-    void UpdateArduinoColors() {}
-    void UpdateArduinoColorMode() {}
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
     Routine SeekPerformanceVideoTime(int /*videoSeekFrameBuffer*/, bool /*forcePlay*/,
                                      bool /*OverrideRequestCheck*/) {
         co_return;
     }
-    void StartVideosAfterSeek() {}
-    void UseMIDIJackUpdate() {}
-    void ColorizeBackground() {}
     void CountNotes() {}
-    void UpdateDynamicColorAverages() {}
-    void processDynamicColor() {}
-    void ReadDelayedEvents() {}
-    void UpdateMIDIInputs() {}
-    void KeyboardNoteOnHandler(int /*note*/, int /*velocity*/, int /*channel*/) {}
-    void KeyboardNoteOffHandler(int /*note*/, int /*velocity*/, int /*channel*/) {}
-    void KeyboardControllerEvent(int /*controller*/, int /*value*/, int /*channel*/) {}
-    void KeyboardPedalOnHandler(int /*controller*/, int /*value*/, int /*channel*/) {}
-    void SoftPedalHandler(int /*controller*/, int /*value*/, int /*channel*/) {}
-    void DeviceDisconnected(const std::string& /*deviceName*/) {}
-    Routine StartArduino() { co_return; }
-    Routine LoadAVProVideo(std::string /*fileName*/, std::shared_ptr<VideoPlayer> /*mediaPlayer*/) { co_return; }
-    void LoadVideos() {}
-    void VideoSeekCompleted() {}
-    void VideoFrameReady(int64_t /*frame*/) {}
-    void VideoStarted() {}
-    void OnPerformanceMediaPlayerEvent(const std::string& /*eventType*/) {}
-    void SetRendererColor(const Handle<MeshRenderer>& /*renderer*/, Color /*color*/) {}
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 
+    // --- the video layers' players and loads (MIDIControlVideos.cpp)
+    // Makes the performance layer's players; the hub's start-up registers their events.
+    void CreateVideoPlayers();
+    // Runs the players' clocks and shows the performance video's picture.
+    void UpdateVideoPlayers();
+    // Starts the first pending built-in-player load, at most one per frame.
+    void LoadVideos();
+    Routine LoadVideo();
+    Routine ExtraPreparePerformanceVideo(float request);
+    Routine LoadAVProVideo(std::string fileName, std::shared_ptr<VideoPlayer> mediaPlayer);
+    void OnPerformanceMediaPlayerEvent(VideoPlayer* mediaPlayer, const std::string& eventType, int errorCode);
+    void VideoFrameReady(int64_t frame);
+    void VideoSeekCompleted();
+    void VideoStarted();
+    void UpdateVideoSound();
+    void TurnOnVideo();
+    Routine SwitchVideoFrameworks(bool OnlyPerformance, bool ForceBuiltin);
+    void SetRendererColor(const Handle<MeshRenderer>& renderer, Color color);
+    void SetPerformanceVideoOpacity(float alpha);
+    // True when the media-player back end is in use: its pictures arrive upside down in GL.
+    bool FlipVideo();
+    void PauseVideosBeforeSeek();
+    void StartVideosAfterSeek();
+    // Texture-identity probes of a player's current picture.
+    bool HasNewFrame(uintptr_t previousHandle, VideoPlayer* mediaPlayer);
+    uintptr_t PointIntPtr(uintptr_t previousHandle, VideoPlayer* mediaPlayer);
+    // The scene object name that tells the media players' layers apart.
+    std::string MediaPlayerObjectName(VideoPlayer* mediaPlayer);
+    // The performance video's sound source is switched on (its sound is heard).
+    bool videoAudioSourceEnabled = false;
+    // The performance video is portrait and drawn turned by 90 degrees.
+    bool ForceRotateVideo = false;
+    // The saber's media player reported an error during its load.
+    bool saberMediaLoadFailed = false;
+
   private:
+    // Live input (MIDIControlDevices.cpp).
+    int64_t RecordingTick() const;
+    void AddToRecording(const MidiEventPtr& event);
+    void RecordController(int controller, int value);
+    void ApplyLiveSustain(int value);
+    EventPtr<NoteOnEvent> MakeLiveNoteEvent(int note, int velocity, int channel);
+    bool softPedalActedOn_ = false;
+    int DynamicColorFramerate() const;
+    Color BackgroundColorFromNotes();
+    // Light output (LightOutput.cpp).
+    void WriteLightMessage(uint32_t value);
+    std::vector<uint32_t> LightTable(uint32_t modeCode);
+    Routine SendLightTable(uint32_t modeCode, const char* name);
+    void StartLightTable(uint32_t modeCode);
+    int lightTableRequest_ = 0;
     bool SeekSuperseded(int localSeekRequest) const;
     // The MIDI side of a seek; false when a newer seek took over on the way.
     bool PositionMIDIForSeek(int localSeekRequest, bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw,

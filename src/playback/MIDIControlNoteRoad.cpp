@@ -105,9 +105,9 @@ void MIDIControl::CustomControlChangeEventHandler(const EventPtr<ControlChangeEv
         SetSynthSustain(value != 0, value);
 }
 
-void MIDIControl::CustomPitchWheelEventHandler(const EventPtr<PitchWheelChangeEvent>& /*event*/,
-                                               const std::string& /*sequencerId*/, int /*track*/, bool /*flag*/) {
-    // Its work is the dynamic colour's, which is not built yet.
+void MIDIControl::CustomPitchWheelEventHandler(const EventPtr<PitchWheelChangeEvent>& event,
+                                               const std::string& sequencerId, int /*track*/, bool /*flag*/) {
+    if (event) DynamicHueFromPitchWheel(*event, sequencerId);
 }
 
 int MIDIControl::RandomChannelFromValue(float value) {

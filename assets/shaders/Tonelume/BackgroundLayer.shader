@@ -15,6 +15,7 @@ void main() {
   gl_Position = WorldToClip(WorldPosition());
 }
 #fragment
+#include "color_adjust.glsl"
 uniform sampler2D _BaseMap;
 uniform float _Brightness;
 uniform float _Contrast;
@@ -29,18 +30,9 @@ uniform float _Width;
 uniform float _Height;
 in vec2 v_uv;
 in vec4 v_color;
-vec3 HueShift(vec3 c, float turns) {
-  const vec3 k = vec3(0.57735);
-  float a = turns * 6.2831853;
-  float ca = cos(a);
-  return c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
-}
 void main() {
   if (v_uv.x < _CropLeft || v_uv.x > 1.0 - _CropRight || v_uv.y < _CropBottom || v_uv.y > 1.0 - _CropTop) discard;
   vec4 c = texture(_BaseMap, v_uv);
-  vec3 rgb = (c.rgb - 0.5) * _Contrast + 0.5 + _Brightness;
-  rgb = HueShift(rgb, _Hue);
-  float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
-  rgb = mix(vec3(grey), rgb, _Saturation);
+  vec3 rgb = AdjustColor(c.rgb, _Brightness, _Contrast, _Hue, _Saturation);
   o_color = vec4(rgb, c.a) * v_color;
 }

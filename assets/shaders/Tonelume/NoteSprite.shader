@@ -1,19 +1,24 @@
 // Falling-note sprites (body, trace, outline, glow). Per-note colouring tints the sprite with its
 // own colour; overlay colouring multiplies the white sprite by the screen-space note colour texture.
 // The per-note floats travel per vertex so every note of one material draws in one batch.
+// Body materials with _NOTETEXTURE blend in the note texture while one is bound: locked to the
+// view, or moving with each note from its own offsets.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
+#pragma keywords _NOTETEXTURE
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
 out vec4 v_color;
+out vec3 v_worldPos;
 void main() {
   PassInstanceData();
   v_uv = a_uv;
   v_color = VertexColor();
-  gl_Position = WorldToClip(WorldPosition());
+  v_worldPos = WorldPosition();
+  gl_Position = WorldToClip(v_worldPos);
 }
 #fragment
 uniform sampler2D _MainTex;
@@ -23,6 +28,36 @@ uniform float _NoteOpacity;
 uniform vec4 _SelectedNoteColor;
 in vec2 v_uv;
 in vec4 v_color;
+in vec3 v_worldPos;
+#ifdef _NOTETEXTURE
+#include "color_adjust.glsl"
+uniform sampler2D _NoteTextureLocked;
+uniform float _NoteTextureOn;
+uniform float _MovesWithNotes;
+uniform float _TextureIsVideo;
+uniform float _TextureMirroringOn;
+uniform float _TextureBlendAlpha;
+uniform float _TextureScale;
+uniform float _LockedImageSpaceWidth;
+uniform float _LockedImageSpaceHeight;
+uniform float _TextureUVXOffset;
+uniform float _TextureUVYOffset;
+uniform float _TextureBrightness;
+uniform float _TextureContrast;
+uniform float _TextureHue;
+uniform float _TextureSaturation;
+vec3 NoteTexture(vec3 base) {
+  vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
+  vec2 uv = _MovesWithNotes > 0.5
+      ? (v_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
+      : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+  if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
+  vec3 t = texture(_NoteTextureLocked, uv).rgb;
+  // A picture was adjusted when it was locked; a video is adjusted here.
+  if (_TextureIsVideo > 0.5) t = AdjustColor(t, _TextureBrightness, _TextureContrast, _TextureHue, _TextureSaturation);
+  return mix(base, t, clamp(_TextureBlendAlpha, 0.0, 1.0));
+}
+#endif
 void main() {
   vec4 tex = texture(_MainTex, v_uv);
   vec4 c;
@@ -32,6 +67,9 @@ void main() {
     vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
     c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
   }
+#ifdef _NOTETEXTURE
+  if (_NoteTextureOn > 0.5) c.rgb = NoteTexture(c.rgb);
+#endif
   c.rgb = mix(c.rgb, _SelectedNoteColor.rgb, _Selected * _SelectedNoteColor.a);
   o_color = c;
 }

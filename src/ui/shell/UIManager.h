@@ -8,6 +8,7 @@
 
 #include "platform/color.h"
 #include "platform/file_activation.h"
+#include "platform/render_math.h"
 #include "platform/scene.h"
 #include "playback/SoundfontImport.h"
 
@@ -25,6 +26,7 @@ class Canvas;
 class CanvasScaler;
 class Label;
 class Renderer;
+class SpriteRenderer;
 class VideoPlayer;
 class SettingsPanelClass;
 class Menu;
@@ -79,7 +81,6 @@ class UIManager : public Component {
     std::vector<float> framerateHistory;
 
     void UpdateCanvasScaler();
-    void UpdateVideoFrame() {}
     void UpdateMIDIEditorInterface();
     void UpdateAspectGuide() {}
     void SetOverlayColor() {}
@@ -122,7 +123,6 @@ class UIManager : public Component {
     // subsystems land.
     void UpdateUIControls() {}
     void NotesMasterSwitchAction() {}
-    void ToggleNoteTexture(bool /*redraw*/) {}
     void CheckRedrawDynamicSettings() {}
     void ChangeKeyTo(const std::string& /*key*/) {}
     void ChangeQualityTo(const std::string& /*quality*/) {}
@@ -453,6 +453,26 @@ class UIManager : public Component {
     void UpdateMIDIEditorInterfaceTop();
     void UpdateMIDIEditorInterfacePosition();
     Vector2 GetMouseCanvasPos();
+
+    // The performance-video layer (UIManagerVideo.cpp): its objects and its layout in the view.
+    void BuildPerformanceVideoObjects();
+    void UpdateVideoFrame();
+    void ColorPerformanceVideoButton(Color colour);
+    Handle<SpriteRenderer> performanceVideoBorder;
+    float performanceVideoAspect = 1;
+    Vector3 performanceVideoColliderSize{10, 1, 10};
+    Color performanceVideoButtonColor{1, 1, 1, 1};
+
+    // The note-texture layer and its built-in player's events (UIManagerNoteTexture.cpp).
+    Handle<GameObject> noteTexture;
+    int64_t videoTextureFrame = 0;
+    bool videoTextureFrameIsReady = false;
+    bool videoTextureStarted = false;
+    bool videoTextureSeekCompleted = false;
+    void ToggleNoteTexture(bool redraw);
+    void VideoTextureFrameReady(VideoPlayer* player, int64_t frame);
+    void VideoTextureStarted(VideoPlayer* player);
+    void VideoTextureSeekCompleted(VideoPlayer* player);
 
   private:
     void RoutePointer(bool held);

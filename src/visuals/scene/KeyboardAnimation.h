@@ -2,6 +2,7 @@
 // The 88-key keyboard: keys, colours, lights, glow and labels.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 
 class Camera;
 class Light;
+class RenderTexture;
+class Texture;
+class VideoPlayer;
+struct Color32;
 class LightRay;
 class SpriteRenderer;
 class Renderer;
@@ -26,7 +31,6 @@ class KeyboardAnimation : public Component {
     void Start() override;
     // Lays the keyboard out for the aspect, the editor and the sync panel, and publishes its geometry.
     void SetKeyboardPositionAndScale();
-    void SetLockedImageWidth() {}
     // The per-frame pass: finishes released keys and drives the lights from the keys' alpha.
     void UpdateKeyboard();
 
@@ -42,11 +46,8 @@ class KeyboardAnimation : public Component {
     Routine LoadSaberVideo() { co_return; }
     void UpdateSaberProperties() {}
     void SetSaberVideoFrame() {}
-    Routine LoadNoteTexture(bool /*forceLoad*/) { co_return; }
-    void SetNoteTextureFrame() {}
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
-    Routine MakeTextureImageSprite(bool /*ForceEmbossRecreation*/) { co_return; }
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).
     Routine StartKeyboardAnimation();
 
@@ -131,7 +132,66 @@ class KeyboardAnimation : public Component {
     void TurnOffKeyboardLight(int keyIndex);
     void TurnOffAllLights();
 
+    // The note texture (KeyboardAnimationNoteTexture.cpp): a picture or video the notes sample
+    // across the view as the global "_NoteTextureLocked".
+    Routine LoadNoteTexture(bool forceLoad);
+    Routine LoadNoteTextureVideo();
+    Routine LoadNoteTextureVideoBuiltin();
+    Routine LoadNoteTextureImage(std::string path);
+    Routine MakeTextureImageSprite(bool forceEmbossRecreation);
+    Routine CreateEmbossTexture();
+    Routine CreateNormalMap(std::shared_ptr<Texture> image, float strength);
+    Routine CreateKuwaharaTexture();
+    Routine SetTextureFrameWhenReady();
+    void EnableTexturePlayer(bool on);
+    void SetNoteTextureActive();
+    void SetNoteTextureFrame();
+    void SetNoteTextureVideoFrame();
+    void SetNoteTextureImageFrame();
+    void SetNoteTextureOffFrame();
+    void SetGlobalTextureColorVariables();
+    void SetLockedImageWidth();
+    void SetVideoRenderTexture();
+    // The pixel at (x + dx, y + dy), the offset mirrored where it would leave the image.
+    static Color32 GetColorFromOffset(const std::vector<Color32>& pixels, int x, int y, int dx, int dy, int width,
+                                      int height);
+    // Makes the overlay planes and the snapshot rig once.
+    void BuildNoteTextureObjects();
+    // The notes sample the locked texture only while the layer shows, its style takes a texture
+    // and one is bound ("_NoteTextureOn").
+    void UpdateNoteTextureSampling();
+    // Copies the built-in player's picture into the note texture's render texture.
+    void UpdateNoteTexturePlayer();
+
+    Handle<GameObject> NoteTexture, NoteTextureVideo, NoteTextureImage, NoteTextureOff;
+    Handle<Renderer> noteTextureOffRenderer;
+    std::shared_ptr<VideoPlayer> noteTexturePlayer;
+    bool noteTexturePlayerEnabled = false;
+    Handle<GameObject> TextureSnapshotObject, TextureSnapshotPlaneObject, TextureEmbossObject, kuwaharaObject;
+    Handle<Light> SnapshotLight1, SnapshotLight2;
+    std::shared_ptr<Material> KuwaharaMaterial;
+    std::shared_ptr<Texture> LoadedTextureImage, normalMapTexture, embossSnapshotTexture, lockedImageTexture,
+        KuwaharaTexture;
+    std::shared_ptr<RenderTexture> noteTextureRenderTexture;
+    int LockedImageWidth = 0, LockedImageHeight = 0;
+    float LockedImageAdjustedWidth = 0, LockedImageAdjustedHeight = 0;
+    int videoTextureWidth = 1, videoTextureHeight = 1;
+    float videoTextureAspect = 1;
+    float noteTextureMediaAspect = 1;
+    float noteTextureWidth = 1, noteTextureHeight = 1;
+    float noteTextureSceneWidth = 10, noteTextureSceneHeight = 10;
+    float TextureUVXOffset = 0, TextureUVYOffset = 0;
+    bool loadingNoteTexture = false;
+    bool noteTextureLoaded = false;
+    bool textureVideoLoadFailed = false;
+    bool ForceLoadTexture = false;
+    bool makingTextureSprite = false;
+    int textureSpriteRequest = 0;
+    bool embossReady = false;
+    bool kuwaharaReady = false;
+
   private:
+    uint64_t shownTextureFrame_ = 0;  // the note-texture player's picture last copied
     void BuildKeyboardObjects();
     bool Editing() const;
 };

@@ -177,14 +177,14 @@ TEST_F(BackgroundTest, VideoLoadsOnTheEnginePlayerAndSeeksToTheTrackTimeModuloIt
     state->MIDIControl = media;
     state->BackgroundFile = "clip.mp4";
     state->BackgroundImageOpacity = 60;
-    Load();
+    background->StartCoroutine(background->LoadBackground());
     EXPECT_TRUE(state->LoadBackgroundBuiltin) << "the engine player's load waits for the media hub";
     EXPECT_EQ(background->BackgroundVideoPath, (folder / "clip.mp4").string());
     EXPECT_FALSE(background->BackgroundImageRenderer->enabled());
     EXPECT_TRUE(background->BackgroundVideoRenderer->enabled());
 
-    state->LoadBackgroundBuiltin = false;
-    background->StartCoroutine(background->LoadBackgroundVideoBuiltin());
+    Engine::RunFrame();
+    EXPECT_FALSE(state->LoadBackgroundBuiltin) << "the hub's dispatcher started the load";
     ASSERT_TRUE(RunUntil([&] { return background->backgroundVideoSeekCompleted; }));
     EXPECT_TRUE(background->BackgroundLoaded);
     EXPECT_TRUE(background->BackgroundVideo->activeSelf());
