@@ -1,0 +1,45 @@
+#pragma once
+// A name-button row: shows a name setting (a library file, or the piece's key, quality or
+// accidentals) on a button that opens the list chooser; the chooser confirms a row, deletes or
+// imports a file, or unassigns the video or background.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "ui/shell/ScrollerRowData.h"
+
+class DynamicSettingsPanelClass;
+class ModalWindowScrollSelection;
+class NameButtonControl;
+
+// One opening of the chooser: the window it opened and the row that opened it.
+struct NameButtonChooserClosure {
+    Handle<ModalWindowScrollSelection> ModalScroller;
+    Handle<NameButtonControl> Row;
+    // The key lists are made anew at each opening and live as long as this opening.
+    std::shared_ptr<std::vector<ScrollerRowData>> ownRows;
+
+    void DeleteFileAction();
+    void ImportFileAction();
+    void UnassignFileAction();
+    void ConfirmAction();
+    // The name of the chooser's selected row; "" with no valid selection.
+    std::string SelectedName() const;
+};
+
+class NameButtonControl : public Component {
+  public:
+    Handle<Label> LabelText;
+    Handle<Button> ButtonComponent;
+    Handle<Label> ButtonText;
+    std::string VariableName;
+    Handle<DynamicSettingsPanelClass> desktopSettingsPanel;
+
+    std::string GetCurrentVariableValue() const;
+    void SetControls();
+    void ButtonAction();
+    // The chooser this row opened last, while it lives.
+    std::shared_ptr<NameButtonChooserClosure> chooser;
+};

@@ -1,0 +1,7 @@
+#include "ui/settings_panels/dynamic/SimpleRows.h"
+
+#include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
+
+void LightingButtonControl::ButtonAction() {
+    DynamicPanelOpeners::OpenDynamicLightingSettings(ParentSettingsName, VariableName);
+}

@@ -1,0 +1,63 @@
+#include "ui/settings_panels/dynamic/SliderControl.h"
+
+#include "settings/Preferences.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/dynamic/PanelNumberText.h"
+#include "ui/settings_panels/dynamic/PanelSettingAccess.h"
+
+float SliderControl::GetCurrentVariableValue() const { return PanelSettingAccess::GetFloat(VariableName).value_or(0); }
+
+float SliderControl::ShownValue() const {
+    const float stored = GetCurrentVariableValue();
+    return Multiply100 ? stored * 100 : stored;
+}
+
+InputField* SliderControl::Field() const {
+    if (InputFieldComponent) return InputFieldComponent.Get();
+    return InputFieldBasic.Get();
+}
+
+void SliderControl::SetControls() {
+    const float shown = ShownValue();
+    if (SliderComponent) SliderComponent->SetValueWithoutNotify(shown);
+    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(shown, 3));
+    initialized = true;
+}
+
+void SliderControl::SliderAction() {
+    // The slider reports moves while its panel is still being built; those write nothing.
+    if (!initialized && desktopSettingsPanel) return;
+    if (!SliderComponent) return;
+    const float s = SliderComponent->value();
+    if (Preferences* prefs = Preferences::Instance.Get())
+        prefs->NumericVariableUpdate(VariableName, Multiply100 ? s / 100 : s, true);
+    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(s, Multiply100 ? 2 : 3));
+}
+
+void SliderControl::InputFieldAction() {
+    InputField* f = Field();
+    if (!f) {
+        if (SliderComponent) SliderComponent->SetValueWithoutNotify(ShownValue());
+        return;
+    }
+    std::optional<float> x = PanelNumberText::CheckTextInputMaxMin(*f, min, max);
+    if (!x) return;
+    if (Preferences* prefs = Preferences::Instance.Get())
+        prefs->NumericVariableUpdate(VariableName, Multiply100 ? *x / 100 : *x, false);
+    if (SliderComponent) SliderComponent->SetValueWithoutNotify(ShownValue());
+}
+
+bool SwitchControl::GetCurrentVariableValue() const { return PanelSettingAccess::GetBool(VariableName).value_or(false); }
+
+void SwitchControl::SetControls() {
+    if (!SwitchComponent) return;
+    SwitchComponent->SetIsOnWithoutNotify(GetCurrentVariableValue());
+    SwitchComponent->AnimateSwitch(true);
+}
+
+void SwitchControl::SwitchAction() {
+    const bool v = GetCurrentVariableValue();
+    PanelSettingAccess::StoreOutsideCatalogue(VariableName, Value(!v));
+    if (Preferences* prefs = Preferences::Instance.Get()) prefs->BoolVariableUpdate(VariableName, !v);
+    SetControls();
+}
