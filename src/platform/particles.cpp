@@ -52,27 +52,35 @@ float Random::Range(float min, float max) {
 
 namespace {
 
-float Hash(int x, int y, int z) {
+uint32_t Hash(int x, int y, int z) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
                  static_cast<uint32_t>(z) * 2147483647u;
     h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFFu) / 8388607.5f - 1.0f;  // -1..1
+    return h ^ (h >> 16);
+}
+
+// Three lattice values in -1..1 from ten bits each of one hash.
+Vector3 Corner(int x, int y, int z) {
+    const uint32_t h = Hash(x, y, z);
+    constexpr float scale = 1.0f / 511.5f;
+    return {static_cast<float>(h & 0x3FFu) * scale - 1, static_cast<float>((h >> 10) & 0x3FFu) * scale - 1,
+            static_cast<float>((h >> 20) & 0x3FFu) * scale - 1};
 }
 
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 
-// Value noise on the integer lattice, smoothly blended, -1..1.
-float ValueNoise(float px, float py, float pz) {
+Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+
+// Value noise on the integer lattice, smoothly blended: three independent fields at once, -1..1.
+Vector3 ValueNoise(float px, float py, float pz) {
     const float fx = std::floor(px), fy = std::floor(py), fz = std::floor(pz);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy), iz = static_cast<int>(fz);
     const float tx = Smooth(px - fx), ty = Smooth(py - fy), tz = Smooth(pz - fz);
-    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-    float c[2][2];
+    Vector3 c[2][2];
     for (int dz = 0; dz < 2; ++dz)
         for (int dy = 0; dy < 2; ++dy)
-            c[dz][dy] = lerp(Hash(ix, iy + dy, iz + dz), Hash(ix + 1, iy + dy, iz + dz), tx);
-    return lerp(lerp(c[0][0], c[0][1], ty), lerp(c[1][0], c[1][1], ty), tz);
+            c[dz][dy] = Lerp(Corner(ix, iy + dy, iz + dz), Corner(ix + 1, iy + dy, iz + dz), tx);
+    return Lerp(Lerp(c[0][0], c[0][1], ty), Lerp(c[1][0], c[1][1], ty), tz);
 }
 
 }  // namespace
@@ -82,10 +90,8 @@ Vector3 ParticleNoise::Sample(Vector3 p, float t) const {
     float amplitude = 1, total = 0, f = frequency;
     const int octaves = std::clamp(octaveCount, 1, 8);
     for (int o = 0; o < octaves; ++o) {
-        // Each axis reads the field at its own offset, so the three pushes are independent.
-        sum.x += amplitude * ValueNoise(p.x * f + t, p.y * f, p.z * f + 17.3f);
-        sum.y += amplitude * ValueNoise(p.x * f + 31.7f, p.y * f + t, p.z * f);
-        sum.z += amplitude * ValueNoise(p.x * f, p.y * f + 53.1f, p.z * f + t);
+        // The field drifts through space as it evolves.
+        sum = sum + ValueNoise(p.x * f + t, p.y * f + 0.7f * t, p.z * f + 0.3f * t + 13.1f * o) * amplitude;
         total += amplitude;
         amplitude *= octaveMultiplier;
         f *= octaveScale;

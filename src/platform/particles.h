@@ -96,6 +96,8 @@ class ParticleSystem : public Component {
     // Replaces the first `count` particles (all of them when count < 0) from `in`.
     void SetParticles(const std::vector<Particle>& in, int count = -1);
     const std::vector<Particle>& particles() const { return particles_; }
+    // The particles to change in place (the same as a GetParticles / SetParticles round trip).
+    std::vector<Particle>& mutableParticles() { return particles_; }
     // Custom data stream 1 or 2 of every particle, oldest first.
     int GetCustomParticleData(std::vector<Vector4>& out, int stream) const;
     void SetCustomParticleData(const std::vector<Vector4>& in, int stream);

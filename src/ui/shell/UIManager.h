@@ -130,7 +130,8 @@ class UIManager : public Component {
     void LightsMasterSwitchAction() {}
     void SaberMasterSwitchAction() {}
     void ToggleNoteTextureButtonAction() {}
-    void SetNoteGlow() {}
+    void SetNoteGlow();
+    void ToggleBloom();
     void CheckRenderTransparentBloom() {}
     void BackgroundMasterSwitchAction() {}
     void UpdateBackgroundMode(bool /*unused*/) {}
@@ -196,7 +197,12 @@ class UIManager : public Component {
     Handle<::ModalWindowAlert> ModalWindowAlert;
     Routine StartUIManager();
     void OpenHelp(bool launch);
-    void ToggleVFXEmittersOn(bool /*unused*/) {}
+    // CPU or GPU particles (UIManagerParticles.cpp): switching on asks first.
+    void ToggleVFXEmittersOn(bool unused);
+    void VFXEmittersOnOff();
+    void GPUParticlesOnAlert();
+    void TurnOffGPUParticlesAction();
+    void TurnOnGPUParticlesAction();
     void OpenModalAlertWindow(bool showText, bool showInput1, bool showInput2, bool showCancel, bool showButton2,
                               bool showButton3, bool showOk, float fontSize, bool showCheckbox, bool showButton4,
                               std::optional<Color> titleColor, bool keepSettingsPanel);

@@ -256,18 +256,15 @@ void ParticleAnimation::SetParticleCustomData(int emitted) {
     const ::SceneSingleton* s = SceneSingleton.Get();
     ParticleSystem* system = MainSystem();
     if (s && !s->VFXEmittersOn && system) {
-        std::vector<Vector4> kinds, sizes;
-        const int n = system->GetCustomParticleData(kinds, 1);
-        system->GetCustomParticleData(sizes, 2);
         // Only the particles the system took have entries; they are the newest ones.
+        std::vector<Particle>& all = system->mutableParticles();
+        const int n = static_cast<int>(all.size());
         const int count = std::min({emitted, static_cast<int>(pendingKindData.size()), n});
         const int start = n - count;
         for (int i = 0; i < count; ++i) {
-            kinds[size_t(start + i)] = pendingKindData[size_t(i)];
-            sizes[size_t(start + i)] = pendingSizeData[size_t(i)];
+            all[size_t(start + i)].custom1 = pendingKindData[size_t(i)];
+            all[size_t(start + i)].custom2 = pendingSizeData[size_t(i)];
         }
-        system->SetCustomParticleData(kinds, 1);
-        system->SetCustomParticleData(sizes, 2);
     }
     pendingKindData.clear();
     pendingSizeData.clear();

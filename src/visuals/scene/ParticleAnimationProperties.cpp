@@ -120,16 +120,13 @@ void ParticleAnimation::SetParticleTurbulence() {
 void ParticleAnimation::SetParticlePosition(float elapsed) {
     ParticleSystem* system = MainSystem();
     if (!system) return;
-    std::vector<Particle> particles;
-    system->GetParticles(particles);
     // Faster near the emitter line, so new particles leave the keys quickly.
     const float d = elapsed * 0.85f * particleSpeedFactor;
-    for (Particle& p : particles) {
+    for (Particle& p : system->mutableParticles()) {
         const float y = p.position.y;
         p.position.y = y + d;
         if (y < 0.5f) p.position.y += 2.4f * d * (0.5f - y);
     }
-    system->SetParticles(particles);
 }
 
 Routine ParticleAnimation::ClearParticles() {
