@@ -396,6 +396,8 @@ class MIDIControl : public Component, public MIDIControlSettings {
         co_return;
     }
     void CountNotes() {}
+    // One frame forward while stopped; it does nothing until frame stepping lands.
+    Routine NextVideoFrame() { co_return; }
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 

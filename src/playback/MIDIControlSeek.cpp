@@ -277,7 +277,8 @@ void MIDIControl::UpdateTimeLabels() {
     ::UIManager* ui = UIManager.Get();
     if (!ui) return;
     ui->seeking = true;
-    // The playback sliders and time labels live on panels that do not show them yet; each takes
+    ui->ShowShellTimeLabels();
+    // The other playback sliders and time labels live on panels that do not show them yet; each takes
     // RelativeTrackPosition(trackTime, trackLength), safe for a zero length.
     ui->seeking = false;
 }

@@ -120,6 +120,8 @@ TEST_F(SceneDrawEndToEnd, TheKeyboardShowsAtTheBottomAndAPlayingPieceDrawsAboveI
     EXPECT_EQ(Camera::main(), scene->mainCamera.Get()) << "the main camera is the one tagged so";
     // The welcome window covers the scene at a first start; the user closes it.
     if (scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
+    // The settings window opens when the welcome closes; the user puts it away.
+    if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
     for (int i = 0; i < 120; ++i) Frame();
 
     const int height = window_->DrawableHeight();

@@ -13,33 +13,10 @@
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SpecialAlert.h"
+#include "ui/shell/TemplateParts.h"
 #include "ui/shell/TonelumeCellView.h"
 
 namespace {
-
-Handle<LayoutElement> Sized(GameObject* go, float preferredHeight, float flexibleHeight = -1,
-                            float minHeight = -1) {
-    auto e = go->AddComponent<LayoutElement>();
-    e->preferredHeightValue = preferredHeight;
-    e->flexibleHeightValue = flexibleHeight;
-    e->minHeightValue = minHeight;
-    return e;
-}
-
-Handle<VerticalLayoutGroup> Column(GameObject* go, float spacing, RectOffset padding = {}) {
-    auto column = go->AddComponent<VerticalLayoutGroup>();
-    column->spacing = spacing;
-    column->padding = padding;
-    column->childForceExpandHeight = false;
-    return column;
-}
-
-Handle<GameObject> Container(Transform* parent, const std::string& name, float preferredHeight,
-                             float flexibleHeight = -1) {
-    auto go = CreateUIObject(name, parent);
-    Sized(go.Get(), preferredHeight, flexibleHeight);
-    return go;
-}
 
 struct Window {
     WindowParts parts;
@@ -469,25 +446,21 @@ Handle<GameObject> BuildCell(const std::string& name, CellKind kind) {
     return go;
 }
 
-void Register(const std::string& path, TemplateBuilder builder) {
-    if (!HasTemplate(path)) RegisterTemplate(path, std::move(builder));
-}
-
 }  // namespace
 
 void RegisterShellTemplates() {
-    Register("UI/Alert Modal Window", BuildAlert);
-    Register("UI/Checkbox Alert Modal Window", BuildCheckboxAlert);
-    Register("UI/Tutorial Modal Window", BuildTutorial);
-    Register("UI/SpecialAlertPanel", BuildSpecialAlert);
-    Register("UI/Scroll Selection Modal Window", BuildScrollSelection);
-    Register("UI/HelpParentPanel", BuildHelp);
+    RegisterIfMissing("UI/Alert Modal Window", BuildAlert);
+    RegisterIfMissing("UI/Checkbox Alert Modal Window", BuildCheckboxAlert);
+    RegisterIfMissing("UI/Tutorial Modal Window", BuildTutorial);
+    RegisterIfMissing("UI/SpecialAlertPanel", BuildSpecialAlert);
+    RegisterIfMissing("UI/Scroll Selection Modal Window", BuildScrollSelection);
+    RegisterIfMissing("UI/HelpParentPanel", BuildHelp);
     // Row templates: name and second text; with a checkbox and a third text; with an inline input
     // field; with a palette preview and an input field.
-    Register("UI/TonelumeCellView", [] { return BuildCell("TonelumeCellView", {}); });
-    Register("UI/TonelumeCellViewCheckbox",
+    RegisterIfMissing("UI/TonelumeCellView", [] { return BuildCell("TonelumeCellView", {}); });
+    RegisterIfMissing("UI/TonelumeCellViewCheckbox",
              [] { return BuildCell("TonelumeCellViewCheckbox", {.checkbox = true, .third = true}); });
-    Register("UI/TonelumeCellViewInput", [] { return BuildCell("TonelumeCellViewInput", {.input = true}); });
-    Register("UI/TonelumeCellViewPalette",
+    RegisterIfMissing("UI/TonelumeCellViewInput", [] { return BuildCell("TonelumeCellViewInput", {.input = true}); });
+    RegisterIfMissing("UI/TonelumeCellViewPalette",
              [] { return BuildCell("TonelumeCellViewPalette", {.input = true, .palette = true}); });
 }

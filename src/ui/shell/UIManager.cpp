@@ -17,6 +17,9 @@
 #include "platform/video.h"
 #include "settings/Preferences.h"
 #include "ui/shell/PointerOverUI.h"
+#include "platform/render_sprite.h"
+#include "ui/shell/SettingsIndicator.h"
+#include "ui/shell/SettingsTemplates.h"
 #include "ui/shell/ShellTemplates.h"
 #include "visuals/scene/ParticleAnimation.h"
 
@@ -41,6 +44,9 @@ void UIManager::Awake() {
     TakeSingleton(Instance, this);
     SetLibraryFolders();
     RegisterShellTemplates();
+    RegisterSettingsTemplates();
+    playButtonSprite = Sprite::Load("Icons/playIcon");
+    pauseButtonSprite = Sprite::Load("Icons/pauseIcon");
 }
 
 Routine UIManager::StartUIManager() {
@@ -164,6 +170,8 @@ void UIManager::UpdateFrameRateText() {
                        static_cast<float>(framerateHistory.size());
     // nearbyint rounds halves to even in the default rounding mode.
     const std::string text = std::to_string(static_cast<long>(std::nearbyint(avgFrameRate))) + " FPS";
+    if (SettingsIndicator && SettingsIndicator->settingsIndicatorFramerateText)
+        SettingsIndicator->settingsIndicatorFramerateText->text = text;
     if (InSceneFPS && InSceneFPS->activeInHierarchy())
         if (auto label = InSceneFPS->GetComponentInChildren<Label>()) label->text = text;
     if (s) s->currentFramerate = avgFrameRate;

@@ -29,6 +29,9 @@ class Renderer;
 class SpriteRenderer;
 class VideoPlayer;
 class SettingsPanelClass;
+class SettingsIndicator;
+class Sprite;
+class Button;
 class Menu;
 class DynamicSettingsPanelClass;
 class SettingsVisual;
@@ -75,7 +78,7 @@ class UIManager : public Component {
     Handle<GameObject> LetterboxBottom;
     Handle<PostProcessVolume> postProcessVolume;
     Handle<GameObject> SettingsPieceTabPanel;
-    Handle<Component> SettingsIndicator;
+    Handle<::SettingsIndicator> SettingsIndicator;
     Handle<Component> HelpClass;
     bool SettingsPanelOpen = false;
     std::vector<float> framerateHistory;
@@ -311,7 +314,7 @@ class UIManager : public Component {
     std::shared_ptr<VideoPlayer> noteTexturePlayer;
     Color UIBlueColor{0.2f, 0.55f, 1, 1};
     float inactiveButtonAlpha = 0.15f;
-    std::string lastOpenTab = "piece";
+    std::string lastOpenTab;
 
     // Window slots: the component of each open panel or window and the object it lives on.
     Handle<GameObject> CreateVideoParentPanel;
@@ -425,16 +428,64 @@ class UIManager : public Component {
     std::string VideoGalleryURL;
     std::string StorePageURL;
 
-    // What the window flow calls of the settings frame, the indicator and the performance-video
-    // box; they do nothing until those land.
-    void OpenSettingsPanel(bool /*openCollapsed*/) {}
-    void ShowSettingsPanel(bool /*reactivateTabs*/) {}
-    void SettingsTabButtonAction(const std::string& /*tab*/) {}
-    void ShowSettingsIndicator() {}
-    void HideSettingsIndicator() {}
+    // What the window flow calls of the dynamic panels and the performance-video box; they do
+    // nothing until those land.
     void ShowDynamicSettingsPanel() {}
     void HideTransformBoxes() {}
-    void AnimateRecordButton() {}
+
+    // The settings window and its tabs (UIManagerSettingsWindow.cpp).
+    void OpenSettingsPanel(bool openCollapsed);
+    void ShowSettingsPanel(bool reactivateTabs);
+    void CloseSettingsPanel(bool animated);
+    void CloseSettingsButtonAction();
+    // Tabs: "color", "visualSettings", "piece", "player", "input", "advanced".
+    void SettingsTabButtonAction(const std::string& tab);
+    void DestroyOpenMainSettingsPanels();
+    // The main menu.
+    void MenuButtonAction();
+    void OpenMenuPanel();
+    void CloseMenuPanel(bool returnToScene);
+    void CloseMenuPanelReturnToScene();
+    // The touch layout's settings indicator; on the desktop showing it opens the settings window.
+    void ShowSettingsIndicator();
+    void HideSettingsIndicator();
+    void SettingsIndicatorTapped();
+    // Steps back from a detail panel to its parent.
+    void BackButtonDesktopAction();
+    void CloseDynamicSettingsAction();
+    void ClosePresetGallery();
+    // What the back button opens of the dynamic panels; they do nothing until those land.
+    void CreateTextureSettingsDynamic() {}
+    void NoteSettingsButtonAction() {}
+    // Hides the tooltip of the settings canvas's tooltip host.
+    void HideTooltip();
+    // The record-type switches, the camera view and the pulsing record buttons of the frame and
+    // the indicator (UIManagerSettingsWindow.cpp).
+    float recordButtonAlpha = 1;
+    bool recordButtonAlphaFalling = true;
+    std::shared_ptr<Sprite> playButtonSprite;
+    std::shared_ptr<Sprite> pauseButtonSprite;
+    void SetRecordTypeButtonColors();
+    void RecordMIDIButtonAction();
+    void RecordAudioButtonAction();
+    void RecordVideoButtonAction();
+    void CameraViewButtonTapped();
+    // A camera-view button's icon and tint for CameraViewOn.
+    static void ShowCameraViewButton(const Handle<Button>& button);
+    void AnimateRecordButton();
+    // The playback sliders and time labels of the settings frame, the indicator and the editor
+    // toolbar in either follow the track time.
+    void ShowShellTimeLabels();
+    // The play buttons of the settings frame and the indicator show play or pause.
+    void ShowShellPlayButtons();
+    // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
+    // settings saves and the import; they do nothing until those land.
+    void RecordButtonAction() {}
+    void OpenCreateVideoPanel() {}
+    void MIDIEditorButtonAction() {}
+    void UpdateEditorTimeBar(bool /*show*/) {}
+    void OpenSaveUIPanel() {}
+    void AddFilesButtonAction() {}
 
     // --- the piano-roll editor's layout, time bar and cursors (src/editor/UIManagerEditor.cpp)
     Handle<GameObject> MIDIEditorButtons;
@@ -484,4 +535,8 @@ class UIManager : public Component {
     void RoutePointer(bool held);
     void OpenSettingsSurfaceOnPress();
     bool VideoBoxHit();
+    // After a detail panel closes: the view laid out again and the settings window with its tabs.
+    void CloseDetailPanelShowTabs();
+    // Switches one kind of recording, saves it and recolours the switches.
+    void ToggleRecordType(bool& recordType);
 };

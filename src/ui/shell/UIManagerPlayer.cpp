@@ -136,6 +136,7 @@ void UIManager::PauseVisualizationButtonAction() {
 void UIManager::CheckPlayState() {
     SceneSingleton* scene = SceneSingleton::Instance.Get();
     MIDIControl* midi = MIDIControl::Instance.Get();
+    ShowShellPlayButtons();
     if (scene && midi && !scene->playing) {
         for (MidiSequencer* s : {midi->sequencer.Get(), midi->pianoRollNotesSequencer.Get()})
             if (s && s->State == MidiSeqStates::Playing) s->Pause();

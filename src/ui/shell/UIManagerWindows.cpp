@@ -73,12 +73,7 @@ void UIManager::OpenModalAlertWindow(bool showText, bool showInput1, bool showIn
                                      bool keepSettingsPanel) {
     ::ModalWindowAlert* w = OpenWindow(*this, "UI/Alert Modal Window", ModalWindowAlert,
                                        ModalWindowAlertPanel, keepSettingsPanel);
-    if (DesktopLayout()) {
-        Transform* host = SettingsCanvas->transform()->Find("Tooltip");
-        if (auto tooltip = host ? host->gameObject()->GetComponent<TooltipHost>() : Handle<TooltipHost>();
-            tooltip && tooltip->tooltipObject)
-            tooltip->tooltipObject->SetActive(false);
-    }
+    if (DesktopLayout()) HideTooltip();
     if (!w) return;
     if (w->modalWindowTextComponent) w->modalWindowTextComponent->fontSize = fontSize;
     ShowParts({
