@@ -482,8 +482,6 @@ class UIManager : public Component {
     // settings saves and the import; they do nothing until those land.
     void RecordButtonAction() {}
     void OpenCreateVideoPanel() {}
-    void MIDIEditorButtonAction() {}
-    void UpdateEditorTimeBar(bool /*show*/) {}
     void OpenSaveUIPanel() {}
     void AddFilesButtonAction() {}
 
