@@ -254,8 +254,10 @@ void UIManager::MenuButtonAction() {
         }
         OpenMenuPanel();
     } else {
+        // A window made anew opens its first tab, which would take the place of the last one.
+        const std::string tab = lastOpenTab;
         CloseMenuPanel(false);
-        if (SettingsPanelOpen) SettingsTabButtonAction(lastOpenTab);
+        if (SettingsPanelOpen) SettingsTabButtonAction(tab);
     }
 }
 

@@ -19,6 +19,18 @@ class ControlRowsTest : public PanelsTest {
         field.SetTextWithoutNotify(text);
         field.onEndEdit.Invoke(text);
     }
+    // An empty name shows "Click to Assign", any other the name itself.
+    NameButtonControl& ShowsNameOrClickToAssign(const DefinitionTable& table, const std::string& rowName,
+                                                std::string SceneSingleton::*field, const std::string& name) {
+        (*state).*field = "";
+        auto& panel = Open(table, "NameSettingsDynamic");
+        auto& row = Row<NameButtonControl>(panel, rowName);
+        EXPECT_EQ(row.ButtonText->text, "Click to Assign");
+        (*state).*field = name;
+        panel.SetControls();
+        EXPECT_EQ(row.ButtonText->text, name);
+        return row;
+    }
     // A row made from its template with no owning panel, as other panels place them.
     template <class T>
     T& Loose(const char* templatePath, const std::string& variable) {
@@ -135,13 +147,8 @@ TEST_F(ControlRowsTest, RowsReachTheLiveValuesTheSettingsFilesDoNotHold) {
 
     DynamicPanelOpeners::CloseDynamicSettingsAction();
     Frames(1);
-    state->BackgroundFile = "";
-    auto& background = Open(D::BackgroundTable(), "BackgroundSettingsDynamic");
-    auto& file = Row<NameButtonControl>(background, "Background File Name Button");
-    EXPECT_EQ(file.ButtonText->text, "Click to Assign");
-    state->BackgroundFile = "b.png";
-    background.SetControls();
-    EXPECT_EQ(file.ButtonText->text, "b.png");
+    ShowsNameOrClickToAssign(D::BackgroundTable(), "Background File Name Button", &SceneSingleton::BackgroundFile,
+                             "b.png");
 }
 
 TEST_F(ControlRowsTest, SegmentedRowsSelectAndStoreEnumerationBoolAndStringSettings) {
@@ -210,13 +217,7 @@ TEST_F(ControlRowsTest, SegmentedRowOfTextValuesWritesFloatsAndIntegers) {
 }
 
 TEST_F(ControlRowsTest, NameButtonShowsClickToAssignAndItsChooserConfirmsTheSelectedRow) {
-    state->Key = "";
-    auto& panel = Open(D::KeyboardTable(), "KeyboardSettingsDynamic");
-    auto& key = Row<NameButtonControl>(panel, "Key Name Button");
-    EXPECT_EQ(key.ButtonText->text, "Click to Assign");
-    state->Key = "D";
-    panel.SetControls();
-    EXPECT_EQ(key.ButtonText->text, "D");
+    auto& key = ShowsNameOrClickToAssign(D::KeyboardTable(), "Key Name Button", &SceneSingleton::Key, "D");
 
     key.ButtonComponent->Press();
     ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "panels_fixture.h"
+#include "platform/render_sprite.h"
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
@@ -46,7 +47,12 @@ TEST_F(PanelBuilderTest, PanelBuildsTitleGroupsAndOneRowPerEntryWhenItFirstRuns)
     SegmentedControl& control = *style.SegmentedControlComponent;
     EXPECT_EQ(control.numberOfSegments, 4);
     ASSERT_TRUE(control.segmentTitles);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE((*control.segmentTitles)[i]) << i;  // pictures, no titles
+    ASSERT_TRUE(control.segmentImages);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE((*control.segmentTitles)[i]) << i;  // pictures, no titles
+        EXPECT_TRUE((*control.segmentImages)[i]) << i;
+    }
+    EXPECT_EQ((*control.segmentImages)[0]->name, "Icons/pianoRollNote");
     auto& dims = Row<DynamicSegmentedControl>(*panel, "Note Dimensions Segmented");
     EXPECT_EQ((*dims.SegmentedControlComponent->segmentTitles)[1], std::optional<std::string>("3D"));
 
