@@ -20,6 +20,7 @@ namespace {
 constexpr float kPanelWidth = 560;       // the default SettingsPanelWidth
 constexpr float kPanelRightWidth = 50;   // the default SettingsPanelRightWidth
 constexpr float kQuickButton = 40;
+constexpr float kQuickText = 10;
 constexpr Color kTabRest{0.16f, 0.3f, 0.55f, 1};
 constexpr Color kColorTab{0.5f, 0.32f, 0.62f, 1};
 constexpr Color kBar{0.08f, 0.09f, 0.11f, 0.9f};
@@ -43,10 +44,13 @@ Handle<HorizontalLayoutGroup> Row(GameObject* go, float spacing, RectOffset padd
 
 // A button with a short text, calling `action` when clicked.
 Handle<Button> TextButton(Transform* parent, const std::string& name, const std::string& text,
-                          std::function<void()> action, float width = kQuickButton, float size = 11) {
+                          std::function<void()> action, float width = kQuickButton, float size = kQuickText) {
     ButtonParts b = BuildButton(parent, name, text);
     b.text->fontSize = size;
     b.highlightText->fontSize = size;
+    // Narrow buttons keep their word on one line.
+    GetRect(b.text.Get())->Stretch(1, 0, 1, 0);
+    GetRect(b.highlightText.Get())->Stretch(1, 0, 1, 0);
     Fixed(b.go.Get(), width, kQuickButton);
     b.button->onClick.AddPersistentListener(std::move(action));
     return b.button;
@@ -97,7 +101,9 @@ PlaybackParts PlaybackRow(Transform* parent, Handle<C> owner, const std::string&
     TextButton(parent, "NextFrameButton", "+1", Bind(owner, &C::NextFrameButtonAction), 36, 13);
     p.played = Text(parent, "TimePlayedLabel" + suffix, "0:00", 14, TextAnchor::MiddleRight, 52);
     SliderParts slider = BuildSlider(parent, "PlaybackSlider" + suffix);
-    slider.go->AddComponent<LayoutElement>()->flexibleWidthValue = 1;
+    auto sliderSize = slider.go->AddComponent<LayoutElement>();
+    sliderSize->flexibleWidthValue = 1;
+    sliderSize->minWidthValue = 120;
     p.slider = slider.slider;
     p.slider->onValueChanged.AddPersistentListener([owner](float) {
         if (C* c = owner.Get()) c->PlaybackSliderSceneChanged();
