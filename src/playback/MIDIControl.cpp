@@ -142,22 +142,7 @@ Routine MIDIControl::StartMIDIControl() {
     // A fresh stream player: every voice, pedal and program starts anew on the loaded SoundFont.
     if (midiStreamPlayer) midiStreamPlayer->ClearAll();
 
-    if (VideoPlayer* player = performanceVideoPlayer.get()) {
-        Handle<MIDIControl> self(this);
-        player->errorReceived.AddListener([self](const std::string& message) {
-            Log(message);
-            if (self) self->loadingVideo = false;
-        });
-        player->seekCompleted.AddListener([self] {
-            if (self) self->VideoSeekCompleted();
-        });
-        player->frameReady.AddListener([self](int64_t frame) {
-            if (self) self->VideoFrameReady(frame);
-        });
-        player->started.AddListener([self] {
-            if (self) self->VideoStarted();
-        });
-    }
+    RegisterVideoPlayerEvents();
 
     InitializeMIDIEvents();
 

@@ -391,19 +391,15 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // What the settings dispatcher, the preferences load and this hub call of Parts still to come;
     // they do nothing until their subsystems land.
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
-    Routine SeekPerformanceVideoTime(int /*videoSeekFrameBuffer*/, bool /*forcePlay*/,
-                                     bool /*OverrideRequestCheck*/) {
-        co_return;
-    }
     void CountNotes() {}
-    // One frame forward while stopped; it does nothing until frame stepping lands.
-    Routine NextVideoFrame() { co_return; }
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 
     // --- the video layers' players and loads (MIDIControlVideos.cpp)
     // Makes the performance layer's players; the hub's start-up registers their events.
     void CreateVideoPlayers();
+    // The built-in performance player's events (the hub's start-up registers them once).
+    void RegisterVideoPlayerEvents();
     // Runs the players' clocks and shows the performance video's picture.
     void UpdateVideoPlayers();
     // Starts the first pending built-in-player load, at most one per frame.
@@ -427,6 +423,12 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // Texture-identity probes of a player's current picture.
     bool HasNewFrame(uintptr_t previousHandle, VideoPlayer* mediaPlayer);
     uintptr_t PointIntPtr(uintptr_t previousHandle, VideoPlayer* mediaPlayer);
+    // Track time to video time and the frame-accurate seeks (MIDIControlVideoSync.cpp).
+    float GetVideoTime();
+    double GetVideoFrameLength();
+    Routine SeekPerformanceVideoTime(int videoSeekFrameBuffer, bool forcePlay, bool OverrideRequestCheck);
+    Routine NextVideoFrame();
+    void SeekToFrameRelativeAVPro(VideoPlayer* mediaPlayer, int frames);
     // The scene object name that tells the media players' layers apart.
     std::string MediaPlayerObjectName(VideoPlayer* mediaPlayer);
     // The performance video's sound source is switched on (its sound is heard).

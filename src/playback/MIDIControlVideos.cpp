@@ -93,6 +93,25 @@ void MIDIControl::CreateVideoPlayers() {
     }
 }
 
+void MIDIControl::RegisterVideoPlayerEvents() {
+    if (VideoPlayer* player = performanceVideoPlayer.get()) {
+        Handle<MIDIControl> self(this);
+        player->errorReceived.AddListener([self](const std::string& message) {
+            Log(message);
+            if (self) self->loadingVideo = false;
+        });
+        player->seekCompleted.AddListener([self] {
+            if (self) self->VideoSeekCompleted();
+        });
+        player->frameReady.AddListener([self](int64_t frame) {
+            if (self) self->VideoFrameReady(frame);
+        });
+        player->started.AddListener([self] {
+            if (self) self->VideoStarted();
+        });
+    }
+}
+
 void MIDIControl::UpdateVideoPlayers() {
     const double dt = Time::unscaledDeltaTime();
     for (const std::shared_ptr<VideoPlayer>& player :

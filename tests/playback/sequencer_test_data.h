@@ -2,6 +2,7 @@
 // Pieces built in memory for the sequencer tests, and a scene with sequencers on the manual clock.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -88,7 +89,7 @@ inline void LoadTracks(MidiSequencer& seq, const std::vector<TrackBuilder>& trac
 // A folder of its own for each test's files.
 inline std::filesystem::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "tonelume-sequencer" /
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("tonelume-sequencer-" + std::to_string(::getpid())) /
                                    (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(folder);
     return folder;

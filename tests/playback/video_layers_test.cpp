@@ -55,6 +55,7 @@ class VideoLayersTest : public ::testing::Test {
         state->sceneWidth = 16;
         state->sceneHeight = 9;
         state->VideoSoundOn = true;
+        media->RegisterVideoPlayerEvents();  // as the hub's start-up does
         state->SetEnabled(false);  // the state object, without its start-up
         Engine::RunFrame();
     }
@@ -221,6 +222,69 @@ TEST_F(VideoLayersTest, MediaPlayerBackEndLoadsThePerformanceVideo) {
     state->VideoFile = "absent.mp4";
     media->StartCoroutine(media->LoadAVProVideo(state->VideoFile, media->performanceMediaPlayer));
     EXPECT_FALSE(ui->performanceVideoContainer->activeSelf()) << "a missing file hides its layer only";
+}
+
+TEST_F(VideoLayersTest, VideoTimeFollowsTheTrackTheOffsetAndThePianoRollLead) {
+    media->trackTime = 5;
+    state->VideoTimeOffset = 0.5f;
+    EXPECT_FLOAT_EQ(media->GetVideoTime(), 5.5f);
+    state->pianoRollMode = true;
+    media->MIDILoaded = true;
+    state->MIDIStartTimeBuffer = 2;
+    EXPECT_FLOAT_EQ(media->GetVideoTime(), 3.5f);
+    media->trackTime = 1;
+    state->playing = false;
+    EXPECT_FLOAT_EQ(media->GetVideoTime(), 0.17f) << "a paused built-in video before its start";
+    state->playing = true;
+    EXPECT_FLOAT_EQ(media->GetVideoTime(), 0);
+    state->UseAVProVideo = true;
+    state->playing = false;
+    EXPECT_FLOAT_EQ(media->GetVideoTime(), 0) << "the media player shows its first frame";
+}
+
+TEST_F(VideoLayersTest, SeekShowsTheFrameOfTheTrackTimeAndAStaleSeekGivesWay) {
+    UseVideo("frames_10fps.mp4");
+    ASSERT_TRUE(LoadPerformanceVideo());
+    VideoPlayer& player = *media->performanceVideoPlayer;
+
+    // 1.5 s into the 3 s clip of 30 frames: frame 15 (the player shows the next once it plays
+    // for the frame-ready check), paused.
+    media->trackTime = 1.5f;
+    media->StartCoroutine(media->SeekPerformanceVideoTime(0, false, false));
+    ASSERT_TRUE(RunUntil([&] { return media->videoSeekCompleted; }));
+    EXPECT_NEAR(player.frame(), 15, 1);
+    EXPECT_EQ(media->performanceVideoSeekFrame, 14);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(media->SeekingBuiltinVideo);
+    EXPECT_FLOAT_EQ(media->audioEngine->Listener().Volume(), 1) << "the listener is heard again";
+
+    // A newer track seek makes the running one end at its next check; the newer one finishes.
+    media->trackTime = 0.8f;
+    media->StartCoroutine(media->SeekPerformanceVideoTime(0, false, false));
+    ++media->seekRequest;
+    media->trackTime = 2.2f;
+    media->StartCoroutine(media->SeekPerformanceVideoTime(0, false, false));
+    ASSERT_TRUE(RunUntil([&] { return media->videoSeekCompleted && !media->SeekingBuiltinVideo; }));
+    EXPECT_NEAR(player.frame(), 22, 1);
+
+    // The very start plays the clip from its first frame and marks it prepared there.
+    media->trackTime = 0;
+    media->StartCoroutine(media->SeekPerformanceVideoTime(0, false, false));
+    ASSERT_TRUE(RunUntil([&] { return media->videoSeekCompleted; }));
+    EXPECT_TRUE(media->videoPreparedForStart);
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(VideoLayersTest, NextFrameStepsTheTrackByOneVideoFrameOnlyWhilePaused) {
+    UseVideo("frames_10fps.mp4");
+    ASSERT_TRUE(LoadPerformanceVideo());
+    media->trackTime = 1;
+    state->playing = true;
+    media->StartCoroutine(media->NextVideoFrame());
+    EXPECT_FLOAT_EQ(media->trackTime, 1);
+    state->playing = false;
+    media->StartCoroutine(media->NextVideoFrame());
+    EXPECT_NEAR(media->trackTime, 1.1f, 1e-5);
 }
 
 }  // namespace
