@@ -9,6 +9,7 @@
 #include "playback/LiveCamera.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -76,6 +77,12 @@ void FullSeek(Dispatch& d) {
 void StartNoteSprites(Dispatch& d) {
     if (auto* n = Notes()) d.prefs.StartCoroutine(n->CreateNoteSprites());
 }
+// The open desktop settings panel shows what a step changed beside the row that asked for it.
+void RefreshOpenPanel() {
+    if (auto* ui = Ui())
+        if (auto* panel = ui->DynamicSettingsPanelClass.Get()) panel->SetControls();
+}
+
 void OverlayColor() {
     if (auto* ui = Ui()) ui->SetOverlayColor();
 }
@@ -181,6 +188,7 @@ const Row kRows[] = {
          auto* m = Media();
          auto* s = State();
          if (m && s) d.prefs.StartCoroutine(m->SetSoundfont(s->MIDISound));
+         RefreshOpenPanel();
      }},
     // The start-time buffer reaches the sequencer here only while dragging; otherwise at the next load.
     {"J", 0, [](const Dispatch& d) { return d.name == "MIDIStartTimeBuffer" && d.sliding; },
@@ -196,6 +204,7 @@ const Row kRows[] = {
          if (d.name == "Key") ui->ChangeKeyTo(s->Key);
          if (d.name == "KeyQuality") ui->ChangeQualityTo(s->KeyQuality);
          if (d.name == "AtonalAccidentals") ui->ChangeAccidentalsTo(s->AtonalAccidentals);
+         RefreshOpenPanel();
      }},
     {"L1", 0, [](const Dispatch& d) { return d.name == "KeyboardOn"; },
      [](Dispatch&) { if (auto* k = Keyboard()) k->ToggleKeyboard(); }},
@@ -341,6 +350,7 @@ const Row kRows[] = {
      [](Dispatch& d) {
          if (d.name == "TempoBPM") {
              if (auto* s = State()) s->TempoOverrideOn = true;
+             RefreshOpenPanel();
          }
          if (auto* m = Media()) d.prefs.StartCoroutine(m->UpdateTempo());
      }},
