@@ -11,6 +11,7 @@
 #include "platform/render_math.h"
 #include "platform/scene.h"
 #include "playback/SoundfontImport.h"
+#include "visuals/notes/NoteSpelling.h"
 
 class PostProcessVolume;
 class LiveCamera;
@@ -191,7 +192,6 @@ class UIManager : public Component {
     void CloseModalAlertWindow(bool animated);
     void SetControls() {}
     void UpdateColorUI(bool /*unused*/) {}
-    void UpdateKey() {}
 
     // What start-up, the review prompt and files opened with the program call; they do nothing
     // until the window flow and the import land.
@@ -508,6 +508,16 @@ class UIManager : public Component {
     void UpdateMIDIEditorInterfaceTop();
     void UpdateMIDIEditorInterfacePosition();
     Vector2 GetMouseCanvasPos();
+
+    // The piece's musical key and the names of the pitch classes (visuals/scene/KeyboardAnimationLabels.cpp).
+    KeyLabels keyLabels;
+    PitchNames pitchLabels{"A", "B♭", "B", "C", "D♭", "D", "E♭", "E", "F", "G♭", "G", "A♭"};
+    PitchNames SolfegeLabels{"La", "Si♭", "Si", "Do", "Re♭", "Re", "Mi♭", "Mi", "Fa", "Sol♭", "Sol", "La♭"};
+    // Spells the pitch classes for Key, KeyQuality and AtonalAccidentals and rebuilds the labels.
+    void UpdateKey();
+    void UpdatePitchLabels();
+    // A 10 × 10 texture of one colour.
+    std::shared_ptr<Texture> GenerateSolidTexture(Color colour);
 
     // The performance-video layer (UIManagerVideo.cpp): its objects and its layout in the view.
     void BuildPerformanceVideoObjects();

@@ -13,6 +13,7 @@
 #include "playback/MidiSequencer.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
+#include "visuals/notes/NoteSpelling.h"
 
 namespace {
 constexpr int kNoteLayer = 9;
@@ -23,7 +24,6 @@ std::shared_ptr<Material> LoadMaterial(const char* name) {
 
 
 // The twelve pitch-class names (index 0 = A) while the key-label tables are not there.
-const char* const kDefaultPitchLabels[12] = {"A", "B♭", "B", "C", "C♯", "D", "E♭", "E", "F", "F♯", "G", "A♭"};
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
@@ -202,8 +202,9 @@ void NoteAnimation::MakeLabel(Note& n, bool barLook) {
     Handle<GameObject> go = GameObject::Create("Label Container", n.noteContainer->transform());
     go->layer = kNoteLayer;
     Handle<TextLabel> label = go->AddComponent<TextLabel>();
-    std::string text = kDefaultPitchLabels[((n.PitchBeforeMove % 12) + 12) % 12];
-    label->text = Replace(Replace(text, "♭", "b"), "♯", "#");
+    static const KeyLabels spelling;
+    const ::UIManager* ui = ::UIManager::Instance.Get();
+    label->text = NoteLabelText(ui ? ui->pitchLabels : spelling.flatNames, n.PitchBeforeMove);
     if (barLook) {
         label->fontStyle = FontStyle::Bold;
         if (LabelVerdanaMaterial) label->SetSharedMaterial(LabelVerdanaMaterial);

@@ -10,6 +10,8 @@
 #include "platform/color.h"
 #include "platform/render_material.h"
 #include "platform/scene.h"
+#include "app/KeyLabelMode.h"
+#include "visuals/notes/NoteSpelling.h"
 
 class Camera;
 class Light;
@@ -39,8 +41,6 @@ class KeyboardAnimation : public Component {
     void SetAllLightPositions();
     void ToggleKeyboard();
     void SetKeyboardBaseColor();
-    void UpdateKeyLabels() {}
-    void UpdateKeyGuides() {}
     void UpdateLightGlow();
     void SetKeyboardLightsAboveBelowVideo();
     Routine LoadSaberVideo() { co_return; }
@@ -131,6 +131,28 @@ class KeyboardAnimation : public Component {
     void SetKeyboardClassicLightColor(SpriteRenderer* sprite, Color colour, float brightness);
     void TurnOffKeyboardLight(int keyIndex);
     void TurnOffAllLights();
+
+    // Key labels and key guides (KeyboardAnimationLabels.cpp).
+    Handle<GameObject> KeyboardLabels;  // parent of the 88 labels, in the 2D keyboard
+    std::shared_ptr<Material> KeyboardLabelMaterial;
+    Handle<GameObject> KeyGuides;       // parent of the guide lines, in the bar lines' frame
+    std::shared_ptr<Sprite> keyGuideSprite;
+    // Rebuilds the 88 labels in the mode of KeyLabelsMode.
+    void UpdateKeyLabels();
+    // Rebuilds the guide lines at every C for the upright directions.
+    void UpdateKeyGuides();
+    // The label of a key: solfege names, "C" and the octave on C keys in the octave mode, else the
+    // pitch name; flats written "b".
+    static std::string KeyLabelTextFor(int keyIndex, KeyLabelMode mode, const PitchNames& pitchLabels,
+                                       const PitchNames& solfegeLabels);
+
+    // Keys played with the pointer (KeyboardAnimationMouse.cpp). x runs from the scene's left edge
+    // (0 .. sceneWidth), y is the scene y; action "down" or "drag" while the button is held, else "up".
+    void AnalyzeMousePitch(float x, float y, const std::string& action);
+    // Plays ("on") or releases ("off") mousePitch.
+    void DrawMouseNote(const std::string& onOff, const std::string& action);
+    // Key number (1 = A0) of the n-th white key, n = 1 for A0.
+    static int WhiteKeyOrdinalToKeyIndex(int n);
 
     // The note texture (KeyboardAnimationNoteTexture.cpp): a picture or video the notes sample
     // across the view as the global "_NoteTextureLocked".

@@ -135,7 +135,8 @@ TEST_F(NoteCreation, LabelSizesGrowWithTheSquareAboveOne) {
         EXPECT_NEAR(n->labelScale, c.E, 1e-5f) << c.size;
         EXPECT_FLOAT_EQ(n->labelComponent->fontSize, c.font) << c.size;
         EXPECT_NEAR(n->label->transform()->localScale.y, c.scale, 1e-5f) << c.size;
-        EXPECT_EQ(n->labelComponent->text, "C#");
+        // Before a piece's key is applied the names in use are the flat spelling.
+        EXPECT_EQ(n->labelComponent->text, "Db");
     }
 }
 
