@@ -9,6 +9,7 @@
 #include "editor/NoteOperations.h"
 #include "platform/log.h"
 #include "platform/packaged_files.h"
+#include "playback/AudioSettingsClass.h"
 #include "playback/LiveCamera.h"
 #include "playback/MidiSequencer.h"
 #include "render/CreateVideo.h"
@@ -38,6 +39,7 @@ MIDIControl::~MIDIControl() {
 void MIDIControl::Awake() {
     TakeSingleton(Instance, this);
     InitializeArrays();
+    RegisterAudioSettingsTemplate();
 
     audioEngine = std::make_unique<AudioEngine>();
     audioSource = std::make_shared<AudioSource>(*audioEngine);

@@ -8,6 +8,7 @@
 #include "editor/NoteOperations.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/shell/UIManager.h"
@@ -149,8 +150,8 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
         notesSeq.ticks = std::max(m, 0.0);
         notesSeq.time = notesSeq.lastTime = std::max(h, 0.0f);
         notesSeq.SetEventPosForSeek();
-        main.CallNotesInRange(static_cast<int64_t>(e), static_cast<int64_t>(m));
-        main.CallStartingNotes();
+        notesSeq.CallNotesInRange(static_cast<int64_t>(e), static_cast<int64_t>(m));
+        notesSeq.CallStartingNotes();
     } else {
         main.CallNotesInRange(static_cast<int64_t>(b), static_cast<int64_t>(a));
         if (t >= 0) notesSeq.CallStartingNotes();
@@ -278,7 +279,14 @@ void MIDIControl::UpdateTimeLabels() {
     if (!ui) return;
     ui->seeking = true;
     ui->ShowShellTimeLabels();
-    // The other playback sliders and time labels live on panels that do not show them yet; each takes
-    // RelativeTrackPosition(trackTime, trackLength), safe for a zero length.
+    const float position = RelativeTrackPosition(trackTime, trackLength);
+    std::string left = "-";
+    left += ::UIManager::TimeToMinutesSeconds(trackLength - trackTime);
+    const std::string played = ::UIManager::TimeToMinutesSeconds(trackTime);
+    if (::AudioSettingsClass* audio = ui->AudioSettingsClass.Get()) {
+        if (audio->PlaybackSliderAudioSettings) audio->PlaybackSliderAudioSettings->SetValueWithoutNotify(position);
+        if (audio->TimeLeftLabelAudioSettings) audio->TimeLeftLabelAudioSettings->SetText(left);
+        if (audio->TimePlayedLabelAudioSettings) audio->TimePlayedLabelAudioSettings->SetText(played);
+    }
     ui->seeking = false;
 }

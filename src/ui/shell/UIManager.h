@@ -142,8 +142,6 @@ class UIManager : public Component {
     void ToggleCameraView() {}
     void UpdateCameraView() {}
     void ChangeTrackVideoTo(const std::string& /*file*/) {}
-    void UpdatePositionTopBottomFromCropTop(float /*previousCropTop*/) {}
-    void ToggleVideoTransformBox() {}
     void UpdateAnimationDirection() {}
     void UpdateVideoForMIDIEditor();
 
@@ -431,7 +429,19 @@ class UIManager : public Component {
     // What the window flow calls of the dynamic panels and the performance-video box; they do
     // nothing until those land.
     void ShowDynamicSettingsPanel() {}
-    void HideTransformBoxes() {}
+    // The performance video's transform box and renderer (UIManagerVideoBox.cpp).
+    void HideTransformBoxes();
+    void ToggleVideoTransformBox();
+    void EnableVideoMeshRenderer();
+    void DisableVideoMeshRenderer();
+    // The shown video's height in scene units.
+    float GetVideoScaleY();
+    // Keeps the quad in place when the top crop changes from previousCropTop.
+    void UpdatePositionTopBottomFromCropTop(float previousCropTop);
+    // The "Video Framework Control": 1 the media player, 0 the engine's own player.
+    void VideoFrameworkControlAction(int segment);
+    // Whether the pointer is on the performance video's quad (its collider).
+    bool VideoBoxHit();
 
     // The settings window and its tabs (UIManagerSettingsWindow.cpp).
     void OpenSettingsPanel(bool openCollapsed);
@@ -542,9 +552,9 @@ class UIManager : public Component {
   private:
     void RoutePointer(bool held);
     void OpenSettingsSurfaceOnPress();
-    bool VideoBoxHit();
     // After a detail panel closes: the view laid out again and the settings window with its tabs.
     void CloseDetailPanelShowTabs();
     // Switches one kind of recording, saves it and recolours the switches.
     void ToggleRecordType(bool& recordType);
+    void SetVideoMeshRenderer(bool on);
 };

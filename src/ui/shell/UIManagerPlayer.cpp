@@ -9,6 +9,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/shell/UIManager.h"
@@ -300,8 +301,11 @@ void UIManager::AudioSoundOnButtonAction() {
 }
 
 void UIManager::UpdateSoundButtons() {
-    // The switch images are on the player tab and the MIDI and audio panels; none of them shows a
-    // sound switch yet.
+    const Color inactive{2, 2, 2, 2 * inactiveButtonAlpha};
+    const MIDIControl* midi = MIDIControl::Instance.Get();
+    if (::AudioSettingsClass* audio = AudioSettingsClass.Get(); audio && audio->AudioSoundButtonImage && midi)
+        audio->AudioSoundButtonImage->color = midi->AudioSoundOn == 1 ? UIBlueColor : inactive;
+    // The player tab and the MIDI settings panel do not show their switches yet.
 }
 
 void UIManager::ToggleVideoSound() {

@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
+#include "ui/shell/VideoObject.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
 void UIManager::BuildPerformanceVideoObjects() {
@@ -16,6 +17,7 @@ void UIManager::BuildPerformanceVideoObjects() {
     performanceVideoContainer = GameObject::Create("PerformanceVideoContainer", transform());
     performanceVideoObject = GameObject::Create("PerformanceVideoTexture", performanceVideoContainer->transform());
     performanceVideoObject->AddComponent<MeshFilter>()->SetMesh(Mesh::Plane());
+    performanceVideoObject->AddComponent<VideoObject>();
     Handle<MeshRenderer> renderer = performanceVideoObject->AddComponent<MeshRenderer>();
     if (std::shared_ptr<Material> m = Material::TryLoad("PerformanceVideoMaterial")) renderer->SetSharedMaterial(m->Clone());
     performanceVideoUI = GameObject::Create("PerformanceVideoBorder", performanceVideoContainer->transform());
