@@ -4,6 +4,7 @@
 #include "platform/app_env.h"
 #include "platform/scene.h"
 #include "ui/shell/HelpClass.h"
+#include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -51,6 +52,10 @@ void UIManager::HelpButtonTapped() {
 
 void UIManager::SetHelpButtonActive() {
     // The help button belongs to the settings panel frame; without the frame nothing changes.
+    ::SettingsPanelClass* frame = SettingsPanelClass.Get();
+    if (!frame || !frame->HelpButton) return;
+    const auto open = [](const Handle<GameObject>& tab) { return tab && tab->activeInHierarchy(); };
+    frame->HelpButton->SetActive(!open(SettingsPlayerTabPanel) && !open(SettingsVisualTabPanel));
 }
 
 void UIManager::FAQButtonAction() {

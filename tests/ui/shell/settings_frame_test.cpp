@@ -250,4 +250,15 @@ TEST_F(SettingsFrameTest, AMenuEntryOpensTheWindowAtItsTab) {
     EXPECT_EQ(AnimatorState(ui->MenuPanel), "Fade-out");
 }
 
+TEST_F(SettingsFrameTest, TheHelpButtonHidesWhileThePlayerOrVisualTabIsOpen) {
+    if (!HasTemplate("UI/SettingsVisualTabPanelDesktop"))
+        RegisterTemplate("UI/SettingsVisualTabPanelDesktop", [] { return CreateUIObject("SettingsVisualTabPanelDesktop"); });
+    ui->OpenSettingsPanel(false);
+    GameObject* help = Frame().HelpButton.Get();
+    for (auto [tab, shown] : {std::pair{"player", false}, {"piece", true}, {"visualSettings", false}, {"advanced", true}}) {
+        ui->SettingsTabButtonAction(tab);
+        EXPECT_EQ(help->activeSelf(), shown) << tab;
+    }
+}
+
 }  // namespace
