@@ -7,6 +7,7 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
+#include "platform/audio_capture.h"
 #include "platform/log.h"
 #include "platform/packaged_files.h"
 #include "playback/AudioSettingsClass.h"
@@ -199,6 +200,7 @@ void MIDIControl::Update() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (!scene) return;
     UpdateVideoPlayers();
+    UpdateAudioRecording();
     if (!scene->isRenderingVideo && scene->visualizationPlaying && updatesReady) {
         UpdateTime();
         if (scene->LiveMIDIDelayOn) ReadDelayedEvents();

@@ -20,6 +20,7 @@
 #include "settings/MIDIControlSettings.h"
 #include "ui/shell/ScrollerRowData.h"
 
+class AudioCapture;
 class MidiSequencer;
 class MidiEventHub;
 class MidiEventCollection;
@@ -429,6 +430,23 @@ class MIDIControl : public Component, public MIDIControlSettings {
     Routine SeekPerformanceVideoTime(int videoSeekFrameBuffer, bool forcePlay, bool OverrideRequestCheck);
     Routine NextVideoFrame();
     void SeekToFrameRelativeAVPro(VideoPlayer* mediaPlayer, int frames);
+    // Live recording (MIDIControlRecording.cpp).
+    std::unique_ptr<AudioCapture> audioRecordingDevice;
+    Routine CheckInputConnectionsForRecording();
+    Routine StartAudioRecording();
+    void StartMIDIRecording();
+    void StopMIDIRecording();
+    void StopAudioRecording();
+    void ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const std::string& fileName);
+    float GetRecordingSeconds();
+    void StartRecordingAnywayAction();
+    void OpenInputSettingsAction();
+    void RequestMicrophonePermission();
+    // Stand-in capture devices deliver their samples with the frames.
+    void UpdateAudioRecording();
+    // The local time as " MM-dd HH.mm.ss", the suffix of recordings' names.
+    static std::string RecordingDateSuffix();
+    static std::string PlannedAudioRecordingName();
     // The scene object name that tells the media players' layers apart.
     std::string MediaPlayerObjectName(VideoPlayer* mediaPlayer);
     // The performance video's sound source is switched on (its sound is heard).
@@ -439,6 +457,7 @@ class MIDIControl : public Component, public MIDIControlSettings {
     bool saberMediaLoadFailed = false;
 
   private:
+    bool audioRecordingOpened_ = false;  // this recording's audio start opened the device
     // Live input (MIDIControlDevices.cpp).
     int64_t RecordingTick() const;
     void AddToRecording(const MidiEventPtr& event);

@@ -490,7 +490,6 @@ class UIManager : public Component {
     void ShowShellPlayButtons();
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
     // settings saves and the import; they do nothing until those land.
-    void RecordButtonAction() {}
     void OpenCreateVideoPanel() {}
     void OpenSaveUIPanel() {}
     void AddFilesButtonAction() {}
@@ -537,6 +536,21 @@ class UIManager : public Component {
     float performanceVideoAspect = 1;
     Vector3 performanceVideoColliderSize{10, 1, 10};
     Color performanceVideoButtonColor{1, 1, 1, 1};
+
+    // Recording (UIManagerRecording.cpp): the record buttons, start and stop, and the recorded files.
+    void RecordButtonAction();
+    Routine ToggleRecording();
+    Routine ContinueStartRecording();
+    void DisableControlsForRecording();
+    void EnableControlsAfterRecording();
+    void MIDIAudioRecordingCompleteAlert();
+    void MIDIAudioRecordingComplete(const std::string& name, const std::string& action);
+    void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
+    void DeleteVideoRecording();
+    std::vector<Handle<Button>> RecordButtons();
+    void ShowRecordButtons(bool recording);
+    // The record controls are locked while a recording runs.
+    bool recordControlsLocked = false;
 
     // The note-texture layer and its built-in player's events (UIManagerNoteTexture.cpp).
     Handle<GameObject> noteTexture;

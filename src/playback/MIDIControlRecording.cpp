@@ -1,0 +1,210 @@
+// Live recording: the input check before a recording, the audio capture into a WAV file and the
+// MIDI recording of live input into a one-track Standard MIDI File at 1920 ticks a second.
+
+#include <ctime>
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "midi/MidiEventCollection.h"
+#include "midi/TempoEvent.h"
+#include "platform/app_env.h"
+#include "platform/audio.h"
+#include "platform/audio_capture.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "platform/wav.h"
+#include "playback/MIDIControl.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+void Labels(const Handle<Label>& text, const Handle<Label>& highlight, const std::string& label) {
+    if (Label* l = text.Get()) l->SetText(label);
+    if (Label* l = highlight.Get()) l->SetText(label);
+}
+
+void Bind(const Handle<Button>& button, std::function<void()> action) {
+    if (Button* b = button.Get()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(std::move(action));
+    }
+}
+
+}  // namespace
+
+std::string MIDIControl::RecordingDateSuffix() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, " %m-%d %H.%M.%S", &local);
+    return buf;
+}
+
+float MIDIControl::GetRecordingSeconds() {
+    return static_cast<float>(Time::realtimeSinceStartup()) - recordingStartTime;
+}
+
+void MIDIControl::RequestMicrophonePermission() {
+    // The desktop asks nobody: the answer is there at once.
+    microphonePermissionGranted = true;
+    hasMicrophonePermissionInfo = true;
+}
+
+Routine MIDIControl::CheckInputConnectionsForRecording() {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    ::UIManager* ui = UIManager.Get();
+    if (!scene) co_return;
+    Log("CheckInputConnectionsForRecording");
+    bool MIDIInputActive = false, audioInputActive = false;
+    Log("selectedMIDIInput: ", selectedMIDIInput);
+    if (scene->RecordMIDI && selectedMIDIInput != -1) {
+        UpdateMIDIInputs();
+        if (!MIDIInputs.empty() && selectedMIDIInput < int(MIDIInputs.size()))
+            for (const ScrollerRowData& row : MIDIInputs)
+                if (row.Name == SelectedMIDIInputName) MIDIInputActive = true;
+    }
+    if (scene->RecordAudio && selectedAudioInput != -1) {
+        hasMicrophonePermissionInfo = false;
+        RequestMicrophonePermission();
+        co_await WaitUntil([this] { return hasMicrophonePermissionInfo; });
+        if (microphonePermissionGranted) {
+            const std::vector<std::string> devices = AudioCapture::DeviceNames();
+            if (selectedAudioInput < int(devices.size())) {
+                if (ui) audioRecordingPath = ui->audioFilesPath + PlannedAudioRecordingName();
+                audioInputActive = true;
+            }
+        }
+    }
+    const bool MIDIAlert = scene->RecordMIDI && !MIDIInputActive;
+    const bool audioAlert = scene->RecordAudio && !audioInputActive;
+    Log("MIDIAlert: ", MIDIAlert ? "True" : "False", " MIDIInputActive: ", MIDIInputActive ? "True" : "False");
+    if (!MIDIAlert && !audioAlert) {
+        if (ui) ui->StartCoroutine(ui->ContinueStartRecording());
+        co_return;
+    }
+    if (!ui) co_return;
+    if (!MIDIAlert || !audioAlert) Log("MIDIAlert: ", MIDIAlert ? "True" : "False");
+    const bool both = MIDIAlert && audioAlert;
+    ui->OpenModalAlertWindow(true, false, false, !both, true, false, true, 18, false, false, std::nullopt, false);
+    ::ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+    if (!alert) co_return;
+    Handle<::UIManager> owner(ui);
+    Handle<MIDIControl> self(this);
+    std::string title, text;
+    if (both) {
+        title = "No Inputs Detected";
+        text = "No MIDI or Audio devices connected. \n\nPlease connect a MIDI or Audio device to record";
+        Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Back");
+        Bind(alert->modalWindowOkButton, [owner] {
+            if (owner) owner->CloseModalAlertWindow(true);
+        });
+    } else {
+        const char* kind = MIDIAlert ? "MIDI" : "audio";
+        title = MIDIAlert ? "MIDI Input Not Conected" : "Audio Input Not Conected";
+        text = std::string("You are about to start recording and ") + kind +
+               " recording is enabled,\nbut no " + kind + " device is connected. \n\n\nContinue with recording?";
+        Labels(alert->modalWindowCancelButtonText, alert->modalWindowCancelButtonHighlightText, "Back");
+        Bind(alert->modalWindowCancelButton, [owner] {
+            if (owner) owner->CloseModalAlertWindow(true);
+        });
+        Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Start Recording");
+        Bind(alert->modalWindowOkButton, [self] {
+            if (self) self->StartRecordingAnywayAction();
+        });
+    }
+    Labels(alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText, "Open Input Settings");
+    Bind(alert->modalWindowButton2, [self] {
+        if (self) self->OpenInputSettingsAction();
+    });
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText(title);
+    if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText(text);
+}
+
+void MIDIControl::StartRecordingAnywayAction() {
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) return;
+    ui->CloseModalAlertWindow(true);
+    ui->StartCoroutine(ui->ContinueStartRecording());
+}
+
+void MIDIControl::OpenInputSettingsAction() {
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) return;
+    ui->CloseModalAlertWindow(true);
+    ui->OpenSettingsPanel(false);
+    ui->SettingsTabButtonAction("input");
+}
+
+std::string MIDIControl::PlannedAudioRecordingName() {
+    return ::UIManager::checkCharacters("Tonelume Audio Recording" + RecordingDateSuffix() + ".wav");
+}
+
+Routine MIDIControl::StartAudioRecording() {
+    ::UIManager* ui = UIManager.Get();
+    Log("StartAudioRecording");
+    hasMicrophonePermissionInfo = false;
+    audioRecordingStartComplete = false;
+    RequestMicrophonePermission();
+    co_await WaitUntil([this] { return hasMicrophonePermissionInfo; });
+    if (microphonePermissionGranted) {
+        const std::vector<std::string> devices = AudioCapture::DeviceNames();
+        if (selectedAudioInput != -1 && selectedAudioInput < int(devices.size())) {
+            if (ui) audioRecordingPath = ui->audioFilesPath + PlannedAudioRecordingName();
+            audioRecordingDevice = std::make_unique<AudioCapture>();
+            if (audioRecordingDevice->Open(selectedAudioInput, 2)) {
+                audioRecordingDevice->Start();
+                audioRecordingOpened_ = true;
+                Log("Channel Count: ", audioRecordingDevice->channels());
+            } else {
+                audioRecordingDevice.reset();
+            }
+        }
+    } else {
+        Log("Can't Record Audio - No Microphone Permission");
+    }
+    audioRecordingStartComplete = true;
+}
+
+void MIDIControl::StartMIDIRecording() {
+    Log("StartMIDIRecording");
+    recordingStartTime = static_cast<float>(Time::realtimeSinceStartup());
+    MIDIRecordingEventCollection = std::make_shared<MidiEventCollection>(0, 960);
+    MIDIRecordingEventCollection->AddTrack();
+    MIDIRecordingEventCollection->AddEvent(MakeEvent<TempoEvent>(500000, 0), 0);
+}
+
+void MIDIControl::StopMIDIRecording() {
+    Log("StopMIDIRecording");
+    if (MIDIRecordingEventCollection) MIDIRecordingEventCollection->PrepareForExport();
+}
+
+void MIDIControl::StopAudioRecording() {
+    Log("StopAudioRecording");
+    if (!audioRecordingOpened_ || !audioRecordingDevice) return;
+    audioRecordingOpened_ = false;
+    audioRecordingDevice->Stop();
+    std::shared_ptr<AudioClip> clip = audioRecordingDevice->TakeClip("Audio Recording");
+    audioRecordingDevice.reset();
+    ExportAudioWAV(clip, std::filesystem::path(audioRecordingPath).filename().string());
+}
+
+void MIDIControl::ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const std::string& fileName) {
+    Log("ExportAudioWAV");
+    if (!clip) return;
+    const std::string name = std::filesystem::path(fileName).stem().string() + ".wav";
+    const std::string path = AppEnv::DataFolder().string() + "/" + name;
+    try {
+        WriteWav16(path, *clip);
+    } catch (const std::exception& e) {
+        Log("ExportAudioWAV failed - ", e.what());
+        return;
+    }
+    audioRecordingPath = path;
+    Log("WAVExportPath");
+}
+
+void MIDIControl::UpdateAudioRecording() {
+    if (audioRecordingDevice && audioRecordingOpened_) audioRecordingDevice->PumpStandIn(Time::unscaledDeltaTime());
+}

@@ -1,0 +1,257 @@
+// The record button, starting and stopping a recording, and what becomes of the recorded files:
+// stored in the library, given to the current piece, made into a new piece, or deleted.
+
+#include <filesystem>
+
+#include "app/SceneSingleton.h"
+#include "midi/MidiEventCollection.h"
+#include "midi/MidiFile.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "playback/MIDIControl.h"
+#include "render/VideoRenderer.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/SettingsIndicator.h"
+#include "ui/shell/SettingsPanelClass.h"
+#include "ui/shell/UIManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kRecordOn = "Icons/recordIcon.imageset/recordIcon x3";
+const char* kRecordOff = "Icons/recordIconOff.imageset/recordIconOff x3";
+
+void Labels(const Handle<Label>& text, const Handle<Label>& highlight, const std::string& label) {
+    if (Label* l = text.Get()) l->SetText(label);
+    if (Label* l = highlight.Get()) l->SetText(label);
+}
+
+void Bind(const Handle<Button>& button, std::function<void()> action) {
+    if (Button* b = button.Get()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(std::move(action));
+    }
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// The name, or the name with the date when the library or the samples hold it already.
+std::string RecordingFileName(const std::string& base, const std::string& extension, const std::string& folder,
+                              const std::string& sampleFolder) {
+    const std::string name = base + extension;
+    if (Exists(folder + name) || (!sampleFolder.empty() && Exists(sampleFolder + name)))
+        return base + MIDIControl::RecordingDateSuffix() + extension;
+    return name;
+}
+
+}  // namespace
+
+std::vector<Handle<Button>> UIManager::RecordButtons() {
+    std::vector<Handle<Button>> buttons;
+    if (SettingsIndicator) buttons.push_back(SettingsIndicator->RecordButton);
+    if (SettingsPanelClass) buttons.push_back(SettingsPanelClass->RecordButton);
+    return buttons;
+}
+
+void UIManager::ShowRecordButtons(bool recording) {
+    std::shared_ptr<Sprite> sprite = Sprite::Load(recording ? kRecordOn : kRecordOff);
+    for (const Handle<Button>& button : RecordButtons()) {
+        if (!button) continue;
+        if (Handle<UIImage> image = button->gameObject()->GetComponent<UIImage>()) {
+            if (sprite) image->sprite = sprite;
+            if (!recording) image->color = Color(1, 1, 1, 1);
+        }
+    }
+}
+
+void UIManager::RecordButtonAction() {
+    StartCoroutine(ToggleRecording());
+}
+
+Routine UIManager::ToggleRecording() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!s || !media) co_return;
+    auto tf = [](bool b) { return b ? "True" : "False"; };
+    Log("RecordButtonAction  RecordMIDI: ", tf(s->RecordMIDI), "  RecordAudio: ", tf(s->RecordAudio),
+        "  RecordVideo: ", tf(s->RecordVideo));
+    if (s->isRecording) {
+        s->isRecording = false;
+        ShowRecordButtons(false);
+        if (s->RecordMIDI) media->StopMIDIRecording();
+        if (s->RecordAudio) media->StopAudioRecording();
+        if (s->RecordMIDI || s->RecordAudio) MIDIAudioRecordingCompleteAlert();
+        EnableControlsAfterRecording();
+    } else if (s->RecordMIDI || s->RecordAudio || s->RecordVideo) {
+        media->StartCoroutine(media->CheckInputConnectionsForRecording());
+    } else {
+        Log("Can't start recording - All types of recording inactive (MIDI, Audio, Video");
+        OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+        if (::ModalWindowAlert* alert = ModalWindowAlert.Get()) {
+            if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Enable MIDI / Audio Recording");
+            if (Label* t = alert->modalWindowTextComponent.Get())
+                t->SetText("MIDI and Audio recording are both currently disabled.\n\n\nPlease enable MIDI or Audio "
+                           "recording to record.");
+            Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Back");
+            Handle<UIManager> self(this);
+            Bind(alert->modalWindowOkButton, [self] {
+                if (self) self->CloseModalAlertWindow(true);
+            });
+        }
+    }
+    if (SettingsIndicator) SettingsIndicator->UpdateForRecording();
+    if (SettingsPanelClass && s->UseDesktopUI) SettingsPanelClass->UpdateForRecording();
+}
+
+Routine UIManager::ContinueStartRecording() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!s || !media) co_return;
+    s->isRecording = true;
+    ShowRecordButtons(true);
+    if (s->RecordAudio) {
+        media->StartCoroutine(media->StartAudioRecording());
+        co_await WaitUntil([media] {
+            return media->audioRecordingStartComplete ||
+                   (media->hasMicrophonePermissionInfo && !media->microphonePermissionGranted);
+        });
+    }
+    if (s->RecordMIDI) media->StartMIDIRecording();
+    media->timeRecordingStarted = static_cast<float>(Time::time());
+    DisableControlsForRecording();
+    if (SettingsIndicator) SettingsIndicator->UpdateForRecording();
+    if (SettingsPanelClass) SettingsPanelClass->UpdateForRecording();
+}
+
+void UIManager::DisableControlsForRecording() {
+    recordControlsLocked = true;
+}
+
+void UIManager::EnableControlsAfterRecording() {
+    recordControlsLocked = false;
+}
+
+void UIManager::MIDIAudioRecordingCompleteAlert() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    OpenModalAlertWindow(true, true, false, true, true, true, true, 18, false, false, std::nullopt, false);
+    ::ModalWindowAlert* alert = ModalWindowAlert.Get();
+    if (!alert) return;
+    const std::string kind = s->RecordMIDI && s->RecordAudio ? "MIDI / Audio" : s->RecordMIDI ? "MIDI" : "Audio";
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText(kind + " Recording Complete");
+    if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText("What would you like to name your recording?");
+    if (Label* p = alert->modalWindowInputField1Placeholder.Get()) p->SetText("");
+    if (Label* l = alert->modalWindowInputField1Label.Get()) l->SetText("Recording Name");
+    if (InputField* f = alert->modalWindowInputField1Component.Get())
+        f->SetText("Recording" + MIDIControl::RecordingDateSuffix());
+    Handle<UIManager> self(this);
+    auto typed = [self]() -> std::string {
+        if (!self || !self->ModalWindowAlert) return "";
+        InputField* f = self->ModalWindowAlert->modalWindowInputField1Component.Get();
+        return f ? f->text() : std::string();
+    };
+    Labels(alert->modalWindowCancelButtonText, alert->modalWindowCancelButtonHighlightText, "Delete");
+    Bind(alert->modalWindowCancelButton, [self, typed] {
+        if (self) self->MIDIAudioRecordingComplete(typed(), "delete");
+    });
+    Labels(alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText, "Store");
+    Bind(alert->modalWindowButton2, [self, typed] {
+        if (self) self->MIDIAudioRecordingComplete(typed(), "store");
+    });
+    Labels(alert->modalWindowButton3Text, alert->modalWindowButton3HighlightText, "Assign to Current");
+    Bind(alert->modalWindowButton3, [self, typed] {
+        if (self) self->MIDIAudioRecordingComplete(typed(), "assignToCurrent");
+    });
+    Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Create Piece");
+    Bind(alert->modalWindowOkButton, [self, typed] {
+        if (self) self->MIDIAudioRecordingComplete(typed(), "createPiece");
+    });
+}
+
+void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::string& action) {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!s || !media) return;
+    const std::string base = checkCharacters(name);
+    const std::string midiName = RecordingFileName(base, ".mid", MIDIFilesPath, sampleMIDIFilesPath);
+    const std::string wavName = RecordingFileName(base, ".wav", audioFilesPath, sampleAudioFilesPath);
+    const bool hasMIDI = s->RecordMIDI && media->selectedMIDIInput != -1;
+    const bool hasAudio = s->RecordAudio && media->selectedAudioInput != -1;
+    if (hasMIDI) {
+        if (action != "delete" && media->MIDIRecordingEventCollection) {
+            Log("Exporting to: ", MIDIFilesPath + midiName);
+            try {
+                MidiFile::Export(MIDIFilesPath + midiName, *media->MIDIRecordingEventCollection);
+            } catch (const std::exception& e) {
+                Log("Recording could not be written - ", e.what());
+            }
+        }
+        media->MIDIRecordingEventCollection.reset();
+    }
+    if (hasAudio && fs::is_regular_file(media->audioRecordingPath)) {
+        std::error_code ec;
+        if (action == "delete") {
+            fs::remove(media->audioRecordingPath, ec);
+        } else {
+            fs::rename(media->audioRecordingPath, audioFilesPath + wavName, ec);
+            if (ec) {  // another file system: copy, then remove
+                fs::copy_file(media->audioRecordingPath, audioFilesPath + wavName, fs::copy_options::overwrite_existing,
+                              ec);
+                if (!ec) fs::remove(media->audioRecordingPath, ec);
+            }
+        }
+    }
+    media->ReadMIDIDirectory();
+    media->ReadAudioDirectory();
+    if (action == "assignToCurrent") {
+        if (hasMIDI) s->MIDIFile = midiName;
+        if (hasAudio) s->AudioFile = wavName;
+        s->SavePiecesXML(true, false);
+        media->StartCoroutine(media->LoadTrack(false));
+    } else if (action == "createPiece" && (hasMIDI || hasAudio)) {
+        NewPiece(name, "", hasMIDI ? midiName : "", hasAudio ? wavName : "", "", "");
+    }
+    CloseModalAlertWindow(true);
+    Log("SettingsPanelOpen ", SettingsPanelOpen ? "True" : "False");
+    if (SettingsPanelOpen) OpenSettingsPanel(false);
+}
+
+void UIManager::DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio) {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    std::error_code ec;
+    if (deleteMIDI && !s->MIDIFile.empty()) {
+        fs::remove(MIDIFilesPath + s->MIDIFile, ec);
+        s->MIDIFile = "";
+    }
+    if (deleteAudio && !s->AudioFile.empty()) {
+        fs::remove(audioFilesPath + s->AudioFile, ec);
+        s->AudioFile = "";
+    }
+    s->SavePiecesXML(true, false);
+    s->StartCoroutine(s->ChangePieceTo(s->selectedPieceIndex, false));
+    CloseModalAlertWindow(true);
+}
+
+namespace {
+// The last rendered video's path, once the renderer keeps one.
+template <class R>
+std::string RenderPath(R* renderer) {
+    if constexpr (requires { std::string(renderer->videoRenderPath); })
+        if (renderer) return renderer->videoRenderPath;
+    return "";
+}
+}  // namespace
+
+void UIManager::DeleteVideoRecording() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    std::error_code ec;
+    const std::string path = RenderPath(s->videoCaptureCam.Get());
+    if (!path.empty() && fs::exists(path, ec)) fs::remove(path, ec);
+}

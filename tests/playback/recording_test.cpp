@@ -1,0 +1,152 @@
+// Live recording: the input check and its alerts, the MIDI recording's ticks, the audio capture
+// into a WAV file, and what the completion alert's buttons do with the files.
+
+#include <gtest/gtest.h>
+
+#include "midi/MidiFile.h"
+#include "midi/NoteOnEvent.h"
+#include "midi/TempoEvent.h"
+#include "platform/audio_capture.h"
+#include "platform/ui_input_field.h"
+#include "playback/midicontrol_scene.h"
+#include "ui/shell/ModalWindowAlert.h"
+
+namespace {
+
+using hubtest::HubScene;
+namespace fs = std::filesystem;
+
+class Recording : public HubScene {
+  protected:
+    void TearDown() override {
+        AudioCapture::UseStandInDevices({});
+        HubScene::TearDown();
+    }
+    ModalWindowAlert& Alert() {
+        EXPECT_TRUE(ui->ModalWindowAlert);
+        return *ui->ModalWindowAlert;
+    }
+    std::string Title() { return Alert().modalWindowTitle->text; }
+    void Click(const Handle<Button>& b) { b->onClick.Invoke(); }
+    // Records from `start` for `seconds`, pressing middle C 1.5 s in when `note`.
+    void RecordMIDI(double start, bool note) {
+        FrameAt(start);
+        ui->StartCoroutine(ui->ContinueStartRecording());
+        ASSERT_TRUE(scene->isRecording);
+        if (note) {
+            FrameAt(start + 1.5);
+            hub->KeyboardNoteOnHandler(60, 90, 1);
+        }
+        FrameAt(start + 2);
+        ui->StartCoroutine(ui->ToggleRecording());
+        ASSERT_FALSE(scene->isRecording);
+    }
+    void Name(const std::string& text) { Alert().modalWindowInputField1Component->SetText(text); }
+};
+
+TEST_F(Recording, WithNoKindOnNothingStartsAndTheUserIsTold) {
+    scene->RecordMIDI = scene->RecordAudio = scene->RecordVideo = false;
+    ui->RecordButtonAction();
+    EXPECT_FALSE(scene->isRecording);
+    EXPECT_EQ(Title(), "Enable MIDI / Audio Recording");
+    EXPECT_EQ(Alert().modalWindowOkButtonText->text, "Back");
+}
+
+TEST_F(Recording, MissingInputsAreNamedAndStartRecordingRecordsAnyway) {
+    scene->RecordMIDI = true;
+    hub->selectedMIDIInput = -1;
+    ui->RecordButtonAction();
+    FrameAt(now + 0.02);
+    EXPECT_EQ(Title(), "MIDI Input Not Conected");
+    EXPECT_EQ(Alert().modalWindowButton2Text->text, "Open Input Settings");
+    Click(Alert().modalWindowOkButton);
+    FrameAt(now + 0.02);
+    EXPECT_TRUE(scene->isRecording);
+    EXPECT_TRUE(hub->MIDIRecordingEventCollection);
+    EXPECT_TRUE(ui->recordControlsLocked);
+
+    // Both kinds missing: no way to record anyway.
+    ui->StartCoroutine(ui->ToggleRecording());
+    scene->isRecording = false;
+    scene->RecordAudio = true;
+    hub->selectedAudioInput = -1;
+    ui->RecordButtonAction();
+    FrameAt(now + 0.02);
+    EXPECT_EQ(Title(), "No Inputs Detected");
+    EXPECT_EQ(Alert().modalWindowOkButtonText->text, "Back");
+}
+
+TEST_F(Recording, LiveNotesLandAtTheirTicksAndStoreNamesTheFileSafely) {
+    scene->RecordMIDI = true;
+    scene->RecordAudio = false;
+    hub->selectedMIDIInput = 0;
+    RecordMIDI(3, true);
+    EXPECT_EQ(Title(), "MIDI Recording Complete");
+    EXPECT_NE(Alert().modalWindowInputField1Component->text().find("Recording "), std::string::npos);
+    Name("My/Take");
+    Click(Alert().modalWindowButton2);  // Store
+    EXPECT_FALSE(hub->MIDIRecordingEventCollection);
+    const fs::path file = fs::path(ui->MIDIFilesPath) / (UIManager::checkCharacters("My/Take") + ".mid");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    MidiFile midi(file, false);
+    ASSERT_EQ(midi.Events().GetTrackCount(), 1);
+    EXPECT_EQ(midi.DeltaTicksPerQuarterNote(), 960);
+    bool tempo = false, note = false;
+    for (const MidiEventPtr& e : midi.Events().GetTrack(0)) {
+        if (auto t = EventCast<TempoEvent>(e)) tempo = t->MicrosecondsPerQuarterNote == 500000 && e->AbsoluteTime == 0;
+        if (auto n = EventCast<NoteOnEvent>(e); n && n->Velocity() > 0) {
+            note = true;
+            EXPECT_EQ(e->AbsoluteTime, 2880) << "1.5 s at 1920 ticks a second";
+            EXPECT_EQ(n->GetNoteNumber(), 60);
+        }
+    }
+    EXPECT_TRUE(tempo);
+    EXPECT_TRUE(note);
+}
+
+TEST_F(Recording, ANameTakenInTheLibraryGetsTheDateAndDeleteWritesNothing) {
+    scene->RecordMIDI = true;
+    hub->selectedMIDIInput = 0;
+    std::ofstream(fs::path(ui->MIDIFilesPath) / "Etude.mid") << "x";
+    RecordMIDI(1, false);
+    Name("Etude");
+    Click(Alert().modalWindowButton2);
+    int dated = 0;
+    for (const auto& entry : fs::directory_iterator(ui->MIDIFilesPath)) {
+        const std::string n = entry.path().filename().string();
+        if (n != "Etude.mid" && n.rfind("Etude ", 0) == 0 && n.size() == std::string("Etude 12-31 23.59.59.mid").size())
+            ++dated;
+    }
+    EXPECT_EQ(dated, 1);
+
+    RecordMIDI(10, true);
+    Name("Gone");
+    Click(Alert().modalWindowCancelButton);  // Delete
+    EXPECT_FALSE(fs::exists(fs::path(ui->MIDIFilesPath) / "Gone.mid"));
+    EXPECT_FALSE(hub->MIDIRecordingEventCollection);
+}
+
+TEST_F(Recording, AudioFromTheInputIsWrittenAsWavAndStoredInTheLibrary) {
+    AudioCapture::UseStandInDevices({"Test Microphone"}, 8000);
+    scene->RecordMIDI = false;
+    scene->RecordAudio = true;
+    hub->selectedAudioInput = 0;
+    ui->StartCoroutine(ui->ContinueStartRecording());
+    ASSERT_TRUE(scene->isRecording);
+    ASSERT_TRUE(hub->audioRecordingDevice);
+    EXPECT_EQ(hub->audioRecordingDevice->channels(), 2);
+    RunFor(0.5);
+    ui->StartCoroutine(ui->ToggleRecording());
+    EXPECT_EQ(Title(), "Audio Recording Complete");
+    ASSERT_TRUE(fs::exists(hub->audioRecordingPath)) << hub->audioRecordingPath;
+    const fs::path written = hub->audioRecordingPath;
+    Name("Take");
+    Click(Alert().modalWindowButton2);
+    EXPECT_FALSE(fs::exists(written));
+    const fs::path stored = fs::path(ui->audioFilesPath) / "Take.wav";
+    ASSERT_TRUE(fs::exists(stored));
+    // 0.5 s of stereo 16-bit at 8 kHz after the 44-byte header.
+    EXPECT_NEAR(double(fs::file_size(stored)), 44 + 0.5 * 8000 * 2 * 2, 8000 * 2 * 2 * 0.05);
+}
+
+}  // namespace
