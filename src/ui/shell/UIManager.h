@@ -1,6 +1,7 @@
 #pragma once
 // The window flow of the user interface and the shared modal windows.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -305,6 +306,22 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoUI;
     Handle<GameObject> EditorBackground;
     Handle<Renderer> keyboardSaberRenderer;
+    // The saber's colour texture and the engine saber player's events (UIManagerSaber.cpp).
+    std::shared_ptr<Texture> GenerateSaberGradient(const std::vector<Color>& colors, TextureWrapMode wrapMode,
+                                                   FilterMode filterMode, bool linear, bool spareFlag);
+    void KeyboardSaberFrameReady(VideoPlayer* player, int64_t frameIndex);
+    void KeyboardSaberStarted(VideoPlayer* player);
+    void KeyboardSaberSeekCompleted(VideoPlayer* player);
+    bool keyboardSaberFrameIsReady = false;
+    int64_t keyboardSaberFrame = -1;
+    bool keyboardSaberStarted = false;
+    bool keyboardSaberSeekCompleted = false;
+    float saberGradientWidth = 512, saberGradientHeight = 512;
+    // The SaberBrightnessColor the saber texture was last built with.
+    float saberTextureBrightness = 0;
+    // The gradient behind the saber texture: colour and alpha keys.
+    std::vector<std::pair<Color, float>> SaberGradientColorKeys;
+    std::vector<std::pair<float, float>> SaberGradientAlphaKeys;
     // The CPU particle systems: main, ray, fire and smoke particles; streaklets.
     Handle<ParticleSystem> emitterSystem;
     Handle<ParticleSystem> streakletEmitterSystem;

@@ -44,8 +44,14 @@ class KeyboardAnimation : public Component {
     void UpdateLightGlow();
     void SetKeyboardLightsAboveBelowVideo();
     Routine LoadSaberVideo() { co_return; }
-    void UpdateSaberProperties() {}
-    void SetSaberVideoFrame() {}
+    // The saber layer (SaberLayer.cpp): visibility and shader values, the quad's turn and size, and
+    // the reset of its settings.
+    void UpdateSaberProperties();
+    void SetSaberVideoFrame();
+    void ResetSaberSettings();
+    Handle<GameObject> keyboardSaber;
+    Handle<Renderer> keyboardSaberRenderer;
+    std::shared_ptr<Material> SaberMaterial, SaberAdditiveMaterial;
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).

@@ -1,0 +1,84 @@
+// The saber layer's quad: its turn and size from the video's aspect, its shader values, and the
+// reset of the saber settings.
+
+#include <cmath>
+
+#include "app/SceneSingleton.h"
+#include "platform/render.h"
+#include "platform/video.h"
+#include "playback/MIDIControl.h"
+#include "settings/Preferences.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+
+// The saber settings panel refreshes its controls once it has them.
+template <class P>
+void RefreshPanel(P* panel) {
+    if constexpr (requires { panel->SetControls(); })
+        if (panel) panel->SetControls();
+}
+
+// Width over height of the saber video on the back end in use; 1 when it cannot be read.
+float SaberAspect(SceneSingleton& s) {
+    float aspect = 1;
+    if (s.GetUseAVProVideo()) {
+        MIDIControl* media = MIDIControl::Instance.Get();
+        VideoPlayer* p = media ? media->saberMediaPlayer.get() : nullptr;
+        if (p && p->hasMediaInfo() && p->width() >= 1 && p->height() >= 1)
+            aspect = static_cast<float>(p->width()) / static_cast<float>(p->height());
+    } else {
+        UIManager* ui = UIManager::Instance.Get();
+        VideoPlayer* p = ui ? ui->keyboardSaberPlayer.get() : nullptr;
+        if (std::shared_ptr<Texture> t = p ? p->texture() : nullptr)
+            aspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
+    }
+    if (!std::isfinite(aspect) || aspect <= 0) aspect = 1;
+    return aspect;
+}
+
+}  // namespace
+
+void KeyboardAnimation::SetSaberVideoFrame() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s || !keyboardSaber) return;
+    Transform* t = keyboardSaber->transform();
+    t->SetEulerAngles({90, -90, 90});
+    const float aspect = SaberAspect(*s);
+    const float x = s->sceneWidth / 10 * s->KeyboardScale * s->SaberScale / 100;
+    float z = s->KeyboardScale * (s->sceneWidth / aspect / 10) * s->SaberScale / 100;
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!(media && media->FlipVideo())) z = -z;
+    t->localScale = {x, 0, z};
+}
+
+void KeyboardAnimation::UpdateSaberProperties() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s || s->VFXSaberOn) return;
+    if (keyboardSaber) keyboardSaber->SetActive(s->KeyboardSaberOn);
+    if (Renderer* r = keyboardSaberRenderer.Get()) {
+        r->GetPropertyBlock(keyPropertyBlock);
+        keyPropertyBlock.SetFloat("_Threshold", s->SaberThreshold);
+        keyPropertyBlock.SetFloat("_Softness", s->SaberSoftness);
+        keyPropertyBlock.SetFloat("_BlendFactor", s->SaberBlendFactor);
+        keyPropertyBlock.SetFloat("_SaberOpacity", s->SaberOpacity / 100);
+        r->SetPropertyBlock(keyPropertyBlock);
+    }
+    if (SaberAdditiveMaterial)
+        SaberAdditiveMaterial->SetFloat("_Opacity", s->SaberOpacity * (s->SaberBrightness * 0.18f + 0.64f) / 100);
+}
+
+void KeyboardAnimation::ResetSaberSettings() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    s->SaberBrightness = 1;
+    s->SaberBlendFactor = 0.15f;
+    s->SaberOpacity = 100;
+    s->SaberSpeed = 1;
+    s->SaberThreshold = 0.12f;
+    s->SaberSoftness = 0.3f;
+    if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
+    UpdateSaberProperties();
+    if (UIManager* ui = UIManager::Instance.Get()) RefreshPanel(ui->SaberSettings.Get());
+}
