@@ -21,6 +21,7 @@
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsTemplates.h"
 #include "ui/shell/ShellTemplates.h"
+#include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
 
 namespace {
@@ -98,6 +99,11 @@ void UIManager::RoutePointer(bool held) {
             pointerPressHandled = true;
             if (s.MIDIEditingOn || !boxHit) {
                 // The keys played with the mouse take the press from here (keyboard layer).
+                if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) {
+                    const Vector3 p = PointerWorldPoint();
+                    if (p.y >= keyboard->keyboardTop - s.keyboardHeight)
+                        keyboard->AnalyzeMousePitch(p.x + s.sceneWidth * 0.5f, p.y, "down");
+                }
                 OpenSettingsSurfaceOnPress();
                 return;
             }
@@ -107,6 +113,21 @@ void UIManager::RoutePointer(bool held) {
             pointerPressHandled = false;
         }
     }
+    // The key played with the pointer is released once the press has ended.
+    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get(); keyboard && keyboard->mousePitch != -1) {
+        const Vector3 p = PointerWorldPoint();
+        keyboard->AnalyzeMousePitch(p.x + s.sceneWidth * 0.5f, p.y, "up");
+    }
+}
+
+Vector3 UIManager::PointerWorldPoint() {
+    ::SceneSingleton& s = *SceneSingleton::Instance;
+    Camera* camera = s.mainCamera.Get();
+    if (!camera) return {};
+    EventSystem* es = EventSystem::Current();
+    const Vector2 pointer = Input::MousePresent() ? Vector2{Input::MouseX(), Input::MouseY()}
+                                                  : (es ? es->pointerPosition() : Vector2{});
+    return camera->ScreenToWorldPoint({pointer.x, pointer.y, camera->nearClipPlane});
 }
 
 void UIManager::OpenSettingsSurfaceOnPress() {

@@ -128,7 +128,6 @@ class UIManager : public Component {
     // subsystems land.
     void UpdateUIControls() {}
     void NotesMasterSwitchAction() {}
-    void CheckRedrawDynamicSettings() {}
     void ChangeKeyTo(const std::string& /*key*/) {}
     void ChangeQualityTo(const std::string& /*quality*/) {}
     void ChangeAccidentalsTo(const std::string& /*accidentals*/) {}
@@ -482,8 +481,6 @@ class UIManager : public Component {
     void CloseDynamicSettingsAction();
     void ClosePresetGallery();
     // What the back button opens of the dynamic panels; they do nothing until those land.
-    void CreateTextureSettingsDynamic() {}
-    void NoteSettingsButtonAction() {}
     // Hides the tooltip of the settings canvas's tooltip host.
     void HideTooltip();
     // The record-type switches, the camera view and the pulsing record buttons of the frame and
@@ -554,6 +551,11 @@ class UIManager : public Component {
     Vector3 performanceVideoColliderSize{10, 1, 10};
     Color performanceVideoButtonColor{1, 1, 1, 1};
 
+    // The desktop settings panels built from their tables (UIManagerDynamicPanels.cpp).
+    void NoteSettingsButtonAction();
+    void CreateTextureSettingsDynamic();
+    void CheckRedrawDynamicSettings();
+
     // Recording (UIManagerRecording.cpp): the record buttons, start and stop, and the recorded files.
     void RecordButtonAction();
     Routine ToggleRecording();
@@ -582,6 +584,8 @@ class UIManager : public Component {
 
   private:
     void RoutePointer(bool held);
+    // The pointer on the main camera's near plane, in world units.
+    Vector3 PointerWorldPoint();
     void OpenSettingsSurfaceOnPress();
     // After a detail panel closes: the view laid out again and the settings window with its tabs.
     void CloseDetailPanelShowTabs();

@@ -161,20 +161,23 @@ TEST_F(SettingsIndicatorTest, TheTouchHideToggleLeavesOnlyThePlaybackBar) {
 TEST_F(SettingsIndicatorTest, BackStepsOutOfTheDetailPanelByItsName) {
     state->UseDesktopUI = true;
     ui->OpenSettingsPanel(false);
+    // A lighting panel steps back to the panel it was opened from; any other closes.
     struct Case {
         const char* name;
         bool closes;
-    } cases[] = {{"NoteSettingsDynamic", true},
-                 {"NoteTextureLightingSettingsDynamic", true},
-                 {"NoteLightingSettingsDynamic", true},
-                 {"KeyboardLightingSettingsDynamic", false}};
+        const char* parent;
+    } cases[] = {{"NoteSettingsDynamic", true, nullptr},
+                 {"NoteTextureLightingSettingsDynamic", false, "TextureSettingsDynamic"},
+                 {"NoteLightingSettingsDynamic", false, "NoteSettingsDynamic"},
+                 {"KeyboardLightingSettingsDynamic", false, "KeyboardLightingSettingsDynamic"}};
     for (const Case& c : cases) {
         ui->DynamicSettingsPanel = DetailPanel(c.name);
         ui->SettingsPanel->SetActive(false);
         ui->BackButtonDesktopAction();
         Frames(1);
         EXPECT_EQ(!ui->DynamicSettingsPanel, c.closes) << c.name;
-        EXPECT_EQ(ui->SettingsPanel->activeSelf(), c.closes) << "the window comes back: " << c.name;
+        if (c.closes) EXPECT_TRUE(ui->SettingsPanel->activeSelf()) << "the window comes back: " << c.name;
+        if (c.parent && ui->DynamicSettingsPanel) EXPECT_EQ(ui->DynamicSettingsPanel->name, c.parent) << c.name;
         DestroyImmediate(ui->DynamicSettingsPanel);
         ui->DynamicSettingsPanel.Reset();
     }
