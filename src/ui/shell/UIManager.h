@@ -63,6 +63,8 @@ enum class TextureWrapMode;
 enum class FilterMode;
 class Texture;
 class TonelumePiece;
+class EditorButtons;
+enum class CursorKind;
 class ParticleSystem;
 
 class UIManager : public Component {
@@ -85,7 +87,7 @@ class UIManager : public Component {
     std::vector<float> framerateHistory;
 
     void UpdateCanvasScaler();
-    void UpdateMIDIEditorInterface() {}
+    void UpdateMIDIEditorInterface();
     void UpdateAspectGuide() {}
     void SetOverlayColor() {}
 
@@ -138,7 +140,7 @@ class UIManager : public Component {
     void ToggleCameraView() {}
     void UpdateCameraView() {}
     void UpdateAnimationDirection() {}
-    void UpdateVideoForMIDIEditor() {}
+    void UpdateVideoForMIDIEditor();
 
     // Library folders (UIManagerLibraryFolders.cpp), set at creation: each `...Path` ends in "/" and
     // is for joining a file name, each `...Directory` is the same without it. preferencesPath,
@@ -507,8 +509,6 @@ class UIManager : public Component {
     void ShowShellPlayButtons();
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
     // settings saves; they do nothing until those land.
-    void MIDIEditorButtonAction() {}
-    void UpdateEditorTimeBar(bool /*show*/) {}
     void OpenSaveUIPanel() {}
 
     // The piece library: importing files (library/UIManagerImport*.cpp), deleting, exporting and
@@ -612,6 +612,30 @@ class UIManager : public Component {
     void EditSaveFileName(const std::string& name);
     void DeleteSaveFile();
     void NoPieceAlert();
+
+    // --- the piano-roll editor's layout, time bar and cursors (src/editor/UIManagerEditor.cpp)
+    Handle<GameObject> MIDIEditorButtons;
+    Handle<::EditorButtons> EditorButtons;
+    float EditorInterfacePixelHeight = 180;
+    float EditorInterfaceTop = 0;
+    Handle<GameObject> EditorTimeBar;
+    bool IsDraggingNote = false;
+    bool IsSelectingNotes = false;
+    Color UIBlueColorBright{0.4117647f, 0.682353f, 1, 1};
+    Color UIGreenColor{0.3f, 0.85f, 0.45f, 1};
+    std::shared_ptr<Texture> CursorDragEndsTexture, CursorDragEndsHorizontalTexture, CursorMoveTexture,
+        CursorAddTexture, CursorDragEndsTextureRetina, CursorDragEndsHorizontalTextureRetina,
+        CursorMoveTextureRetina, CursorAddTextureRetina;
+    // The cursor last set: software mode with an editor image and its hotspot, or the system's.
+    bool cursorModeSoftware = false;
+    std::shared_ptr<Texture> cursorTexture;
+    Vector2 cursorHotspot{0, 0};
+    void SetCursor(CursorKind kind);
+    void UpdateEditorTimeBar(bool show);
+    void MIDIEditorButtonAction();
+    void UpdateMIDIEditorInterfaceTop();
+    void UpdateMIDIEditorInterfacePosition();
+    Vector2 GetMouseCanvasPos();
 
     // The piece's musical key and the names of the pitch classes (visuals/scene/KeyboardAnimationLabels.cpp).
     KeyLabels keyLabels;

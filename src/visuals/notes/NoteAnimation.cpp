@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "app/SceneSingleton.h"
+#include "editor/NoteObject.h"
+#include "editor/NoteOperations.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "playback/MIDIControl.h"
@@ -269,7 +271,16 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
     Handle<Note> n = container->AddComponent<Note>();
     Handle<GameObject> body = GameObject::Create("Note", container->transform());
     n->note = body;
-    if (simple) n->boxCollider = container->AddComponent<BoxCollider>();
+    if (simple) {
+        n->boxCollider = container->AddComponent<BoxCollider>();
+        // The editor's behaviour of the note.
+        Handle<NoteObject> editor = container->AddComponent<NoteObject>();
+        editor->NoteComponent = n;
+        editor->NoteAnimation = Handle<NoteAnimation>(this);
+        editor->NoteOperations = NoteOperations::Instance;
+        editor->UIManager = UIManager::Instance;
+        n->noteObjectComponent = editor;
+    }
 
     // 3. Identity.
     n->noteContainer = container;

@@ -40,6 +40,19 @@ class NoteAnimation : public Component {
     // Creates the note object of a note-on.
     void DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration, int track, int isLive, int eventIndex);
     int drawNoteRequests = 0;
+
+    // --- editor and sync-panel support (NoteAnimationEditor.cpp)
+    // Re-times and re-sizes a note object in place; a negative pitch keeps the note's key.
+    void UpdateNote(Note& note, float startTime, float duration, int pitch, bool editFlag, bool refreshSprites);
+    // The editor's hit box: the body with a margin of 0.1.
+    void UpdateBoxCollider(Note& note);
+    // Selects again the notes whose track and event index match an entry of the list.
+    void RestoreSelection(const std::vector<Note*>& list);
+    void DeselectAllNotes();
+    // A strip of flat bars under `parent` for the main sequencer's notes that overlap the window.
+    void DrawMIDITrack(GameObject* parent, float width, float height, float startTime, float endTime);
+    void DrawNoteForTrack(const EventPtr<NoteOnEvent>& noteOn, float duration, GameObject* parent, float window,
+                          float width, float height, float startTime);
     // Releases the note objects of keys that are up.
     void RemoveActiveNotesNotInSustain(bool fade, bool keepKeyNames, bool liveOnly);
     void SetWhiteKeyWidthFactor();

@@ -1,0 +1,209 @@
+// The user interface's side of the piano-roll editor: the switch into and out of editing, the
+// editor panel's height and slide, the time bar and the editor's cursors.
+
+#include <algorithm>
+
+#include "app/SceneSingleton.h"
+#include "editor/EditorButtons.h"
+#include "editor/NoteOperations.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render_scene.h"
+#include "platform/ui.h"
+#include "playback/MIDIControl.h"
+#include "settings/Preferences.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/BarAnimation.h"
+#include "visuals/scene/KeyboardAnimation.h"
+#include "visuals/scene/ParticleAnimation.h"
+
+void UIManager::SetCursor(CursorKind kind) {
+    const float dpi = UIScreen::dpi();
+    const float f = dpi > 0 ? dpi / 107 : 1;
+    const bool large = f > 2;
+    if (kind == CursorKind::Default) {
+        cursorModeSoftware = false;
+        cursorTexture.reset();
+        cursorHotspot = {0, 0};
+        return;
+    }
+    cursorModeSoftware = true;
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    const bool horizontal = s && (s->AnimationDirection == "left" || s->AnimationDirection == "right");
+    switch (kind) {
+        case CursorKind::Add:
+            cursorTexture = large ? CursorAddTextureRetina : CursorAddTexture;
+            cursorHotspot = large ? Vector2{16, 16} : Vector2{8, 8};
+            break;
+        case CursorKind::Move:
+            cursorTexture = large ? CursorMoveTextureRetina : CursorMoveTexture;
+            cursorHotspot = large ? Vector2{18, 18} : Vector2{9, 9};
+            break;
+        case CursorKind::DragEnd:
+            if (horizontal) {
+                cursorTexture = large ? CursorDragEndsHorizontalTextureRetina : CursorDragEndsHorizontalTexture;
+                cursorHotspot = large ? Vector2{14, 14} : Vector2{7, 7};
+            } else {
+                cursorTexture = large ? CursorDragEndsTextureRetina : CursorDragEndsTexture;
+                cursorHotspot = large ? Vector2{14, 10} : Vector2{7, 5};
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void UIManager::UpdateEditorTimeBar(bool show) {
+    if (EditorTimeBar) EditorTimeBar->SetActive(show);
+    if (!show) {
+        if (NoteOperations* ops = NoteOperations::Instance.Get()) ops->TimeBarTime = -1;
+        return;
+    }
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    NoteOperations* ops = NoteOperations::Instance.Get();
+    if (!s || !EditorTimeBar || !ops) return;
+    const float w = s->BarLineWidthConstant * s->cameraSizeScaler;
+    const Vector3 p = ops->PointerPoint();
+    const bool horizontal = s->AnimationDirection == "right" || s->AnimationDirection == "left";
+    Transform* t = EditorTimeBar->transform();
+    if (horizontal) {
+        t->localPosition = {p.x, s->sceneHeight - 0.5f * s->animationHeight, -1};
+        t->localScale = {w, s->animationHeight, 1};
+    } else {
+        t->localPosition = {0, p.y, -1};
+        t->localScale = {s->sceneWidth, w, 1};
+    }
+    if (Handle<SpriteRenderer> sr = EditorTimeBar->GetComponent<SpriteRenderer>()) {
+        MaterialPropertyBlock block;
+        sr->GetPropertyBlock(block);
+        block.SetFloat("_IsHorizontal", horizontal ? 0.0f : 1.0f);
+        block.SetColor("_BaseColor", Color(0.4117647f, 0.682353f, 1, 1));
+        block.SetFloat("_EdgeOpacity", 0);
+        sr->SetPropertyBlock(block);
+    }
+}
+
+void UIManager::MIDIEditorButtonAction() {
+    Log("MIDIEditorButtonAction");
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    s->MIDIEditingOn = !s->MIDIEditingOn;
+    const bool editing = s->MIDIEditingOn;
+
+    // The toolbar, hosted by the settings panel (desktop) or the settings indicator (phones).
+    GameObject* host = s->UseDesktopUI ? SettingsPanel.Get() : SettingsIndicatorPanel.Get();
+    if (host) {
+        if (!editing) {
+            if (MIDIEditorButtons) Destroy(MIDIEditorButtons);
+            MIDIEditorButtons = nullptr;
+            EditorButtons = nullptr;
+        } else if (!MIDIEditorButtons) {
+            Handle<GameObject> bar =
+                Instantiate(s->UseDesktopUI ? "UI/EditorButtonsDesktop" : "UI/EditorButtons", host->transform());
+            if (bar) {
+                bar->transform()->localScale = {1, 1, 1};
+                RectTransform* rt = GetRect(bar.Get());
+                rt->SetOffsetMin({0, 0});
+                rt->SetOffsetMax({0, 0});
+                MIDIEditorButtons = bar;
+                EditorButtons = bar->GetComponent<::EditorButtons>();
+            }
+        }
+    }
+
+    s->SetAspect(false, true, false);
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    NoteAnimation* na = NoteAnimation::Instance.Get();
+    if (editing) {
+        if (keyboard) keyboard->TurnOffAllLights();
+        if (EditorBackground) EditorBackground->SetActive(true);
+    } else {
+        if (na) na->DeselectAllNotes();
+        if (EditorBackground) EditorBackground->SetActive(false);
+    }
+    NoteOperations* ops = NoteOperations::Instance.Get();
+    if (s->EditorZoom < 0 && ops) ops->SetEditorZoom();
+    UpdateEditorTimeBar(false);
+    if (ParticleAnimation* particles = ParticleAnimation::Instance.Get())
+        particles->StartCoroutine(particles->ClearParticles());
+    s->SetBloom(0.45f);
+    if (Background* background = Background::Instance.Get()) background->ToggleBackground();
+    s->AddNotesOn = false;
+    if (BarAnimation* bars = BarAnimation::Instance.Get()) bars->UpdateBars();
+    if (keyboard) keyboard->UpdateKeyGuides();
+    UpdateMIDIEditorInterface();
+    if (keyboard) keyboard->ToggleKeyboard();
+    s->ClickCreatesNote = !editing;
+    s->SetPhysicalAnimationSpeed();
+    if (keyboard) keyboard->SetKeyboardBaseColor();
+    if (editing && !s->visualizationPlaying) StartVisualization();
+    if (na) na->NoteSizeFactor = 1;
+    if (MIDIControl* m = MIDIControl::Instance.Get())
+        m->StartCoroutine(m->SeekToTrackTime(true, true, false, false, false, true));
+    SetCursor(CursorKind::Default);
+    if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
+    if (TooltipManagerObject)
+        if (Handle<TooltipHost> tip = TooltipManagerObject->GetComponent<TooltipHost>()) tip->Hide();
+}
+
+void UIManager::UpdateMIDIEditorInterface() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    const bool editing = s->MIDIEditingOn;
+    if (MIDIEditorButtons && EditorButtons) {
+        MIDIEditorButtons->SetActive(editing);
+        EditorButtons->UpdateAddNotesButton();
+    }
+    BarAnimation* bars = BarAnimation::Instance.Get();
+    if (bars && bars->EditorPatternObject)
+        if (NoteAnimation* na = NoteAnimation::Instance.Get()) na->RemoveAllChildren(bars->EditorPatternObject.Get());
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    if (editing) {
+        const NoteOperations* ops = NoteOperations::Instance.Get();
+        if (ops && ops->TimeBarTime != -1 && EditorTimeBar) EditorTimeBar->SetActive(true);
+        UpdateMIDIEditorInterfaceTop();
+        UpdateVideoForMIDIEditor();
+        if (bars) bars->DrawEditorPattern();
+    } else if (keyboard) {
+        keyboard->SetKeyboardPositionAndScale();
+    }
+}
+
+void UIManager::UpdateMIDIEditorInterfaceTop() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    const float H = SettingsCanvas ? GetRect(SettingsCanvas.Get())->height() : 0;
+    EditorInterfacePixelHeight = s->UseDesktopUI ? 180 : 0.25f * H + 2;
+    EditorInterfaceTop = H > 0 ? EditorInterfacePixelHeight / H * s->sceneHeight : 0;
+    UpdateMIDIEditorInterfacePosition();
+    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) keyboard->SetKeyboardPositionAndScale();
+}
+
+void UIManager::UpdateMIDIEditorInterfacePosition() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s || !MIDIEditorButtons || !EditorButtons || !EditorButtons->EditorInterfaceObject) return;
+    RectTransform* panel = GetRect(EditorButtons->EditorInterfaceObject.Get());
+    const float B = EditorButtons->MinimizeBar ? GetRect(EditorButtons->MinimizeBar.Get())->height() : 0;
+    const float h = EditorInterfacePixelHeight;
+    panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, h);
+    const float c = std::clamp((1 - s->EditorInterfacePosition) * h, 0.0f, std::max(0.0f, h - 0.75f * B));
+    panel->SetAnchoredPosition({0, h / 2 - c});
+}
+
+void UIManager::UpdateVideoForMIDIEditor() {
+    // The performance video's renderer switch is not part of the program yet; the setting stands.
+}
+
+Vector2 UIManager::GetMouseCanvasPos() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    Vector2 screen{Input::MouseX(), Input::MouseY()};
+    if (s && s->mainCamera) {
+        const Vector3 w = s->mainCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
+        screen = {w.x, w.y};
+    }
+    if (!SettingsCanvas) return screen;
+    const Rect r = GetRect(SettingsCanvas.Get())->rect();
+    return {screen.x + r.x, screen.y + r.y};
+}
