@@ -540,7 +540,6 @@ class UIManager : public Component {
     bool addFilesAssignIfPossible = false;
     std::string addFilesCopyToPathType;
     std::string exportSourcePath;
-    std::string SaveFileAsyncFunction;
     // The piece remembered by the pieces tab's Copy, across tabs and save files.
     std::shared_ptr<TonelumePiece> pieceToCopy;
 
@@ -622,7 +621,6 @@ class UIManager : public Component {
     bool IsDraggingNote = false;
     bool IsSelectingNotes = false;
     Color UIBlueColorBright{0.4117647f, 0.682353f, 1, 1};
-    Color UIGreenColor{0.3f, 0.85f, 0.45f, 1};
     std::shared_ptr<Texture> CursorDragEndsTexture, CursorDragEndsHorizontalTexture, CursorMoveTexture,
         CursorAddTexture, CursorDragEndsTextureRetina, CursorDragEndsHorizontalTextureRetina,
         CursorMoveTextureRetina, CursorAddTextureRetina;
