@@ -149,4 +149,17 @@ TEST_F(Recording, AudioFromTheInputIsWrittenAsWavAndStoredInTheLibrary) {
     EXPECT_NEAR(double(fs::file_size(stored)), 44 + 0.5 * 8000 * 2 * 2, 8000 * 2 * 2 * 0.05);
 }
 
+TEST_F(Recording, DeletingThePiecesFilesStaysInsideTheLibraryFolders) {
+    const fs::path outside = fs::path(ui->MIDIFilesPath).parent_path().parent_path() / "keep.mid";
+    std::ofstream(outside) << "x";
+    std::ofstream(fs::path(ui->audioFilesPath) / "take.wav") << "x";
+    scene->MIDIFile = "../" + outside.filename().string();
+    scene->AudioFile = "take.wav";
+    ui->DeleteMIDIAudioFiles(true, true);
+    EXPECT_TRUE(fs::exists(outside)) << "a stored name with a folder part deletes only inside the library";
+    EXPECT_FALSE(fs::exists(fs::path(ui->audioFilesPath) / "take.wav"));
+    EXPECT_EQ(scene->MIDIFile, "");
+    EXPECT_EQ(scene->AudioFile, "");
+}
+
 }  // namespace

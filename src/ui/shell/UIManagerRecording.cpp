@@ -225,12 +225,17 @@ void UIManager::DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio) {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
     std::error_code ec;
+    // A stored name never reaches outside its library folder.
+    auto inFolder = [](const std::string& folder, const std::string& stored) {
+        const std::string name = fs::path(stored).filename().string();
+        return name.empty() || name == "." || name == ".." ? std::string() : folder + name;
+    };
     if (deleteMIDI && !s->MIDIFile.empty()) {
-        fs::remove(MIDIFilesPath + s->MIDIFile, ec);
+        if (const std::string path = inFolder(MIDIFilesPath, s->MIDIFile); !path.empty()) fs::remove(path, ec);
         s->MIDIFile = "";
     }
     if (deleteAudio && !s->AudioFile.empty()) {
-        fs::remove(audioFilesPath + s->AudioFile, ec);
+        if (const std::string path = inFolder(audioFilesPath, s->AudioFile); !path.empty()) fs::remove(path, ec);
         s->AudioFile = "";
     }
     s->SavePiecesXML(true, false);
