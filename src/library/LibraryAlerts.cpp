@@ -11,16 +11,6 @@ AlertButton Shown(std::string label, std::function<void()> action) {
     return {true, std::move(label), std::move(action)};
 }
 
-void BindWindowButton(const Handle<Button>& button, const Handle<Label>& text, const Handle<Label>& highlight,
-                const std::string& caption, std::function<void()> action) {
-    for (const Handle<Label>& label : {text, highlight})
-        if (Label* l = label.Get()) l->SetText(caption);
-    if (Button* b = button.Get()) {
-        b->onClick.RemoveAllListeners();
-        if (action) b->onClick.AddListener(std::move(action));
-    }
-}
-
 namespace {
 
 void Bind(const AlertButton& spec, const Handle<Button>& button, const Handle<Label>& text,

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "ui/shell/ModalWindowAlert.h"
+
 struct ScrollerRowData;
 class UIManager;
 class ModalWindowAlert;
@@ -34,8 +36,5 @@ struct LibraryAlert {
 AlertButton Shown(std::string label, std::function<void()> action);
 // Opens the alert window for `alert`; the window, or none when it could not be made.
 ModalWindowAlert* ShowLibraryAlert(UIManager& ui, const LibraryAlert& alert);
-// Both labels of a button get `caption`; `action` replaces every earlier click action.
-void BindWindowButton(const Handle<Button>& button, const Handle<Label>& text, const Handle<Label>& highlight,
-                const std::string& caption, std::function<void()> action);
 // The index of the first row named `name` (ignoring ASCII case when asked), -1 when none is.
 int RowNamed(const std::vector<ScrollerRowData>& rows, const std::string& name, bool ignoreCase = false);

@@ -17,21 +17,7 @@
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 
-namespace {
-
-void Labels(const Handle<Label>& text, const Handle<Label>& highlight, const std::string& label) {
-    if (Label* l = text.Get()) l->SetText(label);
-    if (Label* l = highlight.Get()) l->SetText(label);
-}
-
-void Bind(const Handle<Button>& button, std::function<void()> action) {
-    if (Button* b = button.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener(std::move(action));
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string MIDIControl::RecordingDateSuffix() {
     const std::time_t now = std::time(nullptr);
@@ -79,7 +65,8 @@ Routine MIDIControl::CheckInputConnectionsForRecording() {
     }
     const bool MIDIAlert = scene->RecordMIDI && !MIDIInputActive;
     const bool audioAlert = scene->RecordAudio && !audioInputActive;
-    Log("MIDIAlert: ", MIDIAlert ? "True" : "False", " MIDIInputActive: ", MIDIInputActive ? "True" : "False");
+    Log("MIDIAlert: ", MIDIAlert ? "True" : "False",
+        " MIDIInputActive: ", MIDIInputActive ? "True" : "False");
     if (!MIDIAlert && !audioAlert) {
         if (ui) ui->StartCoroutine(ui->ContinueStartRecording());
         co_return;
@@ -87,7 +74,8 @@ Routine MIDIControl::CheckInputConnectionsForRecording() {
     if (!ui) co_return;
     if (!MIDIAlert || !audioAlert) Log("MIDIAlert: ", MIDIAlert ? "True" : "False");
     const bool both = MIDIAlert && audioAlert;
-    ui->OpenModalAlertWindow(true, false, false, !both, true, false, true, 18, false, false, std::nullopt, false);
+    ui->OpenModalAlertWindow(true, false, false, !both, true, false, true, 18, false, false, std::nullopt,
+                             false);
     ::ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
     if (!alert) co_return;
     Handle<::UIManager> owner(ui);
@@ -96,28 +84,29 @@ Routine MIDIControl::CheckInputConnectionsForRecording() {
     if (both) {
         title = "No Inputs Detected";
         text = "No MIDI or Audio devices connected. \n\nPlease connect a MIDI or Audio device to record";
-        Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Back");
-        Bind(alert->modalWindowOkButton, [owner] {
-            if (owner) owner->CloseModalAlertWindow(true);
-        });
+        BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                         alert->modalWindowOkButtonHighlightText, "Back", [owner] {
+                             if (owner) owner->CloseModalAlertWindow(true);
+                         });
     } else {
         const char* kind = MIDIAlert ? "MIDI" : "audio";
         title = MIDIAlert ? "MIDI Input Not Conected" : "Audio Input Not Conected";
         text = std::string("You are about to start recording and ") + kind +
-               " recording is enabled,\nbut no " + kind + " device is connected. \n\n\nContinue with recording?";
-        Labels(alert->modalWindowCancelButtonText, alert->modalWindowCancelButtonHighlightText, "Back");
-        Bind(alert->modalWindowCancelButton, [owner] {
-            if (owner) owner->CloseModalAlertWindow(true);
-        });
-        Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Start Recording");
-        Bind(alert->modalWindowOkButton, [self] {
-            if (self) self->StartRecordingAnywayAction();
-        });
+               " recording is enabled,\nbut no " + kind +
+               " device is connected. \n\n\nContinue with recording?";
+        BindWindowButton(alert->modalWindowCancelButton, alert->modalWindowCancelButtonText,
+                         alert->modalWindowCancelButtonHighlightText, "Back", [owner] {
+                             if (owner) owner->CloseModalAlertWindow(true);
+                         });
+        BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                         alert->modalWindowOkButtonHighlightText, "Start Recording", [self] {
+                             if (self) self->StartRecordingAnywayAction();
+                         });
     }
-    Labels(alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText, "Open Input Settings");
-    Bind(alert->modalWindowButton2, [self] {
-        if (self) self->OpenInputSettingsAction();
-    });
+    BindWindowButton(alert->modalWindowButton2, alert->modalWindowButton2Text,
+                     alert->modalWindowButton2HighlightText, "Open Input Settings", [self] {
+                         if (self) self->OpenInputSettingsAction();
+                     });
     if (Label* t = alert->modalWindowTitle.Get()) t->SetText(title);
     if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText(text);
 }
@@ -206,5 +195,6 @@ void MIDIControl::ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const s
 }
 
 void MIDIControl::UpdateAudioRecording() {
-    if (audioRecordingDevice && audioRecordingOpened_) audioRecordingDevice->PumpStandIn(Time::unscaledDeltaTime());
+    if (audioRecordingDevice && audioRecordingOpened_)
+        audioRecordingDevice->PumpStandIn(Time::unscaledDeltaTime());
 }

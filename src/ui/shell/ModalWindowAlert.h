@@ -4,6 +4,9 @@
 // the caller writes the texts and binds the buttons. Every button has two labels, one for its
 // normal and one for its highlighted look; callers give both the same text.
 
+#include <functional>
+#include <string>
+
 #include "platform/scene.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_input_field.h"
@@ -53,3 +56,8 @@ class ModalWindowAlert : public Component {
     void ModalAlertSwitchTapped();
     void CloseModalAlertWindow();
 };
+
+// A window button's two labels get `caption`; `action` (when set) replaces every earlier click
+// action. Serves the buttons of every shared window.
+void BindWindowButton(const Handle<Button>& button, const Handle<Label>& text, const Handle<Label>& highlight,
+                      const std::string& caption, std::function<void()> action);

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "settings/Preferences.h"
 #include "ui/shell/SpecialAlert.h"
+#include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
@@ -20,16 +21,6 @@ template <class P>
 void RefreshPanel(P* panel) {
     if constexpr (requires { panel->SetControls(); })
         if (panel) panel->SetControls();
-}
-
-void SetButton(const Handle<Button>& button, const Handle<Label>& text, const Handle<Label>& highlight,
-               const std::string& caption, std::function<void()> action) {
-    if (text) text->text = caption;
-    if (highlight) highlight->text = caption;
-    if (Button* b = button.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener(std::move(action));
-    }
 }
 
 }  // namespace
@@ -72,11 +63,11 @@ void UIManager::GPUParticlesOnAlert() {
             "\nGPU Particles are about to turn on.\n\n\nGPU Particles can cause Tonelume\nto freeze on some "
             "devices.\n\n\nContinue?\n\n";
     Handle<UIManager> self(this);
-    SetButton(w->SpecialAlertButton2, w->SpecialAlertButton2Text, w->SpecialAlertButton2HighlightText, "Set to CPU",
+    BindWindowButton(w->SpecialAlertButton2, w->SpecialAlertButton2Text, w->SpecialAlertButton2HighlightText, "Set to CPU",
               [self] {
                   if (self) self->TurnOffGPUParticlesAction();
               });
-    SetButton(w->SpecialAlertOkButton, w->SpecialAlertOkButtonText, w->SpecialAlertOkButtonHighlightText,
+    BindWindowButton(w->SpecialAlertOkButton, w->SpecialAlertOkButtonText, w->SpecialAlertOkButtonHighlightText,
               "Turn On GPU", [self] {
                   if (self) self->TurnOnGPUParticlesAction();
               });

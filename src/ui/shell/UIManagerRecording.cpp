@@ -23,26 +23,14 @@ namespace {
 const char* kRecordOn = "Icons/recordIcon.imageset/recordIcon x3";
 const char* kRecordOff = "Icons/recordIconOff.imageset/recordIconOff x3";
 
-void Labels(const Handle<Label>& text, const Handle<Label>& highlight, const std::string& label) {
-    if (Label* l = text.Get()) l->SetText(label);
-    if (Label* l = highlight.Get()) l->SetText(label);
-}
-
-void Bind(const Handle<Button>& button, std::function<void()> action) {
-    if (Button* b = button.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener(std::move(action));
-    }
-}
-
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
 // The name, or the name with the date when the library or the samples hold it already.
-std::string RecordingFileName(const std::string& base, const std::string& extension, const std::string& folder,
-                              const std::string& sampleFolder) {
+std::string RecordingFileName(const std::string& base, const std::string& extension,
+                              const std::string& folder, const std::string& sampleFolder) {
     const std::string name = base + extension;
     if (Exists(folder + name) || (!sampleFolder.empty() && Exists(sampleFolder + name)))
         return base + MIDIControl::RecordingDateSuffix() + extension;
@@ -91,17 +79,19 @@ Routine UIManager::ToggleRecording() {
         media->StartCoroutine(media->CheckInputConnectionsForRecording());
     } else {
         Log("Can't start recording - All types of recording inactive (MIDI, Audio, Video");
-        OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+        OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt,
+                             false);
         if (::ModalWindowAlert* alert = ModalWindowAlert.Get()) {
             if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Enable MIDI / Audio Recording");
             if (Label* t = alert->modalWindowTextComponent.Get())
-                t->SetText("MIDI and Audio recording are both currently disabled.\n\n\nPlease enable MIDI or Audio "
-                           "recording to record.");
-            Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Back");
+                t->SetText(
+                    "MIDI and Audio recording are both currently disabled.\n\n\nPlease enable MIDI or Audio "
+                    "recording to record.");
             Handle<UIManager> self(this);
-            Bind(alert->modalWindowOkButton, [self] {
-                if (self) self->CloseModalAlertWindow(true);
-            });
+            BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                             alert->modalWindowOkButtonHighlightText, "Back", [self] {
+                                 if (self) self->CloseModalAlertWindow(true);
+                             });
         }
     }
     if (SettingsIndicator) SettingsIndicator->UpdateForRecording();
@@ -142,9 +132,12 @@ void UIManager::MIDIAudioRecordingCompleteAlert() {
     OpenModalAlertWindow(true, true, false, true, true, true, true, 18, false, false, std::nullopt, false);
     ::ModalWindowAlert* alert = ModalWindowAlert.Get();
     if (!alert) return;
-    const std::string kind = s->RecordMIDI && s->RecordAudio ? "MIDI / Audio" : s->RecordMIDI ? "MIDI" : "Audio";
+    const std::string kind = s->RecordMIDI && s->RecordAudio ? "MIDI / Audio"
+                             : s->RecordMIDI                 ? "MIDI"
+                                                             : "Audio";
     if (Label* t = alert->modalWindowTitle.Get()) t->SetText(kind + " Recording Complete");
-    if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText("What would you like to name your recording?");
+    if (Label* t = alert->modalWindowTextComponent.Get())
+        t->SetText("What would you like to name your recording?");
     if (Label* p = alert->modalWindowInputField1Placeholder.Get()) p->SetText("");
     if (Label* l = alert->modalWindowInputField1Label.Get()) l->SetText("Recording Name");
     if (InputField* f = alert->modalWindowInputField1Component.Get())
@@ -155,22 +148,22 @@ void UIManager::MIDIAudioRecordingCompleteAlert() {
         InputField* f = self->ModalWindowAlert->modalWindowInputField1Component.Get();
         return f ? f->text() : std::string();
     };
-    Labels(alert->modalWindowCancelButtonText, alert->modalWindowCancelButtonHighlightText, "Delete");
-    Bind(alert->modalWindowCancelButton, [self, typed] {
-        if (self) self->MIDIAudioRecordingComplete(typed(), "delete");
-    });
-    Labels(alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText, "Store");
-    Bind(alert->modalWindowButton2, [self, typed] {
-        if (self) self->MIDIAudioRecordingComplete(typed(), "store");
-    });
-    Labels(alert->modalWindowButton3Text, alert->modalWindowButton3HighlightText, "Assign to Current");
-    Bind(alert->modalWindowButton3, [self, typed] {
-        if (self) self->MIDIAudioRecordingComplete(typed(), "assignToCurrent");
-    });
-    Labels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Create Piece");
-    Bind(alert->modalWindowOkButton, [self, typed] {
-        if (self) self->MIDIAudioRecordingComplete(typed(), "createPiece");
-    });
+    BindWindowButton(alert->modalWindowCancelButton, alert->modalWindowCancelButtonText,
+                     alert->modalWindowCancelButtonHighlightText, "Delete", [self, typed] {
+                         if (self) self->MIDIAudioRecordingComplete(typed(), "delete");
+                     });
+    BindWindowButton(alert->modalWindowButton2, alert->modalWindowButton2Text,
+                     alert->modalWindowButton2HighlightText, "Store", [self, typed] {
+                         if (self) self->MIDIAudioRecordingComplete(typed(), "store");
+                     });
+    BindWindowButton(alert->modalWindowButton3, alert->modalWindowButton3Text,
+                     alert->modalWindowButton3HighlightText, "Assign to Current", [self, typed] {
+                         if (self) self->MIDIAudioRecordingComplete(typed(), "assignToCurrent");
+                     });
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                     alert->modalWindowOkButtonHighlightText, "Create Piece", [self, typed] {
+                         if (self) self->MIDIAudioRecordingComplete(typed(), "createPiece");
+                     });
 }
 
 void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::string& action) {
@@ -200,8 +193,8 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
         } else {
             fs::rename(media->audioRecordingPath, audioFilesPath + wavName, ec);
             if (ec) {  // another file system: copy, then remove
-                fs::copy_file(media->audioRecordingPath, audioFilesPath + wavName, fs::copy_options::overwrite_existing,
-                              ec);
+                fs::copy_file(media->audioRecordingPath, audioFilesPath + wavName,
+                              fs::copy_options::overwrite_existing, ec);
                 if (!ec) fs::remove(media->audioRecordingPath, ec);
             }
         }
@@ -231,11 +224,13 @@ void UIManager::DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio) {
         return name.empty() || name == "." || name == ".." ? std::string() : folder + name;
     };
     if (deleteMIDI && !s->MIDIFile.empty()) {
-        if (const std::string path = inFolder(MIDIFilesPath, s->MIDIFile); !path.empty()) fs::remove(path, ec);
+        if (const std::string path = inFolder(MIDIFilesPath, s->MIDIFile); !path.empty())
+            fs::remove(path, ec);
         s->MIDIFile = "";
     }
     if (deleteAudio && !s->AudioFile.empty()) {
-        if (const std::string path = inFolder(audioFilesPath, s->AudioFile); !path.empty()) fs::remove(path, ec);
+        if (const std::string path = inFolder(audioFilesPath, s->AudioFile); !path.empty())
+            fs::remove(path, ec);
         s->AudioFile = "";
     }
     s->SavePiecesXML(true, false);
