@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
 

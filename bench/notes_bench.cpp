@@ -5,10 +5,10 @@
 
 #include "app/SceneSingleton.h"
 #include "midi/NoteOnEvent.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "visuals/notes/NoteAnimation.h"
 

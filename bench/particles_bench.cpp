@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/particles.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/particles.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/devices/window.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "midi/MidiFile.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/TempoEvent.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "playback/MidiSequencer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/synth.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 
 namespace {
 

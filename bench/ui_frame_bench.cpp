@@ -2,11 +2,11 @@
 // pointer, building the draw batches, drawing, and scrolling a list of 10,000 rows.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/ui.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "platform/devices/window.h"
 
 namespace {
 

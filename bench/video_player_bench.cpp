@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/media/video.h"
 
 extern char** environ;
 

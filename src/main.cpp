@@ -13,13 +13,13 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/file_activation.h"
-#include "platform/log.h"
-#include "platform/render_device.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/devices/backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/file_activation.h"
+#include "platform/core/log.h"
+#include "platform/render/device.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
 
 namespace {
 bool ParseArguments(int argc, char** argv, long& frames, std::vector<std::string>& files) {

@@ -1,6 +1,6 @@
 #include "app/CubeMovement.h"
 
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 void CubeMovement::Update() {
     Step(Time::fixedDeltaTime());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 // Moves its object up and down its own vertical axis over a fixed stretch, by the physics step
 // length each frame (so its real speed grows with the frame rate).

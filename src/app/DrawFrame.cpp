@@ -1,8 +1,8 @@
 #include "app/DrawFrame.h"
 
-#include "platform/render_scene.h"
-#include "platform/ui_draw.h"
-#include "platform/window.h"
+#include "platform/render/scene.h"
+#include "platform/ui/draw.h"
+#include "platform/devices/window.h"
 
 void DrawFrame(Window& window) {
     // Every enabled camera by depth, the overlay with its main camera.

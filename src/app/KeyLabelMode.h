@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 // Which keys carry a label on the keyboard.
 enum class KeyLabelMode { Octaves = 0, WhiteKeys = 1, All = 2, Solfege = 3 };

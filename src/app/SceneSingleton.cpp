@@ -1,7 +1,7 @@
 #include "app/SceneSingleton.h"
 
-#include "platform/log.h"
-#include "platform/window.h"
+#include "platform/core/log.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 

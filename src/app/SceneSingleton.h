@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "library/TonelumePiece.h"
-#include "platform/render_math.h"
-#include "platform/scene.h"
-#include "platform/view_state.h"
+#include "platform/render/math.h"
+#include "platform/core/scene.h"
+#include "platform/render/view_state.h"
 #include "settings/ColorSaveRecord.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/TonelumeSettingsSave.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/log.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/backend.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/prefs_store.h"
-#include "platform/store.h"
+#include "platform/core/app_env.h"
+#include "platform/devices/backend.h"
+#include "platform/core/log.h"
+#include "platform/core/main_queue.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/store.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/devices/input.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

@@ -3,7 +3,7 @@
 // controls, one button per track, export and a small transport. It exists only while the editor is
 // on; its controls mirror state held by the state object, the editor and the media hub.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class UIImage;
 class Label;

@@ -3,7 +3,7 @@
 #include "app/SceneSingleton.h"
 #include "editor/NoteObject.h"
 #include "editor/NoteOperations.h"
-#include "platform/input.h"
+#include "platform/devices/input.h"
 #include "visuals/notes/Note.h"
 
 bool EditorInput::ShiftHeld() { return Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift); }

@@ -3,7 +3,7 @@
 // note objects' colliders (front-most first) and the editor area behind them, and the press, drag
 // step, click release, release, hover and exit of the one under it are raised.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class BoxCollider;
 

@@ -9,7 +9,7 @@
 
 #include "editor/EditorButtons.h"
 #include "editor/MinimizeBar.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bar on top of the editor panel: dragging it pulls the panel down or up.
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 class MinimizeBar : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   public:

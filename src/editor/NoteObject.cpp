@@ -7,7 +7,7 @@
 #include "editor/EditorInput.h"
 #include "editor/NoteOperations.h"
 #include "playback/MIDIControl.h"
-#include "platform/render_scene.h"
+#include "platform/render/scene.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"

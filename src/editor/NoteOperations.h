@@ -15,8 +15,8 @@
 #include "midi/EventPtr.h"
 #include "midi/MidiEventCollection.h"
 #include "midi/NoteOnEvent.h"
-#include "platform/render_math.h"
-#include "platform/scene.h"
+#include "platform/render/math.h"
+#include "platform/core/scene.h"
 
 class SceneSingleton;
 class MIDIControl;

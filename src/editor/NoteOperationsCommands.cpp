@@ -3,8 +3,8 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
-#include "platform/log.h"
-#include "platform/numbers.h"
+#include "platform/core/log.h"
+#include "platform/core/numbers.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "visuals/notes/Note.h"

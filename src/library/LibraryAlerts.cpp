@@ -3,7 +3,7 @@
 #include "library/LibraryFiles.h"
 #include "ui/shell/ScrollerRowData.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "library/SettingsPiece.h"
 #include "library/SettingsPlayer.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 class TonelumePiece;
 

@@ -5,9 +5,9 @@
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryFiles.h"
-#include "platform/app_env.h"
-#include "platform/dialogs.h"
-#include "platform/log.h"
+#include "platform/core/app_env.h"
+#include "platform/devices/dialogs.h"
+#include "platform/core/log.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/UIManager.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class SettingsPlayer : public Component {
   public:

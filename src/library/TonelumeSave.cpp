@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "library/TonelumePiece.h"
-#include "platform/numbers.h"
-#include "platform/xml.h"
+#include "platform/core/numbers.h"
+#include "platform/core/xml.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/numbers.h"
-#include "platform/ui_theme.h"
+#include "platform/core/log.h"
+#include "platform/core/numbers.h"
+#include "platform/ui/theme.h"
 #include "playback/MIDIControl.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/PanelNumberText.h"

@@ -3,7 +3,7 @@
 // MIDI notes as a coarse step of 10 s and a fine part (slider and number), and a small player.
 // Built from the template "UI/Audio Settings Prefab"; the offset is stored with the piece.
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 class SegmentedControl;
 

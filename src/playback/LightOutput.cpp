@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/serial.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/devices/serial.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
 

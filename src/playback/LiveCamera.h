@@ -1,7 +1,7 @@
 #pragma once
 // Starts and stops the live camera picture shown in the scene.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class LiveCamera : public Component {
   public:

@@ -7,9 +7,9 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
-#include "platform/audio_capture.h"
-#include "platform/log.h"
-#include "platform/packaged_files.h"
+#include "platform/audio/capture.h"
+#include "platform/core/log.h"
+#include "platform/core/packaged_files.h"
 #include "playback/AudioSettingsClass.h"
 #include "playback/LiveCamera.h"
 #include "playback/MidiSequencer.h"

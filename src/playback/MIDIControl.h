@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/color.h"
-#include "platform/midi_devices.h"
-#include "platform/scene.h"
-#include "platform/serial.h"
-#include "platform/synth.h"
-#include "platform/video.h"
+#include "platform/audio/audio.h"
+#include "platform/core/color.h"
+#include "platform/devices/midi_devices.h"
+#include "platform/core/scene.h"
+#include "platform/devices/serial.h"
+#include "platform/audio/synth.h"
+#include "platform/media/video.h"
 #include "playback/KeyNoteState.h"
 #include "playback/MidiEventHub.h"
 #include "playback/MusicInterface.h"

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "playback/MediaConverter.h"
 #include "ui/shell/UIManager.h"

@@ -8,9 +8,9 @@
 
 #include "app/SceneSingleton.h"
 #include "library/DirectoryFileFilter.h"
-#include "platform/app_env.h"
-#include "platform/log.h"
-#include "platform/packaged_files.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
+#include "platform/core/packaged_files.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 

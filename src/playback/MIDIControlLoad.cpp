@@ -7,7 +7,7 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/settings_panels/SettingsColor.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/packaged_files.h"
+#include "platform/core/log.h"
+#include "platform/core/packaged_files.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/shell/UIManager.h"

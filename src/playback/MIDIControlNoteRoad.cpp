@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiEventHub.h"
 #include "playback/MidiSequencer.h"

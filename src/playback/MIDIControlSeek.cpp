@@ -6,8 +6,8 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/settings_panels/MIDISettingsClass.h"

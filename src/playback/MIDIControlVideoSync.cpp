@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/time.h"
-#include "platform/video.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/Background.h"

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 extern char** environ;
 

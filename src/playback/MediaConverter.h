@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class MediaConverter : public Component {
   public:

@@ -13,7 +13,7 @@
 #include "midi/ControlChangeEvent.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/PitchWheelChangeEvent.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 using SubscriptionId = uint64_t;
 

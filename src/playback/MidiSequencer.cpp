@@ -11,8 +11,8 @@
 #include "midi/KeySignatureEvent.h"
 #include "midi/MetaEvent.h"
 #include "midi/TextEvent.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "midi/MidiFile.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 struct MidiSequencer::SharedData {
     std::shared_ptr<std::vector<TempoList>> tempoEvents;

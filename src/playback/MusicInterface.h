@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/scene.h"
+#include "platform/audio/audio.h"
+#include "platform/core/scene.h"
 
 enum class AudioSourceState { Stopped = 0, Playing = 1, Paused = 2, Finished = 3 };
 

@@ -1,7 +1,7 @@
 #include "render/AudioCaptureInput.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 void AudioCaptureInput::SetClock(std::shared_ptr<RecordingClock> c) {
     clock_.store(c.get(), std::memory_order_release);

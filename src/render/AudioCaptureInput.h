@@ -6,8 +6,8 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/encode.h"
-#include "platform/scene.h"
+#include "platform/media/encode.h"
+#include "platform/core/scene.h"
 
 class AudioEngine;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/scene.h"
+#include "platform/audio/audio.h"
+#include "platform/core/scene.h"
 
 class SceneSingleton;
 class UIManager;

@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/main_queue.h"
-#include "platform/ui_label.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/app_env.h"
+#include "platform/core/main_queue.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 #include "render/CreateVideo.h"
 #include "render/PanelHelpers.h"
 #include "render/MovieCapture.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_build.h"
-#include "platform/ui_input_field.h"
-#include "platform/ui_label.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_selectable.h"
-#include "platform/ui_slider.h"
-#include "platform/ui_theme.h"
+#include "platform/ui/build.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/theme.h"
 #include "render/CreateVideo.h"
 
 namespace {

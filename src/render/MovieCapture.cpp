@@ -4,9 +4,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/app_env.h"
-#include "platform/log.h"
-#include "platform/render_scene.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
+#include "platform/render/scene.h"
 #include "render/RecorderCameraInput.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/encode.h"
-#include "platform/scene.h"
+#include "platform/media/encode.h"
+#include "platform/core/scene.h"
 
 class Camera;
 class RenderTexture;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/main_queue.h"
-#include "platform/scene.h"
-#include "platform/ui_label.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/main_queue.h"
+#include "platform/core/scene.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 #include "settings/Preferences.h"
 
 namespace renderui {

@@ -1,8 +1,8 @@
 #include "render/RecorderCameraInput.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/render_scene.h"
+#include "platform/core/app_env.h"
+#include "platform/render/scene.h"
 #include "render/VideoRenderer.h"
 
 // --- texture input

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/encode.h"
-#include "platform/image.h"
-#include "platform/render_texture.h"
+#include "platform/media/encode.h"
+#include "platform/core/image.h"
+#include "platform/render/texture.h"
 
 class Camera;
 

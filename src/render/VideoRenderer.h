@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/encode.h"
-#include "platform/scene.h"
+#include "platform/audio/audio.h"
+#include "platform/media/encode.h"
+#include "platform/core/scene.h"
 
 class SceneSingleton;
 class UIManager;

@@ -6,12 +6,12 @@
 #include <ctime>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/time.h"
-#include "platform/ui_label.h"
-#include "platform/wav.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
+#include "platform/core/main_queue.h"
+#include "platform/core/time.h"
+#include "platform/ui/label.h"
+#include "platform/audio/wav.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "render/AudioCaptureInput.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/ui_label.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
+#include "platform/core/main_queue.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 #include "render/CreateVideo.h"
 #include "render/MovieCapture.h"
 #include "render/VideoRenderer.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/fields.h"
+#include "platform/core/color.h"
+#include "platform/core/fields.h"
 
 struct ColorSaveRecord {
     float Time = 0;

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fields.h"
-#include "platform/scene.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
 
 class SceneSingleton;
 class UIManager;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/MIDIControlSettings.h"
 #include "settings/Preferences.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/numbers.h"
+#include "platform/core/numbers.h"
 #include "settings/Preferences.h"
 
 namespace {

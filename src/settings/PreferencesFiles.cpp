@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "ui/shell/UIManager.h"

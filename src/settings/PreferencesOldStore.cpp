@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "app/SceneSingleton.h"
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 #include "settings/Preferences.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/SceneSingleton.h"
 #include "library/TonelumeSave.h"
-#include "platform/log.h"
-#include "platform/xml.h"
+#include "platform/core/log.h"
+#include "platform/core/xml.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

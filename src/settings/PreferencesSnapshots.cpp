@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/MIDIControlSettings.h"
 #include "settings/Preferences.h"

@@ -1,6 +1,6 @@
 #include "settings/SettingsCatalogue.h"
 
-#include "platform/app_env.h"
+#include "platform/core/app_env.h"
 
 Color HSV(float h, float s, float v) {
     return Color::HSVToRGB(h, s, v);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/KeyLabelMode.h"
-#include "platform/color.h"
-#include "platform/fields.h"
+#include "platform/core/color.h"
+#include "platform/core/fields.h"
 
 #define TL_FIRST(a, ...) a
 #define TL_PICK(def, ...) TL_FIRST(__VA_ARGS__ __VA_OPT__(, ) def)

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <fstream>
 
-#include "platform/numbers.h"
-#include "platform/xml.h"
+#include "platform/core/numbers.h"
+#include "platform/core/xml.h"
 #include "settings/TonelumeSettingsSave.h"
 
 namespace {

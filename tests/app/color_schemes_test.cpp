@@ -5,7 +5,7 @@
 
 #include "app/SceneSingleton.h"
 #include "library/TonelumePiece.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "settings/ColorSaveRecord.h"

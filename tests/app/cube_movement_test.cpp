@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CubeMovement.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 TEST(CubeMovement, MovesBackAndForthAlongItsOwnAxis) {
     Engine::Reset();

@@ -1,7 +1,7 @@
 // The piece change across frames, on the manual clock.
 
 #include "app/pieces_scene.h"
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/pieces_scene.h"
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "library/TonelumeSave.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/window.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/devices/window.h"
 #include "support/gl_suite.h"
 #include "settings/settings_scene.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/main_queue.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "startup_fixture.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/SceneSingleton.h"
-#include "platform/backend.h"
-#include "platform/main_queue.h"
-#include "platform/scene.h"
+#include "platform/devices/backend.h"
+#include "platform/core/main_queue.h"
+#include "platform/core/scene.h"
 #include "startup_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/UIManager.h"
 

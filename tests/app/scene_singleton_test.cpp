@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "settings/TonelumeSettingsSave.h"
 
 namespace {

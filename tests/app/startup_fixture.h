@@ -13,14 +13,14 @@
 #include <thread>
 
 #include "app/SceneSingleton.h"
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/file_activation.h"
-#include "platform/packaged_files.h"
-#include "platform/prefs_store.h"
-#include "platform/render_scene.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/devices/backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/file_activation.h"
+#include "platform/core/packaged_files.h"
+#include "platform/core/prefs_store.h"
+#include "platform/render/scene.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
 
 class StartupTest : public ::testing::Test {
   protected:

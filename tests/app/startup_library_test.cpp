@@ -7,7 +7,7 @@
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "startup_fixture.h"
 #include "ui/shell/UIManager.h"
 

@@ -10,8 +10,8 @@
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "settings/Preferences.h"
 #include "startup_fixture.h"
 #include "ui/shell/UIManager.h"

@@ -5,11 +5,11 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
-#include "platform/engine.h"
-#include "platform/render_scene.h"
-#include "platform/time.h"
-#include "platform/ui_rect.h"
-#include "platform/view_state.h"
+#include "platform/core/engine.h"
+#include "platform/render/scene.h"
+#include "platform/core/time.h"
+#include "platform/ui/rect.h"
+#include "platform/render/view_state.h"
 #include "ui/shell/UIManager.h"
 
 namespace {

@@ -19,11 +19,11 @@
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/render_scene.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/devices/backend.h"
+#include "platform/core/engine.h"
+#include "platform/render/scene.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 

@@ -8,10 +8,10 @@
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
 #include "app/startup_fixture.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/time.h"
 
 namespace fs = std::filesystem;
 

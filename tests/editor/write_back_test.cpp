@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "editor_scene.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 using namespace editortest;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 
 #include "library/DirectoryFileFilter.h"
 #include "library/LibraryFiles.h"
-#include "platform/app_env.h"
-#include "platform/engine.h"
+#include "platform/core/app_env.h"
+#include "platform/core/engine.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;

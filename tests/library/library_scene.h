@@ -11,9 +11,9 @@
 
 #include "app/pieces_scene.h"
 #include "library/LibraryFiles.h"
-#include "platform/dialogs.h"
-#include "platform/main_queue.h"
-#include "platform/ui.h"
+#include "platform/devices/dialogs.h"
+#include "platform/core/main_queue.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 

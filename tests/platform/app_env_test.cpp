@@ -1,4 +1,4 @@
-#include "platform/app_env.h"
+#include "platform/core/app_env.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace {
 

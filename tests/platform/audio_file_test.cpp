@@ -14,8 +14,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/audio.h"
-#include "platform/wav.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/wav.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/dialogs.h"
-#include "platform/main_queue.h"
-#include "platform/ui.h"
+#include "platform/devices/dialogs.h"
+#include "platform/core/main_queue.h"
+#include "platform/ui/ui.h"
 #include "ui_fixture.h"
 
 namespace fs = std::filesystem;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/encode.h"
+#include "platform/audio/audio.h"
+#include "platform/media/encode.h"
 
 namespace {
 

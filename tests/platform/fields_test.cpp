@@ -1,4 +1,4 @@
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/image.h"
+#include "platform/core/image.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/devices/input.h"
 
 class InputState : public ::testing::Test {
  protected:

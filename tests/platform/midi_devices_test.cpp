@@ -1,4 +1,4 @@
-#include "platform/midi_devices.h"
+#include "platform/devices/midi_devices.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <thread>
 #include <tuple>
 
-#include "platform/log.h"
-#include "platform/main_queue.h"
+#include "platform/core/log.h"
+#include "platform/core/main_queue.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
-#include "platform/effects.h"
-#include "platform/engine.h"
-#include "platform/particles.h"
+#include "platform/render/effects.h"
+#include "platform/core/engine.h"
+#include "platform/render/particles.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace fs = std::filesystem;
 

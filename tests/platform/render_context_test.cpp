@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/devices/window.h"
 
 // Packaged materials, built-in meshes and fonts are cached; a new context after the last one
 // closed must not draw with names of the dead one.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/render_math.h"
+#include "platform/render/math.h"
 
 namespace {
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render.h"
-#include "platform/window.h"
+#include "platform/render/render.h"
+#include "platform/devices/window.h"
 
 class RenderTestContext : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-#include "platform/serial.h"
+#include "platform/devices/serial.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/audio.h"
-#include "platform/synth.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

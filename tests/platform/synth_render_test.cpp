@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/audio.h"
-#include "platform/synth.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 
 namespace fs = std::filesystem;
 

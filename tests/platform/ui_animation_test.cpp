@@ -1,5 +1,5 @@
 // Fades of panels through their animator, the window manager's close, and the tooltip host.
-#include "platform/ui_animation.h"
+#include "platform/ui/animation.h"
 
 #include "platform/ui_fixture.h"
 

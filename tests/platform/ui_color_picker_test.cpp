@@ -1,5 +1,5 @@
 // The colour picker's model, its views under the pointer, and the colour-picker window.
-#include "platform/ui_color_picker.h"
+#include "platform/ui/color_picker.h"
 
 #include "platform/ui_fixture.h"
 

@@ -1,5 +1,5 @@
 // Buttons, toggles, switches, sliders and scrollbars driven by synthetic pointer events.
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 #include "platform/ui_fixture.h"
 

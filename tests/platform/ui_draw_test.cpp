@@ -1,12 +1,12 @@
 // Drawing of a small panel headless: text and controls land where their rects say.
-#include "platform/ui_draw.h"
+#include "platform/ui/draw.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/ui_color_picker.h"
+#include "platform/ui/color_picker.h"
 #include "platform/ui_fixture.h"
-#include "platform/ui_theme.h"
+#include "platform/ui/theme.h"
 #include "render_test_context.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // UITestOn<RenderTestContext> adds a GL context for drawing.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/ui_build.h"
-#include "platform/ui_events.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/ui/build.h"
+#include "platform/ui/events.h"
 
 template <class Base = ::testing::Test>
 class UITestOn : public Base {

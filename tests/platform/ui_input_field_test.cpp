@@ -1,5 +1,5 @@
 // Text entry driven by synthetic pointer and key events.
-#include "platform/ui_input_field.h"
+#include "platform/ui/input_field.h"
 
 #include "platform/ui_fixture.h"
 

@@ -1,7 +1,7 @@
 // Rich-text parsing and label layout (no drawing: only glyph metrics are used).
-#include "platform/ui_label.h"
+#include "platform/ui/label.h"
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "platform/ui_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui_layout.h"
+#include "platform/ui/layout.h"
 
 #include "platform/ui_fixture.h"
 

@@ -1,5 +1,5 @@
 // Scroll views and the recycling list view.
-#include "platform/ui_scroll.h"
+#include "platform/ui/scroll.h"
 
 #include <set>
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <thread>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/render_texture.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
+#include "platform/media/video.h"
+#include "platform/devices/window.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/window.h"
+#include "platform/devices/input.h"
+#include "platform/devices/window.h"
 
 TEST(Window, OffscreenContextIsCoreProfileThreeThreeOrLater) {
   auto w = Window::CreateOffscreenContext(32, 16);

@@ -7,7 +7,7 @@
 
 #include "midi/MidiEventCollection.h"
 #include "midi/PitchWheelChangeEvent.h"
-#include "platform/render_material.h"
+#include "platform/render/material.h"
 #include "playback/noteroad_scene.h"
 #include "visuals/scene/Background.h"
 

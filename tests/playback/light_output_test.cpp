@@ -7,8 +7,8 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include "platform/log.h"
-#include "platform/serial.h"
+#include "platform/core/log.h"
+#include "platform/devices/serial.h"
 #include "playback/noteroad_scene.h"
 
 namespace {

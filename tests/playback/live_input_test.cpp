@@ -7,9 +7,9 @@
 
 #include "midi/ControlChangeEvent.h"
 #include "midi/MidiEventCollection.h"
-#include "platform/log.h"
-#include "platform/midi_devices.h"
-#include "platform/prefs_store.h"
+#include "platform/core/log.h"
+#include "platform/devices/midi_devices.h"
+#include "platform/core/prefs_store.h"
 #include "playback/noteroad_scene.h"
 
 namespace {

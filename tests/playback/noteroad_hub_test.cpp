@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/ControlChangeEvent.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MidiEventHub.h"
 #include "playback/noteroad_scene.h"
 

@@ -6,8 +6,8 @@
 #include "midi/MidiFile.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/TempoEvent.h"
-#include "platform/audio_capture.h"
-#include "platform/ui_input_field.h"
+#include "platform/audio/capture.h"
+#include "platform/ui/input_field.h"
 #include "playback/midicontrol_scene.h"
 #include "ui/shell/ModalWindowAlert.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/MidiExceptions.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/sequencer_test_data.h"
 
 using namespace seqtest;

@@ -20,9 +20,9 @@
 #include "midi/PitchWheelChangeEvent.h"
 #include "midi/TempoEvent.h"
 #include "midi/TimeSignatureEvent.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "playback/MidiSequencer.h"
 
 namespace seqtest {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/log.h"
-#include "platform/ui_build.h"
-#include "platform/ui_label.h"
+#include "platform/core/log.h"
+#include "platform/ui/build.h"
+#include "platform/ui/label.h"
 #include "playback/noteroad_scene.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/video.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "support/gl_suite.h"
 #include "ui/shell/UIManager.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
-#include "platform/audio.h"
-#include "platform/encode.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/media/encode.h"
+#include "platform/core/engine.h"
 #include "render/VideoRenderer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
 

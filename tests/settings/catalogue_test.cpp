@@ -6,7 +6,7 @@
 
 #include "app/SceneSingleton.h"
 #include "library/TonelumePiece.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "settings/MIDIControlSettings.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"

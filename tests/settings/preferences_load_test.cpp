@@ -1,7 +1,7 @@
 #include <fstream>
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "settings/settings_scene.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"

@@ -1,4 +1,4 @@
-#include "platform/input.h"
+#include "platform/devices/input.h"
 #include "settings/settings_scene.h"
 
 namespace {

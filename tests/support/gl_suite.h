@@ -1,9 +1,9 @@
 #pragma once
 // One offscreen GL context for a whole test suite: renderers, sprites and textures need one.
 
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/devices/window.h"
 
 struct GlSuite {
     static void Open() {

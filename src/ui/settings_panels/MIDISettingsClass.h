@@ -1,8 +1,8 @@
 #pragma once
 // The MIDI settings panel, as far as the media hub reaches into it while it is open.
 
-#include "platform/scene.h"
-#include "platform/ui_label.h"
+#include "platform/core/scene.h"
+#include "platform/ui/label.h"
 
 class MIDISettingsClass : public Component {
   public:

@@ -1,7 +1,7 @@
 #pragma once
 // The colour settings panel, as far as the media hub calls it; it does nothing until the panel lands.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class SettingsColor : public Component {
   public:

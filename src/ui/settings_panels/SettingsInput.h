@@ -1,7 +1,7 @@
 #pragma once
 // The input settings panel, as far as the live input calls it; it does nothing until the panel lands.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class SettingsInput : public Component {
   public:

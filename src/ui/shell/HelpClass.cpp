@@ -1,9 +1,9 @@
 #include "ui/shell/HelpClass.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/log.h"
-#include "platform/render_sprite.h"
+#include "platform/core/app_env.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
 #include "settings/Preferences.h"
 #include "ui/shell/HelpTopics.h"
 #include "ui/shell/ModalWindowTutorial.h"

@@ -1,9 +1,9 @@
 #include "ui/shell/HideButton.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render_sprite.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class Sprite;
 class UIImage;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class Menu : public Component {
   public:

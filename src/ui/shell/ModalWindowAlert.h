@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene.h"
-#include "platform/ui_graphic.h"
-#include "platform/ui_input_field.h"
-#include "platform/ui_label.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/selectable.h"
 
 class ModalWindowAlert : public Component {
   public:

@@ -1,6 +1,6 @@
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 
-#include "platform/ui_animation.h"
+#include "platform/ui/animation.h"
 #include "ui/shell/UIManager.h"
 
 void ModalWindowCheckboxAlert::CloseModalCheckboxWindow() {

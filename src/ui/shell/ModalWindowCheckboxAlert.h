@@ -2,9 +2,9 @@
 // The checkbox window (template "UI/Checkbox Alert Modal Window"): title, body, two checkboxes
 // and four buttons, each button with its normal and highlighted label.
 
-#include "platform/scene.h"
-#include "platform/ui_label.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/scene.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 
 class ModalWindowCheckboxAlert : public Component {
   public:

@@ -1,6 +1,6 @@
 #include "ui/shell/ModalWindowScrollSelection.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "ui/shell/UIManager.h"
 
 void ModalWindowScrollSelection::Awake() {

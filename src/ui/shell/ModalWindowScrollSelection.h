@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/ScrollerRowData.h"
 #include "ui/shell/TonelumeScrollerController.h"
 

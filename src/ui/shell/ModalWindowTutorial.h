@@ -2,11 +2,11 @@
 // The tutorial window (template "UI/Tutorial Modal Window"): title, scrolling text, an image and
 // five buttons, each button with its normal and highlighted label.
 
-#include "platform/scene.h"
-#include "platform/ui_graphic.h"
-#include "platform/ui_label.h"
-#include "platform/ui_scroll.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll.h"
+#include "platform/ui/selectable.h"
 
 class ModalWindowTutorial : public Component {
   public:

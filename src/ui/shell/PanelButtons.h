@@ -2,7 +2,7 @@
 // The small buttons around the settings panels: minimise the visualisation, undo and redo (which
 // register themselves for the undo state display), and the desktop back button.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class MinimizeButton : public Component {
   public:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/ui_events.h"
+#include "platform/ui/events.h"
 
 class PointerOverUI {
   public:

@@ -1,7 +1,7 @@
 #pragma once
 // A scroll view that does not follow drags: its content moves by the wheel or its scrollbar only.
 
-#include "platform/ui_scroll.h"
+#include "platform/ui/scroll.h"
 
 class ScrollRectNoDrag : public ScrollRect {
   public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/core/color.h"
 
 // Raised with the new selection state.
 using CellSelectionChangedDelegate = std::function<void(bool)>;

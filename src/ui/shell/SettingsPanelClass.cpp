@@ -1,7 +1,7 @@
 #include "ui/shell/SettingsPanelClass.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
 

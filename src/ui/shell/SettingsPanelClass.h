@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/scene.h"
+#include "platform/core/color.h"
+#include "platform/core/scene.h"
 
 class Button;
 class HideButton;

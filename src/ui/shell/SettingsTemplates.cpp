@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/render_sprite.h"
-#include "platform/ui.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/HideButton.h"
 #include "ui/shell/Menu.h"
 #include "ui/shell/PanelButtons.h"

@@ -4,8 +4,8 @@
 #include <initializer_list>
 
 #include "app/SceneSingleton.h"
-#include "platform/render_sprite.h"
-#include "platform/ui.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 

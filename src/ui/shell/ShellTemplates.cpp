@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/scene.h"
-#include "platform/ui_label.h"
-#include "platform/ui_selectable.h"
+#include "platform/core/scene.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 
 class SpecialAlert : public Component {
   public:

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui_graphic.h"
+#include "platform/ui/graphic.h"
 
 class SpinnerAnimation : public Component {
   public:

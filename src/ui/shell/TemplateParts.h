@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 // A layout element with a preferred height and, when given, a flexible and a minimum height.
 Handle<LayoutElement> Sized(GameObject* go, float preferredHeight, float flexibleHeight = -1, float minHeight = -1);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/render_sprite.h"
-#include "platform/render_texture.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "ui/settings_panels/SettingsColor.h"
 #include "ui/shell/UIManager.h"
 

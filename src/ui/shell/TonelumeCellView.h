@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/ScrollerRowData.h"
 
 class TonelumeCellView;

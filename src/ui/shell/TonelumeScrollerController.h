@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_scroll.h"
+#include "platform/ui/scroll.h"
 #include "ui/shell/ScrollerRowData.h"
 
 class TonelumeCellView;

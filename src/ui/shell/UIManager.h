@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/file_activation.h"
-#include "platform/render_math.h"
-#include "platform/scene.h"
+#include "platform/core/color.h"
+#include "platform/core/file_activation.h"
+#include "platform/render/math.h"
+#include "platform/core/scene.h"
 #include "playback/SoundfontImport.h"
 #include "visuals/notes/NoteSpelling.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render_texture.h"
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "ui/shell/UIManager.h"
 
 namespace {

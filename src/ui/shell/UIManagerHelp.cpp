@@ -1,8 +1,8 @@
 // Opening and closing the help window, the settings panel's help button and the web pages.
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/scene.h"
+#include "platform/core/app_env.h"
+#include "platform/core/scene.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"

@@ -3,7 +3,7 @@
 
 #include "library/SettingsPiece.h"
 #include "library/SettingsPlayer.h"
-#include "platform/app_env.h"
+#include "platform/core/app_env.h"
 #include "ui/shell/UIManager.h"
 
 void UIManager::SetLibraryFolders() {

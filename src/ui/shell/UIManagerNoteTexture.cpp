@@ -1,8 +1,8 @@
 // The note-texture layer's switch and its built-in player's events.
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/render/render.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"

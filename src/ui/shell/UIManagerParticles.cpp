@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
-#include "platform/effects.h"
-#include "platform/log.h"
-#include "platform/render_material.h"
-#include "platform/ui.h"
+#include "platform/render/effects.h"
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/ui/ui.h"
 #include "settings/Preferences.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/ModalWindowAlert.h"

@@ -5,8 +5,8 @@
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/devices/input.h"
+#include "platform/core/log.h"
 #include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"

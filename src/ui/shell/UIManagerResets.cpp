@@ -2,7 +2,7 @@
 // saved with the file that holds the category and shown at once. No undo step, no dispatcher.
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
+#include "platform/core/app_env.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

@@ -1,8 +1,8 @@
 // The saber's colour texture, and what the engine saber player's events record.
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render_texture.h"
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteColorMath.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/SceneSingleton.h"
 #include "library/SettingsPiece.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render_sprite.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/SettingsColor.h"

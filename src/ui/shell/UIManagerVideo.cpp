@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/render/render.h"
+#include "platform/media/video.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "ui/shell/VideoObject.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

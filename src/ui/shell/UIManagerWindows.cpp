@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"

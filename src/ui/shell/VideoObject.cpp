@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/app_env.h"
-#include "platform/input.h"
-#include "platform/render_scene.h"
+#include "platform/core/app_env.h"
+#include "platform/devices/input.h"
+#include "platform/render/scene.h"
 #include "ui/shell/UIManager.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/render_math.h"
-#include "platform/scene.h"
+#include "platform/render/math.h"
+#include "platform/core/scene.h"
 
 class VideoObject : public Component {
   public:

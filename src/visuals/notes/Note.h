@@ -4,7 +4,7 @@
 
 #include "midi/EventPtr.h"
 #include "midi/NoteOnEvent.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class SpriteRenderer;
 class MeshFilter;

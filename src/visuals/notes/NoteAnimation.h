@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "midi/NoteOnEvent.h"
-#include "platform/color.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/core/color.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 #include "visuals/notes/NoteOverlayColors.h"
 
 class Note;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "visuals/notes/NoteAnimation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "visuals/notes/NoteAnimation.h"
 

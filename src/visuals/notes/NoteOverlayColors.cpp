@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "visuals/notes/NoteColorMath.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/render.h"
+#include "platform/core/color.h"
+#include "platform/render/render.h"
 
 class SceneSingleton;
 

@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/video.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/NeighbourSeams.h"

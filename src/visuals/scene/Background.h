@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class VideoPlayer;
 class Material;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "visuals/scene/KeyboardAnimation.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class Material;
 class Sprite;

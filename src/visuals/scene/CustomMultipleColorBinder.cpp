@@ -1,6 +1,6 @@
 #include "visuals/scene/CustomMultipleColorBinder.h"
 
-#include "platform/render_texture.h"
+#include "platform/render/texture.h"
 #include "visuals/scene/CustomMultiplePositionBinder.h"
 
 bool CustomMultipleMapBinder::IsValid(const VisualEffect& effect) const {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/effects.h"
-#include "platform/render_math.h"
+#include "platform/core/color.h"
+#include "platform/render/effects.h"
+#include "platform/render/math.h"
 
 class Texture;
 

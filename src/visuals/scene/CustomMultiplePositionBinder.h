@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 #include "visuals/scene/CustomMultipleColorBinder.h"
 
 class CustomMultiplePositionBinder : public CustomMultipleMapBinder {

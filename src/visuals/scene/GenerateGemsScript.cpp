@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/particles.h"
-#include "platform/render_scene.h"
-#include "platform/time.h"
+#include "platform/render/particles.h"
+#include "platform/render/scene.h"
+#include "platform/core/time.h"
 
 void GenerateGemsScript::RandomRotation(GameObject* gem) {
     // The shared generator, as emission last left it.

@@ -2,7 +2,7 @@
 // Two decorations for scene objects: a grid of spinning gems cloned from one gem, and an object
 // that turns about its view axis while it floats up and down.
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class GenerateGemsScript : public Component {
   public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 void KeyboardAnimation::Awake() {
     TakeSingleton(Instance, this);

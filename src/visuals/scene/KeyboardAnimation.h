@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/render_material.h"
-#include "platform/scene.h"
+#include "platform/core/color.h"
+#include "platform/render/material.h"
+#include "platform/core/scene.h"
 #include "app/KeyLabelMode.h"
 #include "visuals/notes/NoteSpelling.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "playback/MIDIControl.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/render_texture.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/render/texture.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteSpelling.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
-#include "platform/time.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/KeyboardLightHolders.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"

@@ -10,12 +10,12 @@
 #include <iterator>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/render_post.h"
-#include "platform/time.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/render/post.h"
+#include "platform/core/time.h"
+#include "platform/media/video.h"
+#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

@@ -1,6 +1,6 @@
 // The keyboard's scene objects, made by the start-up routine in place of a scene file.
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/KeyboardLightHolders.h"
 

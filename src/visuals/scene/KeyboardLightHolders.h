@@ -2,8 +2,8 @@
 // The parts of a key's light effects: the glow holder, the ray holder and the volumetric beam that
 // draws a key light's glow.
 
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 class VolumetricLightBeam;
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/color.h"
-#include "platform/render_math.h"
+#include "platform/core/color.h"
+#include "platform/render/math.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 

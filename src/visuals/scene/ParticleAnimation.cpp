@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/effects.h"
-#include "platform/particles.h"
-#include "platform/render.h"
-#include "platform/time.h"
+#include "platform/render/effects.h"
+#include "platform/render/particles.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"

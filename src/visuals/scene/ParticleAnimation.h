@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/render_math.h"
-#include "platform/scene.h"
+#include "platform/core/color.h"
+#include "platform/render/math.h"
+#include "platform/core/scene.h"
 
 class SceneSingleton;
 class MIDIControl;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
-#include "platform/effects.h"
-#include "platform/particles.h"
+#include "platform/render/effects.h"
+#include "platform/render/particles.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"

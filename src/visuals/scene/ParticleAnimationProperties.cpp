@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/SceneSingleton.h"
-#include "platform/effects.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/render.h"
+#include "platform/render/effects.h"
+#include "platform/core/log.h"
+#include "platform/render/particles.h"
+#include "platform/render/render.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteColorMath.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
-#include "platform/render.h"
-#include "platform/video.h"
+#include "platform/render/render.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/shell/UIManager.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "panels_fixture.h"
-#include "platform/render_sprite.h"
+#include "platform/render/sprite.h"
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/devices/input.h"
+#include "platform/ui/ui.h"
 #include "settings/settings_scene.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/render_test_context.h"
-#include "platform/ui_draw.h"
+#include "platform/ui/draw.h"
 #include "shell_fixture.h"
 #include "ui/shell/ModalWindowAlert.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/render_test_context.h"
-#include "platform/render_texture.h"
+#include "platform/render/texture.h"
 #include "shell_fixture.h"
 #include "ui/shell/TonelumeCellView.h"
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "platform/input.h"
+#include "platform/devices/input.h"
 #include "playback/midicontrol_scene.h"
 
 using namespace hubtest;

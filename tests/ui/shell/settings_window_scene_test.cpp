@@ -9,8 +9,8 @@
 
 #include "app/BuildScene.h"
 #include "app/startup_fixture.h"
-#include "platform/render_assets.h"
-#include "platform/ui.h"
+#include "platform/render/assets.h"
+#include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/devices/input.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "ui/shell/UIManager.h"
 
 class ShellTest : public ::testing::Test {

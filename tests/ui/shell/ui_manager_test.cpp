@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render_scene.h"
-#include "platform/render_sprite.h"
-#include "platform/render_texture.h"
+#include "platform/render/scene.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "shell_fixture.h"
 #include "ui/shell/PointerOverUI.h"
 #include "ui/shell/ScrollRectNoDrag.h"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "keyboard_scene.h"
-#include "platform/image.h"
-#include "platform/video.h"
+#include "platform/core/image.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 

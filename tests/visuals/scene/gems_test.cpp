@@ -4,8 +4,8 @@
 #include <set>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "visuals/scene/GenerateGemsScript.h"
 
 namespace {

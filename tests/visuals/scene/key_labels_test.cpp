@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "playback/noteroad_scene.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"

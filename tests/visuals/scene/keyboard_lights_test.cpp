@@ -4,7 +4,7 @@
 #include <string>
 
 #include "keyboard_scene.h"
-#include "platform/image.h"
+#include "platform/core/image.h"
 
 namespace {
 

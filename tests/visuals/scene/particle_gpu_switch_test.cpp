@@ -1,9 +1,9 @@
 // Switching between CPU and GPU particles, and the binders that hand the GPU graph its lists.
 
 #include "particle_scene.h"
-#include "platform/input.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/devices/input.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/gl_suite.h"
 #include "ui/shell/SpecialAlert.h"
 #include "visuals/scene/CustomMultipleColorBinder.h"

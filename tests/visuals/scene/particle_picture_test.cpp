@@ -1,7 +1,7 @@
 // The particles as the camera sees them: light rises above a sounding key and nowhere else.
 
 #include "particle_scene.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "support/gl_suite.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "particle_scene.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "support/gl_suite.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneSingleton.h"
-#include "platform/effects.h"
-#include "platform/engine.h"
-#include "platform/particles.h"
-#include "platform/render_assets.h"
-#include "platform/time.h"
+#include "platform/render/effects.h"
+#include "platform/core/engine.h"
+#include "platform/render/particles.h"
+#include "platform/render/assets.h"
+#include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"

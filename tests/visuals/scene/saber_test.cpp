@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneSingleton.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
 #include "support/gl_suite.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteColorMath.h"

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"

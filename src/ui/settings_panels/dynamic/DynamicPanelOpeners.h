@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 #include "ui/shell/ScrollerRowData.h"
 

@@ -1,7 +1,7 @@
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"

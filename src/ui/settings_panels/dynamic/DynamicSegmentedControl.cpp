@@ -1,7 +1,7 @@
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/numbers.h"
+#include "platform/core/numbers.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/PanelSettingAccess.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"

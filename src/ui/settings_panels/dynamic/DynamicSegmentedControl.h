@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fields.h"
-#include "platform/ui.h"
+#include "platform/core/fields.h"
+#include "platform/ui/ui.h"
 
 class DynamicSettingsPanelClass;
 class SegmentedControl;

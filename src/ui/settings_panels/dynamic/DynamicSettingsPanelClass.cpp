@@ -1,7 +1,7 @@
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 
-#include "platform/numbers.h"
-#include "platform/render_sprite.h"
+#include "platform/core/numbers.h"
+#include "platform/render/sprite.h"
 #include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"

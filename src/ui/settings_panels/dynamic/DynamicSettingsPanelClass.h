@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 
 class DynamicUIGroupPanel;

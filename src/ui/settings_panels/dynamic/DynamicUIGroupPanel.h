@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 class DynamicSettingsPanelClass;
 

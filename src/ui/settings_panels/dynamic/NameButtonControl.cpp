@@ -1,7 +1,7 @@
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 
 #include "app/SceneSingleton.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"

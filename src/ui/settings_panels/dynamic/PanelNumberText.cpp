@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/numbers.h"
-#include "platform/ui_input_field.h"
+#include "platform/core/numbers.h"
+#include "platform/ui/input_field.h"
 
 std::string PanelNumberText::Format(double value, int decimals) {
     std::string text = Numbers::FormatFixed(Numbers::RoundHalfEven(value, decimals), decimals);

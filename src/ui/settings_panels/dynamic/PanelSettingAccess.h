@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 class SceneSingleton;
 

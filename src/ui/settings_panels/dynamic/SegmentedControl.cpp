@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/render_sprite.h"
-#include "platform/log.h"
+#include "platform/render/sprite.h"
+#include "platform/core/log.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 
 namespace {

@@ -1,0 +1,609 @@
+#include "platform/audio/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/audio/wav.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clips
+
+AudioClip::AudioClip(std::string name_, std::vector<float> data, int channels_, int frequency_)
+    : name(std::move(name_)),
+      samples(int(data.size() / size_t(channels_))),
+      channels(channels_),
+      frequency(frequency_),
+      length(float(double(data.size() / size_t(channels_)) / frequency_)),
+      data_(std::move(data)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int lengthSamples, int channels,
+                                             int frequency) {
+    if (lengthSamples < 0) throw AudioError("audio clip " + name + ": negative length");
+    if (channels <= 0) throw AudioError("audio clip " + name + ": no channels");
+    return Create(name, std::vector<float>(size_t(lengthSamples) * size_t(channels), 0.0f), channels,
+                  frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vector<float> interleaved,
+                                             int channels, int frequency) {
+    if (channels <= 0) throw AudioError("audio clip " + name + ": no channels");
+    if (frequency <= 0) throw AudioError("audio clip " + name + ": no sample rate");
+    if (interleaved.size() % size_t(channels) != 0)
+        throw AudioError("audio clip " + name + ": data is not whole frames");
+    if (interleaved.size() / size_t(channels) > size_t(INT32_MAX))
+        throw AudioError("audio clip " + name + ": too long");
+    return std::shared_ptr<AudioClip>(new AudioClip(name, std::move(interleaved), channels, frequency));
+}
+
+bool AudioClip::GetData(float* data, size_t count, int offsetSamples) const {
+    if (offsetSamples < 0 || offsetSamples > samples) return false;
+    std::lock_guard lock(mutex_);
+    const size_t start = size_t(offsetSamples) * size_t(channels);
+    const size_t n = std::min(count, data_.size() - start);
+    std::copy_n(data_.begin() + ptrdiff_t(start), n, data);
+    std::fill(data + n, data + count, 0.0f);
+    return true;
+}
+
+std::vector<float> AudioClip::GetData() const {
+    std::lock_guard lock(mutex_);
+    return data_;
+}
+
+bool AudioClip::SetData(const float* data, size_t count, int offsetSamples) {
+    if (offsetSamples < 0 || offsetSamples > samples) return false;
+    std::lock_guard lock(mutex_);
+    const size_t start = size_t(offsetSamples) * size_t(channels);
+    std::copy_n(data, std::min(count, data_.size() - start), data_.begin() + ptrdiff_t(start));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decoding audio files
+
+namespace {
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+struct FormatCloser {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct SwrFreer {
+    void operator()(SwrContext* c) const { swr_free(&c); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+
+const char* DemuxerFor(AudioType type) {
+    switch (type) {
+        case AudioType::AAC:
+            return "aac";
+        case AudioType::AIFF:
+            return "aiff";
+        case AudioType::MPEG:
+            return "mp3";
+        case AudioType::OGGVORBIS:
+            return "ogg";
+        case AudioType::WAV:
+            return "wav";
+        case AudioType::Unknown:
+            break;
+    }
+    return nullptr;
+}
+
+// Decodes every frame of the best audio stream into interleaved floats at the stream's own rate.
+class Decoder {
+  public:
+    Decoder(const std::string& path, AudioType type) : path_(path) {
+        const char* demuxer = DemuxerFor(type);
+        const AVInputFormat* format = demuxer ? av_find_input_format(demuxer) : nullptr;
+        AVFormatContext* raw = nullptr;
+        int r = avformat_open_input(&raw, path.c_str(), format, nullptr);
+        if (r < 0) Fail(AvError(r));
+        format_.reset(raw);
+        if ((r = avformat_find_stream_info(format_.get(), nullptr)) < 0) Fail(AvError(r));
+        const AVCodec* codec = nullptr;
+        stream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        if (stream_ < 0 || !codec) Fail("no audio stream");
+        codec_.reset(avcodec_alloc_context3(codec));
+        if (!codec_) Fail("out of memory");
+        avcodec_parameters_to_context(codec_.get(), format_->streams[stream_]->codecpar);
+        if ((r = avcodec_open2(codec_.get(), codec, nullptr)) < 0) Fail(AvError(r));
+    }
+
+    std::shared_ptr<AudioClip> Run() {
+        std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+        std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+        if (!packet || !frame) Fail("out of memory");
+        int r;
+        while ((r = av_read_frame(format_.get(), packet.get())) >= 0) {
+            if (packet->stream_index == stream_) {
+                // A damaged packet is skipped, as players do; the rest of the file still decodes.
+                if (avcodec_send_packet(codec_.get(), packet.get()) >= 0) Drain(frame.get());
+            }
+            av_packet_unref(packet.get());
+        }
+        if (r != AVERROR_EOF) Fail(AvError(r));
+        avcodec_send_packet(codec_.get(), nullptr);
+        Drain(frame.get());
+        if (swr_) Convert(nullptr, 0);  // what the resampler still holds
+        if (channels_ == 0 || out_.empty()) Fail("no audio samples");
+        const std::string name = std::filesystem::path(path_).stem().string();
+        return AudioClip::Create(name, std::move(out_), channels_, rate_);
+    }
+
+  private:
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw AudioError("cannot decode audio file " + path_ + ": " + why);
+    }
+
+    void Drain(AVFrame* frame) {
+        while (avcodec_receive_frame(codec_.get(), frame) >= 0) {
+            if (!swr_) Start(frame);
+            if (frame->sample_rate == rate_ && frame->ch_layout.nb_channels == channels_)
+                Convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            av_frame_unref(frame);
+        }
+    }
+
+    void Start(const AVFrame* frame) {
+        rate_ = frame->sample_rate;
+        channels_ = frame->ch_layout.nb_channels;
+        if (rate_ <= 0 || channels_ <= 0) Fail("stream has no sample format");
+        AVChannelLayout layout{};
+        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&layout, channels_);
+        else
+            av_channel_layout_copy(&layout, &frame->ch_layout);
+        SwrContext* raw = nullptr;
+        int r = swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLT, rate_, &layout,
+                                    AVSampleFormat(frame->format), rate_, 0, nullptr);
+        av_channel_layout_uninit(&layout);
+        if (r < 0 || !raw) Fail(AvError(r));
+        swr_.reset(raw);
+        if ((r = swr_init(swr_.get())) < 0) Fail(AvError(r));
+    }
+
+    void Convert(const uint8_t** in, int inFrames) {
+        const int room = swr_get_out_samples(swr_.get(), inFrames);
+        if (room <= 0) return;
+        const size_t old = out_.size();
+        out_.resize(old + size_t(room) * size_t(channels_));
+        uint8_t* dst = reinterpret_cast<uint8_t*>(out_.data() + old);
+        const int got = swr_convert(swr_.get(), &dst, room, in, inFrames);
+        out_.resize(old + size_t(std::max(got, 0)) * size_t(channels_));
+        if (got < 0) Fail(AvError(got));
+    }
+
+    std::string path_;
+    std::unique_ptr<AVFormatContext, FormatCloser> format_;
+    std::unique_ptr<AVCodecContext, CodecFreer> codec_;
+    std::unique_ptr<SwrContext, SwrFreer> swr_;
+    int stream_ = -1, rate_ = 0, channels_ = 0;
+    std::vector<float> out_;
+};
+
+std::string PathFromUri(const std::string& pathOrUri) {
+    const std::string scheme = "file://";
+    return pathOrUri.rfind(scheme, 0) == 0 ? pathOrUri.substr(scheme.size()) : pathOrUri;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> LoadAudioClip(const std::string& pathOrUri, AudioType type) {
+    const std::string path = PathFromUri(pathOrUri);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw AudioError("cannot decode audio file " + path + ": file not found");
+    return Decoder(path, type).Run();
+}
+
+AudioClipRequest::AudioClipRequest(std::string pathOrUri, AudioType type) {
+    worker_ = std::thread([this, uri = std::move(pathOrUri), type] {
+        try {
+            clip_ = LoadAudioClip(uri, type);
+        } catch (const std::exception& e) {
+            error_ = e.what();
+        }
+        done_.store(true, std::memory_order_release);
+    });
+}
+
+AudioClipRequest::~AudioClipRequest() {
+    if (worker_.joinable()) worker_.join();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reverb
+
+namespace {
+// Delay lengths in samples at 44.1 kHz; mutually prime so the echoes do not pile up.
+constexpr int kCombTuning[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+constexpr int kAllpassTuning[4] = {556, 441, 341, 225};
+constexpr int kStereoSpread = 23;
+constexpr float kInputGain = 0.015f;
+constexpr float kAllpassFeedback = 0.5f;
+// At level 1 the room sounds about 6 dB below the dry signal.
+constexpr float kWetGain = 0.5f;
+
+inline float Flush(float v) {
+    return std::fabs(v) < 1e-15f ? 0.0f : v;
+}
+}  // namespace
+
+AudioReverbFilter::AudioReverbFilter(int sampleRate) : sampleRate_(sampleRate) {
+    const double scale = sampleRate / 44100.0;
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 8; ++i)
+            combs_[c][i].line.assign(size_t(std::lround((kCombTuning[i] + c * kStereoSpread) * scale)), 0.0f);
+        for (int i = 0; i < 4; ++i)
+            allpasses_[c][i].line.assign(size_t(std::lround((kAllpassTuning[i] + c * kStereoSpread) * scale)),
+                                         0.0f);
+    }
+}
+
+void AudioReverbFilter::SetPreset(AudioReverbPreset preset) {
+    if (preset == AudioReverbPreset::ConcertHall) {
+        dry_.store(1.0f);
+        wet_.store(0.5f);
+        SetDecayTime(3.9f);
+        SetHFDamping(0.5f);
+    }
+    preset_.store(preset);
+}
+
+void AudioReverbFilter::SetDecayTime(float seconds) {
+    decay_.store(std::clamp(std::isfinite(seconds) ? seconds : 1.5f, 0.1f, 20.0f));
+}
+
+void AudioReverbFilter::SetHFDamping(float amount) {
+    damping_.store(std::clamp(std::isfinite(amount) ? amount : 0.5f, 0.0f, 1.0f));
+}
+
+void AudioReverbFilter::Configure() {
+    configuredDecay_ = decay_.load();
+    configuredDamping_ = damping_.load();
+    for (auto& channel : combs_)
+        for (auto& comb : channel)
+            // Each pass through a comb of length L loses L / (T × rate) × 60 dB.
+            comb.feedback = float(
+                std::pow(10.0, -3.0 * double(comb.line.size()) / (double(configuredDecay_) * sampleRate_)));
+}
+
+void AudioReverbFilter::Process(float* stereo, int frames) {
+    if (clearRequested_.exchange(false)) {
+        for (auto& channel : combs_)
+            for (auto& comb : channel) {
+                std::fill(comb.line.begin(), comb.line.end(), 0.0f);
+                comb.store = 0;
+            }
+        for (auto& channel : allpasses_)
+            for (auto& ap : channel) std::fill(ap.line.begin(), ap.line.end(), 0.0f);
+    }
+    if (!enabled_.load()) return;
+    if (decay_.load() != configuredDecay_ || damping_.load() != configuredDamping_) Configure();
+    const float dry = dry_.load(), wet = wet_.load() * kWetGain;
+    const float damp = configuredDamping_ * 0.4f, keep = 1.0f - damp;
+    for (int f = 0; f < frames; ++f) {
+        float* frame = stereo + 2 * f;
+        const float in = (frame[0] + frame[1]) * kInputGain;
+        for (int c = 0; c < 2; ++c) {
+            float acc = 0;
+            for (auto& comb : combs_[c]) {
+                const float y = comb.line[comb.pos];
+                comb.store = Flush(y * keep + comb.store * damp);
+                comb.line[comb.pos] = in + comb.store * comb.feedback;
+                if (++comb.pos == comb.line.size()) comb.pos = 0;
+                acc += y;
+            }
+            for (auto& ap : allpasses_[c]) {
+                const float b = ap.line[ap.pos];
+                ap.line[ap.pos] = Flush(acc + b * kAllpassFeedback);
+                if (++ap.pos == ap.line.size()) ap.pos = 0;
+                acc = b - acc;
+            }
+            frame[c] = frame[c] * dry + acc * wet;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sources
+
+AudioSource::AudioSource(AudioEngine& engine) : engine_(engine) {
+    std::lock_guard lock(engine_.mutex_);
+    engine_.sources_.push_back(this);
+}
+
+AudioSource::~AudioSource() {
+    std::lock_guard lock(engine_.mutex_);
+    std::erase(engine_.sources_, this);
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    std::lock_guard lock(engine_.mutex_);
+    clip_ = std::move(clip);
+    playing_ = paused_ = false;
+    position_ = 0;
+}
+
+std::shared_ptr<AudioClip> AudioSource::Clip() const {
+    std::lock_guard lock(engine_.mutex_);
+    return clip_;
+}
+
+void AudioSource::Play() {
+    std::lock_guard lock(engine_.mutex_);
+    if (playing_ || (clip_ && position_ >= clip_->samples)) position_ = 0;
+    playing_ = clip_ != nullptr;
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    std::lock_guard lock(engine_.mutex_);
+    if (playing_) paused_ = true;
+    playing_ = false;
+}
+
+void AudioSource::UnPause() {
+    std::lock_guard lock(engine_.mutex_);
+    if (paused_) playing_ = true;
+    paused_ = false;
+}
+
+void AudioSource::Stop() {
+    std::lock_guard lock(engine_.mutex_);
+    playing_ = paused_ = false;
+    position_ = 0;
+}
+
+bool AudioSource::IsPlaying() const {
+    std::lock_guard lock(engine_.mutex_);
+    return playing_;
+}
+
+float AudioSource::Time() const {
+    std::lock_guard lock(engine_.mutex_);
+    return clip_ ? float(position_ / clip_->frequency) : 0.0f;
+}
+
+void AudioSource::SetTime(float seconds) {
+    std::lock_guard lock(engine_.mutex_);
+    if (clip_ && std::isfinite(seconds))
+        position_ = std::clamp(double(seconds) * clip_->frequency, 0.0, double(clip_->samples));
+}
+
+int AudioSource::TimeSamples() const {
+    std::lock_guard lock(engine_.mutex_);
+    return int(position_);
+}
+
+void AudioSource::SetTimeSamples(int frames) {
+    std::lock_guard lock(engine_.mutex_);
+    if (clip_) position_ = std::clamp(double(frames), 0.0, double(clip_->samples));
+}
+
+float AudioSource::Volume() const {
+    std::lock_guard lock(engine_.mutex_);
+    return volume_;
+}
+
+void AudioSource::SetVolume(float volume) {
+    std::lock_guard lock(engine_.mutex_);
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
+float AudioSource::Pitch() const {
+    std::lock_guard lock(engine_.mutex_);
+    return pitch_;
+}
+
+void AudioSource::SetPitch(float pitch) {
+    std::lock_guard lock(engine_.mutex_);
+    pitch_ = std::isfinite(pitch) ? std::max(pitch, 0.0f) : 1.0f;
+}
+
+bool AudioSource::Loop() const {
+    std::lock_guard lock(engine_.mutex_);
+    return loop_;
+}
+
+void AudioSource::SetLoop(bool loop) {
+    std::lock_guard lock(engine_.mutex_);
+    loop_ = loop;
+}
+
+void AudioSource::MixLocked(float* mix, int frames, int outputRate) {
+    if (!clip_ || clip_->samples == 0) {
+        playing_ = false;
+        return;
+    }
+    const AudioClip& clip = *clip_;
+    std::lock_guard clipLock(clip.mutex_);
+    const float* d = clip.data_.data();
+    const int ch = clip.channels, n = clip.samples;
+    const double step = double(clip.frequency) / outputRate * pitch_;
+    for (int f = 0; f < frames; ++f) {
+        if (position_ >= n) {
+            if (!loop_) {
+                playing_ = false;
+                position_ = 0;
+                return;
+            }
+            position_ = std::fmod(position_, double(n));
+        }
+        const int i0 = int(position_);
+        const float t = float(position_ - i0);
+        const int i1 = i0 + 1 < n ? i0 + 1 : (loop_ ? 0 : i0);
+        const float* a = d + size_t(i0) * ch;
+        const float* b = d + size_t(i1) * ch;
+        const float left = a[0] + (b[0] - a[0]) * t;
+        const float right = ch > 1 ? a[1] + (b[1] - a[1]) * t : left;
+        mix[2 * f] += left * volume_;
+        mix[2 * f + 1] += right * volume_;
+        position_ += step;
+    }
+}
+
+void AudioListener::SetVolume(float volume) {
+    volume_.store(std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+AudioEngine::AudioEngine(int sampleRate) : sampleRate_(sampleRate) {
+    if (sampleRate <= 0) throw AudioError("audio engine needs a sample rate");
+}
+
+AudioEngine::~AudioEngine() {
+    CloseDevice();
+}
+
+void AudioEngine::OpenDevice(int bufferFrames) {
+    if (device_) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw AudioError(std::string("cannot start audio output: ") + SDL_GetError());
+    SDL_AudioSpec want{}, have{};
+    want.freq = sampleRate_;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = Uint16(std::clamp(bufferFrames, 64, 8192));
+    want.callback = &AudioEngine::DeviceCallback;
+    want.userdata = this;
+    // No format changes allowed: SDL converts for the hardware, the mix stays at our rate.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw AudioError("cannot open audio output: " + why);
+    }
+    device_ = id;
+    SDL_PauseAudioDevice(id, 0);
+}
+
+void AudioEngine::CloseDevice() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // returns once the callback has finished
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioEngine::DeviceCallback(void* userdata, uint8_t* stream, int len) {
+    auto* engine = static_cast<AudioEngine*>(userdata);
+    const int frames = len / int(sizeof(float) * kChannels);
+    if (engine->manualClock_.load()) {
+        std::memset(stream, 0, size_t(len));
+        return;
+    }
+    engine->Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void AudioEngine::Render(float* out, int frames) {
+    if (frames > 0) Mix(out, frames);
+}
+
+std::vector<float> AudioEngine::Render(int frames) {
+    std::vector<float> out(size_t(std::max(frames, 0)) * kChannels);
+    Render(out.data(), frames);
+    return out;
+}
+
+void AudioEngine::Mix(float* out, int frames) {
+    std::fill(out, out + size_t(frames) * kChannels, 0.0f);
+    std::lock_guard lock(mutex_);
+    for (AudioSource* source : sources_)
+        if (source->playing_) source->MixLocked(out, frames, sampleRate_);
+    for (AudioMixerInput* input : inputs_) input->MixInto(out, frames);
+    const float volume = listener_.Volume();
+    if (volume != 1.0f)
+        for (size_t i = 0; i < size_t(frames) * kChannels; ++i) out[i] *= volume;
+    for (auto& [id, tap] : taps_) tap(out, frames);
+    mixedFrames_.fetch_add(frames);
+}
+
+void AudioEngine::AddInput(AudioMixerInput* input) {
+    std::lock_guard lock(mutex_);
+    if (std::find(inputs_.begin(), inputs_.end(), input) == inputs_.end()) inputs_.push_back(input);
+}
+
+void AudioEngine::RemoveInput(AudioMixerInput* input) {
+    std::lock_guard lock(mutex_);
+    std::erase(inputs_, input);
+}
+
+int AudioEngine::AddTap(Tap tap) {
+    std::lock_guard lock(mutex_);
+    taps_.emplace_back(nextTapId_, std::move(tap));
+    return nextTapId_++;
+}
+
+void AudioEngine::RemoveTap(int id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(taps_, [id](const auto& t) { return t.first == id; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recorder
+
+AudioRecorder::AudioRecorder(AudioEngine& engine) : engine_(engine) {}
+
+AudioRecorder::~AudioRecorder() {
+    if (tapId_) engine_.RemoveTap(tapId_);
+}
+
+void AudioRecorder::StartRecording() {
+    if (tapId_) engine_.RemoveTap(tapId_);
+    {
+        std::lock_guard lock(mutex_);
+        samples_.clear();
+        samples_.reserve(size_t(engine_.OutputSampleRate()) * AudioEngine::kChannels * 10);
+    }
+    tapId_ = engine_.AddTap([this](const float* stereo, int frames) {
+        std::lock_guard lock(mutex_);
+        samples_.insert(samples_.end(), stereo, stereo + size_t(frames) * AudioEngine::kChannels);
+    });
+}
+
+bool AudioRecorder::IsRecording() const {
+    return tapId_ != 0;
+}
+
+std::shared_ptr<AudioClip> AudioRecorder::StopRecording(const std::string& wavPath) {
+    if (!tapId_) return nullptr;
+    engine_.RemoveTap(tapId_);  // after this the mixer no longer touches samples_
+    tapId_ = 0;
+    std::vector<float> recorded;
+    {
+        std::lock_guard lock(mutex_);
+        recorded.swap(samples_);
+    }
+    WriteWav16(wavPath, recorded.data(), recorded.size() / AudioEngine::kChannels, AudioEngine::kChannels,
+               engine_.OutputSampleRate());
+    return AudioClip::Create(std::filesystem::path(wavPath).stem().string(), std::move(recorded),
+                             AudioEngine::kChannels, engine_.OutputSampleRate());
+}

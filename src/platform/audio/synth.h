@@ -1,0 +1,115 @@
+#pragma once
+// The SoundFont 2 synthesiser. FluidSynth renders into the audio engine as one of its mixer
+// inputs (never through an audio driver of its own), so live play and offline rendering share
+// the engine's one mixing path. Its output passes through its own reverb filter.
+//
+// Threads: events, loading and settings come from the main thread; rendering happens on the
+// engine's mixing thread. FluidSynth's API is thread-safe; the rest is guarded in here.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+class SynthError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One MIDI event for the synthesiser.
+struct SynthEvent {
+    enum Command { NoteOff = 0x80, NoteOn = 0x90, ControlChange = 0xB0, ProgramChange = 0xC0 };
+    int command = NoteOn;
+    int channel = 0;      // 0..15
+    int note = 60;        // note on / off
+    int velocity = 0;     // note on; 0 acts as a note-off
+    int controller = 0;   // control change
+    int value = 0;        // controller value, or the program of a program change
+    int durationMs = -1;  // a note-on ends by itself after this long unless its note-off comes first
+};
+
+class SoundfontSynth : public AudioMixerInput {
+  public:
+    explicit SoundfontSynth(AudioEngine& engine);
+    ~SoundfontSynth() override;
+    SoundfontSynth(const SoundfontSynth&) = delete;
+    SoundfontSynth& operator=(const SoundfontSynth&) = delete;
+
+    // Loads the SoundFont at a path or "file://" URI into a fresh synthesiser and switches to it:
+    // sounding notes end and programs and controllers start anew. On failure the SoundFont in use
+    // stays. Blocks; throws SynthError naming the file and the cause.
+    void LoadSoundfont(const std::string& pathOrUri);
+    // The same load on a worker thread. Poll IsLoadingSoundfont from the main thread: the poll
+    // that finds the load finished switches to the new SoundFont (or records LoadError) and
+    // answers false. A newer request supersedes one still loading.
+    void StartLoadingSoundfont(const std::string& pathOrUri);
+    bool IsLoadingSoundfont();
+    bool IsLoaded() const { return !loadedPath_.empty(); }
+    const std::string& SoundfontPath() const { return loadedPath_; }
+    // The message of the last load that failed; "" once a load succeeds.
+    const std::string& LoadError() const { return loadError_; }
+
+    void PlayEvent(const SynthEvent& event);
+    void NoteOn(int channel, int note, int velocity, int durationMs = -1);
+    void NoteOff(int channel, int note);
+    void ControlChange(int channel, int controller, int value);
+    void Sustain(int channel, int value) { ControlChange(channel, 64, value); }
+    void ProgramChange(int channel, int program);
+    // Silences every voice and the reverb's tail at once; pedals go up, pending note ends drop.
+    void ClearAll();
+
+    void SetVolume(float gain);  // FluidSynth's gain, 0..10
+    float Volume() const { return gain_; }
+    // The output's reverb: dry and room levels (linear) and decay time in seconds.
+    void SetReverb(float dryLevel, float reverbLevel, float decayTime);
+    AudioReverbFilter& ReverbFilter() { return reverb_; }
+
+    int ActiveVoices() const;
+
+    void MixInto(float* mix, int frames) override;
+
+  private:
+    struct Instance;
+    struct PendingOff {
+        int64_t frame;
+        int channel, note;
+    };
+    struct LoadResult {
+        uint64_t serial = 0;
+        std::unique_ptr<Instance> instance;
+        std::string path, error;
+    };
+
+    static LoadResult Build(const std::string& pathOrUri, int sampleRate, uint64_t serial);
+    void Install(LoadResult result);
+    void LoaderLoop();
+    void DropPending(int channel, int note);
+
+    AudioEngine& engine_;
+    AudioReverbFilter reverb_;
+    float gain_ = 0.2f;
+    std::string loadedPath_, loadError_;
+
+    std::mutex renderMutex_;  // the instance in use against its swap; the scratch buffer
+    std::unique_ptr<Instance> instance_;
+    std::vector<float> scratch_;
+    std::atomic<int64_t> renderedFrames_{0};
+
+    std::mutex pendingMutex_;
+    std::vector<PendingOff> pending_;
+
+    std::mutex loadMutex_;
+    std::thread loader_;
+    bool loaderRunning_ = false;
+    uint64_t requestSerial_ = 0;  // every load, blocking or not; only the newest one is installed
+    uint64_t asyncSerial_ = 0;    // the newest request for the worker
+    uint64_t takenSerial_ = 0;    // the newest request the worker has taken up
+    std::string requestedPath_;
+    LoadResult finished_;
+};

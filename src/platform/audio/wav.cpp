@@ -1,0 +1,92 @@
+#include "platform/audio/wav.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace {
+
+constexpr size_t kBlockValues = 65536;
+
+void PutU32(std::vector<char>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+void PutU16(std::vector<char>& out, uint16_t v) {
+    out.push_back(char(v & 0xff));
+    out.push_back(char(v >> 8));
+}
+
+void PutTag(std::vector<char>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+}  // namespace
+
+void WriteWav16(const std::string& path, const float* interleaved, size_t frames, int channels,
+                int sampleRate) {
+    if (channels <= 0 || sampleRate <= 0) throw AudioError("WAV format impossible for " + path);
+    const uint64_t dataBytes = uint64_t(frames) * uint64_t(channels) * 2;
+    if (dataBytes > 0xffffffffull - 36) throw AudioError("recording too long for a WAV file: " + path);
+
+    std::vector<char> header;
+    PutTag(header, "RIFF");
+    PutU32(header, uint32_t(36 + dataBytes));
+    PutTag(header, "WAVE");
+    PutTag(header, "fmt ");
+    PutU32(header, 16);
+    PutU16(header, 1);  // PCM
+    PutU16(header, uint16_t(channels));
+    PutU32(header, uint32_t(sampleRate));
+    PutU32(header, uint32_t(sampleRate * channels * 2));
+    PutU16(header, uint16_t(channels * 2));
+    PutU16(header, 16);
+    PutTag(header, "data");
+    PutU32(header, uint32_t(dataBytes));
+
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path temp = target;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw AudioError("cannot write WAV file " + path);
+        out.write(header.data(), std::streamsize(header.size()));
+        // Converted a block at a time: a long recording is not held twice in memory.
+        std::vector<char> block;
+        const size_t count = frames * size_t(channels);
+        for (size_t i = 0; i < count && out; i += kBlockValues) {
+            block.clear();
+            for (size_t j = i; j < std::min(count, i + kBlockValues); ++j) {
+                const float v = std::isnan(interleaved[j]) ? 0.0f : std::clamp(interleaved[j], -1.0f, 1.0f);
+                PutU16(block, uint16_t(int16_t(std::lrint(v * 32767.0f))));
+            }
+            out.write(block.data(), std::streamsize(block.size()));
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw AudioError("cannot write WAV file " + path);
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        fs::remove(temp, ec);
+        throw AudioError("cannot write WAV file " + path + ": " + why);
+    }
+}
+
+void WriteWav16(const std::string& path, const AudioClip& clip) {
+    const std::vector<float> data = clip.GetData();
+    WriteWav16(path, data.data(), size_t(clip.samples), clip.channels, clip.frequency);
+}

@@ -1,0 +1,108 @@
+#include "platform/core/image.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+// The stb headers trip our warning set; they are not ours to fix.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* bytes = static_cast<uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+Image FromStb(unsigned char* data, int w, int h) {
+  if (!data) throw std::runtime_error(std::string("Could not decode image: ") + stbi_failure_reason());
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return img;
+}
+
+void WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  namespace fs = std::filesystem;
+  fs::path target(path);
+  fs::path tmp = target;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("Could not write " + path);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("Could not write " + path);
+  }
+  std::error_code ec;
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    throw std::runtime_error("Could not write " + path);
+  }
+}
+
+void CheckSize(const Image& img) {
+  if (img.Empty() || img.pixels.size() < static_cast<size_t>(img.width) * img.height * 4)
+    throw std::runtime_error("Image has no pixels to encode");
+}
+
+}  // namespace
+
+void Image::FlipVertically() {
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                     pixels.begin() + (height - 1 - y) * row);
+}
+
+Image Image::LoadFile(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw std::runtime_error("Could not open image " + path);
+  unsigned char* data = stbi_load_from_file(f, &w, &h, &n, 4);
+  std::fclose(f);
+  return FromStb(data, w, h);
+}
+
+Image Image::LoadMemory(const void* data, size_t size) {
+  int w = 0, h = 0, n = 0;
+  if (size > static_cast<size_t>(INT32_MAX)) throw std::runtime_error("Image data too large");
+  unsigned char* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
+                                            static_cast<int>(size), &w, &h, &n, 4);
+  return FromStb(px, w, h);
+}
+
+std::vector<uint8_t> Image::EncodePNG() const {
+  CheckSize(*this);
+  std::vector<uint8_t> out;
+  if (!stbi_write_png_to_func(AppendBytes, &out, width, height, 4, pixels.data(), width * 4))
+    throw std::runtime_error("PNG encoding failed");
+  return out;
+}
+
+std::vector<uint8_t> Image::EncodeJPG(int quality) const {
+  CheckSize(*this);
+  std::vector<uint8_t> out;
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, width, height, 4, pixels.data(),
+                              std::clamp(quality, 1, 100)))
+    throw std::runtime_error("JPG encoding failed");
+  return out;
+}
+
+void Image::SavePNG(const std::string& path) const { WriteAtomically(path, EncodePNG()); }
+void Image::SaveJPG(const std::string& path, int quality) const {
+  WriteAtomically(path, EncodeJPG(quality));
+}

@@ -1,0 +1,411 @@
+#include "platform/devices/dialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/log.h"
+#include "platform/core/main_queue.h"
+#include "platform/ui/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DialogState {
+    std::mutex mutex;
+    template <class H>
+    using Keyed = std::vector<std::pair<std::string, H>>;
+    Keyed<FileDialogs::OpenFilesCompleted> openFiles;
+    Keyed<FileDialogs::SaveFileCompleted> saveFile;
+    Keyed<FileDialogs::OpenFoldersCompleted> openFolders;
+    FileDialogs::Presenter presenter;
+    bool permission = true;
+    std::vector<std::string> lastShared;
+};
+
+DialogState& State() {
+    static DialogState state;
+    return state;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Lower(x) == Lower(y);
+           });
+}
+
+bool FiltersTake(const std::vector<FileDialogFilter>& filters, const fs::path& file) {
+    if (filters.empty()) return true;
+    std::string extension = file.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    for (const FileDialogFilter& filter : filters)
+        for (const std::string& wanted : filter.extensions)
+            if (wanted == "*" || SameIgnoringCase(wanted, extension)) return true;
+    return false;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return "/";
+}
+
+// The in-app dialog: a window on a canvas of its own, above everything else, holding the folder
+// shown, its entries as buttons, a name field for saving, and Up, Cancel and the confirm button.
+class FileDialogWindow : public Component {
+  public:
+    FileDialogRequest request;
+    FileDialogs::Done done;
+    std::string folder;
+    Handle<Label> folderLabel;
+    Handle<RectTransform> content;
+    Handle<InputField> nameField;
+    std::string chosen;  // the file picked in the list (open dialogs)
+
+    void Show(const std::string& path) {
+        std::error_code ec;
+        folder = fs::weakly_canonical(path, ec).string();
+        if (ec || !fs::is_directory(folder, ec)) folder = HomeFolder();
+        chosen.clear();
+        if (folderLabel) folderLabel->SetText(folder);
+        if (!content) return;
+        Transform* list = content->gameObject()->transform();
+        for (Transform* child : std::vector<Transform*>(list->children())) DestroyImmediate(child->gameObject());
+        const bool foldersOnly = request.kind == FileDialogKind::OpenFolder;
+        for (const FileDialogs::Entry& entry : FileDialogs::List(folder, request.filters, foldersOnly)) {
+            ButtonParts b = BuildButton(list, entry.name, entry.folder ? entry.name + "/" : entry.name);
+            b.go->AddComponent<LayoutElement>()->preferredHeightValue = 26;
+            Handle<FileDialogWindow> self(this);
+            const std::string target = (fs::path(folder) / entry.name).string();
+            const bool isFolder = entry.folder;
+            const std::string name = entry.name;
+            b.button->onClick.AddListener([self, target, isFolder, name] {
+                if (!self) return;
+                if (isFolder) {
+                    self->Show(target);
+                } else if (self->request.kind == FileDialogKind::SaveFile) {
+                    if (self->nameField) self->nameField->SetText(name);
+                } else {
+                    self->chosen = target;
+                    if (self->folderLabel) self->folderLabel->SetText(target);
+                }
+            });
+        }
+    }
+    void Up() { Show(fs::path(folder).parent_path().string()); }
+    void Confirm() {
+        std::vector<std::string> paths;
+        switch (request.kind) {
+            case FileDialogKind::OpenFile:
+                if (chosen.empty()) return;  // nothing picked yet
+                paths.push_back(chosen);
+                break;
+            case FileDialogKind::OpenFolder:
+                paths.push_back(folder);
+                break;
+            case FileDialogKind::SaveFile: {
+                const std::string typed = nameField ? nameField->text() : "";
+                if (typed.empty() || typed.find('/') != std::string::npos || typed == "." || typed == "..") return;
+                paths.push_back(FileDialogs::SavePath(folder, typed, request.extension));
+                break;
+            }
+        }
+        Finish(std::move(paths));
+    }
+    void Finish(std::vector<std::string> paths) {
+        FileDialogs::Done finish = std::move(done);
+        done = nullptr;
+        if (GameObject* canvas = gameObject()->transform()->parent() ? gameObject()->transform()->parent()->gameObject()
+                                                                     : gameObject())
+            Destroy(canvas);
+        if (finish) finish(std::move(paths));
+    }
+};
+
+void OpenWindow(const FileDialogRequest& request, FileDialogs::Done done) {
+    Handle<GameObject> canvas = CreateCanvas("FileDialogCanvas", 1000);
+    WindowParts w = BuildWindow(canvas->transform(), "File Dialog", {640, 480});
+    auto column = w.go->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 6;
+    column->padding = {16, 16, 14, 14};
+    column->childForceExpandHeight = false;
+    auto window = w.go->AddComponent<FileDialogWindow>();
+    window->request = request;
+    window->done = std::move(done);
+
+    auto sized = [](GameObject* go, float height, float flexible = -1) {
+        auto e = go->AddComponent<LayoutElement>();
+        e->preferredHeightValue = height;
+        e->flexibleHeightValue = flexible;
+    };
+    Handle<Label> title = BuildLabel(w.go->transform(), "Title", request.title, UITheme::titleSize, TextAnchor::MiddleCenter);
+    title->bold = true;
+    sized(title->gameObject(), 28);
+    window->folderLabel = BuildLabel(w.go->transform(), "Folder", "", UITheme::fontSize);
+    sized(window->folderLabel->gameObject(), 22);
+
+    ScrollViewParts list = BuildScrollView(w.go->transform(), "Entries");
+    sized(list.go.Get(), 240, 1);
+    auto entries = list.content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    entries->spacing = 2;
+    entries->childForceExpandHeight = false;
+    list.content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    window->content = list.content;
+
+    if (request.kind == FileDialogKind::SaveFile) {
+        InputFieldParts name = BuildInputField(w.go->transform(), "Name", "File name");
+        sized(name.go.Get(), 30);
+        name.field->SetTextWithoutNotify(request.defaultName.empty() || request.extension.empty()
+                                             ? request.defaultName
+                                             : request.defaultName + "." + request.extension);
+        window->nameField = name.field;
+    }
+
+    Handle<GameObject> row = CreateUIObject("Buttons", w.go->transform());
+    sized(row.Get(), 34);
+    auto h = row->AddComponent<HorizontalLayoutGroup>();
+    h->spacing = 10;
+    h->childForceExpandHeight = false;
+    h->childControlHeight = false;
+    Handle<FileDialogWindow> self = window;
+    BuildButton(row->transform(), "Up", "Up").button->onClick.AddListener([self] {
+        if (self) self->Up();
+    });
+    BuildButton(row->transform(), "Cancel", "Cancel").button->onClick.AddListener([self] {
+        if (self) self->Finish({});
+    });
+    const char* confirm = request.kind == FileDialogKind::SaveFile ? "Save" : request.kind == FileDialogKind::OpenFolder ? "Choose" : "Open";
+    BuildButton(row->transform(), "Confirm", confirm).button->onClick.AddListener([self] {
+        if (self) self->Confirm();
+    });
+    window->Show(request.directory.empty() ? HomeFolder() : request.directory);
+}
+
+void Present(const FileDialogRequest& request, FileDialogs::Done done) {
+    FileDialogs::Presenter presenter;
+    {
+        std::lock_guard lock(State().mutex);
+        presenter = State().presenter;
+    }
+    if (presenter) {
+        presenter(request, std::move(done));
+        return;
+    }
+    try {
+        OpenWindow(request, std::move(done));
+    } catch (const std::exception& e) {
+        Log("File dialog could not open - ", e.what());
+    }
+}
+
+template <class Handler>
+std::vector<Handler> Copy(const std::vector<std::pair<std::string, Handler>>& keyed) {
+    std::lock_guard lock(State().mutex);
+    std::vector<Handler> handlers;
+    for (const auto& entry : keyed) handlers.push_back(entry.second);
+    return handlers;
+}
+
+template <class Handler>
+void Subscribe(std::vector<std::pair<std::string, Handler>>& keyed, const std::string& key, Handler handler) {
+    std::lock_guard lock(State().mutex);
+    for (auto& entry : keyed)
+        if (entry.first == key) {
+            entry.second = std::move(handler);
+            return;
+        }
+    keyed.emplace_back(key, std::move(handler));
+}
+
+}  // namespace
+
+void FileDialogs::SubscribeOpenFilesCompleted(const std::string& key, OpenFilesCompleted handler) {
+    Subscribe(State().openFiles, key, std::move(handler));
+}
+void FileDialogs::SubscribeSaveFileCompleted(const std::string& key, SaveFileCompleted handler) {
+    Subscribe(State().saveFile, key, std::move(handler));
+}
+void FileDialogs::SubscribeOpenFoldersCompleted(const std::string& key, OpenFoldersCompleted handler) {
+    Subscribe(State().openFolders, key, std::move(handler));
+}
+
+void FileDialogs::OpenFilePanelAsync(const std::string& title, const std::string& directory,
+                                     const std::vector<FileDialogFilter>& filters, bool multiselect) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::OpenFile;
+    request.title = title;
+    request.directory = directory;
+    request.filters = filters;
+    request.multiselect = multiselect;
+    Present(request, [](std::vector<std::string> paths) {
+        const bool selected = !paths.empty();
+        const std::string single = selected ? paths.front() : "";
+        for (const auto& handler : Copy(State().openFiles)) handler(selected, single, paths);
+    });
+}
+
+void FileDialogs::OpenFolderPanelAsync(const std::string& title, const std::string& directory, bool multiselect) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::OpenFolder;
+    request.title = title;
+    request.directory = directory;
+    request.multiselect = multiselect;
+    Present(request, [](std::vector<std::string> paths) {
+        const bool selected = !paths.empty();
+        const std::string single = selected ? paths.front() : "";
+        for (const auto& handler : Copy(State().openFolders)) handler(selected, single, paths);
+    });
+}
+
+void FileDialogs::SaveFilePanelAsync(const std::string& title, const std::string& directory,
+                                     const std::string& defaultName, const std::string& extension) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::SaveFile;
+    request.title = title;
+    request.directory = directory;
+    request.defaultName = defaultName;
+    request.extension = extension;
+    Present(request, [](std::vector<std::string> paths) {
+        const bool selected = !paths.empty();
+        const std::string path = selected ? paths.front() : "";
+        for (const auto& handler : Copy(State().saveFile)) handler(selected, path);
+    });
+}
+
+void FileDialogs::SetPresenter(Presenter presenter) {
+    std::lock_guard lock(State().mutex);
+    State().presenter = std::move(presenter);
+}
+
+void FileDialogs::Reset() {
+    std::lock_guard lock(State().mutex);
+    State().openFiles.clear();
+    State().saveFile.clear();
+    State().openFolders.clear();
+    State().presenter = nullptr;
+}
+
+std::vector<FileDialogs::Entry> FileDialogs::List(const std::string& folder, const std::vector<FileDialogFilter>& filters,
+                                                  bool foldersOnly) {
+    std::vector<Entry> folders, files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code typeError;
+        if (it->is_directory(typeError))
+            folders.push_back({name, true});
+        else if (!foldersOnly && it->is_regular_file(typeError) && FiltersTake(filters, it->path()))
+            files.push_back({name, false});
+    }
+    auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    folders.insert(folders.end(), files.begin(), files.end());
+    return folders;
+}
+
+std::string FileDialogs::SavePath(const std::string& folder, const std::string& typedName, const std::string& extension) {
+    std::string name = typedName;
+    if (!extension.empty() && !SameIgnoringCase(fs::path(name).extension().string(), "." + extension))
+        name += "." + extension;
+    return (fs::path(folder) / name).string();
+}
+
+bool MobilePickers::HasPermission() {
+    std::lock_guard lock(State().mutex);
+    return State().permission;
+}
+
+void MobilePickers::RequestPermission() {
+    // Nothing asks the user here: the stand-in grants reading and writing files.
+    std::lock_guard lock(State().mutex);
+    State().permission = true;
+}
+
+void MobilePickers::SetPermission(bool granted) {
+    std::lock_guard lock(State().mutex);
+    State().permission = granted;
+}
+
+namespace {
+
+// Phone kits answer pickers on the main thread; the window may be answered from anywhere.
+void PickOne(FileDialogRequest request, MobilePickers::Picked done) {
+    Present(request, [done = std::move(done)](std::vector<std::string> paths) {
+        std::string path = paths.empty() ? "" : paths.front();
+        MainQueue::Post([done, path] {
+            if (done) done(path);
+        });
+    });
+}
+
+const std::vector<std::string> kImageExtensions = {"bmp", "exr", "gif", "hdr", "iff", "jpg", "jpeg",
+                                                   "pict", "png", "psd", "tga", "tif", "tiff"};
+const std::vector<std::string> kVideoExtensions = {"mp4", "mov", "webm", "avi", "mpg"};
+
+}  // namespace
+
+void MobilePickers::PickFile(const std::vector<std::string>& /*types*/, Picked done) {
+    FileDialogRequest request;
+    request.title = "Import File";
+    PickOne(request, std::move(done));
+}
+
+void MobilePickers::PickImage(const std::string& title, const std::string& /*mime*/, Picked done) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = {{"Images", kImageExtensions}};
+    PickOne(request, std::move(done));
+}
+
+void MobilePickers::PickVideo(const std::string& title, const std::string& /*mime*/, Picked done) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = {{"Videos", kVideoExtensions}};
+    PickOne(request, std::move(done));
+}
+
+void MobilePickers::PickImageOrVideo(const std::string& title, Picked done) {
+    FileDialogRequest request;
+    request.title = title;
+    std::vector<std::string> both = kImageExtensions;
+    both.insert(both.end(), kVideoExtensions.begin(), kVideoExtensions.end());
+    request.filters = {{"Images and Videos", both}};
+    PickOne(request, std::move(done));
+}
+
+void MobilePickers::Share(const std::vector<std::string>& files) {
+    {
+        std::lock_guard lock(State().mutex);
+        State().lastShared = files;
+    }
+    FileDialogRequest request;
+    request.kind = FileDialogKind::OpenFolder;
+    request.title = "Share";
+    Present(request, [files](std::vector<std::string> paths) {
+        if (paths.empty()) return;
+        for (const std::string& file : files) {
+            std::error_code ec;
+            const fs::path target = fs::path(paths.front()) / fs::path(file).filename();
+            if (fs::exists(target, ec)) continue;  // never over a file
+            fs::copy_file(file, target, ec);
+            if (ec) Log("Share - ", ec.message());
+        }
+    });
+}
+
+const std::vector<std::string>& MobilePickers::LastShared() {
+    return State().lastShared;
+}
+
+void MobilePickers::Reset() {
+    std::lock_guard lock(State().mutex);
+    State().permission = true;
+    State().lastShared.clear();
+}

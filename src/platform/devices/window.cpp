@@ -1,0 +1,301 @@
+#include "platform/devices/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+#include "platform/devices/input.h"
+#include "platform/render/texture.h"
+
+namespace {
+
+Window* gMain = nullptr;
+int gSdlUsers = 0;
+
+void AcquireSdl() {
+  if (gSdlUsers++ > 0) return;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    gSdlUsers = 0;
+    throw std::runtime_error(std::string("SDL video init failed: ") + SDL_GetError());
+  }
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+}
+
+void ReleaseSdl() {
+  if (--gSdlUsers > 0) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+KeyCode MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_LGUI: return KeyCode::LeftCommand;
+    case SDLK_RGUI: return KeyCode::RightCommand;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDLK_BACKSLASH: return KeyCode::Backslash;
+    case SDLK_SEMICOLON: return KeyCode::Semicolon;
+    case SDLK_QUOTE: return KeyCode::Quote;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    default: return KeyCode::None;
+  }
+}
+
+int MapButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return b - 1;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
+                                       bool hidden) {
+  return Open(title, width, height, hidden, true);
+}
+
+std::unique_ptr<Window> Window::CreateOffscreenContext(int width, int height) {
+  return Open("Tonelume offscreen", width, height, true, false);
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool hidden,
+                                     bool resizable) {
+  AcquireSdl();
+  std::unique_ptr<Window> w(new Window());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // Contexts share objects so a texture made under one window draws in another.
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, gMain ? 1 : 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
+  if (!sw) {
+    std::string err = SDL_GetError();
+    ReleaseSdl();
+    throw std::runtime_error("Could not create window: " + err);
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(sw);
+  if (!ctx) {
+    std::string err = SDL_GetError();
+    SDL_DestroyWindow(sw);
+    ReleaseSdl();
+    throw std::runtime_error("Could not create OpenGL 3.3 core context: " + err);
+  }
+  w->sdlWindow_ = sw;
+  w->glContext_ = ctx;
+  w->hidden_ = hidden;
+  SDL_GL_MakeCurrent(sw, ctx);
+  if (epoxy_gl_version() < 33) {
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(sw);
+    ReleaseSdl();
+    w->sdlWindow_ = w->glContext_ = nullptr;
+    throw std::runtime_error("OpenGL 3.3 is not available");
+  }
+  w->previousMain_ = gMain;
+  gMain = w.get();
+  Input::SetScreenHeight(w->Height());
+  return w;
+}
+
+Window* Window::Main() { return gMain; }
+
+Window::~Window() {
+  if (!sdlWindow_) return;
+  // The last context takes every GL object with it: caches let go of theirs first.
+  if (gMain == this && !previousMain_) ReleaseRenderContextObjects();
+  if (gMain == this) gMain = previousMain_;
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+  SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
+  if (gMain) gMain->MakeCurrent();
+  ReleaseSdl();
+}
+
+WindowEvents Window::PollEvents() {
+  WindowEvents out;
+  Input::BeginFrame();
+  Input::SetScreenHeight(Height());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.resized = true;
+          Input::SetScreenHeight(Height());
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Reset();
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          out.droppedFiles.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Input::InjectKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        Input::InjectText(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        Input::InjectMouseMove(static_cast<float>(e.motion.x),
+                               static_cast<float>(Height() - 1 - e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        Input::InjectMouseMove(static_cast<float>(e.button.x),
+                               static_cast<float>(Height() - 1 - e.button.y));
+        Input::InjectMouseButton(MapButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_MOUSEWHEEL: {
+        float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::InjectScroll(sign * e.wheel.preciseX, sign * e.wheel.preciseY);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (quitRequested_) out.quit = true;
+  if (out.quit) quitRequested_ = true;
+  return out;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_)); }
+
+bool Window::SetSwapInterval(int interval) {
+  MakeCurrent();
+  if (SDL_GL_SetSwapInterval(interval) == 0) return true;
+  // Adaptive sync is optional; fall back to plain vertical sync.
+  return interval == -1 && SDL_GL_SetSwapInterval(1) == 0;
+}
+
+int Window::GetSwapInterval() const { return SDL_GL_GetSwapInterval(); }
+
+void Window::MakeCurrent() {
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), static_cast<SDL_GLContext>(glContext_));
+}
+
+int Window::Width() const {
+  int w = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow_), &w, nullptr);
+  return w;
+}
+
+int Window::Height() const {
+  int h = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow_), nullptr, &h);
+  return h;
+}
+
+int Window::DrawableWidth() const {
+  int w = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(sdlWindow_), &w, nullptr);
+  return w;
+}
+
+int Window::DrawableHeight() const {
+  int h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(sdlWindow_), nullptr, &h);
+  return h;
+}
+
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(static_cast<SDL_Window*>(sdlWindow_), width, height);
+  Input::SetScreenHeight(Height());
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_),
+                          fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(static_cast<SDL_Window*>(sdlWindow_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(static_cast<SDL_Window*>(sdlWindow_), title.c_str());
+}
+
+ScreenInfo Window::GetScreen() {
+  ScreenInfo info;
+  int display = 0;
+  if (gMain) display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(gMain->sdlWindow_));
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+    info.width = mode.w;
+    info.height = mode.h;
+    info.refreshRate = mode.refresh_rate;
+  } else if (gMain) {
+    info.width = gMain->Width();
+    info.height = gMain->Height();
+  }
+  return info;
+}
+
+std::string Window::GLRenderer() const {
+  const GLubyte* s = glGetString(GL_RENDERER);
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+std::string Window::GLVersion() const {
+  const GLubyte* s = glGetString(GL_VERSION);
+  return s ? reinterpret_cast<const char*>(s) : "";
+}

@@ -1,0 +1,727 @@
+#include "platform/render/device.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/program.h"
+
+namespace {
+
+constexpr int kBatchFloats = 26;       // pos 3, normal 3, tangent 4, uv 2, uv2 2, colour 4, inst 8
+constexpr uint32_t kBatchMaxVertices = 1024;  // meshes up to this size join batches
+
+struct DeviceState {
+  GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
+  GLuint quadVao = 0, quadVbo = 0;
+  std::vector<float> vertexData;
+  std::vector<uint32_t> indexData;
+  RenderStats stats;
+  float time = 0;
+  std::shared_ptr<Texture> white;  // held here: a weakly cached texture would die mid-draw
+  // Cached GL state.
+  GLuint program = 0;
+  bool blend = false;
+  int src = -1, dst = -1;
+  int zWrite = -1, zTest = -1, cull = -1, colorWrite = -1;
+  int stencilComp = -1, stencilRef = -1, stencilPass = -1;
+};
+
+DeviceState& D() {
+  static DeviceState d;
+  static const bool registered = (OnRenderContextLost([] { GraphicsDevice::Shutdown(); }), true);
+  (void)registered;
+  return d;
+}
+
+GLenum GlBlend(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::DstColor: return GL_DST_COLOR;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+GLenum GlCompare(CompareFunction c) {
+  switch (c) {
+    case CompareFunction::Never: return GL_NEVER;
+    case CompareFunction::Less: return GL_LESS;
+    case CompareFunction::Equal: return GL_EQUAL;
+    case CompareFunction::LessEqual: return GL_LEQUAL;
+    case CompareFunction::Greater: return GL_GREATER;
+    case CompareFunction::NotEqual: return GL_NOTEQUAL;
+    case CompareFunction::GreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+void ResetStateCache() {
+  DeviceState& d = D();
+  d.program = 0;
+  d.blend = false;
+  d.src = d.dst = d.zWrite = d.zTest = d.cull = d.colorWrite = -1;
+  d.stencilComp = d.stencilRef = d.stencilPass = -1;
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glFrontFace(GL_CW);  // clockwise triangles face the camera, as the meshes are wound
+}
+
+void ApplyState(const RenderState& s) {
+  DeviceState& d = D();
+  if (s.blend != d.blend) {
+    s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    d.blend = s.blend;
+  }
+  if (s.blend && (static_cast<int>(s.srcBlend) != d.src || static_cast<int>(s.dstBlend) != d.dst)) {
+    // Alpha accumulates as coverage so render textures stay usable as sprites.
+    glBlendFuncSeparate(GlBlend(s.srcBlend), GlBlend(s.dstBlend), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.src = static_cast<int>(s.srcBlend);
+    d.dst = static_cast<int>(s.dstBlend);
+  }
+  if (static_cast<int>(s.zWrite) != d.zWrite) {
+    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    d.zWrite = s.zWrite;
+  }
+  if (static_cast<int>(s.zTest) != d.zTest) {
+    if (s.zTest == CompareFunction::Disabled || s.zTest == CompareFunction::Always) {
+      glDepthFunc(GL_ALWAYS);
+    } else {
+      glDepthFunc(GlCompare(s.zTest));
+    }
+    d.zTest = static_cast<int>(s.zTest);
+  }
+  if (static_cast<int>(s.cull) != d.cull) {
+    if (s.cull == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(s.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    d.cull = static_cast<int>(s.cull);
+  }
+  if (static_cast<int>(s.colorWrite) != d.colorWrite) {
+    GLboolean c = s.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(c, c, c, c);
+    d.colorWrite = s.colorWrite;
+  }
+  if (static_cast<int>(s.stencilComp) != d.stencilComp || s.stencilRef != d.stencilRef ||
+      static_cast<int>(s.stencilPass) != d.stencilPass) {
+    if (s.stencilComp == CompareFunction::Disabled && s.stencilPass == StencilOp::Keep) {
+      glDisable(GL_STENCIL_TEST);
+    } else {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GlCompare(s.stencilComp), s.stencilRef, 0xFF);
+      GLenum op = s.stencilPass == StencilOp::Replace ? GL_REPLACE
+                  : s.stencilPass == StencilOp::Zero  ? GL_ZERO
+                  : s.stencilPass == StencilOp::IncrementSaturate ? GL_INCR
+                                                                  : GL_KEEP;
+      glStencilOp(GL_KEEP, GL_KEEP, op);
+    }
+    d.stencilComp = static_cast<int>(s.stencilComp);
+    d.stencilRef = s.stencilRef;
+    d.stencilPass = static_cast<int>(s.stencilPass);
+  }
+}
+
+void EnsureBatchBuffers() {
+  DeviceState& d = D();
+  if (d.batchVao) return;
+  glGenVertexArrays(1, &d.batchVao);
+  glGenBuffers(1, &d.batchVbo);
+  glGenBuffers(1, &d.batchIbo);
+  glBindVertexArray(d.batchVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.batchVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.batchIbo);
+  const int sizes[] = {3, 3, 4, 2, 2, 4, 4, 4};
+  size_t off = 0;
+  for (int a = 0; a < 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kBatchFloats * sizeof(float),
+                          reinterpret_cast<void*>(off * sizeof(float)));
+    off += sizes[a];
+  }
+}
+
+const int kBaseColor = Shader::PropertyToID("_BaseColor");
+const int kColor = Shader::PropertyToID("_Color");
+const int kMainTex = Shader::PropertyToID("_MainTex");
+
+// Value of a property for one draw: block, then material, then globals.
+const ShaderValue* Resolve(int id, const PropertySheet* block, const Material& m) {
+  if (block)
+    if (const ShaderValue* v = block->Find(id)) return v;
+  if (const ShaderValue* v = m.properties().Find(id)) return v;
+  return Shader::Globals().Find(id);
+}
+
+Color BaseColor(const PropertySheet* block, const Material& m) {
+  const ShaderValue* v = Resolve(kBaseColor, block, m);
+  if (!v) v = Resolve(kColor, block, m);
+  return v ? Color(v->v.x, v->v.y, v->v.z, v->v.w) : Color(1, 1, 1, 1);
+}
+
+void InstanceValues(const PropertySheet* block, const Material& m, float out[8]) {
+  std::fill(out, out + 8, 0.0f);
+  const auto& ids = m.shader()->instancedProperties();
+  for (size_t i = 0; i < ids.size() && i < 8; ++i)
+    if (const ShaderValue* v = Resolve(ids[i], block, m)) out[i] = v->v.x;
+}
+
+bool PerVertexProperty(int id, const Material& m) {
+  if (id == kBaseColor || id == kColor) return true;
+  const auto& ids = m.shader()->instancedProperties();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Identity of the block values that reach uniforms; draws batch only when these agree.
+uint64_t BlockKey(const PropertySheet* block, const Material& m) {
+  if (!block) return 0;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
+  for (auto& [id, v] : block->values()) {
+    if (PerVertexProperty(id, m)) continue;
+    mix(static_cast<uint64_t>(id) + 1);
+    if (v.kind == ShaderValue::Kind::Texture) {
+      mix(reinterpret_cast<uintptr_t>(v.texture.get()));
+    } else if (v.kind == ShaderValue::Kind::Matrix) {
+      if (v.matrix) for (float f : v.matrix->m) { uint32_t b; std::memcpy(&b, &f, 4); mix(b); }
+    } else {
+      const float* f = &v.v.x;
+      for (int i = 0; i < 4; ++i) { uint32_t b; std::memcpy(&b, &f[i], 4); mix(b); }
+    }
+  }
+  return h;
+}
+
+bool SameUniformBlock(const DrawList::Item& a, const DrawList::Item& b);
+
+void UploadMatrix(int loc, const Matrix4x4& m) {
+  if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m);
+}
+
+void SetEngineUniforms(const ShaderProgram& p, const RenderView& v) {
+  Matrix4x4 vp = v.projection * v.view;
+  for (const UniformSlot& u : p.engineUniforms()) {
+    switch (u.engine) {
+      case EngineUniform::View: UploadMatrix(u.location, v.view); break;
+      case EngineUniform::Proj: UploadMatrix(u.location, v.projection); break;
+      case EngineUniform::ViewProj: UploadMatrix(u.location, vp); break;
+      case EngineUniform::CameraPos: glUniform3f(u.location, v.position.x, v.position.y, v.position.z); break;
+      case EngineUniform::Time: {
+        float t = D().time;
+        glUniform4f(u.location, t / 20, t, t * 2, t * 3);
+        break;
+      }
+      case EngineUniform::ScreenParams:
+        glUniform4f(u.location, static_cast<float>(v.width), static_cast<float>(v.height),
+                    1.0f / std::max(v.width, 1), 1.0f / std::max(v.height, 1));
+        break;
+      case EngineUniform::DirLightDir:
+      case EngineUniform::DirLightColor: {
+        float d[ViewLights::kMaxDirectional * 3] = {};
+        for (int i = 0; i < v.lights.directionalCount; ++i) {
+          const Color& c = v.lights.directionalColor[i];
+          Vector3 x = u.engine == EngineUniform::DirLightDir ? v.lights.directionalDir[i] : Vector3{c.r, c.g, c.b};
+          d[i * 3] = x.x, d[i * 3 + 1] = x.y, d[i * 3 + 2] = x.z;
+        }
+        glUniform3fv(u.location, std::min(u.arraySize, ViewLights::kMaxDirectional), d);
+        break;
+      }
+      case EngineUniform::Ambient:
+        glUniform3f(u.location, v.lights.ambient.r, v.lights.ambient.g, v.lights.ambient.b);
+        break;
+      case EngineUniform::PointLightCount:
+        glUniform1i(u.location, static_cast<int>(std::min<size_t>(v.lights.points.size(), ViewLights::kMaxPoint)));
+        break;
+      case EngineUniform::PointLightPos:
+      case EngineUniform::PointLightColor: {
+        float buf[ViewLights::kMaxPoint * 4] = {};
+        size_t n = std::min<size_t>({v.lights.points.size(), ViewLights::kMaxPoint, static_cast<size_t>(u.arraySize)});
+        for (size_t i = 0; i < n; ++i) {
+          const auto& pl = v.lights.points[i];
+          float* b = &buf[i * 4];
+          if (u.engine == EngineUniform::PointLightPos)
+            b[0] = pl.position.x, b[1] = pl.position.y, b[2] = pl.position.z, b[3] = pl.range;
+          else
+            b[0] = pl.color.r, b[1] = pl.color.g, b[2] = pl.color.b, b[3] = 1;
+        }
+        if (n) glUniform4fv(u.location, static_cast<GLsizei>(n), buf);
+        break;
+      }
+      case EngineUniform::ReflectionColor:
+        glUniform4f(u.location, v.lights.reflection.r, v.lights.reflection.g, v.lights.reflection.b,
+                    v.lights.reflection.a);
+        break;
+      default: break;
+    }
+  }
+}
+
+void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const PropertySheet* block,
+                         Texture* mainTexture) {
+  // Made before any unit is bound: making a texture binds it on the active unit.
+  if (!D().white) D().white = Texture::White();
+  for (const UniformSlot& u : p.uniforms()) {
+    if (u.textureUnit >= 0) {
+      Texture* t = nullptr;
+      if (u.propertyId == kMainTex && mainTexture) t = mainTexture;
+      if (!t)
+        if (const ShaderValue* v = Resolve(u.propertyId, block, m); v && v->texture) t = v->texture.get();
+      if (!t) t = D().white.get();
+      glActiveTexture(GL_TEXTURE0 + u.textureUnit);
+      glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->glId());
+      glUniform1i(u.location, u.textureUnit);
+      continue;
+    }
+    const ShaderValue* v = Resolve(u.propertyId, block, m);
+    Vector4 val;
+    if (v) {
+      val = v->v;
+    } else if (u.stOf >= 0) {
+      val = {1, 1, 0, 0};
+    } else if (u.texelSizeOf >= 0) {
+      Texture* t = nullptr;
+      if (u.texelSizeOf == kMainTex && mainTexture) t = mainTexture;
+      if (!t)
+        if (const ShaderValue* tv = Resolve(u.texelSizeOf, block, m); tv && tv->texture) t = tv->texture.get();
+      if (t) val = {1.0f / t->width(), 1.0f / t->height(), static_cast<float>(t->width()), static_cast<float>(t->height())};
+    }
+    switch (u.type) {
+      case GL_FLOAT: glUniform1f(u.location, val.x); break;
+      case GL_INT: case GL_BOOL: glUniform1i(u.location, static_cast<int>(val.x)); break;
+      case GL_FLOAT_VEC2: glUniform2f(u.location, val.x, val.y); break;
+      case GL_FLOAT_VEC3: glUniform3f(u.location, val.x, val.y, val.z); break;
+      case GL_FLOAT_VEC4: glUniform4f(u.location, val.x, val.y, val.z, val.w); break;
+      case GL_FLOAT_MAT4:
+        if (v && v->matrix) glUniformMatrix4fv(u.location, 1, GL_FALSE, v->matrix->m);
+        else UploadMatrix(u.location, Matrix4x4{});
+        break;
+      default: break;
+    }
+  }
+}
+
+bool SameUniformBlock(const DrawList::Item& a, const DrawList::Item& b) {
+  if (a.blockKey != b.blockKey) return false;
+  if (a.block == b.block) return true;
+  // Hash equal: confirm, ignoring per-vertex values.
+  auto filtered = [&](const PropertySheet* s) {
+    std::vector<const std::pair<int, ShaderValue>*> out;
+    if (s)
+      for (auto& e : s->values())
+        if (!PerVertexProperty(e.first, *a.material)) out.push_back(&e);
+    return out;
+  };
+  auto fa = filtered(a.block), fb = filtered(b.block);
+  if (fa.size() != fb.size()) return false;
+  for (size_t i = 0; i < fa.size(); ++i)
+    if (fa[i]->first != fb[i]->first || !(fa[i]->second == fb[i]->second)) return false;
+  return true;
+}
+
+bool Batchable(const DrawList::Item& it) {
+  return !it.mesh || static_cast<uint32_t>(it.mesh->vertexCount()) <= kBatchMaxVertices;
+}
+
+bool Compatible(const DrawList::Item& a, const DrawList::Item& b) {
+  return a.clip == b.clip && a.material == b.material && a.mainTexture == b.mainTexture && Batchable(a) &&
+         Batchable(b) && SameUniformBlock(a, b);
+}
+
+// Matrix for normals: inverse transpose of the upper 3×3.
+void NormalMatrix(const Matrix4x4& w, float out[9]) {
+  float a = w.m[0], b = w.m[4], c = w.m[8];
+  float d = w.m[1], e = w.m[5], f = w.m[9];
+  float g = w.m[2], h = w.m[6], i = w.m[10];
+  float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  if (std::fabs(det) < 1e-20f) det = 1;
+  float inv = 1.0f / det;
+  // Inverse transposed, column-major.
+  out[0] = (e * i - f * h) * inv, out[1] = (c * h - b * i) * inv, out[2] = (b * f - c * e) * inv;
+  out[3] = (f * g - d * i) * inv, out[4] = (a * i - c * g) * inv, out[5] = (c * d - a * f) * inv;
+  out[6] = (d * h - e * g) * inv, out[7] = (b * g - a * h) * inv, out[8] = (a * e - b * d) * inv;
+  // out currently holds the inverse in row-major order; as column-major that is its transpose.
+}
+
+}  // namespace
+
+// ---- DrawList
+
+void DrawList::SetClipRect(Rect pixels) {
+  clips_.push_back(pixels);
+  clip_ = static_cast<int>(clips_.size()) - 1;
+}
+
+void DrawList::Clear() {
+  items_.clear();
+  clips_.clear();
+  clip_ = -1;
+  vertices_.clear();
+  indices_.clear();
+  keepAlive_.clear();
+}
+
+void DrawList::AddMesh(Mesh* mesh, const Matrix4x4& world, Material* material,
+                       const PropertySheet* block, Color tint, int sortingOrder) {
+  if (!mesh || !material || mesh->triangles().empty()) return;
+  Item it;
+  it.material = material;
+  it.block = block;
+  it.mesh = mesh;
+  it.world = world;
+  it.tint = tint;
+  it.sortingOrder = sortingOrder;
+  it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
+  items_.push_back(it);
+}
+
+void DrawList::AddSprite(const Sprite* sprite, SpriteDrawMode mode, Vector2 size,
+                         const Matrix4x4& world, Material* material, const PropertySheet* block,
+                         Color tint, int sortingOrder, bool flipX, bool flipY) {
+  if (!sprite || !material || !sprite->texture()) return;
+  scratch_.clear();
+  Item it;
+  it.firstIndex = static_cast<uint32_t>(indices_.size());
+  it.firstVertex = static_cast<uint32_t>(vertices_.size());
+  std::vector<uint32_t> idx;
+  BuildSpriteGeometry(*sprite, mode, size, flipX, flipY, scratch_, idx);
+  for (const SpriteVertex& v : scratch_) vertices_.push_back({v.position, v.uv, Color(1, 1, 1, 1)});
+  for (uint32_t i : idx) indices_.push_back(i);  // relative to firstVertex
+  it.vertexCount = static_cast<uint32_t>(scratch_.size());
+  it.indexCount = static_cast<uint32_t>(idx.size());
+  it.material = material;
+  it.block = block;
+  it.mainTexture = sprite->texture().get();
+  // The texture lives until the list is drawn even when the sprite goes first.
+  if (keepAlive_.empty() || keepAlive_.back() != sprite->texture()) keepAlive_.push_back(sprite->texture());
+  it.world = world;
+  it.tint = tint;
+  it.sortingOrder = sortingOrder;
+  it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
+  items_.push_back(it);
+}
+
+void DrawList::AddGeometry(const std::vector<Vector3>& positions, const std::vector<Vector2>& uvs,
+                           const std::vector<Color>& colors, const std::vector<uint32_t>& indices,
+                           std::shared_ptr<Texture> texture, const Matrix4x4& world,
+                           Material* material, const PropertySheet* block, Color tint,
+                           int sortingOrder) {
+  if (!material || positions.empty() || indices.empty()) return;
+  Item it;
+  it.firstVertex = static_cast<uint32_t>(vertices_.size());
+  it.firstIndex = static_cast<uint32_t>(indices_.size());
+  for (size_t i = 0; i < positions.size(); ++i)
+    vertices_.push_back({positions[i], i < uvs.size() ? uvs[i] : Vector2{},
+                         i < colors.size() ? colors[i] : Color(1, 1, 1, 1)});
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  it.vertexCount = static_cast<uint32_t>(positions.size());
+  it.indexCount = static_cast<uint32_t>(indices.size());
+  it.material = material;
+  it.block = block;
+  it.mainTexture = texture.get();
+  if (texture) keepAlive_.push_back(std::move(texture));
+  it.world = world;
+  it.tint = tint;
+  it.sortingOrder = sortingOrder;
+  it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
+  items_.push_back(it);
+}
+
+// ---- GraphicsDevice
+
+RenderStats& GraphicsDevice::Stats() { return D().stats; }
+void GraphicsDevice::Finish() { glFinish(); }
+void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
+
+void GraphicsDevice::Shutdown() {
+  DeviceState& d = D();
+  if (RenderContextAlive()) {
+    if (d.batchVao) glDeleteVertexArrays(1, &d.batchVao);
+    if (d.batchVbo) glDeleteBuffers(1, &d.batchVbo);
+    if (d.batchIbo) glDeleteBuffers(1, &d.batchIbo);
+    if (d.quadVao) glDeleteVertexArrays(1, &d.quadVao);
+    if (d.quadVbo) glDeleteBuffers(1, &d.quadVbo);
+  }
+  d.batchVao = d.batchVbo = d.batchIbo = d.quadVao = d.quadVbo = 0;
+  d.white.reset();
+}
+
+void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);
+  if (target) {
+    width = target->width();
+    height = target->height();
+  }
+  glViewport(0, 0, width, height);
+}
+
+void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
+  DeviceState& d = D();
+  BindTarget(view.target, view.width, view.height);
+  const int vw = view.target ? view.target->width() : view.width;
+  const int vh = view.target ? view.target->height() : view.height;
+  ResetStateCache();
+  if (view.clearColor || view.clearDepth) {
+    GLbitfield bits = 0;
+    if (view.clearColor) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (view.clearDepth) {
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+  }
+  if (list.items_.empty()) return;
+
+  const Matrix4x4 vp = view.projection * view.view;
+  // Culling and sort keys.
+  std::vector<DrawList::Item*> order;
+  order.reserve(list.items_.size());
+  for (DrawList::Item& it : list.items_) {
+    Bounds local;
+    if (it.mesh) {
+      local = it.mesh->bounds();
+    } else {
+      Vector3 lo = list.vertices_[it.firstVertex].position, hi = lo;
+      for (uint32_t i = 0; i < it.vertexCount; ++i) {
+        Vector3 p = list.vertices_[it.firstVertex + i].position;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      }
+      local = Bounds::FromMinMax(lo, hi);
+    }
+    // Outside test on the eight corners in clip space.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    Matrix4x4 mvp = vp * it.world;
+    for (int c = 0; c < 8; ++c) {
+      Vector3 p{local.center.x + ((c & 1) ? local.extents.x : -local.extents.x),
+                local.center.y + ((c & 2) ? local.extents.y : -local.extents.y),
+                local.center.z + ((c & 4) ? local.extents.z : -local.extents.z)};
+      const float* m = mvp.m;
+      float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+      float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+      float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+      float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      outside[0] += x < -w, outside[1] += x > w, outside[2] += y < -w;
+      outside[3] += y > w, outside[4] += z < -w, outside[5] += z > w;
+    }
+    bool culled = false;
+    for (int k = 0; k < 6; ++k) culled |= outside[k] == 8;
+    if (culled) {
+      ++d.stats.renderersCulled;
+      continue;
+    }
+    it.queue = it.material->renderQueue();
+    Vector3 centre = it.world.MultiplyPoint(local.center);
+    it.depth = view.view.MultiplyPoint(centre).z;
+    it.blockKey = BlockKey(it.block, *it.material);
+    order.push_back(&it);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const DrawList::Item* a, const DrawList::Item* b) {
+    if (a->queue != b->queue) return a->queue < b->queue;
+    if (a->queue <= RenderQueue::GeometryLast) {
+      if (a->material != b->material) return a->material->id() < b->material->id();
+      if (a->mainTexture != b->mainTexture) return a->mainTexture < b->mainTexture;
+      return a->depth < b->depth;  // front to back
+    }
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->depth != b->depth) return a->depth > b->depth;  // back to front
+    return a->seq < b->seq;
+  });
+
+  EnsureBatchBuffers();
+  const Material* lastMaterial = nullptr;
+  const ShaderProgram* lastProgram = nullptr;
+  int currentClip = -1;
+  glDisable(GL_SCISSOR_TEST);
+  size_t i = 0;
+  while (i < order.size()) {
+    DrawList::Item& first = *order[i];
+    size_t j = i + 1;
+    while (j < order.size() && Compatible(first, *order[j])) ++j;
+    Material& mat = *first.material;
+    ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask());
+    if (&prog != lastProgram) {
+      glUseProgram(prog.id());
+      ++d.stats.shaderSwitches;
+      SetEngineUniforms(prog, view);
+      lastProgram = &prog;
+      lastMaterial = nullptr;
+    }
+    if (&mat != lastMaterial) ApplyState(mat.EffectiveState());
+    lastMaterial = &mat;
+    SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
+    if (first.clip != currentClip) {
+      if (first.clip < 0) {
+        glDisable(GL_SCISSOR_TEST);
+      } else {
+        const Rect& r = list.clips_[first.clip];
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.width))),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.height))));
+      }
+      currentClip = first.clip;
+    }
+    const int modelLoc = prog.Location(EngineUniform::Model);
+    const int normalLoc = prog.Location(EngineUniform::NormalMatrix);
+
+    const bool batched = Batchable(first) && (j - i > 1 || !first.mesh);
+    if (!batched) {
+      // One mesh with its own matrix.
+      Mesh& mesh = *first.mesh;
+      mesh.Bind();
+      UploadMatrix(modelLoc, first.world);
+      if (normalLoc >= 0) {
+        float nm[9];
+        NormalMatrix(first.world, nm);
+        glUniformMatrix3fv(normalLoc, 1, GL_FALSE, nm);
+      }
+      Color c = BaseColor(first.block, mat) * first.tint;
+      if (int tintLoc = prog.Location(EngineUniform::Tint); tintLoc >= 0)
+        glUniform4f(tintLoc, c.r, c.g, c.b, c.a);
+      float inst[8];
+      InstanceValues(first.block, mat, inst);
+      glVertexAttrib4fv(6, inst);
+      glVertexAttrib4fv(7, inst + 4);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles().size()), GL_UNSIGNED_INT, nullptr);
+      ++d.stats.drawCalls;
+      ++d.stats.renderersDrawn;
+      d.stats.vertices += mesh.vertexCount();
+      d.stats.triangles += static_cast<long long>(mesh.triangles().size() / 3);
+      i = j;
+      continue;
+    }
+
+    // A batch: geometry transformed to world space on the CPU, drawn once.
+    d.vertexData.clear();
+    d.indexData.clear();
+    for (size_t k = i; k < j; ++k) {
+      const DrawList::Item& it = *order[k];
+      const uint32_t base = static_cast<uint32_t>(d.vertexData.size() / kBatchFloats);
+      Color c = BaseColor(it.block, mat) * it.tint;
+      float inst[8];
+      InstanceValues(it.block, mat, inst);
+      float nm[9];
+      NormalMatrix(it.world, nm);
+      const float* w = it.world.m;
+      auto push = [&](Vector3 p, Vector3 n, Vector4 t, Vector2 uv, Vector2 uv2, Color vc) {
+        float x = w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12];
+        float y = w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13];
+        float z = w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14];
+        float nx = nm[0] * n.x + nm[3] * n.y + nm[6] * n.z;
+        float ny = nm[1] * n.x + nm[4] * n.y + nm[7] * n.z;
+        float nz = nm[2] * n.x + nm[5] * n.y + nm[8] * n.z;
+        float tx = w[0] * t.x + w[4] * t.y + w[8] * t.z;
+        float ty = w[1] * t.x + w[5] * t.y + w[9] * t.z;
+        float tz = w[2] * t.x + w[6] * t.y + w[10] * t.z;
+        float v[kBatchFloats] = {x, y, z, nx, ny, nz, tx, ty, tz, t.w, uv.x, uv.y, uv2.x, uv2.y,
+                                 vc.r * c.r, vc.g * c.g, vc.b * c.b, vc.a * c.a,
+                                 inst[0], inst[1], inst[2], inst[3], inst[4], inst[5], inst[6], inst[7]};
+        d.vertexData.insert(d.vertexData.end(), v, v + kBatchFloats);
+      };
+      if (it.mesh) {
+        const Mesh& m = *it.mesh;
+        const auto& vs = m.vertices();
+        for (size_t q = 0; q < vs.size(); ++q)
+          push(vs[q], q < m.normals().size() ? m.normals()[q] : Vector3{0, 0, -1},
+               q < m.tangents().size() ? m.tangents()[q] : Vector4{1, 0, 0, 1},
+               q < m.uv().size() ? m.uv()[q] : Vector2{}, q < m.uv2().size() ? m.uv2()[q] : Vector2{},
+               q < m.colors().size() ? m.colors()[q] : Color(1, 1, 1, 1));
+        for (uint32_t t : m.triangles()) d.indexData.push_back(base + t);
+        d.stats.triangles += static_cast<long long>(m.triangles().size() / 3);
+      } else {
+        for (uint32_t q = 0; q < it.vertexCount; ++q) {
+          const auto& iv = list.vertices_[it.firstVertex + q];
+          push(iv.position, {0, 0, -1}, {1, 0, 0, 1}, iv.uv, {}, iv.color);
+        }
+        for (uint32_t q = 0; q < it.indexCount; ++q) d.indexData.push_back(base + list.indices_[it.firstIndex + q]);
+        d.stats.triangles += it.indexCount / 3;
+      }
+      ++d.stats.renderersDrawn;
+    }
+    glBindVertexArray(d.batchVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.batchVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexData.size() * sizeof(float)),
+                 d.vertexData.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.batchIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexData.size() * 4),
+                 d.indexData.data(), GL_STREAM_DRAW);
+    UploadMatrix(modelLoc, Matrix4x4{});
+    if (normalLoc >= 0) {
+      const float id3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+      glUniformMatrix3fv(normalLoc, 1, GL_FALSE, id3);
+    }
+    if (int tintLoc = prog.Location(EngineUniform::Tint); tintLoc >= 0) glUniform4f(tintLoc, 1, 1, 1, 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexData.size()), GL_UNSIGNED_INT, nullptr);
+    ++d.stats.drawCalls;
+    if (j - i > 1) ++d.stats.batches;
+    d.stats.vertices += static_cast<long long>(d.vertexData.size() / kBatchFloats);
+    i = j;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* material, int width,
+                          int height) {
+  DeviceState& d = D();
+  BindTarget(target, width, height);
+  if (!d.quadVao) {
+    // A triangle covering the screen; uv from position.
+    const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    glGenVertexArrays(1, &d.quadVao);
+    glGenBuffers(1, &d.quadVbo);
+    glBindVertexArray(d.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  }
+  ResetStateCache();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  d.zWrite = 0;
+  d.cull = static_cast<int>(CullMode::Off);
+  RenderState st = material->EffectiveState();
+  st.zTest = CompareFunction::Disabled;
+  st.zWrite = false;
+  st.cull = CullMode::Off;
+  ApplyState(st);
+  ShaderProgram& prog = material->shader()->Variant(material->KeywordMask());
+  glUseProgram(prog.id());
+  RenderView v;
+  v.width = target ? target->width() : width;
+  v.height = target ? target->height() : height;
+  SetEngineUniforms(prog, v);
+  SetPropertyUniforms(prog, *material, nullptr, source);
+  glBindVertexArray(d.quadVao);
+  glVertexAttrib4f(5, 1, 1, 1, 1);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  ++d.stats.postPasses;
+}

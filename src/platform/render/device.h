@@ -1,0 +1,136 @@
+#pragma once
+// The drawing core without a scene graph: a list of draws for one view, sorted by render queue,
+// sorting order and depth, batched by material, texture and property values, and executed on the
+// current GL context. Scene cameras fill the same lists; tests may fill them directly.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/render/material.h"
+#include "platform/render/math.h"
+#include "platform/render/mesh.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+struct RenderStats {
+  int drawCalls = 0;          // glDraw* issued for scene geometry
+  int batches = 0;            // draws that carried more than one renderer
+  int renderersDrawn = 0;     // renderers that reached a draw
+  int renderersCulled = 0;    // renderers outside the view
+  int shaderSwitches = 0;
+  int postPasses = 0;         // full-screen passes (bloom, anti-aliasing, blits)
+  long long vertices = 0;
+  long long triangles = 0;
+  void Reset() { *this = RenderStats{}; }
+};
+
+// Lighting of one view: two directional lights, ambient, point lights and the reflection term.
+struct ViewLights {
+  static constexpr int kMaxDirectional = 2;
+  static constexpr int kMaxPoint = 16;
+  int directionalCount = 0;
+  Vector3 directionalDir[kMaxDirectional];  // direction the light travels, world space
+  Color directionalColor[kMaxDirectional];  // colour × intensity
+  Color ambient{0, 0, 0, 1};
+  struct Point {
+    Vector3 position;
+    float range = 10;
+    Color color;  // colour × intensity
+  };
+  std::vector<Point> points;
+  Color reflection{0, 0, 0, 0};  // environment colour standing in for a reflection probe
+};
+
+struct RenderView {
+  Matrix4x4 view;        // world to camera (camera looks down +z, y up)
+  Matrix4x4 projection;  // camera to clip (OpenGL conventions)
+  Vector3 position;
+  bool orthographic = true;
+  RenderTexture* target = nullptr;  // null: the default framebuffer
+  int width = 0, height = 0;        // viewport size in pixels
+  bool clearColor = true;
+  bool clearDepth = true;
+  Color background{0, 0, 0, 1};
+  ViewLights lights;
+};
+
+class DrawList {
+ public:
+  void Clear();
+  bool Empty() const { return items_.empty(); }
+  // Items added from now on draw only inside this rectangle of the target (pixels from the
+  // bottom-left), as scroll views clip their content; ClearClipRect ends it.
+  void SetClipRect(Rect pixels);
+  void ClearClipRect() { clip_ = -1; }
+  size_t size() const { return items_.size(); }
+
+  // A mesh with its world matrix. `block` may be null; it must outlive Execute.
+  void AddMesh(Mesh* mesh, const Matrix4x4& world, Material* material,
+               const PropertySheet* block = nullptr, Color tint = Color(1, 1, 1, 1),
+               int sortingOrder = 0);
+  // A sprite drawn simple or sliced to `size` (world units before the matrix).
+  void AddSprite(const Sprite* sprite, SpriteDrawMode mode, Vector2 size, const Matrix4x4& world,
+                 Material* material, const PropertySheet* block = nullptr,
+                 Color tint = Color(1, 1, 1, 1), int sortingOrder = 0, bool flipX = false,
+                 bool flipY = false);
+  // Free geometry (text quads, particles): local positions, uvs, colours; `texture` is the main
+  // texture ("_MainTex").
+  void AddGeometry(const std::vector<Vector3>& positions, const std::vector<Vector2>& uvs,
+                   const std::vector<Color>& colors, const std::vector<uint32_t>& indices,
+                   std::shared_ptr<Texture> texture, const Matrix4x4& world, Material* material,
+                   const PropertySheet* block = nullptr, Color tint = Color(1, 1, 1, 1),
+                   int sortingOrder = 0);
+
+ public:
+  // Renderer internal; public only so the device's helpers can name it.
+  struct Item {
+    Material* material = nullptr;
+    const PropertySheet* block = nullptr;
+    Texture* mainTexture = nullptr;  // overrides "_MainTex" (sprites, text)
+    Mesh* mesh = nullptr;            // or inline geometry below
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    Matrix4x4 world;
+    Color tint;
+    int sortingOrder = 0;
+    int queue = 0;
+    float depth = 0;
+    uint32_t seq = 0;
+    uint64_t blockKey = 0;
+    int clip = -1;  // index into clips_, -1 = none
+  };
+
+ private:
+  friend class GraphicsDevice;
+  struct InlineVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+  };
+  std::vector<Item> items_;
+  std::vector<InlineVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<std::shared_ptr<Texture>> keepAlive_;
+  std::vector<SpriteVertex> scratch_;
+  std::vector<Rect> clips_;
+  int clip_ = -1;
+};
+
+class GraphicsDevice {
+ public:
+  // Draws the list into the view's target: clears, sorts, batches, draws. Leaves the target bound.
+  static void Execute(const RenderView& view, DrawList& list);
+  // Binds a target (null: default framebuffer) and sets the viewport.
+  static void BindTarget(RenderTexture* target, int width, int height);
+  // A full-screen pass: `material` samples "_MainTex" = source into `target` (null: default
+  // framebuffer of the given size).
+  static void Blit(Texture* source, RenderTexture* target, Material* material, int width = 0,
+                   int height = 0);
+  // Waits until the GPU has finished every command issued so far.
+  static void Finish();
+  static RenderStats& Stats();
+  static void SetTime(float seconds);
+  // Frees the GL objects the device holds (before the context goes away).
+  static void Shutdown();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Post-processing of a camera's picture: bloom (threshold, intensity, scatter) and
+// anti-aliasing. FXAA stands in for every edge-smoothing mode a scene may ask for.
+
+#include "platform/core/color.h"
+#include "platform/render/texture.h"
+
+struct BloomSettings {
+  bool enabled = false;
+  float intensity = 0;     // 0 = no glow
+  float threshold = 0.9f;  // brightness where glow starts
+  float scatter = 0.7f;    // 0..1: how far the glow spreads
+};
+
+enum class AntialiasingMode { None, FXAA, SMAA };
+
+class PostProcess {
+ public:
+  // Reads `scene` (typically an RGBA16F render texture) and writes the result into `target`
+  // (null: the default framebuffer of width × height).
+  static void Apply(Texture& scene, RenderTexture* target, int width, int height,
+                    const BloomSettings& bloom, AntialiasingMode aa);
+  static void Copy(Texture& source, RenderTexture* target, int width = 0, int height = 0);
+  static void ReleaseTargets();
+};

@@ -1,0 +1,530 @@
+#include "platform/render/scene.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
+
+// ---- layers
+
+namespace {
+std::array<std::string, 32>& LayerNames() {
+  static std::array<std::string, 32> names = [] {
+    std::array<std::string, 32> n;
+    n[0] = "Default", n[1] = "TransparentFX", n[2] = "Ignore Raycast", n[4] = "Water", n[5] = "UI";
+    n[8] = "Keyboard", n[9] = "Notes", n[10] = "Particles", n[12] = "Letterbox", n[13] = "Saber";
+    n[14] = "Background";
+    return n;
+  }();
+  return names;
+}
+
+template <class T>
+void Register(std::vector<T*>& all, T* self) {
+  all.push_back(self);
+}
+template <class T>
+void Unregister(std::vector<T*>& all, T* self) {
+  all.erase(std::remove(all.begin(), all.end(), self), all.end());
+}
+
+// Every live component of a kind, in creation order.
+template <class T>
+std::vector<T*>& AllOf() {
+  static std::vector<T*> v;
+  return v;
+}
+std::vector<Renderer*>& Renderers() { return AllOf<Renderer>(); }
+std::vector<Light*>& Lights() { return AllOf<Light>(); }
+std::vector<ReflectionProbe*>& Probes() { return AllOf<ReflectionProbe>(); }
+std::vector<PostProcessVolume*>& Volumes() { return AllOf<PostProcessVolume>(); }
+std::vector<Camera*>& Cameras() { return AllOf<Camera>(); }
+
+bool Live(const Component* c) { return c->gameObject() && c->isActiveAndEnabled(); }
+}  // namespace
+
+int LayerMask::NameToLayer(const std::string& name) {
+  auto& n = LayerNames();
+  for (int i = 0; i < 32; ++i)
+    if (!name.empty() && n[i] == name) return i;
+  return -1;
+}
+std::string LayerMask::LayerToName(int layer) {
+  return layer >= 0 && layer < 32 ? LayerNames()[layer] : "";
+}
+int LayerMask::GetMask(std::initializer_list<const char*> names) {
+  int mask = 0;
+  for (const char* n : names)
+    if (int l = NameToLayer(n); l >= 0) mask |= 1 << l;
+  return mask;
+}
+void LayerMask::SetLayerName(int layer, const std::string& name) {
+  if (layer >= 0 && layer < 32) LayerNames()[layer] = name;
+}
+
+void SetLayerRecursively(GameObject* go, int layer) {
+  if (!go) return;
+  go->layer = layer;
+  for (Transform* c : go->transform()->children()) SetLayerRecursively(c->gameObject(), layer);
+}
+
+// ---- Renderer
+
+Renderer::Renderer() { Register(Renderers(), this); }
+Renderer::~Renderer() { Unregister(Renderers(), this); }
+const std::vector<Renderer*>& Renderer::All() { return Renderers(); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+  if (materials_.empty()) materials_.resize(1);
+  materials_[0] = std::move(m);
+  ownMaterial_ = false;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  if (materials_.empty() || !materials_[0]) return nullptr;
+  if (!ownMaterial_) {
+    materials_[0] = materials_[0]->Clone();
+    ownMaterial_ = true;
+  }
+  return materials_[0];
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+  materials_ = std::move(m);
+  ownMaterial_ = false;
+}
+
+std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+  if (!ownMaterial_) {
+    for (auto& m : materials_)
+      if (m) m = m->Clone();
+    ownMaterial_ = true;
+  }
+  return materials_;
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& block) const { block.properties() = block_; }
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block.properties(); }
+
+bool Renderer::VisibleTo(int cullingMask) const {
+  return Live(this) && (cullingMask & (1 << (gameObject()->layer & 31)));
+}
+
+void MeshRenderer::Submit(DrawList& list) {
+  auto filter = gameObject()->GetComponent<MeshFilter>();
+  if (!filter || !filter->sharedMesh) return;
+  Matrix4x4 world = transform()->localToWorldMatrix();
+  for (auto& m : materials_)
+    if (m) list.AddMesh(filter->sharedMesh.get(), world, m.get(), &block_, Color(1, 1, 1, 1), sortingOrder);
+}
+
+// ---- SpriteRenderer
+
+std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() {
+  static std::shared_ptr<Material> m;
+  static const bool registered = (OnRenderContextLost([] { m.reset(); }), true);
+  (void)registered;
+  if (!m) m = Material::TryLoad("Sprites-Default");
+  if (!m) {
+    m = Material::Create(Shader::Find("Tonelume/Sprite"));
+    m->name = "Sprites-Default";
+  }
+  return m;
+}
+
+SpriteRenderer::SpriteRenderer() { materials_.push_back(nullptr); }
+
+void SpriteRenderer::Submit(DrawList& list) {
+  if (!sprite) return;
+  if (!materials_[0]) materials_[0] = DefaultMaterial();
+  Matrix4x4 world = transform()->localToWorldMatrix();
+  for (auto& m : materials_)
+    if (m) list.AddSprite(sprite.get(), drawMode, size, world, m.get(), &block_, color, sortingOrder, flipX, flipY);
+}
+
+// ---- TextLabel
+
+std::shared_ptr<Material> TextLabel::DefaultMaterial() {
+  static std::shared_ptr<Material> m;
+  static const bool registered = (OnRenderContextLost([] { m.reset(); }), true);
+  (void)registered;
+  if (!m) {
+    m = Material::Create(Shader::Find("Tonelume/Text"));
+    m->name = "Text-Default";
+  }
+  return m;
+}
+
+TextLabel::TextLabel() { materials_.push_back(nullptr); }
+
+TextLayout TextLabel::Layout() const {
+  Font& font = Font::Get(bold ? FontStyle::Bold : fontStyle);
+  TextLayoutOptions o;
+  o.size = fontSize * 0.1f;
+  o.alignH = alignH;
+  o.alignV = alignV == TextAlignV::Baseline ? TextAlignV::Middle : alignV;
+  o.maxWidth = wrap ? rectSize.x : 0;
+  return LayoutText(font, text, o);
+}
+
+void TextLabel::Submit(DrawList& list) {
+  if (text.empty()) return;
+  if (!materials_[0]) materials_[0] = DefaultMaterial();
+  TextLayout layout = Layout();
+  if (layout.quads.empty()) return;
+  // The alignment point sits on the rectangle's edge or centre.
+  float ox = alignH == TextAlignH::Left ? -rectSize.x * 0.5f : alignH == TextAlignH::Right ? rectSize.x * 0.5f : 0;
+  float oy = alignV == TextAlignV::Top ? rectSize.y * 0.5f : alignV == TextAlignV::Bottom ? -rectSize.y * 0.5f : 0;
+  std::vector<Vector3> pos;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> idx;
+  for (const GlyphQuad& q : layout.quads) {
+    uint32_t b = static_cast<uint32_t>(pos.size());
+    float x0 = q.rect.x + ox, y0 = q.rect.y + oy, x1 = q.rect.xMax() + ox, y1 = q.rect.yMax() + oy;
+    pos.insert(pos.end(), {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
+    uv.insert(uv.end(), {{q.uv.x, q.uv.y}, {q.uv.xMax(), q.uv.y}, {q.uv.xMax(), q.uv.yMax()}, {q.uv.x, q.uv.yMax()}});
+    idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+  }
+  static const int faceId = Shader::PropertyToID("_FaceColor");
+  static const int outlineId = Shader::PropertyToID("_OutlineWidth");
+  static const int outlineColorId = Shader::PropertyToID("_OutlineColor");
+  drawBlock_ = block_;
+  if (!drawBlock_.Has(faceId)) drawBlock_.SetColor(faceId, color);
+  if (!drawBlock_.Has(outlineId)) drawBlock_.SetFloat(outlineId, outlineWidth);
+  if (!drawBlock_.Has(outlineColorId)) drawBlock_.SetColor(outlineColorId, outlineColor);
+  Font& font = Font::Get(bold ? FontStyle::Bold : fontStyle);
+  Matrix4x4 world = transform()->localToWorldMatrix();
+  for (auto& m : materials_)
+    if (m) list.AddGeometry(pos, uv, {}, idx, font.atlas(), world, m.get(), &drawBlock_, Color(1, 1, 1, 1), sortingOrder);
+}
+
+// ---- lights, probes, volumes
+
+Light::Light() { Register(Lights(), this); }
+Light::~Light() { Unregister(Lights(), this); }
+const std::vector<Light*>& Light::All() { return Lights(); }
+ReflectionProbe::ReflectionProbe() { Register(Probes(), this); }
+ReflectionProbe::~ReflectionProbe() { Unregister(Probes(), this); }
+const std::vector<ReflectionProbe*>& ReflectionProbe::All() { return Probes(); }
+PostProcessVolume::PostProcessVolume() { Register(Volumes(), this); }
+PostProcessVolume::~PostProcessVolume() { Unregister(Volumes(), this); }
+const std::vector<PostProcessVolume*>& PostProcessVolume::All() { return Volumes(); }
+
+// ---- Camera
+
+Camera::Camera() { Register(Cameras(), this); }
+Camera::~Camera() { Unregister(Cameras(), this); }
+const std::vector<Camera*>& Camera::All() { return Cameras(); }
+
+Camera* Camera::main() {
+  for (Camera* c : Cameras())
+    if (Live(c) && c->gameObject()->tag == "MainCamera") return c;
+  return nullptr;
+}
+
+int Camera::pixelWidth() const {
+  if (targetTexture) return targetTexture->width();
+  Window* w = Window::Main();
+  return w ? w->DrawableWidth() : 1;
+}
+int Camera::pixelHeight() const {
+  if (targetTexture) return targetTexture->height();
+  Window* w = Window::Main();
+  return w ? w->DrawableHeight() : 1;
+}
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(pixelHeight(), 1));
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  const Transform* t = transform();
+  Matrix4x4 cam = Matrix4x4::TRS(t->position(), t->rotation(), {1, 1, 1});
+  return Matrix4x4::Scale({1, 1, -1}) * cam.Inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const { return ProjectionFor(aspect()); }
+
+Matrix4x4 Camera::ProjectionFor(float a) const {
+  if (orthographic)
+    return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                            orthographicSize, nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  Vector3 cam = worldToCameraMatrix().MultiplyPoint(world);
+  Matrix4x4 p = projectionMatrix();
+  float x = p.m[0] * cam.x + p.m[4] * cam.y + p.m[8] * cam.z + p.m[12];
+  float y = p.m[1] * cam.x + p.m[5] * cam.y + p.m[9] * cam.z + p.m[13];
+  float w = p.m[3] * cam.x + p.m[7] * cam.y + p.m[11] * cam.z + p.m[15];
+  if (w == 0) w = 1;
+  return {(x / w) * 0.5f + 0.5f, (y / w) * 0.5f + 0.5f, -cam.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
+  float nx = vp.x * 2 - 1, ny = vp.y * 2 - 1;
+  Vector3 camPoint;
+  if (orthographic) {
+    float a = aspect();
+    camPoint = {nx * orthographicSize * a, ny * orthographicSize, -vp.z};
+  } else {
+    float h = std::tan(fieldOfView * 3.14159265358979f / 360.0f) * vp.z;
+    camPoint = {nx * h * aspect(), ny * h, -vp.z};
+  }
+  return worldToCameraMatrix().Inverse().MultiplyPoint(camPoint);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  Vector3 v = WorldToViewportPoint(world);
+  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+  return ViewportToWorldPoint({s.x / pixelWidth(), s.y / pixelHeight(), s.z});
+}
+
+Ray Camera::ScreenPointToRay(Vector3 s) const {
+  Vector3 a = ScreenToWorldPoint({s.x, s.y, nearClipPlane});
+  Vector3 b = ScreenToWorldPoint({s.x, s.y, nearClipPlane + 1});
+  return {a, (b - a).Normalized()};
+}
+
+BloomSettings Camera::EffectiveBloom() const {
+  BloomSettings b;
+  if (!postProcessing) return b;
+  for (PostProcessVolume* v : Volumes())
+    if (Live(v) && (volumeLayerMask & (1 << (v->gameObject()->layer & 31))) && v->profile)
+      b = *v->profile;
+  return b;
+}
+
+void Camera::FillView(RenderView& view, RenderTexture* target, int width, int height) const {
+  view.view = worldToCameraMatrix();
+  // The aspect follows the target actually drawn into.
+  view.projection = ProjectionFor(static_cast<float>(width) / std::max(height, 1));
+  view.position = transform()->position();
+  view.orthographic = orthographic;
+  view.target = target;
+  view.width = width;
+  view.height = height;
+  view.background = backgroundColor;
+  view.clearColor = clearFlags == CameraClearFlags::SolidColor;
+  view.clearDepth = clearFlags != CameraClearFlags::Nothing;
+  ViewLights& L = view.lights;
+  L.ambient = Color(0, 0, 0, 1);
+  for (Light* l : Lights()) {
+    if (!Live(l)) continue;
+    Color c = l->color * l->intensity;
+    if (l->type == LightType::Ambient) {
+      L.ambient = L.ambient + Color(c.r, c.g, c.b, 0);
+    } else if (l->type == LightType::Directional) {
+      if (L.directionalCount < ViewLights::kMaxDirectional) {
+        L.directionalDir[L.directionalCount] = l->transform()->rotation() * Vector3{0, 0, 1};
+        L.directionalColor[L.directionalCount] = c;
+        ++L.directionalCount;
+      }
+    } else {
+      L.points.push_back({l->transform()->position(), l->range, c});
+    }
+  }
+  if (L.points.size() > ViewLights::kMaxPoint) {
+    // The brightest lights win.
+    std::sort(L.points.begin(), L.points.end(), [](const auto& a, const auto& b) {
+      return a.color.r + a.color.g + a.color.b > b.color.r + b.color.g + b.color.b;
+    });
+    L.points.resize(ViewLights::kMaxPoint);
+  }
+  for (ReflectionProbe* p : Probes())
+    if (Live(p)) {
+      Color c = p->color * p->intensity;
+      L.reflection = Color(c.r, c.g, c.b, 1);
+    }
+}
+
+namespace {
+struct CameraScratch {
+  DrawList list;
+  std::shared_ptr<RenderTexture> hdr;
+};
+CameraScratch& Scratch() {
+  static CameraScratch s;
+  static const bool registered = (OnRenderContextLost([] {
+                                    s.hdr.reset();
+                                    s.list.Clear();
+                                  }),
+                                  true);
+  (void)registered;
+  return s;
+}
+
+void Collect(DrawList& list, int mask, Transform* root) {
+  list.Clear();
+  for (Renderer* r : Renderers()) {
+    if (!r->VisibleTo(mask)) continue;
+    if (root && !r->transform()->IsChildOf(root)) continue;
+    r->Submit(list);
+  }
+}
+}  // namespace
+
+void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear) {
+  CameraScratch& s = Scratch();
+  BloomSettings bloom = EffectiveBloom();
+  const bool post = postProcessing && ((bloom.enabled && bloom.intensity > 0) ||
+                                       antialiasing != AntialiasingMode::None);
+  RenderView view;
+  if (post) {
+    if (!s.hdr || s.hdr->width() != width || s.hdr->height() != height)
+      s.hdr = RenderTexture::Create(width, height, 24, TextureFormat::RGBA16F);
+    FillView(view, s.hdr.get(), width, height);
+    // Post-processing starts from a cleared picture; a camera that does not clear is drawn over
+    // a copy of what the target held.
+    if (!view.clearColor) {
+      view.clearColor = true;
+      view.background = Color(0, 0, 0, 0);
+    }
+  } else {
+    FillView(view, target, width, height);
+  }
+  if (!clear) view.clearColor = false;
+  Collect(s.list, cullingMask, root);
+  GraphicsDevice::Execute(view, s.list);
+  if (post) {
+    std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing);
+  }
+  for (auto& h : stack) {
+    Camera* overlay = h.Get();
+    if (!overlay || overlay == this || !Live(overlay)) continue;
+    RenderView ov;
+    overlay->FillView(ov, target, width, height);
+    ov.clearColor = false;
+    ov.clearDepth = true;
+    Collect(s.list, overlay->cullingMask, root);
+    GraphicsDevice::Execute(ov, s.list);
+  }
+}
+
+void Camera::Render() {
+  if (targetTexture) {
+    RenderInto(targetTexture.get(), targetTexture->width(), targetTexture->height(), nullptr, true);
+    return;
+  }
+  Window* w = Window::Main();
+  if (!w) return;
+  RenderInto(nullptr, w->DrawableWidth(), w->DrawableHeight(), nullptr, true);
+}
+
+void Camera::RenderSubtree(Transform* root) {
+  RenderTexture* t = targetTexture.get();
+  Window* w = Window::Main();
+  int width = t ? t->width() : (w ? w->DrawableWidth() : 1);
+  int height = t ? t->height() : (w ? w->DrawableHeight() : 1);
+  RenderInto(t, width, height, root, true);
+}
+
+// ---- quality, screen
+
+namespace {
+int gQualityLevel = 0;
+}
+int QualitySettings::GetQualityLevel() { return gQualityLevel; }
+void QualitySettings::SetQualityLevel(int level, bool) { gQualityLevel = level; }
+
+int Screen::width() {
+  Window* w = Window::Main();
+  return w ? w->DrawableWidth() : 0;
+}
+int Screen::height() {
+  Window* w = Window::Main();
+  return w ? w->DrawableHeight() : 0;
+}
+ScreenInfo Screen::currentResolution() { return Window::GetScreen(); }
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+  Window* w = Window::Main();
+  if (!w) return;
+  w->SetFullscreen(fullscreen);
+  if (!fullscreen) w->SetSize(width, height);
+}
+
+// ---- pipeline
+
+void RenderPipeline::RenderFrame(Window& window) {
+  window.MakeCurrent();
+  GraphicsDevice::SetTime(static_cast<float>(Time::time()));
+  std::vector<Camera*> cams;
+  for (Camera* c : Cameras())
+    if (Live(c)) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Overlay cameras draw as part of their base camera.
+  std::vector<Camera*> overlays;
+  for (Camera* c : cams)
+    for (auto& h : c->stack)
+      if (h.Get()) overlays.push_back(h.Get());
+  bool any = false;
+  for (Camera* c : cams) {
+    if (std::find(overlays.begin(), overlays.end(), c) != overlays.end()) continue;
+    if (c->targetTexture) {
+      c->Render();
+    } else {
+      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true);
+      any = true;
+    }
+  }
+  if (!any) {
+    GraphicsDevice::BindTarget(nullptr, window.DrawableWidth(), window.DrawableHeight());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+void RenderPipeline::Shutdown() { ReleaseRenderContextObjects(); }
+
+// ---- snapshot
+
+std::shared_ptr<Texture> ObjectSnapshot::Take(Camera& camera, GameObject& object, Color background,
+                                              Vector3 offset, Quaternion rotation, Vector3 scale,
+                                              int width, int height) {
+  Transform* t = object.transform();
+  const Vector3 savedPos = t->localPosition;
+  const Quaternion savedRot = t->localRotation;
+  const Vector3 savedScale = t->localScale;
+  std::vector<std::pair<GameObject*, int>> savedLayers;
+  std::vector<Transform*> walk{t};
+  while (!walk.empty()) {
+    Transform* x = walk.back();
+    walk.pop_back();
+    savedLayers.push_back({x->gameObject(), x->gameObject()->layer});
+    for (Transform* c : x->children()) walk.push_back(c);
+  }
+  t->SetPosition(camera.transform()->position() + offset);
+  t->SetRotation(rotation);
+  t->localScale = scale;
+  SetLayerRecursively(&object, camera.gameObject()->layer);
+
+  auto rt = RenderTexture::Create(width, height, 24);
+  auto savedTarget = camera.targetTexture;
+  auto savedClear = camera.clearFlags;
+  auto savedBg = camera.backgroundColor;
+  camera.targetTexture = rt;
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  camera.backgroundColor = background;
+  camera.Render();
+  camera.targetTexture = savedTarget;
+  camera.clearFlags = savedClear;
+  camera.backgroundColor = savedBg;
+
+  auto tex = Texture::Create(width, height);
+  rt->ReadPixelsInto(*tex);
+  tex->Apply();
+
+  t->localPosition = savedPos;
+  t->localRotation = savedRot;
+  t->localScale = savedScale;
+  for (auto& [go, layer] : savedLayers) go->layer = layer;
+  return tex;
+}

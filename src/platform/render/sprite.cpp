@@ -1,0 +1,126 @@
+#include "platform/render/sprite.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/render/assets.h"
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
+                                       float pixelsPerUnit, unsigned, SpriteMeshType, Vector4 border) {
+  std::shared_ptr<Sprite> s(new Sprite());
+  s->texture_ = std::move(texture);
+  s->rect_ = rect;
+  s->pivot_ = pivot;
+  s->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+  // A border wider than the rect would fold the slices over each other.
+  border.x = std::clamp(border.x, 0.0f, rect.width);
+  border.z = std::clamp(border.z, 0.0f, rect.width - border.x);
+  border.y = std::clamp(border.y, 0.0f, rect.height);
+  border.w = std::clamp(border.w, 0.0f, rect.height - border.y);
+  s->border_ = border;
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
+  Rect r(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  return Create(std::move(texture), r, {0.5f, 0.5f}, pixelsPerUnit);
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
+  static std::map<std::string, std::shared_ptr<Sprite>> cache;
+  static const bool registered = (OnRenderContextLost([] { cache.clear(); }), true);
+  (void)registered;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto png = RenderAssets::Find("sprites", name, {".png", ".jpg"});
+  if (!png) return nullptr;
+  std::shared_ptr<Texture> tex;
+  try {
+    tex = Texture::LoadFile(*png, false);
+  } catch (const std::exception& e) {
+    Log("Sprite load failed - ", name, ": ", e.what());
+    return nullptr;
+  }
+  tex->name = name;
+  float ppu = 100;
+  Vector2 pivot{0.5f, 0.5f};
+  Vector4 border;
+  if (auto meta = RenderAssets::Find("sprites", name, {".sprite"})) {
+    std::istringstream in(RenderAssets::ReadText(*meta));
+    in.imbue(std::locale::classic());
+    std::string key;
+    while (in >> key) {
+      if (key == "ppu") in >> ppu;
+      else if (key == "pivot") in >> pivot.x >> pivot.y;
+      else if (key == "border") in >> border.x >> border.y >> border.z >> border.w;
+      else if (key == "filter") {
+        std::string f;
+        in >> f;
+        tex->SetFilterMode(f == "point" ? FilterMode::Point : FilterMode::Bilinear);
+      } else if (key == "wrap") {
+        std::string w;
+        in >> w;
+        tex->SetWrapMode(w == "repeat" ? TextureWrapMode::Repeat : TextureWrapMode::Clamp);
+      } else {
+        std::string skip;
+        std::getline(in, skip);
+      }
+    }
+  }
+  auto s = Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
+                  pivot, ppu, 0, SpriteMeshType::FullRect, border);
+  s->name = name;
+  cache[name] = s;
+  return s;
+}
+
+void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX,
+                         bool flipY, std::vector<SpriteVertex>& vertices,
+                         std::vector<uint32_t>& indices) {
+  const Rect r = sprite.rect();
+  const Texture& tex = *sprite.texture();
+  const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+  const float ppu = sprite.pixelsPerUnit();
+  const Vector4 b = sprite.border();
+  const bool sliced = mode != SpriteDrawMode::Simple && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0);
+  Vector2 full = mode == SpriteDrawMode::Simple ? sprite.size() : size;
+
+  // Column and row edges in local units (pivot at the origin) and in texture coordinates.
+  float xs[4], ys[4], us[4], vs[4];
+  int nx, ny;
+  const float left = -sprite.pivot().x * full.x, bottom = -sprite.pivot().y * full.y;
+  if (sliced) {
+    float bl = b.x / ppu, br = b.z / ppu, bb = b.y / ppu, bt = b.w / ppu;
+    // When the size is smaller than both borders, they shrink in proportion.
+    float sx = (bl + br) > full.x && (bl + br) > 0 ? full.x / (bl + br) : 1.0f;
+    float sy = (bb + bt) > full.y && (bb + bt) > 0 ? full.y / (bb + bt) : 1.0f;
+    xs[0] = left, xs[1] = left + bl * sx, xs[2] = left + full.x - br * sx, xs[3] = left + full.x;
+    ys[0] = bottom, ys[1] = bottom + bb * sy, ys[2] = bottom + full.y - bt * sy, ys[3] = bottom + full.y;
+    us[0] = r.x / tw, us[1] = (r.x + b.x) / tw, us[2] = (r.xMax() - b.z) / tw, us[3] = r.xMax() / tw;
+    vs[0] = r.y / th, vs[1] = (r.y + b.y) / th, vs[2] = (r.yMax() - b.w) / th, vs[3] = r.yMax() / th;
+    nx = ny = 4;
+  } else {
+    xs[0] = left, xs[1] = left + full.x;
+    ys[0] = bottom, ys[1] = bottom + full.y;
+    us[0] = r.x / tw, us[1] = r.xMax() / tw;
+    vs[0] = r.y / th, vs[1] = r.yMax() / th;
+    nx = ny = 2;
+  }
+  const uint32_t base = static_cast<uint32_t>(vertices.size());
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      float x = flipX ? -xs[i] : xs[i];
+      float y = flipY ? -ys[j] : ys[j];
+      vertices.push_back({{x, y, 0}, {us[i], vs[j]}});
+    }
+  const bool mirrored = flipX != flipY;
+  for (int j = 0; j + 1 < ny; ++j)
+    for (int i = 0; i + 1 < nx; ++i) {
+      uint32_t a = base + j * nx + i, c = a + 1, d = a + nx, e = d + 1;
+      if (mirrored)
+        indices.insert(indices.end(), {a, c, e, a, e, d});
+      else
+        indices.insert(indices.end(), {a, e, c, a, d, e});
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Sprites: a rectangle of a texture with a pivot, a pixels-per-unit scale and a 9-slice border.
+// Packaged sprites are assets/sprites/<name>.png with an optional <name>.sprite beside it
+// ("ppu 100", "pivot 0.5 0.5", "border l b r t", "filter point|bilinear", "wrap clamp|repeat").
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/math.h"
+#include "platform/render/texture.h"
+
+enum class SpriteMeshType { FullRect, Tight };
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+class Sprite {
+ public:
+  // rect in texture pixels (origin bottom-left), pivot as a fraction of the rect, border in
+  // pixels (left, bottom, right, top).
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
+                                        float pixelsPerUnit = 100, unsigned extrude = 0,
+                                        SpriteMeshType meshType = SpriteMeshType::FullRect,
+                                        Vector4 border = {});
+  // The whole texture, centred pivot.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100);
+  // A packaged sprite by resource name, cached; null when there is none.
+  static std::shared_ptr<Sprite> Load(const std::string& name);
+
+  std::string name;
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  Rect rect() const { return rect_; }
+  Vector2 pivot() const { return pivot_; }  // fraction of the rect
+  float pixelsPerUnit() const { return ppu_; }
+  Vector4 border() const { return border_; }
+  // Size in world units at scale 1.
+  Vector2 size() const { return {rect_.width / ppu_, rect_.height / ppu_}; }
+
+ private:
+  Sprite() = default;
+  std::shared_ptr<Texture> texture_;
+  Rect rect_;
+  Vector2 pivot_{0.5f, 0.5f};
+  float ppu_ = 100;
+  Vector4 border_;
+};
+
+// Local-space quads for drawing a sprite: simple (the sprite's own size) or sliced to `size`.
+struct SpriteVertex {
+  Vector3 position;
+  Vector2 uv;
+};
+void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX,
+                         bool flipY, std::vector<SpriteVertex>& vertices,
+                         std::vector<uint32_t>& indices);

@@ -1,7 +1,0 @@
-#include "platform/store.h"
-
-bool StoreReview::IsAvailable() {
-    return false;
-}
-
-void StoreReview::RequestReview() {}

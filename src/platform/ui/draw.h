@@ -1,0 +1,35 @@
+#pragma once
+// Drawing of the canvases: each root canvas becomes one draw list (graphics in hierarchy order,
+// runs of quads with the same texture, look and clip joined into one geometry), drawn over the
+// target without clearing it. The frame's draw hook calls DrawCanvases after the cameras.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/graphic.h"
+
+class RenderTexture;
+
+namespace UIRenderer {
+
+// One run of quads that draws in one go, in window units. Text glyphs join the plain quads
+// around them: their texture coordinates are moved past 1.5 to name the face atlas.
+struct Batch {
+    std::shared_ptr<Texture> texture;  // none: plain colour (and text)
+    std::optional<Rect> clip;          // window units
+    std::vector<UIVertex> vertices;    // four per quad
+};
+
+// The batches of one canvas, in drawing order (no GL needed except for labels' atlases).
+std::vector<Batch> BuildBatches(Canvas* canvas);
+
+// Draws one canvas, or every root canvas by sorting order, into `target` (none: the window's
+// framebuffer) of width × height pixels; 0 takes the target's or the window's size.
+void DrawCanvas(Canvas* canvas, RenderTexture* target = nullptr, int width = 0, int height = 0);
+void DrawCanvases(RenderTexture* target = nullptr, int width = 0, int height = 0);
+
+// Draw calls issued by the last DrawCanvas/DrawCanvases.
+int lastDrawCalls();
+
+}  // namespace UIRenderer
