@@ -1,3 +1,4 @@
+#include "platform/core/atomic_file.h"
 #include "platform/core/prefs_store.h"
 
 #include <gtest/gtest.h>
@@ -91,9 +92,7 @@ TEST_F(PrefsStoreTest, AFailedSaveKeepsTheOldFile) {
         store.Save();
     }
     // The temporary name is taken by a folder, so writing fails before anything is renamed.
-    fs::path tmp = file;
-    tmp += ".tmp";
-    fs::create_directories(tmp);
+    fs::create_directories(TempPathBeside(file));
     PrefsStore store(file);
     store.SetInt("SaveIndex", 8);
     EXPECT_THROW(store.Save(), std::runtime_error);
