@@ -73,8 +73,7 @@ TEST_F(PrefsStoreTest, ACrashBetweenWriteAndRenameLeavesTheOldFileReadable) {
         store.Save();
     }
     // What a crash leaves behind: a half-written temporary file next to the store.
-    fs::path tmp = file;
-    tmp += ".tmp";
+    const fs::path tmp = TempPathBeside(file);
     std::ofstream(tmp) << "tonelume-keyvalues 1\nint\tSaveIndex\t9";
     PrefsStore after(file);
     EXPECT_EQ(after.GetInt("SaveIndex"), 4);
