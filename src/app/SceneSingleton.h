@@ -296,7 +296,7 @@ class SceneSingleton : public Component {
     bool savingLoadedPiece = false;
     // Notices raised while the program starts wait for its windows, so the welcome never covers them.
     std::vector<std::pair<std::string, std::string>> heldFileNotices;
-    bool holdFileNotices = true;
+    bool holdFileNotices = false;  // set while the start-up runs
     void ShowHeldFileNotices();
 
     // View set-up: fits the scene, cameras and letterbox to the window and the chosen output.

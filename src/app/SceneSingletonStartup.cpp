@@ -184,6 +184,7 @@ void SceneSingleton::Start() {
 
 Routine SceneSingleton::StartUp() {
     Handle<SceneSingleton> self(this);
+    holdFileNotices = true;  // until the welcome is up
 
     // Step 0. The renderer draws no fog, so there is none to switch off.
     InitializeInternetReachabilityVerifier();
