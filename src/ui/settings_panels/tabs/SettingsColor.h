@@ -84,6 +84,8 @@ class SettingsColor : public Component {
     Handle<GameObject> TimeSettingsScrollbar;
     Handle<SegmentedControl> ColorTimeSwitchControl;
     std::string TonelumeCellViewPrefab = "UI/TonelumeCellViewPalette";
+    // The rows the list shows: one per colour save.
+    std::vector<ScrollerRowData> ColorSaveScrollerList;
 
     void Awake() override;
     void Start() override;
@@ -143,5 +145,4 @@ class SettingsColor : public Component {
     Color LiveColor(int code) const;
     void SavePieces();
     void RecordUndo();
-    std::vector<ScrollerRowData> ColorSaveScrollerList;
 };
