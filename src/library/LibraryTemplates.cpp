@@ -110,6 +110,10 @@ Handle<GameObject> BuildPlayerTab(const std::string& name) {
     AddButton(row->transform(), "ShareFilesButton", "Share", tab, &SettingsPlayer::ShareFilesButtonAction);
     AddButton(row->transform(), "AddFilesButton", "Import", tab, &SettingsPlayer::AddFilesButtonAction);
     AddButton(row->transform(), "HelpButton", "Help", tab, &SettingsPlayer::HelpButtonTapped);
+    Handle<GameObject> settings = Row(root, "PlayerSettingsButtons");
+    AddButton(settings->transform(), "MIDISettingsButton", "MIDI", tab, &SettingsPlayer::MIDISettingsButtonAction);
+    AddButton(settings->transform(), "AudioSettingsButton", "Audio", tab, &SettingsPlayer::AudioSettingsButtonAction);
+    AddButton(settings->transform(), "VideoSettingsButton", "Video", tab, &SettingsPlayer::VideoSettingsButtonAction);
     return go;
 }
 

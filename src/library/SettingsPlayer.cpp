@@ -208,3 +208,15 @@ void SettingsPlayer::AddFilesButtonAction() {
 void SettingsPlayer::HelpButtonTapped() {
     if (UIManager* ui = UI()) ui->HelpButtonTapped();
 }
+
+void SettingsPlayer::MIDISettingsButtonAction() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->MIDISettingsButtonAction("Playback");
+}
+
+void SettingsPlayer::AudioSettingsButtonAction() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->AudioSettingsButtonAction();
+}
+
+void SettingsPlayer::VideoSettingsButtonAction() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->VideoSettingsButtonAction();
+}

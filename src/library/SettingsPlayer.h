@@ -37,6 +37,10 @@ class SettingsPlayer : public Component {
     void ShareFilesButtonAction();
     void AddFilesButtonAction();
     void HelpButtonTapped();
+    // The MIDI, audio-file and performance-video settings of the piece.
+    void MIDISettingsButtonAction();
+    void AudioSettingsButtonAction();
+    void VideoSettingsButtonAction();
 
   private:
     Routine ReloadAfterFrame();

@@ -21,6 +21,8 @@
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsTemplates.h"
 #include "ui/shell/ShellTemplates.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/tabs/TabTemplates.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "library/SettingsPlayer.h"
 #include "visuals/scene/ParticleAnimation.h"
@@ -48,6 +50,10 @@ void UIManager::Awake() {
     RegisterShellTemplates();
     RegisterLibraryTemplates();
     RegisterSettingsTemplates();
+    RegisterTabTemplates();
+    SegmentedControl::SegmentedControlHandler = [](const std::string& name, int segment) {
+        if (UIManager* ui = Instance.Get()) ui->segmentedControlHandler(name, segment);
+    };
     playButtonSprite = Sprite::Load("Icons/playIcon");
     pauseButtonSprite = Sprite::Load("Icons/pauseIcon");
 }

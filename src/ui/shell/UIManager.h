@@ -12,6 +12,8 @@
 #include "platform/render/math.h"
 #include "platform/core/scene.h"
 #include "playback/SoundfontImport.h"
+#include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
+#include "ui/shell/ScrollerRowData.h"
 #include "visuals/notes/NoteSpelling.h"
 
 class PostProcessVolume;
@@ -66,6 +68,8 @@ class TonelumePiece;
 class EditorButtons;
 enum class CursorKind;
 class ParticleSystem;
+class InputField;
+class Slider;
 
 class UIManager : public Component {
   public:
@@ -88,8 +92,8 @@ class UIManager : public Component {
 
     void UpdateCanvasScaler();
     void UpdateMIDIEditorInterface();
-    void UpdateAspectGuide() {}
-    void SetOverlayColor() {}
+    void UpdateAspectGuide();
+    void SetOverlayColor();
 
     // Settings files: their folders (each ends in "/") and extension.
     std::string preferencesPath;
@@ -122,24 +126,25 @@ class UIManager : public Component {
     void AddSoundfontFile();
     void AddSoundfontFileAfterOpen(const std::string& path);
 
-    // What the settings dispatcher and the preferences load call; they do nothing until their
-    // subsystems land.
-    void UpdateUIControls() {}
-    void NotesMasterSwitchAction() {}
-    void ChangeKeyTo(const std::string& /*key*/) {}
-    void ChangeQualityTo(const std::string& /*quality*/) {}
-    void ChangeAccidentalsTo(const std::string& /*accidentals*/) {}
-    void LightsMasterSwitchAction() {}
-    void SaberMasterSwitchAction() {}
-    void ToggleNoteTextureButtonAction() {}
+    // What the settings dispatcher and the preferences load call (ui/settings_panels/window/).
+    // Queues one refresh of every open panel for the next frame; calls are not merged.
+    void UpdateUIControls();
+    void SetAllPanelControls();
+    void NotesMasterSwitchAction();
+    void ChangeKeyTo(const std::string& key);
+    void ChangeQualityTo(const std::string& quality);
+    void ChangeAccidentalsTo(const std::string& accidentals);
+    void LightsMasterSwitchAction();
+    void SaberMasterSwitchAction();
+    void ToggleNoteTextureButtonAction();
     void SetNoteGlow();
     void ToggleBloom();
     void CheckRenderTransparentBloom();
-    void BackgroundMasterSwitchAction() {}
+    void BackgroundMasterSwitchAction();
     void UpdateBackgroundMode(bool /*unused*/) {}
     void ToggleCameraView() {}
     void UpdateCameraView() {}
-    void UpdateAnimationDirection() {}
+    void UpdateAnimationDirection();
     void UpdateVideoForMIDIEditor();
 
     // Library folders (UIManagerLibraryFolders.cpp), set at creation: each `...Path` ends in "/" and
@@ -186,7 +191,7 @@ class UIManager : public Component {
     // What the piece change and the piece parse call; they do nothing until their subsystems land.
     void CloseModalAlertWindow(bool animated);
     void SetControls() {}
-    void UpdateColorUI(bool /*unused*/) {}
+    void UpdateColorUI(bool unused);
 
     // What start-up, the review prompt and files opened with the program call; they do nothing
     // until the window flow and the import land.
@@ -449,7 +454,7 @@ class UIManager : public Component {
 
     // What the window flow calls of the dynamic panels and the performance-video box; they do
     // nothing until those land.
-    void ShowDynamicSettingsPanel() {}
+    void ShowDynamicSettingsPanel();
     // The performance video's transform box and renderer (UIManagerVideoBox.cpp).
     void HideTransformBoxes();
     void ToggleVideoTransformBox();
@@ -684,6 +689,70 @@ class UIManager : public Component {
     void VideoTextureFrameReady(VideoPlayer* player, int64_t frame);
     void VideoTextureStarted(VideoPlayer* player);
     void VideoTextureSeekCompleted(VideoPlayer* player);
+
+    // The settings window's tabs and panels (ui/settings_panels/window/).
+    Color ParticlesIconColor{1, 0.78f, 0.35f, 1};
+    // The guide frame over the square view; made on demand.
+    Handle<GameObject> AspectGuide;
+    // The rows the key, quality and accidentals choosers show while open.
+    std::vector<ScrollerRowData> keyChooserRows;
+    // The shared clamp of a typed number; no value when the text is not a number.
+    std::optional<float> CheckTextInputMaxMin(InputField& field, float min, float max);
+    // Routes a named segmented control's click to its panel (a closed panel takes nothing).
+    void segmentedControlHandler(const std::string& controlName, int segment);
+    void NotesEnabledControlAction(int segment);
+    void NotesPositionControlAction(int segment);
+    void KeyboardPresetButtonAction(int keys);
+    void LightPresetButtonAction(const std::string& presetName);
+    // The category panels: desktop builds them in the window's tab area.
+    void CreateDynamicSettingsPanel(const DefinitionTable& table, const std::string& panelName);
+    void CreateNoteSettingsDynamic();
+    void NoteTextureSettingsButtonAction();
+    void KeyboardSettingsButtonAction();
+    void GlowSettingsButtonAction();
+    void LightSettingsButtonAction();
+    void ParticleSettingsButtonAction();
+    void SaberSettingsButtonAction();
+    void VideoSettingsButtonAction();
+    void BackgroundSettingsButtonAction();
+    void MIDISettingsButtonAction(const std::string& section);
+    void AudioSettingsButtonAction();
+    void CameraSettingsButtonAction();
+    // The touch layout's category panels close through these.
+    void CloseNoteSettings();
+    void CloseNoteTextureSettings();
+    void CloseKeyboardSettings();
+    void CloseGlowSettings();
+    void CloseLightSettings();
+    void CloseParticleSettings();
+    void CloseSaberSettings();
+    void CloseVideoSettings();
+    void CloseBackgroundSettings();
+    void CloseMIDISettings();
+    void CloseAudioSettings();
+    void CloseCameraSettings();
+    // KeyColor becomes `color`; every pitch colour turns by the same change of hue.
+    void SetColorsByHueDiff(Color color);
+    void OpenDynamicLightingSettings(const std::string& parentName, const std::string& lightingKind);
+    // The key, quality and accidentals choosers.
+    std::vector<ScrollerRowData> GetKeyScrollerData();
+    std::vector<ScrollerRowData> GetQualityScrollerData();
+    std::vector<ScrollerRowData> GetAccidentalsScrollerData();
+    void KeyButtonAction();
+    void QualityButtonAction();
+    void AccidentalsButtonAction();
+    void KeyChooserConfirm();
+    void QualityChooserConfirm();
+    void AccidentalsChooserConfirm();
+    // The view choices of the advanced tab.
+    void AspectRatioControlAction(int segment);
+    void AspectGuideControlAction(int segment);
+    void ResolutionControlAction(int segment);
+    void ScreenshotResolutionControlAction(int segment);
+    void FramerateControlAction(int segment);
+    void LoadSampleControlAction(int segment);
+    // AnimationSpeed = 1.5 x value; the slider and the field show the value again.
+    void UpdateAnimationSpeed(float value, Slider* slider, InputField* field);
 
   private:
     void RoutePointer(bool held);

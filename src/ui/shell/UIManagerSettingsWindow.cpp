@@ -11,7 +11,10 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
-#include "ui/settings_panels/SettingsColor.h"
+#include "library/SettingsPlayer.h"
+#include "ui/settings_panels/tabs/SettingsColor.h"
+#include "ui/settings_panels/tabs/SettingsInput.h"
+#include "ui/settings_panels/tabs/SettingsVisual.h"
 #include "ui/shell/HideButton.h"
 #include "ui/shell/Menu.h"
 #include "ui/shell/SettingsIndicator.h"
@@ -375,7 +378,9 @@ void UIManager::ClosePresetGallery() {
 void UIManager::CloseDetailPanelShowTabs() {
     if (SceneSingleton* s = SceneSingleton::Instance.Get(); s && s->GetMinimized()) s->SetAspect(false, false, false);
     ShowSettingsPanel(true);
-    // The visual, player and input tabs refresh themselves once their panels land.
+    if (::SettingsVisual* visual = SettingsVisual.Get()) visual->SetControls();
+    if (::SettingsPlayer* player = SettingsPlayer.Get()) player->SetControls();
+    if (::SettingsInput* input = SettingsInput.Get()) input->SetControls();
 }
 
 void UIManager::ShowShellTimeLabels() {

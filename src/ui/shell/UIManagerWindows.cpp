@@ -8,6 +8,8 @@
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
+#include "playback/MIDIControl.h"
+#include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
@@ -276,5 +278,9 @@ void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
         SaveFileScrollerRowSelected(row);
     } else if (scrollerName == "PieceScroller" || scrollerName == "PieceScrollerPlayer") {
         PieceScrollerRowSelected(row);
+    } else if (scrollerName == "ColorTimeScroller") {
+        if (::SettingsColor* colors = SettingsColor.Get()) colors->ColorSaveSelected(row);
+    } else if (scrollerName == "MIDIInputScroller") {
+        if (MIDIControl* midi = MIDIControl::Instance.Get()) midi->MIDIInputScrollerAction(row);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteSpelling.h"
@@ -141,8 +142,8 @@ void KeyboardAnimation::UpdateKeyGuides() {
 void UIManager::UpdateKey() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
-    // The key, quality and accidental buttons of the colour, note and keyboard panels follow once
-    // those panels exist.
+    // The note and keyboard panels' key buttons follow once those panels exist.
+    if (::SettingsColor* colors = SettingsColor.Get()) colors->ShowKey();
     pitchLabels = keyLabels.GetSpelling(s->Key, s->KeyQuality, s->AtonalAccidentals);
     UpdatePitchLabels();
     if (s->KeyLabelsOn) {
@@ -151,7 +152,7 @@ void UIManager::UpdateKey() {
 }
 
 void UIManager::UpdatePitchLabels() {
-    // The colour tab's twelve preview labels show pitchLabels once that tab exists.
+    if (::SettingsColor* colors = SettingsColor.Get()) colors->ShowPitchLabels();
 }
 
 std::shared_ptr<Texture> UIManager::GenerateSolidTexture(Color colour) {

@@ -137,7 +137,8 @@ Handle<GameObject> MakeSegment() {
     button->targetGraphic = image;
     auto label = BuildLabel(go->transform(), "Text", "", UITheme::fontSize, TextAnchor::MiddleCenter);
     GetRect(label.Get())->Stretch();
-    label->raycastTarget = false;
+    // A text segment hides its image, so its title takes the pointer for the button.
+    label->raycastTarget = true;
     return go;
 }
 

@@ -1,0 +1,116 @@
+#pragma once
+// The settings window open on the managers' scene with a GL context, so that tabs are opened with
+// the window's own buttons, operated through the UI event system and drawn to look at.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "panels_fixture.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "platform/core/image.h"
+#include "platform/devices/window.h"
+#include "platform/render/render.h"
+#include "platform/ui/draw.h"
+#include "ui/shell/SettingsPanelClass.h"
+
+class TabsTest : public PanelsTest {
+  protected:
+    static void SetUpTestSuite() {
+        window_ = Window::CreateOffscreenContext().release();
+        RenderAssets::SetRoot(TONELUME_ASSETS);
+    }
+    static void TearDownTestSuite() {
+        Engine::Reset();
+        RenderPipeline::Shutdown();
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        PanelsTest::SetUp();
+        state->UseDesktopUI = true;
+        es = EventSystem::Get();
+        ui->OpenSettingsPanel(false);
+        Frames(2);
+    }
+
+    // The object of that name under the settings window.
+    GameObject& Named(const std::string& name) {
+        GameObject* found = FindUnder(ui->SettingsPanel->transform(), name);
+        if (!found) throw std::runtime_error("no object " + name);
+        return *found;
+    }
+    static GameObject* FindUnder(Transform* t, const std::string& name) {
+        if (t->gameObject()->name == name) return t->gameObject();
+        for (Transform* child : t->children())
+            if (GameObject* g = FindUnder(child, name)) return g;
+        return nullptr;
+    }
+    // Scrolls the object's list into view, then clicks it as the pointer would.
+    void Click(GameObject& go, int button = 0) {
+        Reveal(go);
+        es->Click(&go, button);
+        Frames(1);
+    }
+    void Click(const std::string& name) { Click(Named(name)); }
+    void Reveal(GameObject& go) {
+        ScrollRect* scroll = nullptr;
+        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
+            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
+        if (!scroll) return;
+        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
+            scroll->SetVerticalNormalizedPosition(position);
+            Canvas::ForceUpdateCanvases();
+            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
+            const Rect mine = GetRect(&go)->WorldRect();
+            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
+        }
+    }
+    // Focuses the field with a click, types the text over what it held and presses Return.
+    void Type(InputField& field, const std::string& text) {
+        Click(*field.gameObject());
+        field.SelectAll();
+        Input::BeginFrame();
+        Input::InjectText(text);
+        es->UpdateSelected();
+        Input::BeginFrame();
+        Input::InjectKey(KeyCode::Return, true);
+        es->UpdateSelected();
+        Input::BeginFrame();
+        Input::InjectKey(KeyCode::Return, false);
+        Frames(1);
+    }
+    // A segment of a control by its index, clicked.
+    void ClickSegment(SegmentedControl& control, int index) {
+        Frames(2);
+        Click(*control.segments.at(static_cast<size_t>(index))->gameObject());
+    }
+    std::string PreferencesText() {
+        std::ifstream in(PreferencesFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The frame with the window, read back; kept as a PNG when TONELUME_UI_SHOTS names a folder.
+    Image Draw(const std::string& shot) {
+        auto rt = RenderTexture::Create(1280, 720);
+        RenderView clear;
+        clear.target = rt.get();
+        clear.width = 1280;
+        clear.height = 720;
+        clear.background = Color(0, 0, 0, 1);
+        DrawList nothing;
+        GraphicsDevice::Execute(clear, nothing);
+        Canvas::ForceUpdateCanvases();
+        UIRenderer::DrawCanvases(rt.get());
+        Image img = rt->ReadPixels();
+        if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
+            img.SavePNG((std::filesystem::path(dir) / (shot + ".png")).string());
+        return img;
+    }
+
+    EventSystem* es = nullptr;
+    static inline Window* window_ = nullptr;
+};
