@@ -3,13 +3,6 @@
 #vertex
 #include "fullscreen.glsl"
 #fragment
-uniform sampler2D _MainTex;   // scene
-uniform sampler2D _BloomTex;
-uniform float _Intensity;
+#include "bloom_composite.glsl"
 in vec2 v_uv;
-void main() {
-  vec4 scene = texture(_MainTex, v_uv);
-  vec3 glow = texture(_BloomTex, v_uv).rgb * _Intensity;
-  float glowAlpha = clamp(max(glow.r, max(glow.g, glow.b)), 0.0, 1.0);
-  o_color = vec4(scene.rgb + glow, max(scene.a, glowAlpha));
-}
+void main() { o_color = AddGlow(texture(_MainTex, v_uv), Glow(v_uv)); }

@@ -1,0 +1,127 @@
+// A live frame of the program at 1920x1080 with its default look, playing a sample piece: the
+// scene built as the program builds it, each frame run and drawn as the program draws it, and the
+// GPU waited for so its work is inside the measurement. Counters per frame: full-screen post
+// passes, scene draw calls, and frames a second. Run from the repository root (the assets).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/BuildScene.h"
+#include "app/DrawFrame.h"
+#include "app/SceneSingleton.h"
+#include "platform/core/engine.h"
+#include "platform/core/packaged_files.h"
+#include "platform/core/time.h"
+#include "platform/devices/backend.h"
+#include "platform/devices/window.h"
+#include "platform/render/device.h"
+#include "platform/render/scene.h"
+#include "playback/MIDIControl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+struct LiveScene {
+    std::unique_ptr<Window> window;
+    fs::path root;
+    double now = 0;
+
+    LiveScene() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        root = fs::temp_directory_path() / ("tonelume-live-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        window = Window::Create("Tonelume", 1920, 1080);
+        Engine::Reset();
+        Time::UseManualClock(0);
+        BuildScene();
+        Engine::SetDrawHook([this] { DrawFrame(*window); });
+        RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; });
+    }
+    ~LiveScene() {
+        Engine::SetDrawHook({});
+        Engine::Reset();
+        BackendClient::WaitForFetches(true);
+        RenderPipeline::Shutdown();
+        window.reset();
+        fs::remove_all(root);
+    }
+    void Frame() {
+        now += kStep;
+        Time::SetManualTime(now);
+        Engine::RunFrame();
+        window->Swap();
+    }
+    bool RunUntil(const std::function<bool()>& done, double realSeconds = 120) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    bool Play(const std::string& midiFile) {
+        Handle<SceneSingleton> scene = SceneSingleton::Instance;
+        int piece = -1;
+        for (size_t i = 0; i < scene->piecesList.size(); ++i)
+            if (scene->piecesList[i].MIDIFile == midiFile) piece = static_cast<int>(i);
+        if (piece < 0) return false;
+        Handle<MIDIControl> hub = MIDIControl::Instance;
+        scene->StartCoroutine(scene->ChangePieceTo(piece, false));
+        if (!RunUntil([&] { return scene->selectedPieceIndex == piece && !hub->loading && hub->MIDILoaded; }))
+            return false;
+        hub->StartCoroutine(hub->StartTrack());
+        if (!RunUntil([&] { return scene->playing; })) return false;
+        // Into the piece, where its notes are on screen.
+        for (int i = 0; i < 240; ++i) Frame();
+        return true;
+    }
+};
+
+void RunLive(benchmark::State& state, bool bloom) {
+    LiveScene scene;
+    if (!scene.Play("Bach - Prelude in C Major.mid")) {
+        state.SkipWithError("the sample piece did not start");
+        return;
+    }
+    if (!bloom) {
+        SceneSingleton::Instance->BloomOn = false;
+        SceneSingleton::Instance->SetBloom(1);
+    }
+    if (Camera* main = Camera::main()) {
+        const BloomSettings b = main->EffectiveBloom();
+        state.SetLabel("bloom " + std::to_string(b.intensity) + ", anti-aliasing " +
+                       (main->antialiasing == AntialiasingMode::None ? "off" : "on"));
+    }
+    GraphicsDevice::Stats().Reset();
+    long frames = 0;
+    for (auto _ : state) {
+        scene.Frame();
+        GraphicsDevice::Finish();
+        ++frames;
+    }
+    const double n = std::max<double>(frames, 1);
+    state.counters["post_passes"] = GraphicsDevice::Stats().postPasses / n;
+    state.counters["draw_calls"] = GraphicsDevice::Stats().drawCalls / n;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+void BM_LiveFrameSamplePiece1080p(benchmark::State& state) { RunLive(state, true); }
+// The same with the glow off: what the post stack costs is the difference.
+void BM_LiveFrameSamplePieceNoBloom1080p(benchmark::State& state) { RunLive(state, false); }
+BENCHMARK(BM_LiveFrameSamplePiece1080p)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_LiveFrameSamplePieceNoBloom1080p)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
