@@ -3,6 +3,8 @@
 // GPU waited for so its work is inside the measurement. Counters per frame: full-screen post
 // passes, scene draw calls, and frames a second. Run from the repository root (the assets).
 #include <benchmark/benchmark.h>
+
+#include "process_cpu.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -106,12 +108,14 @@ void RunLive(benchmark::State& state, bool bloom) {
     }
     GraphicsDevice::Stats().Reset();
     long frames = 0;
+    const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
         scene.Frame();
         GraphicsDevice::Finish();
         ++frames;
     }
     const double n = std::max<double>(frames, 1);
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
     state.counters["post_passes"] = GraphicsDevice::Stats().postPasses / n;
     state.counters["draw_calls"] = GraphicsDevice::Stats().drawCalls / n;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);

@@ -3,6 +3,8 @@
 // for the GPU so its work is inside the measurement. Run from the repository root (the assets).
 #include <benchmark/benchmark.h>
 
+#include "process_cpu.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -44,12 +46,14 @@ void RunPost(benchmark::State& state, AntialiasingMode aa) {
   bloom.scatter = 0.7f;
   GraphicsDevice::Stats().Reset();
   long frames = 0;
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     PostProcess::Apply(*scene.hdr, scene.out.get(), 0, 0, bloom, aa);
     GraphicsDevice::Finish();
     ++frames;
   }
   const double n = std::max<double>(frames, 1);
+  state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
   state.counters["post_passes"] = GraphicsDevice::Stats().postPasses / n;
   state.counters["output_size_passes"] = GraphicsDevice::Stats().outputSizePasses / n;
 }

@@ -1,5 +1,5 @@
-// The post stack of a camera (bloom, anti-aliasing) against frames of the same scene kept from the
-// earlier fourteen-pass stack: the look stays within a small tolerance while the passes drop.
+// The post stack of a camera (bloom, anti-aliasing) against frames of the same scene drawn by the
+// earlier stack of fourteen passes: the look stays within a small tolerance with four.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,18 +64,16 @@ struct Difference {
   double mean = 0;    // mean absolute difference per channel, 0..255
   int largest = 0;    // largest difference of one channel
   double over8 = 0;   // share of channels more than 8 apart
-  double over32 = 0;  // ... more than 32 apart
   int x = 0, y = 0;   // where the largest is (top row 0)
 };
 
 Difference Compare(const Image& a, const Image& b) {
   Difference d;
-  long long sum = 0, over = 0, far = 0;
+  long long sum = 0, over = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) {
     const int diff = std::abs(int(a.pixels[i]) - int(b.pixels[i]));
     sum += diff;
     over += diff > 8;
-    far += diff > 32;
     if (diff > d.largest) {
       d.largest = diff;
       d.x = int(i / 4) % a.width;
@@ -84,7 +82,6 @@ Difference Compare(const Image& a, const Image& b) {
   }
   d.mean = double(sum) / double(a.pixels.size());
   d.over8 = double(over) / double(a.pixels.size());
-  d.over32 = double(far) / double(a.pixels.size());
   return d;
 }
 
@@ -95,9 +92,10 @@ TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance)
     GraphicsDevice::Stats().Reset();
     cam->Render();
     const int passes = GraphicsDevice::Stats().postPasses;
+    const int outputSize = GraphicsDevice::Stats().outputSizePasses;
     Image frame = cam->targetTexture->ReadPixels();
     const std::string name = aa ? "post_bloom_aa_before.png" : "post_bloom_before.png";
-    frame.SavePNG(::testing::TempDir() + name);
+    frame.SavePNG(::testing::TempDir() + (aa ? "post_bloom_aa_after.png" : "post_bloom_after.png"));
     const Image before = Image::LoadFile(std::string(TONELUME_FIXTURES) + "/render/" + name);
     ASSERT_EQ(before.width, frame.width);
     ASSERT_EQ(before.height, frame.height);
@@ -106,10 +104,10 @@ TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance)
                               std::to_string(d.y);
     EXPECT_LT(d.mean, 1.0) << where;
     EXPECT_LT(d.over8, 0.005) << where;
-    // The edge smoothing picks one of two blends by a threshold, so a few edge pixels may flip;
-    // without it nothing is far apart.
-    EXPECT_LT(d.over32, aa ? 0.0005 : 0.00001) << where;
-    EXPECT_LE(passes, 4) << "full-screen post passes";
+    EXPECT_LE(d.largest, 32) << where;
+    // The edge smoothing reads the finished picture around each pixel: one more pass.
+    EXPECT_LE(passes, aa ? 5 : 4) << "full-screen post passes";
+    EXPECT_EQ(outputSize, aa ? 2 : 1) << "passes at output size";
     Engine::Reset();
   }
 }

@@ -12,7 +12,7 @@
 namespace {
 
 struct PostState {
-  std::shared_ptr<Material> blit, prefilter, down, gather, composite, compositeFxaa, fxaa;
+  std::shared_ptr<Material> blit, prefilter, gather, combine, composite, fxaa;
   std::map<std::tuple<int, int, int>, std::shared_ptr<RenderTexture>> pool;
 };
 
@@ -29,10 +29,10 @@ Material& Mat(std::shared_ptr<Material>& m, const char* shader) {
 }
 
 // Intermediate targets, reused per size; `slot` tells apart several of one size.
-RenderTexture& Temp(int w, int h, int slot, bool mipmaps = false) {
-  auto key = std::make_tuple(w, h, slot * 2 + (mipmaps ? 1 : 0));
+RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps = false) {
+  auto key = std::make_tuple(w, h, (slot * 4 + static_cast<int>(format)) * 2 + (mipmaps ? 1 : 0));
   auto& rt = P().pool[key];
-  if (!rt) rt = RenderTexture::Create(w, h, 0, TextureFormat::RGBA16F, mipmaps);
+  if (!rt) rt = RenderTexture::Create(w, h, 0, format, mipmaps);
   return *rt;
 }
 
@@ -86,40 +86,49 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     ++stats.outputSizePasses;
     return;
   }
-  // Four passes: the bright part at half size, the quarter-size level with its smaller levels as
-  // mips, their weighted sum at quarter size, and the scene with the glow (and the edge
-  // smoothing) at output size.
+  // Four passes: the bright part at half size (its mips the wider levels), their weighted sum at
+  // quarter size, the glow as it is added at half size, and the scene with the glow at output
+  // size (and the edge smoothing after it).
   const BloomLevels levels = BloomLevels::For(width, height, bloom.scatter);
   const int hw = std::max(1, width / 2), hh = std::max(1, height / 2);
   Material& pre = Mat(p.prefilter, "Hidden/BloomPrefilter");
   pre.SetFloat("_Threshold", std::max(bloom.threshold, 0.0f));
-  RenderTexture& half = Temp(hw, hh, 0);
+  RenderTexture& half = Temp(hw, hh, 0, TextureFormat::RGBA16F, levels.count > 1);
   GraphicsDevice::Blit(&scene, &half, &pre);
 
-  Material& comp = doAA ? Mat(p.compositeFxaa, "Hidden/BloomCompositeFXAA")
-                        : Mat(p.composite, "Hidden/BloomComposite");
-  comp.SetFloat("_Intensity", bloom.intensity);
-  comp.SetFloat("_HalfWeight", levels.weights[0]);
-  comp.SetTexture("_BloomHalf", Borrow(&half));
-  // Nothing smaller than the half-size level on a tiny target: no gathered glow.
-  std::shared_ptr<Texture> gathered = Texture::Black();
+  // Without levels below the half-size one (a tiny target) there is no wider glow.
+  std::shared_ptr<Texture> wider = Texture::Black();
   if (levels.count > 1) {
-    const int qw = std::max(1, hw / 2), qh = std::max(1, hh / 2);
-    RenderTexture& quarter = Temp(qw, qh, 0, true);
-    GraphicsDevice::Blit(&half, &quarter, &Mat(p.down, "Hidden/BloomDown"));
-    quarter.GenerateMips(levels.count - 2);
+    half.GenerateMips(levels.count - 1);
     Material& g = Mat(p.gather, "Hidden/BloomGather");
     const float* w = levels.weights + 1;
     g.SetVector("_Weights0", {w[0], w[1], w[2], w[3]});
     g.SetVector("_Weights1", {w[4], w[5], w[6], 0});
     g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
-    RenderTexture& sum = Temp(qw, qh, 1);
-    GraphicsDevice::Blit(&quarter, &sum, &g);
-    gathered = Borrow(&sum);
+    RenderTexture& sum = Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
+    GraphicsDevice::Blit(&half, &sum, &g);
+    wider = Borrow(&sum);
   }
-  comp.SetTexture("_BloomTex", gathered);
-  GraphicsDevice::Blit(&scene, target, &comp, width, height);
-  ++stats.outputSizePasses;
+  Material& combine = Mat(p.combine, "Hidden/BloomCombine");
+  combine.SetFloat("_Intensity", bloom.intensity);
+  combine.SetFloat("_HalfWeight", levels.weights[0]);
+  combine.SetTexture("_BloomTex", wider);
+  // 8 bits: read at output size, the glow costs least in that form.
+  RenderTexture& glow = Temp(hw, hh, 2, TextureFormat::RGBA8);
+  GraphicsDevice::Blit(&half, &glow, &combine);
+  combine.SetTexture("_BloomTex", nullptr);
+
+  Material& comp = Mat(p.composite, "Hidden/BloomComposite");
+  comp.SetTexture("_BloomTex", Borrow(&glow));
+  if (doAA) {
+    // The edge smoothing reads the composited picture around each pixel: a pass of its own.
+    RenderTexture& mid = Temp(width, height, 3, TextureFormat::RGBA8);
+    GraphicsDevice::Blit(&scene, &mid, &comp);
+    GraphicsDevice::Blit(&mid, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
+    stats.outputSizePasses += 2;
+  } else {
+    GraphicsDevice::Blit(&scene, target, &comp, width, height);
+    ++stats.outputSizePasses;
+  }
   comp.SetTexture("_BloomTex", nullptr);
-  comp.SetTexture("_BloomHalf", nullptr);
 }
