@@ -12,7 +12,7 @@ in vec2 v_uv;
 vec3 Tent(int level) {
   // The mips are 2x2 boxes; these tent widths give the glow of a wider 13-tap down-sampling
   // chain within a level or two of 255.
-  vec2 o = (level == 1 ? 0.6 : 1.0) / vec2(textureSize(_MainTex, level));
+  vec2 o = (level == 1 ? 0.6 : 0.75) / vec2(textureSize(_MainTex, level));
   float l = float(level);
   return 0.25 * (textureLod(_MainTex, v_uv + vec2(-o.x, -o.y), l).rgb + textureLod(_MainTex, v_uv + vec2(o.x, -o.y), l).rgb +
                  textureLod(_MainTex, v_uv + vec2(-o.x, o.y), l).rgb + textureLod(_MainTex, v_uv + vec2(o.x, o.y), l).rgb);
