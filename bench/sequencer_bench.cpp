@@ -9,8 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -86,10 +89,8 @@ struct Sequencers {
     }
     void Load(const std::filesystem::path& path) {
         main->Initialize(path, nullptr, false, 120);
-        for (MidiSequencer* s : {pianoRoll.Get(), video.Get()})
-            s->InitializeWithData(path, nullptr, main->tempoEvents, main->sustainEvents, main->timeSignatureEvents,
-                                  main->bars, main->tracks, main->channels, main->duration, main->originalLength,
-                                  main->tempoTrackToUse);
+        // As the program loads them: the two others share the main one's file and lists.
+        for (MidiSequencer* s : {pianoRoll.Get(), video.Get()}) s->ShareLoadOf(main.Get(), nullptr);
     }
 };
 
@@ -129,6 +130,40 @@ void BM_LoadMainSequencer(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_LoadMainSequencer)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+size_t HeapBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+// Memory a load keeps per note: the heap in use and the resident set after the three loads,
+// against before them; "main_per_note" is the main sequencer's share.
+void BM_MemoryPerNoteAfterLoad(benchmark::State& state) {
+    const int notes = static_cast<int>(state.range(0));
+    auto path = PieceWithNotes(notes);
+    for (auto _ : state) {
+        Engine::Reset();
+        malloc_trim(0);
+        const size_t heap0 = HeapBytes(), rss0 = ResidentBytes();
+        {
+            Sequencers seqs;
+            seqs.main->Initialize(path, nullptr, false, 120);
+            const size_t heapMain = HeapBytes();
+            for (MidiSequencer* s : {seqs.pianoRoll.Get(), seqs.video.Get()}) s->ShareLoadOf(seqs.main.Get(), nullptr);
+            const size_t heapShared = HeapBytes();
+            Quiet();
+            state.counters["shared_per_note"] = double(heapShared - heapMain) / notes;
+            state.counters["heap_per_note"] = double(HeapBytes() - heap0) / notes;
+            state.counters["resident_per_note"] = double(ResidentBytes() - rss0) / notes;
+            state.counters["main_per_note"] = double(heapMain - heap0) / notes;
+        }
+        Engine::Reset();
+    }
+}
+BENCHMARK(BM_MemoryPerNoteAfterLoad)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlayTenMinutes(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));

@@ -88,17 +88,11 @@ void MIDIControl::LoadMIDI(bool disableLogging, bool seek, bool ResetSynth) {
     main.SetMusic(AudioSoundOn == 1);
     createVideoAudioSequencer->fireEvents = false;
     pianoRollNotesSequencer->SetMusic(false);
-    // The two others read the same file. Without a readable file they are left as empty as the main
-    // one, and the failure has already been reported (or, with no file named, needs no report).
-    for (MidiSequencer* other : {createVideoAudioSequencer.Get(), pianoRollNotesSequencer.Get()}) {
-        try {
-            other->InitializeWithData(audioClip, main.tempoEvents, main.sustainEvents, main.timeSignatureEvents,
-                                      main.bars, main.tracks, main.channels, main.duration, main.originalLength,
-                                      main.tempoTrackToUse);
-        } catch (const std::exception&) {
-            if (MIDILoaded) throw;
-        }
-    }
+    // The two others share the main one's file and lists. Without a loaded file they are left as
+    // empty as the main one, and the failure has already been reported (or, with no file named,
+    // needs no report).
+    for (MidiSequencer* other : {createVideoAudioSequencer.Get(), pianoRollNotesSequencer.Get()})
+        other->ShareLoadOf(MIDILoaded ? &main : nullptr, audioClip);
     if (scene->MIDIEditingOn) {
         SetTrackLength();
         scene->SetPhysicalAnimationSpeed();

@@ -139,6 +139,9 @@ public:
                             std::shared_ptr<std::vector<MidiTrack>> tracksData,
                             std::shared_ptr<std::vector<int>> channelsData, double durationData,
                             double originalLengthData, int tempoTrackToUseData);
+    // The load of a second sequencer of the same piece: `main`'s file and lists, none read again.
+    // Without a loaded `main` (null, or its load failed) it is left empty, as a failed load leaves it.
+    void ShareLoadOf(const MidiSequencer* main, std::shared_ptr<AudioClip> musicClip);
     void CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoBPM);
     void SortEvents();
     void UpdateBars();

@@ -24,6 +24,7 @@ struct MidiSequencer::SharedData {
     double duration;
     double originalLength;
     int tempoTrackToUse;
+    std::shared_ptr<::MidiFile> file;  // the file already read, or null to read it from the path
 };
 
 namespace {
@@ -121,6 +122,22 @@ void MidiSequencer::InitializeWithData(
     InitializeCommon(midiPath, std::move(musicClip), false, 120, &shared);
 }
 
+void MidiSequencer::ShareLoadOf(const MidiSequencer* from, std::shared_ptr<AudioClip> musicClip) {
+    if (!from || !from->MidiFile) {
+        initialized = false;
+        Stop();
+        MusicInterface.SetClip(std::move(musicClip));
+        MusicInterface.SetVolume(musicVolume);
+        ClearForLoad();
+        return;
+    }
+    const MidiSequencer& main = *from;
+    SharedData shared{main.tempoEvents, main.sustainEvents, main.timeSignatureEvents, main.bars,
+                      main.tracks,      main.channels,      main.duration,            main.originalLength,
+                      main.tempoTrackToUse, main.MidiFile};
+    InitializeCommon({}, std::move(musicClip), false, 120, &shared);
+}
+
 void MidiSequencer::InitializeCommon(const std::filesystem::path& midiPath, std::shared_ptr<AudioClip> musicClip,
                                      bool tempoOverrideOn, float tempoBPM, const SharedData* shared) {
     initialized = false;
@@ -155,7 +172,7 @@ void MidiSequencer::InitializeMidiFile(const std::filesystem::path& midiPath, bo
                                        const SharedData* shared) {
     ClearForLoad();
 
-    auto file = std::make_shared<::MidiFile>(midiPath, false);
+    auto file = shared && shared->file ? shared->file : std::make_shared<::MidiFile>(midiPath, false);
     // The reader takes any division word as it stands; the clock needs ticks per quarter note.
     const int division = file->DeltaTicksPerQuarterNote();
     if (division == 0) throw MidiFormatException("MIDI file has no ticks per quarter note");

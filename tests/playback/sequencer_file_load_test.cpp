@@ -97,6 +97,37 @@ TEST_F(SequencerFileLoad, TheOtherTwoSequencersShareTheMainOnesLists) {
     EXPECT_EQ(pianoRoll.tracks.get(), before.get());
 }
 
+// The program's own shared load: the main sequencer's file and lists, the file not read again
+// (the events of a piece are held once); with no loaded main, an empty sequencer that cannot play.
+TEST_F(SequencerFileLoad, ASharedLoadTakesTheMainOnesFileAndAnEmptyMainLeavesItEmpty) {
+    auto path = WriteMidi({TrackBuilder{Tempo(500000, 0)}, TrackBuilder{Note(0, 480), Note(480, 480, 62)}});
+    MidiSequencer& main = NewSequencer("mainTrack");
+    MidiSequencer& pianoRoll = NewSequencer("pianoRollNotes");
+    main.Initialize(path, nullptr, false, 120);
+    std::filesystem::remove(path);  // nothing left to read
+    pianoRoll.ShareLoadOf(&main, nullptr);
+    EXPECT_EQ(pianoRoll.MidiFile.get(), main.MidiFile.get());
+    EXPECT_EQ(pianoRoll.tracks.get(), main.tracks.get());
+    EXPECT_EQ(pianoRoll.bars.get(), main.bars.get());
+    EXPECT_EQ(pianoRoll.PPQN, main.PPQN);
+    EXPECT_EQ(pianoRoll.duration, main.duration);
+    EXPECT_EQ(pianoRoll.eventPos.size(), 2u);
+    EXPECT_TRUE(pianoRoll.initialized);
+    pianoRoll.Play(false);
+    EXPECT_EQ(pianoRoll.State, MidiSeqStates::Playing);
+
+    MidiSequencer& empty = NewSequencer("mainTrack");
+    for (const MidiSequencer* from : std::initializer_list<const MidiSequencer*>{nullptr, &empty}) {
+        pianoRoll.ShareLoadOf(from, nullptr);
+        EXPECT_FALSE(pianoRoll.MidiFile);
+        EXPECT_FALSE(pianoRoll.initialized);
+        EXPECT_TRUE(pianoRoll.tracks->empty());
+        EXPECT_TRUE(pianoRoll.eventPos.empty());
+        pianoRoll.Play(false);
+        EXPECT_EQ(pianoRoll.State, MidiSeqStates::None);
+    }
+}
+
 TEST_F(SequencerFileLoad, AFailedLoadLeavesAnEmptySequencerThatCannotPlay) {
     struct Case {
         const char* name;

@@ -21,6 +21,7 @@ struct RenderStats {
   int renderersCulled = 0;    // renderers outside the view
   int shaderSwitches = 0;
   int postPasses = 0;         // full-screen passes (bloom, anti-aliasing, blits)
+  int outputSizePasses = 0;   // post passes that write a picture of the camera's output size
   long long vertices = 0;
   long long triangles = 0;
   void Reset() { *this = RenderStats{}; }

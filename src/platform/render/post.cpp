@@ -1,9 +1,10 @@
 #include "platform/render/post.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
-#include <vector>
+#include <tuple>
 
 #include "platform/render/device.h"
 #include "platform/render/material.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct PostState {
-  std::shared_ptr<Material> blit, prefilter, down, up, composite, fxaa;
+  std::shared_ptr<Material> blit, prefilter, gather, combine, composite, fxaa;
   std::map<std::tuple<int, int, int>, std::shared_ptr<RenderTexture>> pool;
 };
 
@@ -28,14 +29,37 @@ Material& Mat(std::shared_ptr<Material>& m, const char* shader) {
 }
 
 // Intermediate targets, reused per size; `slot` tells apart several of one size.
-RenderTexture& Temp(int w, int h, int slot, TextureFormat format = TextureFormat::RGBA16F) {
-  auto key = std::make_tuple(w, h, slot * 4 + static_cast<int>(format));
+RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps = false) {
+  auto key = std::make_tuple(w, h, (slot * 4 + static_cast<int>(format)) * 2 + (mipmaps ? 1 : 0));
   auto& rt = P().pool[key];
-  if (!rt) rt = RenderTexture::Create(w, h, 0, format);
+  if (!rt) rt = RenderTexture::Create(w, h, 0, format, mipmaps);
   return *rt;
 }
 
+std::shared_ptr<Texture> Borrow(Texture* t) { return std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, t); }
+
 }  // namespace
+
+BloomLevels BloomLevels::For(int width, int height, float scatter) {
+  BloomLevels L;
+  // Levels from half size down while both sides stay above 8 pixels, at most 8.
+  int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  L.count = 1;
+  while (L.count < 8 && w > 8 && h > 8) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    ++L.count;
+  }
+  // Each level keeps (1 - s) of its own glow and passes s on to the wider ones; the widest keeps
+  // what reaches it.
+  const float s = 0.05f + std::clamp(scatter, 0.0f, 1.0f) * 0.9f;
+  float carried = 1;
+  for (int k = 0; k < L.count; ++k) {
+    L.weights[k] = k == L.count - 1 ? carried : carried * (1 - s);
+    carried *= s;
+  }
+  return L;
+}
 
 void PostProcess::ReleaseTargets() {
   P() = PostState{};
@@ -53,54 +77,58 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     width = target->width();
     height = target->height();
   }
-  Texture* current = &scene;
   const bool doBloom = bloom.enabled && bloom.intensity > 0;
   const bool doAA = aa != AntialiasingMode::None;
-  if (doBloom) {
-    // Mip chain from half size down to a few pixels.
-    std::vector<RenderTexture*> down;
-    int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    Material& pre = Mat(p.prefilter, "Hidden/BloomPrefilter");
-    pre.SetFloat("_Threshold", std::max(bloom.threshold, 0.0f));
-    RenderTexture& first = Temp(w, h, 0);
-    GraphicsDevice::Blit(&scene, &first, &pre);
-    down.push_back(&first);
-    Material& dn = Mat(p.down, "Hidden/BloomDown");
-    while (down.size() < 8 && w > 8 && h > 8) {
-      w = std::max(1, w / 2);
-      h = std::max(1, h / 2);
-      RenderTexture& next = Temp(w, h, 0);
-      GraphicsDevice::Blit(down.back(), &next, &dn);
-      down.push_back(&next);
-    }
-    Material& upm = Mat(p.up, "Hidden/BloomUp");
-    upm.SetFloat("_Scatter", 0.05f + std::clamp(bloom.scatter, 0.0f, 1.0f) * 0.9f);
-    Texture* low = down.back();
-    for (int i = static_cast<int>(down.size()) - 2; i >= 0; --i) {
-      RenderTexture& out = Temp(down[i]->width(), down[i]->height(), 1);
-      upm.SetTexture("_HighTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, down[i]));
-      GraphicsDevice::Blit(low, &out, &upm);
-      low = &out;
-    }
-    Material& comp = Mat(p.composite, "Hidden/BloomComposite");
-    comp.SetFloat("_Intensity", bloom.intensity);
-    comp.SetTexture("_BloomTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, low));
-    if (doAA) {
-      RenderTexture& mid = Temp(width, height, 2, TextureFormat::RGBA8);
-      GraphicsDevice::Blit(current, &mid, &comp);
-      current = &mid;
-    } else {
-      GraphicsDevice::Blit(current, target, &comp, width, height);
-      comp.SetTexture("_BloomTex", nullptr);
-      upm.SetTexture("_HighTex", nullptr);
-      return;
-    }
-    comp.SetTexture("_BloomTex", nullptr);
-    upm.SetTexture("_HighTex", nullptr);
-  }
-  if (doAA) {
-    GraphicsDevice::Blit(current, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
+  RenderStats& stats = GraphicsDevice::Stats();
+  if (!doBloom) {
+    if (doAA) GraphicsDevice::Blit(&scene, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
+    else Copy(scene, target, width, height);
+    ++stats.outputSizePasses;
     return;
   }
-  Copy(*current, target, width, height);
+  // Four passes: the bright part at half size (its mips the wider levels), their weighted sum at
+  // quarter size, the glow as it is added at half size, and the scene with the glow at output
+  // size (and the edge smoothing after it).
+  const BloomLevels levels = BloomLevels::For(width, height, bloom.scatter);
+  const int hw = std::max(1, width / 2), hh = std::max(1, height / 2);
+  Material& pre = Mat(p.prefilter, "Hidden/BloomPrefilter");
+  pre.SetFloat("_Threshold", std::max(bloom.threshold, 0.0f));
+  RenderTexture& half = Temp(hw, hh, 0, TextureFormat::RGBA16F, levels.count > 1);
+  GraphicsDevice::Blit(&scene, &half, &pre);
+
+  // Without levels below the half-size one (a tiny target) there is no wider glow.
+  std::shared_ptr<Texture> wider = Texture::Black();
+  if (levels.count > 1) {
+    half.GenerateMips(levels.count - 1);
+    Material& g = Mat(p.gather, "Hidden/BloomGather");
+    const float* w = levels.weights + 1;
+    g.SetVector("_Weights0", {w[0], w[1], w[2], w[3]});
+    g.SetVector("_Weights1", {w[4], w[5], w[6], 0});
+    g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
+    RenderTexture& sum = Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
+    GraphicsDevice::Blit(&half, &sum, &g);
+    wider = Borrow(&sum);
+  }
+  Material& combine = Mat(p.combine, "Hidden/BloomCombine");
+  combine.SetFloat("_Intensity", bloom.intensity);
+  combine.SetFloat("_HalfWeight", levels.weights[0]);
+  combine.SetTexture("_BloomTex", wider);
+  // 8 bits: read at output size, the glow costs least in that form.
+  RenderTexture& glow = Temp(hw, hh, 2, TextureFormat::RGBA8);
+  GraphicsDevice::Blit(&half, &glow, &combine);
+  combine.SetTexture("_BloomTex", nullptr);
+
+  Material& comp = Mat(p.composite, "Hidden/BloomComposite");
+  comp.SetTexture("_BloomTex", Borrow(&glow));
+  if (doAA) {
+    // The edge smoothing reads the composited picture around each pixel: a pass of its own.
+    RenderTexture& mid = Temp(width, height, 3, TextureFormat::RGBA8);
+    GraphicsDevice::Blit(&scene, &mid, &comp);
+    GraphicsDevice::Blit(&mid, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
+    stats.outputSizePasses += 2;
+  } else {
+    GraphicsDevice::Blit(&scene, target, &comp, width, height);
+    ++stats.outputSizePasses;
+  }
+  comp.SetTexture("_BloomTex", nullptr);
 }

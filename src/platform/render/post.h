@@ -1,6 +1,7 @@
 #pragma once
 // Post-processing of a camera's picture: bloom (threshold, intensity, scatter) and
-// anti-aliasing. FXAA stands in for every edge-smoothing mode a scene may ask for.
+// anti-aliasing. FXAA stands in for every edge-smoothing mode a scene may ask for. At most four
+// full-screen passes, one of them at output size; the glow works on half- and quarter-size targets.
 
 #include "platform/core/color.h"
 #include "platform/render/texture.h"
@@ -13,6 +14,14 @@ struct BloomSettings {
 };
 
 enum class AntialiasingMode { None, FXAA, SMAA };
+
+// The glow's levels for an output size: level 0 at half size, each next one half as large, and
+// the share of the glow each level carries (they sum to 1).
+struct BloomLevels {
+  int count = 1;
+  float weights[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  static BloomLevels For(int width, int height, float scatter);
+};
 
 class PostProcess {
  public:

@@ -237,9 +237,9 @@ Image Texture::ToImage() const {
 // ---- RenderTexture
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits,
-                                                     TextureFormat format) {
+                                                     TextureFormat format, bool mipmaps) {
   std::shared_ptr<RenderTexture> rt(new RenderTexture());
-  rt->Allocate(width, height, format, false);
+  rt->Allocate(width, height, format, mipmaps);
   // The GPU holds the pixels; a CPU copy is made only by ReadPixelsInto.
   rt->pixels8_.clear();
   rt->pixels8_.shrink_to_fit();
@@ -262,6 +262,14 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
   if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("render texture is incomplete");
   return rt;
+}
+
+void RenderTexture::GenerateMips(int maxLevel) {
+  if (!mipmaps_ || !id_) return;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(maxLevel, 0));
+  glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 RenderTexture::~RenderTexture() {

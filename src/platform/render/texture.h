@@ -96,8 +96,12 @@ class Texture {
 class RenderTexture : public Texture {
  public:
   static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24,
-                                               TextureFormat format = TextureFormat::RGBA8);
+                                               TextureFormat format = TextureFormat::RGBA8,
+                                               bool mipmaps = false);
   ~RenderTexture() override;
+
+  // Makes the smaller levels 1..maxLevel from what was drawn into level 0 (mipmapped targets).
+  void GenerateMips(int maxLevel);
 
   int depthBits() const { return depthBits_; }
   bool IsRenderTexture() const override { return true; }

@@ -1,0 +1,204 @@
+// A live frame of the program with its default look, in the window size the scene sets (the
+// label prints it; the offscreen driver gives 1024x768), playing a sample piece: the
+// scene built as the program builds it, each frame run and drawn as the program draws it, and the
+// GPU waited for so its work is inside the measurement. Counters per frame: full-screen post
+// passes, scene draw calls, and frames a second. Run from the repository root (the assets).
+#include <benchmark/benchmark.h>
+
+#include "process_cpu.h"
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/BuildScene.h"
+#include "app/DrawFrame.h"
+#include "app/SceneSingleton.h"
+#include "platform/core/engine.h"
+#include "platform/core/packaged_files.h"
+#include "platform/core/time.h"
+#include "platform/devices/backend.h"
+#include "platform/devices/window.h"
+#include "platform/render/device.h"
+#include "platform/render/scene.h"
+#include "midi/MetaEvent.h"
+#include "midi/MidiEventCollection.h"
+#include "midi/MidiFile.h"
+#include "midi/NoteOnEvent.h"
+#include "midi/TempoEvent.h"
+#include "playback/MIDIControl.h"
+#include "ui/shell/UIManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+struct LiveScene {
+    std::unique_ptr<Window> window;
+    fs::path root;
+    double now = 0;
+
+    LiveScene() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        root = fs::temp_directory_path() / ("tonelume-live-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        window = Window::Create("Tonelume", 1920, 1080);
+        Engine::Reset();
+        Time::UseManualClock(0);
+        BuildScene();
+        Engine::SetDrawHook([this] { DrawFrame(*window); });
+        RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; });
+    }
+    std::string Size() const {
+        return std::to_string(window->DrawableWidth()) + "x" + std::to_string(window->DrawableHeight());
+    }
+    ~LiveScene() {
+        Engine::SetDrawHook({});
+        Engine::Reset();
+        BackendClient::WaitForFetches(true);
+        RenderPipeline::Shutdown();
+        window.reset();
+        fs::remove_all(root);
+    }
+    void Frame() {
+        now += kStep;
+        Time::SetManualTime(now);
+        Engine::RunFrame();
+        window->Swap();
+    }
+    bool RunUntil(const std::function<bool()>& done, double realSeconds = 120) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    bool Play(const std::string& midiFile) {
+        Handle<SceneSingleton> scene = SceneSingleton::Instance;
+        int piece = -1;
+        for (size_t i = 0; i < scene->piecesList.size(); ++i)
+            if (scene->piecesList[i].MIDIFile == midiFile) piece = static_cast<int>(i);
+        if (piece < 0) return false;
+        Handle<MIDIControl> hub = MIDIControl::Instance;
+        scene->StartCoroutine(scene->ChangePieceTo(piece, false));
+        if (!RunUntil([&] { return scene->selectedPieceIndex == piece && !hub->loading && hub->MIDILoaded; }))
+            return false;
+        hub->StartCoroutine(hub->StartTrack());
+        if (!RunUntil([&] { return scene->playing; })) return false;
+        // Into the piece, where its notes are on screen.
+        for (int i = 0; i < 240; ++i) Frame();
+        return true;
+    }
+};
+
+// A piece of `notes` notes spread evenly over 60 s on 8 tracks at 120 bpm, all over the keyboard.
+void WriteEvenPiece(const fs::path& path, int notes) {
+    constexpr int kPpqn = 480;
+    MidiEventCollection collection(1, kPpqn);
+    MidiTrack& conductor = collection.AddTrack();
+    conductor.push_back(MakeEvent<TempoEvent>(500000, 0));
+    conductor.push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, 0));
+    const int64_t lastTick = 60 * 2 * kPpqn;
+    const int perTrack = notes / 8;
+    for (int t = 0; t < 8; ++t) {
+        MidiTrack& track = collection.AddTrack();
+        const double spacing = double(lastTick) / perTrack;
+        for (int i = 0; i < perTrack; ++i) {
+            auto on = MakeEvent<NoteOnEvent>(int64_t(i * spacing) + t, t + 1, 21 + (i * 13 + t * 11) % 88, 60 + i % 60,
+                                             int(spacing * 2) + 1);
+            track.push_back(on);
+            track.push_back(on->OffEvent());
+        }
+        int64_t end = 0;
+        for (const auto& e : track) end = std::max(end, e->AbsoluteTime);
+        track.push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, end));
+    }
+    MidiFile::Export(path, collection);
+}
+
+void RunLive(benchmark::State& state, bool bloom) {
+    LiveScene scene;
+    if (!scene.Play("Bach - Prelude in C Major.mid")) {
+        state.SkipWithError("the sample piece did not start");
+        return;
+    }
+    if (!bloom) {
+        SceneSingleton::Instance->BloomOn = false;
+        SceneSingleton::Instance->SetBloom(1);
+    }
+    if (Camera* main = Camera::main()) {
+        const BloomSettings b = main->EffectiveBloom();
+        state.SetLabel(scene.Size() + ", bloom " + std::to_string(b.intensity) + ", anti-aliasing " +
+                       (main->antialiasing == AntialiasingMode::None ? "off" : "on"));
+    }
+    GraphicsDevice::Stats().Reset();
+    long frames = 0;
+    const double cpu0 = ProcessCpuSeconds();
+    for (auto _ : state) {
+        scene.Frame();
+        GraphicsDevice::Finish();
+        ++frames;
+    }
+    const double n = std::max<double>(frames, 1);
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
+    state.counters["post_passes"] = GraphicsDevice::Stats().postPasses / n;
+    state.counters["draw_calls"] = GraphicsDevice::Stats().drawCalls / n;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+void BM_LiveFrameSamplePiece(benchmark::State& state) { RunLive(state, true); }
+// The same with the glow off: what the post stack costs is the difference.
+void BM_LiveFrameSamplePieceNoBloom(benchmark::State& state) { RunLive(state, false); }
+// A dense screen: 10,000 notes in a minute (about 170 a second, each two beats long), played
+// through the sample piece's place in the library. "max_draw_calls" is the busiest frame's.
+void BM_LiveFrameDensePiece(benchmark::State& state) {
+    LiveScene scene;
+    const std::string name = "Bach - Prelude in C Major.mid";
+    WriteEvenPiece(MIDIControl::Instance->UIManager->sampleMIDIFilesPath + name, 10000);
+    if (!scene.Play(name)) {
+        state.SkipWithError("the piece did not start");
+        return;
+    }
+    long frames = 0;
+    int most = 0;
+    double calls = 0;
+    const double cpu0 = ProcessCpuSeconds();
+    for (auto _ : state) {
+        GraphicsDevice::Stats().Reset();
+        scene.Frame();
+        GraphicsDevice::Finish();
+        most = std::max(most, GraphicsDevice::Stats().drawCalls);
+        calls += GraphicsDevice::Stats().drawCalls;
+        ++frames;
+    }
+    const double n = std::max<double>(frames, 1);
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
+    state.counters["draw_calls"] = calls / n;
+    state.counters["max_draw_calls"] = most;
+    state.counters["renderers"] = GraphicsDevice::Stats().renderersDrawn;
+    state.counters["triangles"] = double(GraphicsDevice::Stats().triangles);
+    if (getenv("LIVE_BENCH_PNG")) {
+        AsyncReadback rb;
+        rb.Start(nullptr, scene.window->DrawableWidth(), scene.window->DrawableHeight());
+        rb.Collect().SavePNG(getenv("LIVE_BENCH_PNG"));
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.SetLabel(scene.Size());
+}
+
+BENCHMARK(BM_LiveFrameSamplePiece)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_LiveFrameSamplePieceNoBloom)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_LiveFrameDensePiece)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

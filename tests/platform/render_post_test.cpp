@@ -1,0 +1,115 @@
+// The post stack of a camera (bloom, anti-aliasing) against frames of the same scene drawn by the
+// earlier stack of fourteen passes: the look stays within a small tolerance with four.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/core/image.h"
+#include "render_test_context.h"
+
+namespace {
+
+class RenderPost : public RenderTestContext {
+ protected:
+  void TearDown() override { Engine::Reset(); }
+
+  // Bright notes of several colours and sizes, a tilted bar and a dim one, on a dark ground: glow
+  // of every width, edges at an angle for the anti-aliasing, and pixels the glow must not reach.
+  static Camera* BuildScene(bool antialiasing) {
+    auto go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform()->localPosition = {0, 0, -10};
+    auto cam = go->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = Color(0.02f, 0.02f, 0.05f, 1);
+    cam->targetTexture = RenderTexture::Create(480, 270);
+    cam->postProcessing = true;
+    cam->antialiasing = antialiasing ? AntialiasingMode::SMAA : AntialiasingMode::None;
+    struct Note {
+      Vector3 pos;
+      Vector2 size;
+      float angle;
+      Color color;
+    } notes[] = {
+        {{-6, 2, 0}, {0.3f, 2.5f}, 0, Color(2.5f, 0.6f, 0.2f, 1)},
+        {{-4.5f, -1, 0}, {0.3f, 1.2f}, 0, Color(0.3f, 1.8f, 0.4f, 1)},
+        {{-2, 1, 0}, {0.15f, 3.5f}, 0, Color(0.4f, 0.5f, 3.0f, 1)},
+        {{0.5f, -2, 0}, {2.0f, 0.2f}, 20, Color(1.6f, 1.6f, 1.6f, 1)},
+        {{3, 2.5f, 0}, {0.6f, 0.6f}, 45, Color(4, 3, 1, 1)},
+        {{5.5f, -1.5f, 0}, {0.25f, 2}, 0, Color(0.5f, 0.5f, 0.5f, 1)},  // below the threshold
+        {{7, 3.5f, 0}, {0.05f, 0.05f}, 0, Color(8, 8, 8, 1)},            // a spark
+    };
+    for (const Note& n : notes) {
+      auto s = GameObject::Create("Note");
+      s->transform()->localPosition = n.pos;
+      s->transform()->localRotation = Quaternion::Euler(0, 0, n.angle);
+      s->transform()->localScale = {n.size.x, n.size.y, 1};
+      auto sr = s->AddComponent<SpriteRenderer>();
+      sr->sprite = Sprite::Create(Texture::White(), 1);
+      sr->color = n.color;
+    }
+    auto volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>();
+    volume->profile->enabled = true;
+    volume->profile->intensity = 1.8f;
+    volume->profile->threshold = 0.9f;
+    volume->profile->scatter = 0.7f;
+    return cam.Get();
+  }
+};
+
+struct Difference {
+  double mean = 0;    // mean absolute difference per channel, 0..255
+  int largest = 0;    // largest difference of one channel
+  double over8 = 0;   // share of channels more than 8 apart
+  int x = 0, y = 0;   // where the largest is (top row 0)
+};
+
+Difference Compare(const Image& a, const Image& b) {
+  Difference d;
+  long long sum = 0, over = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    const int diff = std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    sum += diff;
+    over += diff > 8;
+    if (diff > d.largest) {
+      d.largest = diff;
+      d.x = int(i / 4) % a.width;
+      d.y = int(i / 4) / a.width;
+    }
+  }
+  d.mean = double(sum) / double(a.pixels.size());
+  d.over8 = double(over) / double(a.pixels.size());
+  return d;
+}
+
+TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance) {
+  for (bool aa : {false, true}) {
+    SCOPED_TRACE(aa ? "bloom and anti-aliasing" : "bloom");
+    Camera* cam = BuildScene(aa);
+    GraphicsDevice::Stats().Reset();
+    cam->Render();
+    const int passes = GraphicsDevice::Stats().postPasses;
+    const int outputSize = GraphicsDevice::Stats().outputSizePasses;
+    Image frame = cam->targetTexture->ReadPixels();
+    const std::string name = aa ? "post_bloom_aa_before.png" : "post_bloom_before.png";
+    frame.SavePNG(::testing::TempDir() + (aa ? "post_bloom_aa_after.png" : "post_bloom_after.png"));
+    const Image before = Image::LoadFile(std::string(TONELUME_FIXTURES) + "/render/" + name);
+    ASSERT_EQ(before.width, frame.width);
+    ASSERT_EQ(before.height, frame.height);
+    const Difference d = Compare(frame, before);
+    const std::string where = "largest " + std::to_string(d.largest) + " at " + std::to_string(d.x) + ", " +
+                              std::to_string(d.y);
+    EXPECT_LT(d.mean, 1.0) << where;
+    EXPECT_LT(d.over8, 0.005) << where;
+    EXPECT_LE(d.largest, 32) << where;
+    // The edge smoothing reads the finished picture around each pixel: one more pass.
+    EXPECT_LE(passes, aa ? 5 : 4) << "full-screen post passes";
+    EXPECT_EQ(outputSize, aa ? 2 : 1) << "passes at output size";
+    Engine::Reset();
+  }
+}
+
+}  // namespace
