@@ -124,7 +124,9 @@ class UIManager : public Component {
 
     // What the settings dispatcher and the preferences load call; they do nothing until their
     // subsystems land.
-    void UpdateUIControls() {}
+    // Every open panel shows the live settings again at the next frame.
+    void UpdateUIControls();
+    void SetAllPanelControls();
     void NotesMasterSwitchAction() {}
     void ChangeKeyTo(const std::string& /*key*/) {}
     void ChangeQualityTo(const std::string& /*quality*/) {}
@@ -509,7 +511,12 @@ class UIManager : public Component {
     void ShowShellPlayButtons();
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
     // settings saves; they do nothing until those land.
-    void OpenSaveUIPanel() {}
+    // Settings saves, the reset panel and the preset gallery (ui/settings_saves/UIManagerSettingsSaves.cpp).
+    void OpenSaveUIPanel();
+    void CloseSaveUIPanel();
+    void OpenResetSettingsPanel();
+    void CloseResetSettingsPanel();
+    void OpenPresetGallery();
 
     // The piece library: importing files (library/UIManagerImport*.cpp), deleting, exporting and
     // sharing them (library/UIManagerFileActions.cpp), pieces and save files (UIManagerPieces.cpp).

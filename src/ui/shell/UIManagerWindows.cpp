@@ -13,6 +13,8 @@
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
+#include "ui/settings_saves/PresetGallery.h"
+#include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/UIManager.h"
 
@@ -276,5 +278,9 @@ void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
         SaveFileScrollerRowSelected(row);
     } else if (scrollerName == "PieceScroller" || scrollerName == "PieceScrollerPlayer") {
         PieceScrollerRowSelected(row);
+    } else if (scrollerName == "SettingsSaveScroller") {
+        if (SaveUI) SaveUI->SettingsSaveScrollerRowSelected(row);
+    } else if (scrollerName == "PresetScroller") {
+        if (PresetGallery) PresetGallery->PresetScrollerRowSelected(row);
     }
 }
