@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "playback/AudioSettingsClass.h"
+#include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/settings_saves/ResetSettings.h"
@@ -109,4 +110,11 @@ void UIManager::SetAllPanelControls() {
     if (::DynamicSettingsPanelClass* panel = DynamicSettingsPanelClass.Get()) panel->SetControls();
     if (::PresetGallery* gallery = PresetGallery.Get()) gallery->SetControls();
     if (::AudioSettingsClass* audio = AudioSettingsClass.Get()) audio->SetControls();
+    const Handle<GameObject> categoryPanels[] = {BackgroundSettingsPanel, CameraSettingsPanel, GlowSettingsPanel,
+                                                 KeyboardSettingsPanel,   LightSettingsPanel,  MIDISettingsPanel,
+                                                 NoteSettingsPanel,       NoteTextureSettingsPanel,
+                                                 ParticleSettingsPanel,   SaberSettingsPanel,  VideoSettingsPanel};
+    for (const Handle<GameObject>& panel : categoryPanels)
+        if (panel)
+            if (auto fixed = panel->GetComponent<FixedSettingsPanel>()) fixed->SetControls();
 }

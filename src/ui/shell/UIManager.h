@@ -661,6 +661,22 @@ class UIManager : public Component {
     Vector3 performanceVideoColliderSize{10, 1, 10};
     Color performanceVideoButtonColor{1, 1, 1, 1};
 
+    // The phone layout's fixed category panels (ui/settings_panels/UIManagerFixedPanels.cpp). The
+    // opener takes a panel's name ("NoteSettings", "GlowSettings" ...) and does nothing, returning
+    // false, on the desktop layout.
+    bool OpenFixedSettingsPanel(const std::string& panelName);
+    void CloseNoteSettings();
+    void CloseNoteTextureSettings();
+    void CloseKeyboardSettings();
+    void CloseLightSettings();
+    void CloseGlowSettings();
+    void CloseVideoSettings();
+    void CloseCameraSettings();
+    void CloseSaberSettings();
+    void CloseBackgroundSettings();
+    void CloseParticleSettings();
+    void CloseMIDISettings();
+
     // The desktop settings panels built from their tables (UIManagerDynamicPanels.cpp).
     void NoteSettingsButtonAction();
     void CreateTextureSettingsDynamic();

@@ -13,6 +13,7 @@
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
+#include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/SpecialAlert.h"
@@ -239,8 +240,11 @@ void UIManager::ShowHidePreviousWindow(bool show) {
         if (show) {
             if (i == 1)
                 ShowDynamicSettingsPanel();
-            else if (panel)
+            else if (panel) {
                 panel->SetActive(true);
+                if (auto fixed = panel->GetComponent<FixedSettingsPanel>()) fixed->SetControls();
+                if (i == 2 && PresetGallery) PresetGallery->SetControls();
+            }
             if (!SettingsPanelOpen) ShowSettingsIndicator();
         } else {
             if (panel) panel->SetActive(false);

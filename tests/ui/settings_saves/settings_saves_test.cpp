@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "support/canvas_shot.h"
-#include "library/library_scene.h"
+#include "ui/phone_ui_scene.h"
 #include "platform/core/main_queue.h"
 #include "platform/ui/ui.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
@@ -26,26 +26,9 @@
 
 namespace {
 
-class SettingsSavesTest : public LibrarySceneTest {
+class SettingsSavesTest : public PhoneUISceneTest {
   protected:
-    void SetUp() override {
-        UIScreen::SetOverride(1280, 720, 96);
-        LibrarySceneTest::SetUp();
-        ui->CheckSettingsCanvasActive();
-        es = EventSystem::Get();
-        es->readMouse = false;
-        state->SetEnabled(false);
-        state->AddUndoState();
-    }
-    void TearDown() override {
-        LibrarySceneTest::TearDown();
-        UIScreen::ClearOverride();
-    }
-    void Click(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        es->Click(go);
-        Frames(1);
-    }
+    using PhoneUISceneTest::Click;
     void Click(const Handle<Button>& b) { Click(b ? b->gameObject() : nullptr); }
     // A button of an open panel by its object name.
     void ClickNamed(GameObject* panel, const std::string& name) {
@@ -78,7 +61,6 @@ class SettingsSavesTest : public LibrarySceneTest {
             }
         return n;
     }
-    EventSystem* es = nullptr;
 };
 
 TEST_F(SettingsSavesTest, ThePanelsDrawTheirTextsAndControls) {
