@@ -1,5 +1,6 @@
 #pragma once
-// The live camera settings panel of the phone layout: the camera layer's framing and colour, its back end, frame rate and resolution.
+// The live camera settings panel of the phone layout: the camera layer's framing and colour, its back end,
+// frame rate and resolution.
 
 #include "ui/settings_panels/FixedSettingsPanel.h"
 

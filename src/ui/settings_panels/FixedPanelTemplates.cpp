@@ -25,7 +25,8 @@ Handle<Label> Title(Transform* root, const std::string& text) {
 }
 
 Handle<SegmentedControl> Tabs(Transform* root, const std::string& name,
-                              const std::vector<std::optional<std::string>>& titles, std::function<void(int)> clicked) {
+                              const std::vector<std::optional<std::string>>& titles,
+                              std::function<void(int)> clicked) {
     auto bar = CreateUIObject(name, root);
     Place(GetRect(bar.Get()), {0, 1}, {1, 1}, {24, -84}, {-24, -50});
     bar->AddComponent<UIImage>()->color = UITheme::control;
@@ -68,32 +69,43 @@ void Buttons(Transform* root, std::function<void()> reset, std::function<void()>
 void RegisterFixedPanelTemplates() {
     using D = SettingsPanelDefinitions;
     RegisterIfMissing("UI/Note Settings Prefab", [] {
-        return BuildFixedPanel<NoteSettings>("Note Settings Prefab", D::NoteSettings2DTable(), "NoteSettingsControl", {},
+        return BuildFixedPanel<NoteSettings>("Note Settings Prefab", D::NoteSettings2DTable(),
+                                             "NoteSettingsControl", {},
                                              &NoteSettings::ResetNoteSettingsAction);
     });
     RegisterIfMissing("UI/Note Texture Settings Prefab", [] {
         return BuildFixedPanel<NoteTextureSettings>("Note Texture Settings Prefab", D::TextureImageTable(),
-                                                    "NoteTextureSettingsControl", {}, &NoteTextureSettings::ResetNoteTextureSettingsAction);
+                                                    "NoteTextureSettingsControl", {},
+                                                    &NoteTextureSettings::ResetNoteTextureSettingsAction);
     });
     RegisterIfMissing("UI/KeyboardSettingsPrefab", [] {
-        return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", D::KeyboardTable(), "KeyboardSettingsControl",
-                                                 {}, &KeyboardSettings::ResetKeyboardSettings);
+        return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", D::KeyboardTable(),
+                                                 "KeyboardSettingsControl", {},
+                                                 &KeyboardSettings::ResetKeyboardSettings);
     });
     RegisterIfMissing("UI/Light Settings Prefab", [] {
-        return BuildFixedPanel<LightSettings>("Light Settings Prefab", D::LightTable(), "LightSettingsControl", {}, &LightSettings::ResetLightSettingsAction);
+        return BuildFixedPanel<LightSettings>("Light Settings Prefab", D::LightTable(),
+                                              "LightSettingsControl", {},
+                                              &LightSettings::ResetLightSettingsAction);
     });
     RegisterIfMissing("UI/Glow Settings Prefab", [] {
-        return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", D::GlowTable(), "GlowSettingsControl", {}, &GlowSettings::ResetGlowSettingsButtonAction);
+        return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", D::GlowTable(), "GlowSettingsControl",
+                                             {}, &GlowSettings::ResetGlowSettingsButtonAction);
     });
     RegisterIfMissing("UI/Video Settings Prefab", [] {
-        return BuildFixedPanel<VideoSettings>("Video Settings Prefab", D::VideoTable(), "VideoSettingsControl", {}, &VideoSettings::ResetVideoSettingsAction);
+        return BuildFixedPanel<VideoSettings>("Video Settings Prefab", D::VideoTable(),
+                                              "VideoSettingsControl", {},
+                                              &VideoSettings::ResetVideoSettingsAction);
     });
     RegisterIfMissing("UI/Camera Settings Prefab", [] {
-        return BuildFixedPanel<CameraSettings>("Camera Settings Prefab", D::CameraTable(), "CameraSettingsControl", {},
+        return BuildFixedPanel<CameraSettings>("Camera Settings Prefab", D::CameraTable(),
+                                               "CameraSettingsControl", {},
                                                &CameraSettings::ResetCameraSettingsAction);
     });
     RegisterIfMissing("UI/Saber Settings Prefab", [] {
-        return BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(), "SaberSettingsControl", {}, &SaberSettings::ResetSaberSettingsAction);
+        return BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(),
+                                              "SaberSettingsControl", {},
+                                              &SaberSettings::ResetSaberSettingsAction);
     });
     RegisterIfMissing("UI/Background Settings Prefab", [] {
         return BuildFixedPanel<BackgroundSettings>("Background Settings Prefab", D::BackgroundTable(),
@@ -101,10 +113,12 @@ void RegisterFixedPanelTemplates() {
     });
     RegisterIfMissing("UI/Particle Settings Prefab", [] {
         return BuildFixedPanel<ParticleSettings>("Particle Settings Prefab", D::ParticleTable(),
-                                                 "ParticleSettingsControl", {}, &ParticleSettings::ResetParticleSettingsAction);
+                                                 "ParticleSettingsControl", {},
+                                                 &ParticleSettings::ResetParticleSettingsAction);
     });
     RegisterIfMissing("UI/MIDI Settings Prefab", [] {
-        return BuildFixedPanel<MIDISettingsClass>("MIDI Settings Prefab", D::MIDITable(), "MIDISettingsControl", {},
+        return BuildFixedPanel<MIDISettingsClass>("MIDI Settings Prefab", D::MIDITable(),
+                                                  "MIDISettingsControl", {},
                                                   &MIDISettingsClass::ResetMIDISettingsButtonAction);
     });
 }

@@ -14,7 +14,8 @@ namespace FixedPanelParts {
 Handle<Label> Title(Transform* root, const std::string& text);
 // A tab bar of segments that reports the clicked segment to `clicked`.
 Handle<SegmentedControl> Tabs(Transform* root, const std::string& name,
-                              const std::vector<std::optional<std::string>>& titles, std::function<void(int)> clicked);
+                              const std::vector<std::optional<std::string>>& titles,
+                              std::function<void(int)> clicked);
 // The area of one page, below the tab bar when there is one.
 Handle<GameObject> Page(Transform* root, const std::string& name, bool belowTabs);
 // The bottom row: Reset (when `reset` is set) and Close.

@@ -2,11 +2,11 @@
 
 #include "platform/core/log.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/FixedPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
-#include "ui/settings_panels/FixedPanelTemplates.h"
 #include "ui/shell/UIManager.h"
 
 void FixedSettingsPanel::Start() {
@@ -48,8 +48,9 @@ std::string PageTitle(const DefinitionGroup& group, size_t index) {
 
 }  // namespace
 
-void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& table, const std::string& tabControlName,
-                          const std::vector<std::string>& tabTitles, std::function<void()> reset) {
+void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& table,
+                          const std::string& tabControlName, const std::vector<std::string>& tabTitles,
+                          std::function<void()> reset) {
     RegisterDynamicPanelTemplates();
     Transform* root = panel.transform();
     const std::string title = !table.empty() && !table[0].empty() && table[0][0]
@@ -73,7 +74,8 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
         // The rows' own title and buttons belong to the desktop panel; this panel has its own.
         for (const char* part : {"MainPanel/Title", "MainPanel/CloseButton", "MainPanel/ResetButton"})
             if (Transform* t = rowsObject->transform()->Find(part)) t->gameObject()->SetActive(false);
-        if (Transform* scroll = rowsObject->transform()->Find("MainPanel/Scroll View")) GetRect(scroll->gameObject())->Stretch(8, 8, 8, 8);
+        if (Transform* scroll = rowsObject->transform()->Find("MainPanel/Scroll View"))
+            GetRect(scroll->gameObject())->Stretch(8, 8, 8, 8);
         Handle<DynamicSettingsPanelClass> rows = rowsObject->GetComponent<DynamicSettingsPanelClass>();
         rows->Variables = {table[0], table[g]};
         panel.Pages.push_back(page);

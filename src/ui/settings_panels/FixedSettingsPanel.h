@@ -40,17 +40,18 @@ void SavePreferencesLogged();
 // when given) and Close.
 template <class Panel>
 Handle<GameObject> BuildFixedPanel(const std::string& objectName, const DefinitionTable& table,
-                                   const std::string& tabControlName, const std::vector<std::string>& tabTitles,
-                                   void (Panel::*reset)());
+                                   const std::string& tabControlName,
+                                   const std::vector<std::string>& tabTitles, void (Panel::*reset)());
 
 // The untyped part of BuildFixedPanel.
-void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& table, const std::string& tabControlName,
-                          const std::vector<std::string>& tabTitles, std::function<void()> reset);
+void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& table,
+                          const std::string& tabControlName, const std::vector<std::string>& tabTitles,
+                          std::function<void()> reset);
 
 template <class Panel>
 Handle<GameObject> BuildFixedPanel(const std::string& objectName, const DefinitionTable& table,
-                                   const std::string& tabControlName, const std::vector<std::string>& tabTitles,
-                                   void (Panel::*reset)()) {
+                                   const std::string& tabControlName,
+                                   const std::vector<std::string>& tabTitles, void (Panel::*reset)()) {
     Handle<GameObject> go = CreateUIObject(objectName);
     GetRect(go.Get())->Stretch();
     go->AddComponent<UIImage>()->color = {0.105f, 0.115f, 0.135f, 0.97f};

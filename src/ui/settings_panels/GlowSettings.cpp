@@ -20,7 +20,6 @@ void GlowSettings::ResetGlowSettingsButtonAction() {
     SetControls();
 }
 
-
 void GlowSettings::CloseAction() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->CloseGlowSettings();
 }

@@ -28,7 +28,6 @@ void KeyboardSettings::KeyboardPresetButtonAction(int keys) {
     SetControls();
 }
 
-
 void KeyboardSettings::CloseAction() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->CloseKeyboardSettings();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The keyboard settings panel of the phone layout: the keyboard's size, position, bases, labels and the size presets.
+// The keyboard settings panel of the phone layout: the keyboard's size, position, bases, labels and the size
+// presets.
 
 #include "ui/settings_panels/FixedSettingsPanel.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The light settings panel of the phone layout: the key lights, light rays, bright centre and their layering against the video.
+// The light settings panel of the phone layout: the key lights, light rays, bright centre and their layering
+// against the video.
 
 #include "ui/settings_panels/FixedSettingsPanel.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The note settings panel of the phone layout: style, dimensions and shape, size, depth, opacity and the notes' lights, outline and labels.
+// The note settings panel of the phone layout: style, dimensions and shape, size, depth, opacity and the
+// notes' lights, outline and labels.
 
 #include "ui/settings_panels/FixedSettingsPanel.h"
 

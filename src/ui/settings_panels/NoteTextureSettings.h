@@ -1,5 +1,6 @@
 #pragma once
-// The note texture settings panel of the phone layout: the texture, its placement, colour, emboss and cut-out.
+// The note texture settings panel of the phone layout: the texture, its placement, colour, emboss and
+// cut-out.
 
 #include "ui/settings_panels/FixedSettingsPanel.h"
 

@@ -29,17 +29,22 @@ bool Open(UIManager& ui, const std::string& path, Handle<Panel>& component, Hand
 bool UIManager::OpenFixedSettingsPanel(const std::string& panelName) {
     const ::SceneSingleton* s = ::SceneSingleton::Instance.Get();
     if (!s || s->UseDesktopUI) return false;
-    if (panelName == "NoteSettings") return Open(*this, "UI/Note Settings Prefab", NoteSettings, NoteSettingsPanel);
+    if (panelName == "NoteSettings")
+        return Open(*this, "UI/Note Settings Prefab", NoteSettings, NoteSettingsPanel);
     if (panelName == "NoteTextureSettings")
         return Open(*this, "UI/Note Texture Settings Prefab", NoteTextureSettings, NoteTextureSettingsPanel);
     if (panelName == "KeyboardSettings")
         return Open(*this, "UI/KeyboardSettingsPrefab", KeyboardSettings, KeyboardSettingsPanel);
-    if (panelName == "LightSettings") return Open(*this, "UI/Light Settings Prefab", LightSettings, LightSettingsPanel);
-    if (panelName == "GlowSettings") return Open(*this, "UI/Glow Settings Prefab", GlowSettings, GlowSettingsPanel);
-    if (panelName == "VideoSettings") return Open(*this, "UI/Video Settings Prefab", VideoSettings, VideoSettingsPanel);
+    if (panelName == "LightSettings")
+        return Open(*this, "UI/Light Settings Prefab", LightSettings, LightSettingsPanel);
+    if (panelName == "GlowSettings")
+        return Open(*this, "UI/Glow Settings Prefab", GlowSettings, GlowSettingsPanel);
+    if (panelName == "VideoSettings")
+        return Open(*this, "UI/Video Settings Prefab", VideoSettings, VideoSettingsPanel);
     if (panelName == "CameraSettings")
         return Open(*this, "UI/Camera Settings Prefab", CameraSettings, CameraSettingsPanel);
-    if (panelName == "SaberSettings") return Open(*this, "UI/Saber Settings Prefab", SaberSettings, SaberSettingsPanel);
+    if (panelName == "SaberSettings")
+        return Open(*this, "UI/Saber Settings Prefab", SaberSettings, SaberSettingsPanel);
     if (panelName == "BackgroundSettings")
         return Open(*this, "UI/Background Settings Prefab", BackgroundSettings, BackgroundSettingsPanel);
     if (panelName == "ParticleSettings")
@@ -51,18 +56,36 @@ bool UIManager::OpenFixedSettingsPanel(const std::string& panelName) {
 
 // The note, keyboard, light and background panels show the settings window again whenever it
 // exists; the others only while it counts as open.
-void UIManager::CloseNoteSettings() { CloseFixedPanel(*this, NoteSettings, NoteSettingsPanel, true); }
-void UIManager::CloseKeyboardSettings() { CloseFixedPanel(*this, KeyboardSettings, KeyboardSettingsPanel, true); }
-void UIManager::CloseLightSettings() { CloseFixedPanel(*this, LightSettings, LightSettingsPanel, true); }
+void UIManager::CloseNoteSettings() {
+    CloseFixedPanel(*this, NoteSettings, NoteSettingsPanel, true);
+}
+void UIManager::CloseKeyboardSettings() {
+    CloseFixedPanel(*this, KeyboardSettings, KeyboardSettingsPanel, true);
+}
+void UIManager::CloseLightSettings() {
+    CloseFixedPanel(*this, LightSettings, LightSettingsPanel, true);
+}
 void UIManager::CloseBackgroundSettings() {
     CloseFixedPanel(*this, BackgroundSettings, BackgroundSettingsPanel, true);
 }
-void UIManager::CloseParticleSettings() { CloseFixedPanel(*this, ParticleSettings, ParticleSettingsPanel, true); }
-void UIManager::CloseMIDISettings() { CloseFixedPanel(*this, MIDISettingsClass, MIDISettingsPanel, true); }
+void UIManager::CloseParticleSettings() {
+    CloseFixedPanel(*this, ParticleSettings, ParticleSettingsPanel, true);
+}
+void UIManager::CloseMIDISettings() {
+    CloseFixedPanel(*this, MIDISettingsClass, MIDISettingsPanel, true);
+}
 void UIManager::CloseNoteTextureSettings() {
     CloseFixedPanel(*this, NoteTextureSettings, NoteTextureSettingsPanel, SettingsPanelOpen);
 }
-void UIManager::CloseSaberSettings() { CloseFixedPanel(*this, SaberSettings, SaberSettingsPanel, SettingsPanelOpen); }
-void UIManager::CloseVideoSettings() { CloseFixedPanel(*this, VideoSettings, VideoSettingsPanel, SettingsPanelOpen); }
-void UIManager::CloseGlowSettings() { CloseFixedPanel(*this, GlowSettings, GlowSettingsPanel, SettingsPanelOpen); }
-void UIManager::CloseCameraSettings() { CloseFixedPanel(*this, CameraSettings, CameraSettingsPanel, SettingsPanelOpen); }
+void UIManager::CloseSaberSettings() {
+    CloseFixedPanel(*this, SaberSettings, SaberSettingsPanel, SettingsPanelOpen);
+}
+void UIManager::CloseVideoSettings() {
+    CloseFixedPanel(*this, VideoSettings, VideoSettingsPanel, SettingsPanelOpen);
+}
+void UIManager::CloseGlowSettings() {
+    CloseFixedPanel(*this, GlowSettings, GlowSettingsPanel, SettingsPanelOpen);
+}
+void UIManager::CloseCameraSettings() {
+    CloseFixedPanel(*this, CameraSettings, CameraSettingsPanel, SettingsPanelOpen);
+}

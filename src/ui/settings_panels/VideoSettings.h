@@ -1,5 +1,6 @@
 #pragma once
-// The video layer settings panel of the phone layout: the performance video's framing, colour and time offset.
+// The video layer settings panel of the phone layout: the performance video's framing, colour and time
+// offset.
 
 #include "ui/settings_panels/FixedSettingsPanel.h"
 

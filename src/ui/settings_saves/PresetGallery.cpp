@@ -1,12 +1,11 @@
 #include "ui/settings_saves/PresetGallery.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
+#include "library/LibraryFiles.h"
 #include "platform/core/app_env.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -29,15 +28,6 @@ namespace {
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
-}
-
-std::string LocalDateSuffix() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, " %m-%d %H.%M.%S", &local);
-    return text;
 }
 
 void Append(std::vector<std::string>& to, const NameList& from) {
@@ -70,7 +60,8 @@ void PresetGallery::Awake() {
 }
 
 void PresetGallery::Start() {
-    if (Preferences) revertSave = std::make_shared<TonelumeSettingsSave>(Preferences->CreateSettingsSave(true, false));
+    if (Preferences)
+        revertSave = std::make_shared<TonelumeSettingsSave>(Preferences->CreateSettingsSave(true, false));
     SetControls();
     LoadSaveFiles();
     ReloadScrollers();
@@ -112,8 +103,10 @@ std::string PresetGallery::GetPresetSampleDirectory() const {
 void PresetGallery::SetControls() {
     SegmentedControl* control = PresetCategoryControl.Get();
     if (!control) return;
-    if (Category() == "note") control->SegmentClicked(0, true, false);
-    else if (Category() == "particle") control->SegmentClicked(1, true, false);
+    if (Category() == "note")
+        control->SegmentClicked(0, true, false);
+    else if (Category() == "particle")
+        control->SegmentClicked(1, true, false);
 }
 
 void PresetGallery::LoadSaveFiles() {
@@ -222,8 +215,7 @@ void PresetGallery::PresetNameEdited(int row) {
     const bool listed = std::any_of(settingsSaveList.begin(), settingsSaveList.end(),
                                     [&](const ScrollerRowData& r) { return r.Name == typed; });
     if (listed || NameTaken(newName)) {
-        const std::string suffix = DateSuffix ? DateSuffix() : LocalDateSuffix();
-        newName = typed + " " + suffix;
+        newName = typed + " " + LibraryTimeStamp();
         // Renaming never replaces another preset's file.
         if (NameTaken(newName)) {
             field->SetTextWithoutNotify(oldName);
@@ -275,7 +267,8 @@ void PresetGallery::ApplySave() {
     try {
         if (Category() == "note") {
             prefs->ApplySaveSettings(*CurrentSave, NotePresetVariables, false, true, false, false);
-            if (NoteAnimation* notes = NoteAnimation::Instance.Get()) StartCoroutine(notes->UpdateNoteDimensions(true, false));
+            if (NoteAnimation* notes = NoteAnimation::Instance.Get())
+                StartCoroutine(notes->UpdateNoteDimensions(true, false));
             if (UIManager) UIManager->SetNoteGlow();
             state->SetBloom(0.45f);
             if (KeyboardAnimation) StartCoroutine(KeyboardAnimation->LoadNoteTexture(false));
@@ -398,8 +391,8 @@ void PresetGallery::ExportSettingsPresetFileAfterSave(const std::string& path) {
 void PresetGallery::ImportButtonAction() {
     Log("ImportButtonAction");
     if (::UIManager* ui = UIManager.Get())
-        ui->AddFiles(true, true, true, true, true, true, true, false, false, false, false, false, false, false, false,
-                     false, "");
+        ui->AddFiles(true, true, true, true, true, true, true, false, false, false, false, false, false,
+                     false, false, false, "");
 }
 
 void PresetGallery::CloseButtonAction() {

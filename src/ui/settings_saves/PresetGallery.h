@@ -71,9 +71,6 @@ class PresetGallery : public Component {
     // The name field of the cell shown for a row, none when the row is out of view.
     InputField* NameField(int row) const;
 
-    // The local date and time suffix of a clashing name (" MM-dd HH.mm.ss"); tests set a fixed one.
-    static inline std::function<std::string()> DateSuffix;
-
   private:
     bool IsRow(int row) const { return row >= 0 && row < static_cast<int>(settingsSaveFiles.size()); }
     std::string Category() const;

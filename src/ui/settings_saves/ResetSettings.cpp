@@ -19,7 +19,8 @@ bool Matches(const std::string& a, const std::string& b) {
 }
 
 std::string Replaced(std::string text, const std::string& what) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what)) text.erase(at, what.size());
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what))
+        text.erase(at, what.size());
     return text;
 }
 
@@ -101,7 +102,8 @@ const std::vector<std::string>* ResetSettings::CategoryList() const {
 }
 
 void ResetSettings::LoadSettingsSave() {
-    if (Preferences) CurrentSave = std::make_shared<TonelumeSettingsSave>(Preferences->CreateSettingsSave(true, true));
+    if (Preferences)
+        CurrentSave = std::make_shared<TonelumeSettingsSave>(Preferences->CreateSettingsSave(true, true));
     UpdateSettingsScrollerList();
 }
 
@@ -112,7 +114,8 @@ void ResetSettings::UpdateSettingsScrollerList() {
         ScrollerRowData row;
         row.Name = name;
         if (ticked)
-            row.CheckboxOn = std::any_of(ticked->begin(), ticked->end(), [&](const std::string& t) { return Matches(t, name); });
+            row.CheckboxOn = std::any_of(ticked->begin(), ticked->end(),
+                                         [&](const std::string& t) { return Matches(t, name); });
         SetScrollerDataValue(row);
         if (!row.CheckboxOn) {
             settingsScrollerList.push_back(std::move(row));
@@ -134,9 +137,11 @@ void ResetSettings::SetScrollerDataValue(ScrollerRowData& row) {
     // Kinds without a text of their own (arrays of colour arrays among them) keep the row's text.
     if (field->kind == ValueKind::ColorRows) return;
     if (CurrentSave)
-        if (auto text = SettingsValueText::Format(field->get(*CurrentSave), field->kind)) row.SecondaryText = *text;
+        if (auto text = SettingsValueText::Format(field->get(*CurrentSave), field->kind))
+            row.SecondaryText = *text;
     if (defaultSave)
-        if (auto text = SettingsValueText::Format(field->get(*defaultSave), field->kind)) row.ThirdText = *text;
+        if (auto text = SettingsValueText::Format(field->get(*defaultSave), field->kind))
+            row.ThirdText = *text;
 }
 
 void ResetSettings::SetScrollerDataValues() {
@@ -158,7 +163,8 @@ void ResetSettings::CategoryCheckboxTapped(const std::vector<std::string>& varia
     if (!ToggleCallbacksOn) return;
     Log("CategoryCheckboxTapped");
     for (ScrollerRowData& row : settingsScrollerList)
-        if (std::any_of(variableNames.begin(), variableNames.end(), [&](const std::string& n) { return Matches(n, row.Name); }))
+        if (std::any_of(variableNames.begin(), variableNames.end(),
+                        [&](const std::string& n) { return Matches(n, row.Name); }))
             row.CheckboxOn = on;
     if (SaveSettingsCheckboxPanel) SaveSettingsCheckboxPanel->SetControls(false);
 }

@@ -76,7 +76,8 @@ void SaveSettingsCheckboxGroup::CategoryCheckboxTapped() {
 
 void SaveSettingsCheckboxGroup::UpdatePanelLayout() {
     if (isMinimized) {
-        const float first = !ControlObjects.empty() && ControlObjects[0] ? Height(ControlObjects[0].Get()) : 0;
+        const float first =
+            !ControlObjects.empty() && ControlObjects[0] ? Height(ControlObjects[0].Get()) : 0;
         SetHeight(this, first);
     } else {
         PanelHeight = 0;
@@ -165,12 +166,14 @@ void SaveSettingsCheckboxPanel::CreateControls() {
     ControlObjects.push_back(last);
 }
 
-void SaveSettingsCheckboxPanel::CreateCheckboxControl(const std::string& settingName, SaveSettingsCheckboxGroup& group) {
+void SaveSettingsCheckboxPanel::CreateCheckboxControl(const std::string& settingName,
+                                                      SaveSettingsCheckboxGroup& group) {
     Handle<GameObject> row = Instantiate(CheckboxControlPrefab);
     if (!row) return;
     row->name = "Settings Checkbox";
     group.ControlObjects.push_back(row);
-    Transform* parent = group.VerticalLayoutPanel ? group.VerticalLayoutPanel->transform() : group.transform();
+    Transform* parent =
+        group.VerticalLayoutPanel ? group.VerticalLayoutPanel->transform() : group.transform();
     row->transform()->SetParent(parent, false);
     row->transform()->localScale = {1, 1, 1};
     if (auto c = row->GetComponent<SaveSettingsCheckbox>())
@@ -274,6 +277,7 @@ void SaveSettingsCheckboxPanel::UpdatePanelLayout() {
     if (OldPanelHeight > 0 && scrollRect) {
         // Content no taller than the view has nowhere to scroll: it stays at the top.
         const float range = PanelHeight - viewport;
-        scrollRect->SetVerticalNormalizedPosition(range > 0 ? std::clamp(1 - topOffset / range, 0.0f, 1.0f) : 1.0f);
+        scrollRect->SetVerticalNormalizedPosition(range > 0 ? std::clamp(1 - topOffset / range, 0.0f, 1.0f)
+                                                            : 1.0f);
     }
 }

@@ -65,7 +65,8 @@ void SaveUI::LoadSettingsSaveFiles() {
     settingsSaveList.clear();
     settingsSaveFiles.clear();
     if (UIManager)
-        for (const std::string& name : ListSettingsFiles(UIManager->settingsSaveDirectory, UIManager->settingsSaveExtension)) {
+        for (const std::string& name :
+             ListSettingsFiles(UIManager->settingsSaveDirectory, UIManager->settingsSaveExtension)) {
             ScrollerRowData row;
             row.Name = name;
             settingsSaveList.push_back(std::move(row));
@@ -121,7 +122,8 @@ void SaveUI::UpdateSettingsInSave() {
     } else if (CurrentSave) {
         if (!CurrentSave->SavedVariables.empty()) {
             // Saves may list display names; the ticks compare names without spaces.
-            for (const auto& n : CurrentSave->SavedVariables) settingsInSave.push_back(Preferences::RemoveSpaces(n));
+            for (const auto& n : CurrentSave->SavedVariables)
+                settingsInSave.push_back(Preferences::RemoveSpaces(n));
         } else {
             append(Preferences->SettingsToSave);
             append(Preferences->AppOnlySettings);
@@ -161,7 +163,8 @@ void SaveUI::SetSaveInterface() {
     if (SaveScrollerPanel) SaveScrollerPanel->SetActive(!CreatingNewSave);
     if (InSaveText) InSaveText->SetActive(!CreatingNewSave);
     if (CurrentText) CurrentText->SetActive(!CreatingNewSave);
-    if (TitleComponent) TitleComponent->SetText(CreatingNewSave ? "Select New Save Settings" : "Save / Load Settings");
+    if (TitleComponent)
+        TitleComponent->SetText(CreatingNewSave ? "Select New Save Settings" : "Save / Load Settings");
     UpdateSettingsOnList();
 }
 
@@ -178,8 +181,8 @@ void SaveUI::SaveSettings(bool nameExists, bool overwrite, std::string name) {
         NewSaveDialog(name, nameExists, false);
         return;
     }
-    if (selectedSettingsSaveIndex < 0 || selectedSettingsSaveIndex >= static_cast<int>(settingsSaveList.size()) ||
-        !Preferences)
+    if (selectedSettingsSaveIndex < 0 ||
+        selectedSettingsSaveIndex >= static_cast<int>(settingsSaveList.size()) || !Preferences)
         return;
     const std::string rowName = settingsSaveList[static_cast<size_t>(selectedSettingsSaveIndex)].Name;
     const StringArray saved = GetSavedVariables();
@@ -193,7 +196,8 @@ void SaveUI::SaveSettings(bool nameExists, bool overwrite, std::string name) {
 void SaveUI::NewSaveDialog(const std::string& name, bool nameExists, bool overwrite) {
     ::UIManager* ui = UIManager.Get();
     if (!ui) return;
-    ui->OpenModalAlertWindow(nameExists, true, false, true, false, false, true, 18, false, false, std::nullopt, false);
+    ui->OpenModalAlertWindow(nameExists, true, false, true, false, false, true, 18, false, false,
+                             std::nullopt, false);
     ModalWindowAlert* w = ui->ModalWindowAlert.Get();
     if (!w) return;
     if (w->modalWindowTitle) w->modalWindowTitle->SetText("Save Settings");
@@ -205,19 +209,20 @@ void SaveUI::NewSaveDialog(const std::string& name, bool nameExists, bool overwr
     if (w->modalWindowInputField1Label) w->modalWindowInputField1Label->SetText("Save Name");
     Handle<::UIManager> uiHandle = UIManager;
     Handle<SaveUI> self(this);
-    BindWindowButton(w->modalWindowCancelButton, w->modalWindowCancelButtonText, w->modalWindowCancelButtonHighlightText,
-                     "Cancel", [uiHandle] {
+    BindWindowButton(w->modalWindowCancelButton, w->modalWindowCancelButtonText,
+                     w->modalWindowCancelButtonHighlightText, "Cancel", [uiHandle] {
                          if (uiHandle) uiHandle->CloseModalAlertWindow(true);
                      });
-    BindWindowButton(w->modalWindowOkButton, w->modalWindowOkButtonText, w->modalWindowOkButtonHighlightText, "Save",
-                     [self, uiHandle, overwrite] {
+    BindWindowButton(w->modalWindowOkButton, w->modalWindowOkButtonText, w->modalWindowOkButtonHighlightText,
+                     "Save", [self, uiHandle, overwrite] {
                          if (!self || !uiHandle || !self->Preferences) return;
                          ModalWindowAlert* alert = uiHandle->ModalWindowAlert.Get();
                          const std::string typed = alert && alert->modalWindowInputField1Component
                                                        ? alert->modalWindowInputField1Component->text()
                                                        : std::string();
                          // A name that cannot be a plain file name in the saves folder asks again.
-                         if (!::Preferences::IsUsableFileName(typed) || typed.find_first_not_of(' ') == std::string::npos) {
+                         if (!::Preferences::IsUsableFileName(typed) ||
+                             typed.find_first_not_of(' ') == std::string::npos) {
                              self->NewSaveDialog(typed, false, overwrite);
                              if (ModalWindowAlert* again = uiHandle->ModalWindowAlert.Get())
                                  if (again->modalWindowTextComponent) {
@@ -229,8 +234,8 @@ void SaveUI::NewSaveDialog(const std::string& name, bool nameExists, bool overwr
                          }
                          const StringArray saved = self->GetSavedVariables();
                          try {
-                             self->Preferences->SaveSettingsXML(typed, false, false, overwrite, &saved, nullptr, false,
-                                                                false);
+                             self->Preferences->SaveSettingsXML(typed, false, false, overwrite, &saved,
+                                                                nullptr, false, false);
                          } catch (const std::exception& e) {
                              Log("Save Settings Failed - ", e.what());
                          }
@@ -273,24 +278,27 @@ void SaveUI::ApplySaveSettings(std::shared_ptr<TonelumeSettingsSave> settingsSav
                      w->modalWindowScrollerCancelButtonHighlightText, "Cancel", [uiHandle] {
                          if (uiHandle) uiHandle->CloseModalScrollerWindow(false);
                      });
-    BindWindowButton(w->modalWindowScrollerOkButton, w->modalWindowScrollerOkButtonText,
-                     w->modalWindowScrollerOkButtonHighlightText, "Apply", [uiHandle, self, settingsSave, names] {
-                         if (uiHandle) uiHandle->CloseModalScrollerWindow(false);
-                         if (!self || !self->Preferences) return;
-                         try {
-                             self->Preferences->ApplySaveSettings(*settingsSave, names, true, false, true, true);
-                         } catch (const std::exception& e) {
-                             Log("Apply Settings Failed - ", e.what());
-                         }
-                     });
+    BindWindowButton(
+        w->modalWindowScrollerOkButton, w->modalWindowScrollerOkButtonText,
+        w->modalWindowScrollerOkButtonHighlightText, "Apply", [uiHandle, self, settingsSave, names] {
+            if (uiHandle) uiHandle->CloseModalScrollerWindow(false);
+            if (!self || !self->Preferences) return;
+            try {
+                self->Preferences->ApplySaveSettings(*settingsSave, names, true, false, true, true);
+            } catch (const std::exception& e) {
+                Log("Apply Settings Failed - ", e.what());
+            }
+        });
 }
 
 void SaveUI::DeleteSettingsSaveFile() {
     ::UIManager* ui = UIManager.Get();
-    if (!ui || selectedSettingsSaveIndex < 0 || selectedSettingsSaveIndex >= static_cast<int>(settingsSaveFiles.size()))
+    if (!ui || selectedSettingsSaveIndex < 0 ||
+        selectedSettingsSaveIndex >= static_cast<int>(settingsSaveFiles.size()))
         return;
-    const std::string path =
-        ui->settingsSavePath + settingsSaveFiles[static_cast<size_t>(selectedSettingsSaveIndex)] + ui->settingsSaveExtension;
+    const std::string path = ui->settingsSavePath +
+                             settingsSaveFiles[static_cast<size_t>(selectedSettingsSaveIndex)] +
+                             ui->settingsSaveExtension;
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) {
@@ -300,7 +308,8 @@ void SaveUI::DeleteSettingsSaveFile() {
     Log("Deleted settings save file - selected index: ", selectedSettingsSaveIndex);
     Log(path);
     LoadSettingsSaveFiles();
-    if (selectedSettingsSaveIndex > 0 && selectedSettingsSaveIndex >= static_cast<int>(settingsSaveList.size()))
+    if (selectedSettingsSaveIndex > 0 &&
+        selectedSettingsSaveIndex >= static_cast<int>(settingsSaveList.size()))
         --selectedSettingsSaveIndex;
     LoadSettingsSave();
     Log("selected index after delete: ", selectedSettingsSaveIndex);
@@ -325,7 +334,8 @@ void SaveUI::ExportSettingsSaveFile() {
 void SaveUI::ExportSettingsSaveFileAfterSave(const std::string& savePath) {
     ::UIManager* ui = UIManager.Get();
     if (!ui || savePath.empty()) return;
-    if (!CopySettingsFile(ui->settingsSavePath + exportFileName + ui->settingsSaveExtension, savePath)) return;
+    if (!CopySettingsFile(ui->settingsSavePath + exportFileName + ui->settingsSaveExtension, savePath))
+        return;
     Log("Exported Settings Save File to: ", savePath);
     ShowSettingsExportedAlert(*ui, exportFileName);
 }
@@ -406,7 +416,8 @@ void SaveUI::OverwriteButtonAction() {
 
 void SaveUI::ApplyButtonAction() {
     UpdateSelectedSettingsToApply();
-    if (CurrentSave && !SelectedSettingsToApply.empty()) ApplySaveSettings(CurrentSave, SelectedSettingsToApply);
+    if (CurrentSave && !SelectedSettingsToApply.empty())
+        ApplySaveSettings(CurrentSave, SelectedSettingsToApply);
 }
 
 void SaveUI::DeleteButtonAction() {

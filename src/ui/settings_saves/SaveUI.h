@@ -66,7 +66,8 @@ class SaveUI : public Component {
     void NewSaveDialog(const std::string& name, bool nameExists, bool overwrite);
     std::vector<std::string> GetSavedVariables() const;
     void UpdateSelectedSettingsToApply();
-    void ApplySaveSettings(std::shared_ptr<TonelumeSettingsSave> settingsSave, const std::vector<std::string>& SettingsToApply);
+    void ApplySaveSettings(std::shared_ptr<TonelumeSettingsSave> settingsSave,
+                           const std::vector<std::string>& SettingsToApply);
     void DeleteSettingsSaveFile();
     void ExportSettingsSaveFile();
     void ExportSettingsSaveFileAfterSave(const std::string& savePath);

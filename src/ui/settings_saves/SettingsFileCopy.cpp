@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "library/LibraryAlerts.h"
+#include "library/LibraryFiles.h"
 #include "platform/core/log.h"
 #include "ui/shell/UIManager.h"
 
@@ -15,22 +16,18 @@ std::vector<std::string> ListSettingsFiles(const std::string& directory, const s
     std::error_code ec;
     for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension().string() == extension && it->is_regular_file(ec)) names.push_back(p.stem().string());
+        if (p.extension().string() == extension && it->is_regular_file(ec))
+            names.push_back(p.stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
 bool CopySettingsFile(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return true;
-    const std::string temporary = target + ".part";
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, target, ec);
-    if (ec) {
-        Log("Export Settings File Failed - ", ec.message());
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    try {
+        CopyFileReplacing(source, target);
+    } catch (const std::exception& e) {
+        Log("Export Settings File Failed - ", e.what());
         return false;
     }
     return true;

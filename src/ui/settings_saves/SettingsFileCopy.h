@@ -10,8 +10,8 @@ class UIManager;
 // Base names of the files of `directory` with `extension`, sorted by name; none for an empty or
 // missing folder.
 std::vector<std::string> ListSettingsFiles(const std::string& directory, const std::string& extension);
-// Copies `source` to `target` through a temporary file beside it, so a failed copy leaves an
-// existing target whole; the source itself chosen as target is left as it is. False on failure.
+// Copies `source` over `target` as the library's copies do (whole or not at all; the source itself
+// chosen as target left as it is). False, logged, on failure.
 bool CopySettingsFile(const std::string& source, const std::string& target);
 // "Settings File Exported" with the exported name and one "Ok".
 void ShowSettingsExportedAlert(UIManager& ui, const std::string& exportFileName);

@@ -22,7 +22,8 @@ auto Call(const Handle<C>& c, F f) {
 }
 
 template <class C, class F>
-Handle<Button> AddButton(Transform* row, const std::string& name, const std::string& text, const Handle<C>& c, F f) {
+Handle<Button> AddButton(Transform* row, const std::string& name, const std::string& text, const Handle<C>& c,
+                         F f) {
     ButtonParts b = BuildButton(row, name, text);
     b.go->AddComponent<LayoutElement>()->preferredWidthValue = 120;
     // Nine buttons share the save panel's row on the phone's canvas.
@@ -51,7 +52,7 @@ Handle<Label> Caption(Transform* parent, const std::string& name, const std::str
 
 // The checkbox panel: a scroll view whose content is the column of groups.
 Handle<SaveSettingsCheckboxPanel> CheckboxPanel(Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                                                 Vector2 offsetMin, Vector2 offsetMax) {
+                                                Vector2 offsetMin, Vector2 offsetMax) {
     auto go = CreateUIObject("SaveSettingsCheckboxPanel", parent);
     Place(GetRect(go.Get()), anchorMin, anchorMax, offsetMin, offsetMax);
     go->AddComponent<UIImage>()->color = UITheme::panelRaised;
@@ -84,13 +85,15 @@ Handle<GameObject> BuildGroup() {
     ToggleParts check = BuildToggle(header->transform(), "CategoryCheckbox", "");
     PlaceFixed(GetRect(check.go.Get()), {0, 0.5f}, {26, 26}, {44, 0});
     group->CategoryCheckbox = check.toggle;
-    check.toggle->onValueChanged.AddPersistentListener(Call(group, &SaveSettingsCheckboxGroup::CategoryCheckboxTapped));
+    check.toggle->onValueChanged.AddPersistentListener(
+        Call(group, &SaveSettingsCheckboxGroup::CategoryCheckboxTapped));
     group->CategoryText = BuildLabel(header->transform(), "CategoryText", "", 17);
     group->CategoryText->bold = true;
     Place(GetRect(group->CategoryText.Get()), {0, 0}, {1, 1}, {66, 0}, {0, 0});
     ButtonParts arrow = BuildButton(header->transform(), "MinimizeButton", "v");
     PlaceFixed(GetRect(arrow.go.Get()), {0, 0.5f}, {22, 22}, {16, 0});
-    arrow.button->onClick.AddPersistentListener(Call(group, &SaveSettingsCheckboxGroup::MinimizeButtonAction));
+    arrow.button->onClick.AddPersistentListener(
+        Call(group, &SaveSettingsCheckboxGroup::MinimizeButtonAction));
     group->MinimizeButton = arrow.go;
     group->ControlObjects.push_back(header);
     return go;
@@ -199,8 +202,10 @@ Handle<GameObject> BuildReset() {
     list.go->SetActive(false);
     Handle<ResetSettings> h = reset;
     auto buttons = ButtonRow(t, "Buttons", {0, 0}, {1, 0}, {16, 14}, {-16, 58});
-    AddButton(buttons->transform(), "SelectAllButton", "Select All", h, &ResetSettings::SelectAllSettingsAction);
-    AddButton(buttons->transform(), "SelectNoneButton", "Select None", h, &ResetSettings::SelectNoneSettingsAction);
+    AddButton(buttons->transform(), "SelectAllButton", "Select All", h,
+              &ResetSettings::SelectAllSettingsAction);
+    AddButton(buttons->transform(), "SelectNoneButton", "Select None", h,
+              &ResetSettings::SelectNoneSettingsAction);
     AddButton(buttons->transform(), "ResetButton", "Reset", h, &ResetSettings::ResetButtonAction);
     AddButton(buttons->transform(), "CloseButton", "Close", h, &ResetSettings::CloseResetSettingsPanel);
     return go;

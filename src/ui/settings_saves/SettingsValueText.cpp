@@ -26,11 +26,16 @@ std::optional<std::string> Format(const Value& value, ValueKind kind) {
                 return "Hue: " + PanelNumberText::Format(h, 2);
             }
             break;
-        case ValueKind::SingleArray: return std::string("Float[]");
-        case ValueKind::Int32Array: return std::string("Int[]");
-        case ValueKind::ColorArray: return std::string("Color[]");
-        case ValueKind::ColorRows: return std::string("Color[][]");
-        default: break;
+        case ValueKind::SingleArray:
+            return std::string("Float[]");
+        case ValueKind::Int32Array:
+            return std::string("Int[]");
+        case ValueKind::ColorArray:
+            return std::string("Color[]");
+        case ValueKind::ColorRows:
+            return std::string("Color[][]");
+        default:
+            break;
     }
     return std::nullopt;
 }

@@ -60,7 +60,8 @@ void UIManager::OpenResetSettingsPanel() {
     if (!ResetSettingsPanel) return;
     ResetSettings = ResetSettingsPanel->GetComponent<::ResetSettings>();
     ShowHidePreviousWindow(false);
-    if (::SceneSingleton* s = ::SceneSingleton::Instance.Get(); s && s->playing) PlayButtonTapped(false, false);
+    if (::SceneSingleton* s = ::SceneSingleton::Instance.Get(); s && s->playing)
+        PlayButtonTapped(false, false);
 }
 
 void UIManager::CloseResetSettingsPanel() {
@@ -110,10 +111,10 @@ void UIManager::SetAllPanelControls() {
     if (::DynamicSettingsPanelClass* panel = DynamicSettingsPanelClass.Get()) panel->SetControls();
     if (::PresetGallery* gallery = PresetGallery.Get()) gallery->SetControls();
     if (::AudioSettingsClass* audio = AudioSettingsClass.Get()) audio->SetControls();
-    const Handle<GameObject> categoryPanels[] = {BackgroundSettingsPanel, CameraSettingsPanel, GlowSettingsPanel,
-                                                 KeyboardSettingsPanel,   LightSettingsPanel,  MIDISettingsPanel,
-                                                 NoteSettingsPanel,       NoteTextureSettingsPanel,
-                                                 ParticleSettingsPanel,   SaberSettingsPanel,  VideoSettingsPanel};
+    const Handle<GameObject> categoryPanels[] = {
+        BackgroundSettingsPanel, CameraSettingsPanel, GlowSettingsPanel, KeyboardSettingsPanel,
+        LightSettingsPanel,      MIDISettingsPanel,   NoteSettingsPanel, NoteTextureSettingsPanel,
+        ParticleSettingsPanel,   SaberSettingsPanel,  VideoSettingsPanel};
     for (const Handle<GameObject>& panel : categoryPanels)
         if (panel)
             if (auto fixed = panel->GetComponent<FixedSettingsPanel>()) fixed->SetControls();

@@ -6,9 +6,10 @@
 
 #include <functional>
 
-#include "ui/phone_ui_scene.h"
 #include "platform/ui/ui.h"
+#include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
+#include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
@@ -19,7 +20,6 @@
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_saves/ResetSettings.h"
-#include "settings/MIDIControlSettings.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ class FixedPanelsTest : public PhoneUISceneTest {
                 EXPECT_EQ(panel.shownPage, static_cast<int>(p)) << "the tab shows its page";
                 Frames(2);
             }
-            for (auto& r : panel.Pages[p]->GetComponentsInChildren<Row>(false))
-                return r.Get();
+            for (auto& r : panel.Pages[p]->GetComponentsInChildren<Row>(false)) return r.Get();
         }
         return nullptr;
     }
@@ -62,17 +61,26 @@ struct PanelCase {
 TEST_F(FixedPanelsTest, EveryPanelOpensFromItsButtonAndItsRowsChangeTheirSettings) {
     const PanelCase cases[] = {
         {"NoteSettings", [this] { ui->NoteSettingsButtonAction(); }, &UIManager::NoteSettingsPanel},
-        {"NoteTextureSettings", [this] { ui->CreateTextureSettingsDynamic(); }, &UIManager::NoteTextureSettingsPanel},
-        {"KeyboardSettings", [] { DynamicPanelOpeners::KeyboardSettingsButtonAction(); }, &UIManager::KeyboardSettingsPanel},
-        {"LightSettings", [] { DynamicPanelOpeners::LightSettingsButtonAction(); }, &UIManager::LightSettingsPanel},
-        {"GlowSettings", [] { DynamicPanelOpeners::GlowSettingsButtonAction(); }, &UIManager::GlowSettingsPanel},
-        {"VideoSettings", [] { DynamicPanelOpeners::VideoSettingsButtonAction(); }, &UIManager::VideoSettingsPanel},
-        {"CameraSettings", [] { DynamicPanelOpeners::CameraSettingsButtonAction(); }, &UIManager::CameraSettingsPanel},
-        {"SaberSettings", [] { DynamicPanelOpeners::SaberSettingsButtonAction(); }, &UIManager::SaberSettingsPanel},
+        {"NoteTextureSettings", [this] { ui->CreateTextureSettingsDynamic(); },
+         &UIManager::NoteTextureSettingsPanel},
+        {"KeyboardSettings", [] { DynamicPanelOpeners::KeyboardSettingsButtonAction(); },
+         &UIManager::KeyboardSettingsPanel},
+        {"LightSettings", [] { DynamicPanelOpeners::LightSettingsButtonAction(); },
+         &UIManager::LightSettingsPanel},
+        {"GlowSettings", [] { DynamicPanelOpeners::GlowSettingsButtonAction(); },
+         &UIManager::GlowSettingsPanel},
+        {"VideoSettings", [] { DynamicPanelOpeners::VideoSettingsButtonAction(); },
+         &UIManager::VideoSettingsPanel},
+        {"CameraSettings", [] { DynamicPanelOpeners::CameraSettingsButtonAction(); },
+         &UIManager::CameraSettingsPanel},
+        {"SaberSettings", [] { DynamicPanelOpeners::SaberSettingsButtonAction(); },
+         &UIManager::SaberSettingsPanel},
         {"BackgroundSettings", [] { DynamicPanelOpeners::BackgroundSettingsButtonAction(); },
          &UIManager::BackgroundSettingsPanel},
-        {"ParticleSettings", [] { DynamicPanelOpeners::ParticleSettingsButtonAction(); }, &UIManager::ParticleSettingsPanel},
-        {"MIDISettings", [] { DynamicPanelOpeners::MIDISettingsButtonAction(); }, &UIManager::MIDISettingsPanel},
+        {"ParticleSettings", [] { DynamicPanelOpeners::ParticleSettingsButtonAction(); },
+         &UIManager::ParticleSettingsPanel},
+        {"MIDISettings", [] { DynamicPanelOpeners::MIDISettingsButtonAction(); },
+         &UIManager::MIDISettingsPanel},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +109,8 @@ TEST_F(FixedPanelsTest, EveryPanelOpensFromItsButtonAndItsRowsChangeTheirSetting
             EXPECT_NE(sw->GetCurrentVariableValue(), before) << sw->VariableName << " follows its switch";
         }
         for (auto& b : object->GetComponentsInChildren<Button>(false))
-            if (b->gameObject()->name == "CloseButton" && b->gameObject()->transform()->parent()->gameObject()->name == "Buttons") {
+            if (b->gameObject()->name == "CloseButton" &&
+                b->gameObject()->transform()->parent()->gameObject()->name == "Buttons") {
                 Click(b->gameObject());
                 break;
             }

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/canvas_shot.h"
-#include "ui/phone_ui_scene.h"
 #include "platform/core/main_queue.h"
 #include "platform/ui/ui.h"
+#include "support/canvas_shot.h"
+#include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_saves/PresetGallery.h"
@@ -19,8 +19,8 @@
 #include "ui/settings_saves/SaveUI.h"
 #include "ui/settings_saves/SettingsValueText.h"
 #include "ui/shell/ModalWindowAlert.h"
-#include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/TonelumeCellView.h"
 #include "ui/shell/TonelumeScrollerController.h"
 
@@ -76,8 +76,9 @@ TEST_F(SettingsSavesTest, ThePanelsDrawTheirTextsAndControls) {
     EXPECT_GT(BrightPixels(Draw("reset-settings")), 500);
     ClickNamed(ui->ResetSettingsPanel.Get(), "CloseButton");
     std::filesystem::create_directories(ui->PresetNoteSampleDirectory);
-    std::filesystem::copy_file(std::string(TONELUME_ASSETS) + "/sample preset/sample preset note/default.tlsettings",
-                               ui->PresetNoteSamplePath + "Default.tlsettings");
+    std::filesystem::copy_file(
+        std::string(TONELUME_ASSETS) + "/sample preset/sample preset note/default.tlsettings",
+        ui->PresetNoteSamplePath + "Default.tlsettings");
     ui->OpenPresetGallery();
     Frames(3);
     EXPECT_GT(BrightPixels(Draw("preset-gallery")), 500);
@@ -103,7 +104,12 @@ TEST_F(SettingsSavesTest, ASavedSettingsSaveBringsBackTheSettingsChangedAfterIt)
     ASSERT_TRUE(saves.GetSavedVariables().empty()) << "Select None unticks every setting";
     // One setting ticked in its opened group, then the whole note category by its checkbox.
     auto groupOf = [](SaveSettingsCheckbox* row) {
-        return row->transform()->parent()->parent()->gameObject()->GetComponent<SaveSettingsCheckboxGroup>().Get();
+        return row->transform()
+            ->parent()
+            ->parent()
+            ->gameObject()
+            ->GetComponent<SaveSettingsCheckboxGroup>()
+            .Get();
     };
     SaveSettingsCheckbox* particleRow = Row(*saves.SaveSettingsCheckboxPanel, "Particle Opacity");
     ASSERT_NE(particleRow, nullptr);
@@ -144,7 +150,8 @@ TEST_F(SettingsSavesTest, ASavedSettingsSaveBringsBackTheSettingsChangedAfterIt)
     const std::string before = Bytes(file);
     Click(Alert()->modalWindowOkButton);
     EXPECT_EQ(AlertTitle(), "Save Settings");
-    EXPECT_EQ(AlertText(), "There is already a save file with that name. \n\nPlease choose a different name.");
+    EXPECT_EQ(AlertText(),
+              "There is already a save file with that name. \n\nPlease choose a different name.");
     EXPECT_EQ(Alert()->modalWindowInputField1Component->text(), "Evening");
     EXPECT_EQ(Bytes(file), before);
     // A name that would leave the folder is refused the same way.
@@ -234,10 +241,12 @@ TEST_F(SettingsSavesTest, ASamplePresetAppliesAtOnceAndRevertBringsTheOpeningSet
     state->NoteStyle = "pianoRoll";
     state->NoteOpacity = 1.0f;
     std::filesystem::create_directories(ui->PresetNoteSampleDirectory);
-    std::filesystem::copy_file(std::string(TONELUME_ASSETS) + "/sample preset/sample preset note/soft outline.tlsettings",
-                               ui->PresetNoteSamplePath + "Soft Outline.tlsettings");
-    std::filesystem::copy_file(std::string(TONELUME_ASSETS) + "/sample preset/sample preset note/default.tlsettings",
-                               ui->PresetNoteSamplePath + "Default.tlsettings");
+    std::filesystem::copy_file(
+        std::string(TONELUME_ASSETS) + "/sample preset/sample preset note/soft outline.tlsettings",
+        ui->PresetNoteSamplePath + "Soft Outline.tlsettings");
+    std::filesystem::copy_file(
+        std::string(TONELUME_ASSETS) + "/sample preset/sample preset note/default.tlsettings",
+        ui->PresetNoteSamplePath + "Default.tlsettings");
     ui->OpenPresetGallery();
     Frames(2);
     ASSERT_TRUE(ui->PresetGallery);
@@ -292,7 +301,8 @@ TEST_F(SettingsSavesTest, ResettingTheGlowCategoryChangesOnlyTheGlowSettings) {
     Frames(2);
     EXPECT_FLOAT_EQ(state->GlowIntensity, TonelumeSettingsSave().GlowIntensity);
     EXPECT_FLOAT_EQ(state->NoteSize, 2.0f) << "a setting of another category keeps its value";
-    EXPECT_FLOAT_EQ(TonelumeSettingsSave::Load(PreferencesFile()).GlowIntensity, TonelumeSettingsSave().GlowIntensity);
+    EXPECT_FLOAT_EQ(TonelumeSettingsSave::Load(PreferencesFile()).GlowIntensity,
+                    TonelumeSettingsSave().GlowIntensity);
 
     ClickNamed(ui->ResetSettingsPanel.Get(), "CloseButton");
     EXPECT_FALSE(ui->ResetSettings);
