@@ -15,6 +15,8 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_saves/PresetGallery.h"
+#include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/UIManager.h"
@@ -248,6 +250,10 @@ void UIManager::DispatchSaveFileResult(const std::string& savePath) {
         if (::SettingsPiece* piece = SettingsPiece.Get()) piece->ShareSaveFileAfterSave(savePath);
     } else if (SaveFileAsyncFunction == "ExportFile") {
         ExportFileAfterSave(savePath);
+    } else if (SaveFileAsyncFunction == "ExportSettingsSaveFile") {
+        if (::SaveUI* saves = SaveUI.Get()) saves->ExportSettingsSaveFileAfterSave(savePath);
+    } else if (SaveFileAsyncFunction == "ExportSettingsPresetFile") {
+        if (::PresetGallery* gallery = PresetGallery.Get()) gallery->ExportSettingsPresetFileAfterSave(savePath);
     }
 }
 

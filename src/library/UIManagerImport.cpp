@@ -13,6 +13,8 @@
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
+#include "ui/settings_saves/PresetGallery.h"
+#include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/Background.h"
@@ -107,8 +109,10 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
         folder = settingsSavePath;
         try {
             const TonelumeSettingsSave save = TonelumeSettingsSave::Load(path);
-            if (save.IsNotePreset) folder = PresetNotePath, preset = true;
-            else if (save.IsParticlePreset) folder = PresetParticlePath, preset = true;
+            // A new preset's name must be free among the samples too, or a sample would shadow it.
+            if (save.IsNotePreset) folder = PresetNotePath, sampleFolder = PresetNoteSamplePath, preset = true;
+            else if (save.IsParticlePreset)
+                folder = PresetParticlePath, sampleFolder = PresetParticleSamplePath, preset = true;
         } catch (const std::exception&) {
             Log("Could not read whether Save was Note or Particle Preset");
         }
@@ -159,8 +163,26 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
         const int index = RowNamed(s.saveFilesList, storedBase);
         if (index >= 0) s.ChangeSaveFileTo(index, -1);
     } else if (kind == "SettingsSave" && preset) {
-        // The preset gallery opens on the visual-settings tab; it lands with the settings saves.
-        SettingsTabButtonAction("visualSettings");
+        if (::PresetGallery* gallery = PresetGallery.Get()) {
+            gallery->LoadSaveFiles();
+            gallery->SelectRowWithName(storedBase);
+            gallery->LoadPresetSave();
+        } else {
+            SettingsTabButtonAction("visualSettings");
+            OpenPresetGallery();
+        }
+    } else if (kind == "SettingsSave") {
+        if (!SaveUI) OpenSaveUIPanel();
+        if (::SaveUI* saves = SaveUI.Get()) {
+            saves->LoadSettingsSaveFiles();
+            const int index = saves->GetSaveIndex(storedBase);
+            Log("index - ", index);
+            if (index >= 0 && index < static_cast<int>(saves->settingsSaveFiles.size())) {
+                saves->selectedSettingsSaveIndex = index;
+                saves->LoadSettingsSave();
+                saves->HandleImportedSave(storedBase);
+            }
+        }
     }
 
     // 10. Post-import window.

@@ -85,6 +85,9 @@ class Preferences : public Component {
     void SaveSettingsXML(const std::string& name, bool preferences, bool pieceIncluded, bool overwrite,
                          const StringArray* savedVariables = nullptr, TonelumeSettingsSave* save = nullptr,
                          bool notePreset = false, bool particlePreset = false);
+    // After a settings save or preset was written: the open save panel and preset gallery list it
+    // again and select it.
+    void ShowWrittenSettingsFile(::UIManager& ui, const std::string& name);
     // The preferences file from the live settings.
     void SaveSettings();
     // False for a name that would leave its folder or that the file system cannot hold.

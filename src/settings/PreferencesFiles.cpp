@@ -6,6 +6,9 @@
 #include "platform/core/log.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
+#include "ui/settings_saves/PresetGallery.h"
+#include "ui/settings_saves/SaveUI.h"
+#include "ui/shell/TonelumeScrollerController.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -60,7 +63,11 @@ void Preferences::SaveSettingsXML(const std::string& name, bool preferences, boo
     }
 
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !preferences && !overwrite) return;
+    if (std::filesystem::exists(path, ec) && !preferences && !overwrite) {
+        // A taken name goes back to the save panel's name dialog.
+        if (::SaveUI* saves = ui->SaveUI.Get()) saves->SaveSettings(true, false, name);
+        return;
+    }
 
     TonelumeSettingsSave snapshot;
     TonelumeSettingsSave* record = save;
@@ -73,6 +80,36 @@ void Preferences::SaveSettingsXML(const std::string& name, bool preferences, boo
     if (particlePreset) record->IsParticlePreset = true;
 
     record->Save(path);
+    if (!preferences) ShowWrittenSettingsFile(*ui, name);
+}
+
+void Preferences::ShowWrittenSettingsFile(::UIManager& ui, const std::string& name) {
+    if (::PresetGallery* gallery = ui.PresetGallery.Get()) {
+        gallery->LoadSaveFiles();
+        const int index = gallery->GetSaveIndex(name);
+        if (index >= 0 && index < static_cast<int>(gallery->settingsSaveList.size())) {
+            gallery->selectedSettingsSaveIndex = index;
+            if (gallery->SettingsSaveScrollerController) gallery->SettingsSaveScrollerController->SelectRow(index);
+            if (InputField* field = gallery->NameField(index)) {
+                field->SetInteractable(true);
+                field->ActivateInputField();
+            }
+        }
+    }
+    if (::SaveUI* saves = ui.SaveUI.Get()) {
+        saves->LoadSettingsSaveFiles();
+        const int index = saves->GetSaveIndex(name);
+        if (index >= 0 && index < static_cast<int>(saves->settingsSaveFiles.size())) {
+            saves->selectedSettingsSaveIndex = index;
+            if (saves->SettingsSaveScrollerController) saves->SettingsSaveScrollerController->SelectRow(index);
+            saves->LoadSettingsSave();
+        }
+        ui.CloseModalAlertWindow(true);
+        if (saves->CreatingNewSave) {
+            saves->CreatingNewSave = false;
+            saves->SetSaveInterface();
+        }
+    }
 }
 
 void Preferences::SaveSettings() {

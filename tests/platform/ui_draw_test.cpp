@@ -8,6 +8,7 @@
 #include "platform/ui_fixture.h"
 #include "platform/ui/theme.h"
 #include "render_test_context.h"
+#include "support/canvas_shot.h"
 
 namespace {
 
@@ -32,22 +33,8 @@ public:
 class UIDrawTest : public UITestOn<RenderTestContext> {
 protected:
     Image Draw() {
-        auto rt = RenderTexture::Create(800, 600);
-        RenderView clear;
-        clear.target = rt.get();
-        clear.width = 800;
-        clear.height = 600;
-        clear.background = Color(0, 0, 0, 1);
-        DrawList nothing;
-        GraphicsDevice::Execute(clear, nothing);
-        Canvas::ForceUpdateCanvases();
-        UIRenderer::DrawCanvases(rt.get());
-        Image img = rt->ReadPixels();
-        // TONELUME_UI_SHOTS names a folder to keep the pictures in, for looking at them.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
-            img.SavePNG((std::filesystem::path(dir) / (std::string(info->name()) + "-" + std::to_string(++shots_) + ".png")).string());
-        return img;
+        return DrawCanvasShot(800, 600, std::string(info->name()) + "-" + std::to_string(++shots_));
     }
     int shots_ = 0;
     // The pixel at a window point (bottom-left origin) of a top-row-first picture.

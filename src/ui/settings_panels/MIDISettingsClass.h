@@ -1,13 +1,19 @@
 #pragma once
-// The MIDI settings panel, as far as the media hub reaches into it while it is open.
+// The MIDI settings panel of the phone layout: playback sound, SoundFont, tempo, reverb and the
+// live MIDI input.
 
-#include "platform/core/scene.h"
 #include "platform/ui/label.h"
+#include "ui/settings_panels/FixedSettingsPanel.h"
 
-class MIDISettingsClass : public Component {
+class MIDISettingsClass : public FixedSettingsPanel {
   public:
     // The label of the SoundFont button; shows MIDISound.
     Handle<Label> MIDISoundfontButtonText;
-    // Shows the tempo in use; does nothing until the panel lands.
-    void UpdateUITempoValues() {}
+    // The tab bar's choice: the page of that index.
+    void MIDISettingsControlAction(int index) { ShowPage(index); }
+    // Shows the tempo in use again (after it changed elsewhere).
+    void UpdateUITempoValues();
+    // Reverb time 3 and mix 0.75, saved and handed to the synthesiser.
+    void ResetMIDISettingsButtonAction();
+    void CloseAction() override;
 };

@@ -16,6 +16,22 @@ Handle<VerticalLayoutGroup> Column(GameObject* go, float spacing, RectOffset pad
     return column;
 }
 
+RectTransform* ScrollColumn(const ScrollViewParts& scroll, float spacing) {
+    scroll.scroll->horizontal = false;
+    RectTransform* content = scroll.content.Get();
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetOffsetMin({0, content->offsetMin().y});
+    content->SetOffsetMax({0, 0});
+    auto column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    column->spacing = spacing;
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+    column->padding = {4, 4, 0, 0};
+    content->gameObject()->name = "VerticalLayoutPanel";
+    return content;
+}
+
 void RegisterIfMissing(const std::string& path, TemplateBuilder builder) {
     if (!HasTemplate(path)) RegisterTemplate(path, std::move(builder));
 }

@@ -7,6 +7,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "ui/settings_panels/SettingsColor.h"
+#include "ui/settings_saves/PresetGallery.h"
 #include "ui/shell/UIManager.h"
 
 void TonelumeCellView::Unsubscribe() {
@@ -130,12 +131,14 @@ void TonelumeCellView::InputFieldEdited() {
     UIManager* ui = UIManager::Instance.Get();
     if (!ui) return;
     if (::SettingsColor* colors = ui->SettingsColor.Get()) colors->ColorTimeInputFieldEdited(DataIndex());
+    if (::PresetGallery* gallery = ui->PresetGallery.Get()) gallery->PresetNameEdited(DataIndex());
 }
 
 void TonelumeCellView::InputFieldSelected() {
     UIManager* ui = UIManager::Instance.Get();
     if (!ui) return;
     if (::SettingsColor* colors = ui->SettingsColor.Get()) colors->ColorSaveSelected(DataIndex());
+    if (::PresetGallery* gallery = ui->PresetGallery.Get()) gallery->PresetScrollerRowSelected(DataIndex());
 }
 
 void TonelumeCellView::CheckboxTapped() {

@@ -514,7 +514,12 @@ class UIManager : public Component {
     void ShowShellPlayButtons();
     // What the frame's and the indicator's buttons call of recording, rendering, the note editor,
     // settings saves; they do nothing until those land.
-    void OpenSaveUIPanel() {}
+    // Settings saves, the reset panel and the preset gallery (ui/settings_saves/UIManagerSettingsSaves.cpp).
+    void OpenSaveUIPanel();
+    void CloseSaveUIPanel();
+    void OpenResetSettingsPanel();
+    void CloseResetSettingsPanel();
+    void OpenPresetGallery();
 
     // The piece library: importing files (library/UIManagerImport*.cpp), deleting, exporting and
     // sharing them (library/UIManagerFileActions.cpp), pieces and save files (UIManagerPieces.cpp).
@@ -658,6 +663,22 @@ class UIManager : public Component {
     float performanceVideoAspect = 1;
     Vector3 performanceVideoColliderSize{10, 1, 10};
     Color performanceVideoButtonColor{1, 1, 1, 1};
+
+    // The phone layout's fixed category panels (ui/settings_panels/UIManagerFixedPanels.cpp). The
+    // opener takes a panel's name ("NoteSettings", "GlowSettings" ...) and does nothing, returning
+    // false, on the desktop layout.
+    bool OpenFixedSettingsPanel(const std::string& panelName);
+    void CloseNoteSettings();
+    void CloseNoteTextureSettings();
+    void CloseKeyboardSettings();
+    void CloseLightSettings();
+    void CloseGlowSettings();
+    void CloseVideoSettings();
+    void CloseCameraSettings();
+    void CloseSaberSettings();
+    void CloseBackgroundSettings();
+    void CloseParticleSettings();
+    void CloseMIDISettings();
 
     // The desktop settings panels built from their tables (UIManagerDynamicPanels.cpp).
     void NoteSettingsButtonAction();

@@ -5,6 +5,12 @@
 #include "platform/core/app_env.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/LightSettings.h"
+#include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
+#include "ui/settings_panels/ParticleSettings.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -18,6 +24,12 @@ SceneSingleton* State() {
 
 void SavePreferencesFile() {
     if (auto* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
+}
+
+// The category's panel shows the new values while it is open.
+template <class Panel>
+void RefreshOpenPanel(const Handle<Panel>& panel) {
+    if (Panel* p = panel.Get()) p->SetControls();
 }
 
 }  // namespace
@@ -37,6 +49,7 @@ void UIManager::ResetNoteTextureSettings() {
     }
     SaveNoteTextureSettingsToPreferences();
     if (auto* k = KeyboardAnimation::Instance.Get()) k->SetNoteTextureFrame();
+    RefreshOpenPanel(NoteTextureSettings);
 }
 
 void UIManager::SaveNoteTextureSettingsToPreferences() {
@@ -57,6 +70,7 @@ void UIManager::ResetLightSettings(bool keepLightsAboveVideo) {
         s->BrightCenterLightsOn = true;
     }
     SavePreferencesFile();
+    RefreshOpenPanel(LightSettings);
 }
 
 void UIManager::ResetParticleSettings() {
@@ -93,6 +107,7 @@ void UIManager::ResetParticleSettings() {
     }
     SavePreferencesFile();
     if (auto* p = ParticleAnimation::Instance.Get()) p->SetEmitterProperties();
+    RefreshOpenPanel(ParticleSettings);
 }
 
 void UIManager::ResetVideoTimeSettings() {
@@ -103,6 +118,7 @@ void UIManager::ResetVideoTimeSettings() {
         s->SavePiecesXML(true, false);
     }
     if (auto* m = MIDIControl::Instance.Get()) StartCoroutine(m->SeekPerformanceVideoTime(0, false, false));
+    RefreshOpenPanel(VideoSettings);
 }
 
 void UIManager::ResetVideoSettings() {
@@ -123,6 +139,7 @@ void UIManager::ResetVideoSettings() {
         s->SavePiecesXML(true, false);
     }
     UpdateVideoFrame();
+    RefreshOpenPanel(VideoSettings);
 }
 
 void UIManager::ResetCameraSettings() {
@@ -148,6 +165,7 @@ void UIManager::ResetCameraSettings() {
     SavePreferencesFile();
     ToggleCameraView();
     UpdateCameraView();
+    RefreshOpenPanel(CameraSettings);
 }
 
 void UIManager::ResetNoteSettings() {
@@ -164,4 +182,5 @@ void UIManager::ResetNoteSettings() {
     SavePreferencesFile();
     if (auto* n = NoteAnimation::Instance.Get()) n->RemoveAllNotes();
     if (auto* m = MIDIControl::Instance.Get()) m->RedrawVisuals(false, false, false, true);
+    RefreshOpenPanel(NoteSettings);
 }

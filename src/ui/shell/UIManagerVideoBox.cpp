@@ -2,11 +2,13 @@
 // place, and the switch between the two video back ends.
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/SceneSingleton.h"
 #include "platform/render/render.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/shell/UIManager.h"
 #include "ui/shell/VideoObject.h"
 
@@ -51,8 +53,10 @@ void UIManager::UpdatePositionTopBottomFromCropTop(float previousTop) {
     if (!s || s->sceneHeight == 0) return;
     // The layout raises the quad by the top crop's share of its height; this takes the change back.
     const float moved = (s->VideoCropTop - previousTop) * -GetVideoScaleY() / s->sceneHeight;
+    // Without a measurable video (no aspect yet) the position stays as it is.
+    if (!std::isfinite(moved)) return;
     s->VideoPositionTopBottom = std::clamp(s->VideoPositionTopBottom + moved, -100.0f, 100.0f);
-    // The video panel's top-bottom slider follows once that panel lands.
+    if (::VideoSettings* panel = VideoSettings.Get()) panel->SetControls();
     s->SavePiecesXML(true, false);
     UpdateVideoFrame();
 }

@@ -15,6 +15,9 @@
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
+#include "ui/settings_panels/FixedSettingsPanel.h"
+#include "ui/settings_saves/PresetGallery.h"
+#include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/UIManager.h"
 
@@ -239,8 +242,11 @@ void UIManager::ShowHidePreviousWindow(bool show) {
         if (show) {
             if (i == 1)
                 ShowDynamicSettingsPanel();
-            else if (panel)
+            else if (panel) {
                 panel->SetActive(true);
+                if (auto fixed = panel->GetComponent<FixedSettingsPanel>()) fixed->SetControls();
+                if (i == 2 && PresetGallery) PresetGallery->SetControls();
+            }
             if (!SettingsPanelOpen) ShowSettingsIndicator();
         } else {
             if (panel) panel->SetActive(false);
@@ -282,5 +288,9 @@ void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
         if (::SettingsColor* colors = SettingsColor.Get()) colors->ColorSaveSelected(row);
     } else if (scrollerName == "MIDIInputScroller") {
         if (MIDIControl* midi = MIDIControl::Instance.Get()) midi->MIDIInputScrollerAction(row);
+    } else if (scrollerName == "SettingsSaveScroller") {
+        if (SaveUI) SaveUI->SettingsSaveScrollerRowSelected(row);
+    } else if (scrollerName == "PresetScroller") {
+        if (PresetGallery) PresetGallery->PresetScrollerRowSelected(row);
     }
 }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/canvas_shot.h"
 #include "platform/render_test_context.h"
 #include "platform/ui/draw.h"
 #include "shell_fixture.h"
@@ -25,23 +26,7 @@ class AlertWindowDrawTest : public RenderTestContext {
         Engine::Reset();
         UIScreen::ClearOverride();
     }
-    Image Draw() {
-        auto rt = RenderTexture::Create(1280, 720);
-        RenderView clear;
-        clear.target = rt.get();
-        clear.width = 1280;
-        clear.height = 720;
-        clear.background = Color(0, 0, 0, 1);
-        DrawList nothing;
-        GraphicsDevice::Execute(clear, nothing);
-        Canvas::ForceUpdateCanvases();
-        UIRenderer::DrawCanvases(rt.get());
-        Image img = rt->ReadPixels();
-        // TONELUME_UI_SHOTS names a folder to keep the picture in, for looking at it.
-        if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
-            img.SavePNG((std::filesystem::path(dir) / "alert-window.png").string());
-        return img;
-    }
+    Image Draw() { return DrawCanvasShot(1280, 720, "alert-window"); }
     static float Brightness(const Image& img, int x, int y) {
         const uint8_t* c = img.At(x, img.height - 1 - y);
         return (c[0] + c[1] + c[2]) / 3.0f;

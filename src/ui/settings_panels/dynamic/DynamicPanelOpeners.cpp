@@ -25,6 +25,11 @@ std::vector<ScrollerRowData> Rows(std::initializer_list<const char*> names) {
     return rows;
 }
 
+// The phone layout's fixed panel instead of the dynamic one.
+bool PhonePanel(const std::string& name) {
+    UIManager* ui = UIManager::Instance.Get();
+    return ui && ui->OpenFixedSettingsPanel(name);
+}
 void OpenWhole(const DefinitionTable& table, const std::string& name, Transform* parent) {
     DynamicPanelOpeners::CreateDynamicSettingsPanel(table, name, parent);
 }
@@ -64,6 +69,7 @@ void DynamicPanelOpeners::CloseDynamicSettingsAction() {
 }
 
 void DynamicPanelOpeners::CreateNoteSettingsDynamic(Transform* parent) {
+    if (PhonePanel("NoteSettings")) return;
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
     if (s->NoteDimensions == "3D") {
@@ -77,6 +83,7 @@ void DynamicPanelOpeners::CreateNoteSettingsDynamic(Transform* parent) {
 }
 
 void DynamicPanelOpeners::CreateTextureSettingsDynamic(Transform* parent) {
+    if (PhonePanel("NoteTextureSettings")) return;
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
     KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
@@ -91,16 +98,43 @@ void DynamicPanelOpeners::CreateTextureSettingsDynamic(Transform* parent) {
         OpenWhole(table, "TextureSettingsDynamic", parent);
 }
 
-void DynamicPanelOpeners::KeyboardSettingsButtonAction(Transform* p) { OpenWhole(D::KeyboardTable(), "KeyboardSettingsDynamic", p); }
-void DynamicPanelOpeners::GlowSettingsButtonAction(Transform* p) { OpenWhole(D::GlowTable(), "GlowSettingsDynamic", p); }
-void DynamicPanelOpeners::ParticleSettingsButtonAction(Transform* p) { OpenWhole(D::ParticleTable(), "ParticleSettingsDynamic", p); }
-void DynamicPanelOpeners::LightSettingsButtonAction(Transform* p) { OpenWhole(D::LightTable(), "LightSettingsDynamic", p); }
-void DynamicPanelOpeners::SaberSettingsButtonAction(Transform* p) { OpenWhole(D::SaberTable(), "SaberSettingsDynamic", p); }
-void DynamicPanelOpeners::BackgroundSettingsButtonAction(Transform* p) { OpenWhole(D::BackgroundTable(), "BackgroundSettingsDynamic", p); }
-void DynamicPanelOpeners::VideoSettingsButtonAction(Transform* p) { OpenWhole(D::VideoTable(), "VideoSettingsDynamic", p); }
-void DynamicPanelOpeners::MIDISettingsButtonAction(Transform* p) { OpenWhole(D::MIDITable(), "MIDISettingsDynamic", p); }
+void DynamicPanelOpeners::KeyboardSettingsButtonAction(Transform* p) {
+    if (PhonePanel("KeyboardSettings")) return;
+    OpenWhole(D::KeyboardTable(), "KeyboardSettingsDynamic", p);
+}
+void DynamicPanelOpeners::GlowSettingsButtonAction(Transform* p) {
+    if (PhonePanel("GlowSettings")) return;
+    OpenWhole(D::GlowTable(), "GlowSettingsDynamic", p);
+}
+void DynamicPanelOpeners::ParticleSettingsButtonAction(Transform* p) {
+    if (PhonePanel("ParticleSettings")) return;
+    OpenWhole(D::ParticleTable(), "ParticleSettingsDynamic", p);
+}
+void DynamicPanelOpeners::LightSettingsButtonAction(Transform* p) {
+    if (PhonePanel("LightSettings")) return;
+    OpenWhole(D::LightTable(), "LightSettingsDynamic", p);
+}
+void DynamicPanelOpeners::SaberSettingsButtonAction(Transform* p) {
+    if (PhonePanel("SaberSettings")) return;
+    OpenWhole(D::SaberTable(), "SaberSettingsDynamic", p);
+}
+void DynamicPanelOpeners::BackgroundSettingsButtonAction(Transform* p) {
+    if (PhonePanel("BackgroundSettings")) return;
+    OpenWhole(D::BackgroundTable(), "BackgroundSettingsDynamic", p);
+}
+void DynamicPanelOpeners::VideoSettingsButtonAction(Transform* p) {
+    if (PhonePanel("VideoSettings")) return;
+    OpenWhole(D::VideoTable(), "VideoSettingsDynamic", p);
+}
+void DynamicPanelOpeners::MIDISettingsButtonAction(Transform* p) {
+    if (PhonePanel("MIDISettings")) return;
+    OpenWhole(D::MIDITable(), "MIDISettingsDynamic", p);
+}
 void DynamicPanelOpeners::AudioSettingsButtonAction(Transform* p) { OpenWhole(D::AudioFileTable(), "AudioSettingsDynamic", p); }
-void DynamicPanelOpeners::CameraSettingsButtonAction(Transform* p) { OpenWhole(D::CameraTable(), "CameraSettingsDynamic", p); }
+void DynamicPanelOpeners::CameraSettingsButtonAction(Transform* p) {
+    if (PhonePanel("CameraSettings")) return;
+    OpenWhole(D::CameraTable(), "CameraSettingsDynamic", p);
+}
 
 void DynamicPanelOpeners::OpenDynamicLightingSettings(const std::string& parentName, const std::string& variableName) {
     Log("OpenDynamicLightingSettings - ParentSettingsName: ", parentName);

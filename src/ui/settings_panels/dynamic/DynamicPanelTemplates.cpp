@@ -10,6 +10,7 @@
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SimpleRows.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
+#include "ui/shell/TemplateParts.h"
 
 namespace T = DynamicPanelTemplates;
 
@@ -57,20 +58,12 @@ Handle<GameObject> MakePanel() {
     PlaceFixed(GetRect(close.go.Get()), {1, 1}, {32, 32}, {-24, -26});
     Handle<DynamicSettingsPanelClass> p = panel;
     close.button->onClick.AddPersistentListener(Call(p, &DynamicSettingsPanelClass::CloseDynamicSettingsAction));
+    ButtonParts reset = BuildButton(main->transform(), "ResetButton", "Reset");
+    PlaceFixed(GetRect(reset.go.Get()), {0, 1}, {64, 28}, {44, -26});
+    reset.button->onClick.AddPersistentListener(Call(p, &DynamicSettingsPanelClass::ResetSettingsAction));
     ScrollViewParts scroll = BuildScrollView(main->transform(), "Scroll View");
     Place(GetRect(scroll.go.Get()), {0, 0}, {1, 1}, {8, 8}, {-8, -52});
-    scroll.scroll->horizontal = false;
-    RectTransform* content = scroll.content.Get();
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetOffsetMin({0, content->offsetMin().y});
-    content->SetOffsetMax({0, 0});
-    auto column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 8;
-    column->childControlHeight = false;
-    column->childForceExpandHeight = false;
-    column->padding = {4, 4, 0, 0};
-    content->gameObject()->name = "VerticalLayoutPanel";
+    RectTransform* content = ScrollColumn(scroll, 8);
     panel->VerticalLayoutPanel = content->gameObject();
     panel->VerticalLayoutPanelRT = Handle<RectTransform>(content);
     panel->scrollRect = scroll.scroll;

@@ -9,6 +9,7 @@
 #include "ui/settings_panels/dynamic/DynamicUIGroupPanel.h"
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/shell/UIManager.h"
 #include "ui/settings_panels/dynamic/SimpleRows.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 
@@ -247,6 +248,10 @@ void DynamicSettingsPanelClass::CreateLightingButton(const std::string& displayN
     ShowLabel(c->LabelText, ShownLabel(label, displayName));
     c->VariableName = SettingsPanelDefinitions::VariableName(displayName);
     ShowLabel(c->ButtonText, "Adjust Lighting");
+}
+
+void DynamicSettingsPanelClass::ResetSettingsAction() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->OpenResetSettingsPanel();
 }
 
 void DynamicSettingsPanelClass::UpdatePanelLayout() {

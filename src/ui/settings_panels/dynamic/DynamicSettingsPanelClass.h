@@ -41,7 +41,8 @@ class DynamicSettingsPanelClass : public Component {
     void SetControls();
     void PresetButtonAction(const std::string& variableName, const std::string& presetName);
     void CloseDynamicSettingsAction();
-    void ResetSettingsAction() {}
+    // Opens the reset panel, which ticks this panel's category.
+    void ResetSettingsAction();
 
   private:
     void CreateEntry(const DefinitionEntry& entry, DynamicUIGroupPanel& group);

@@ -12,6 +12,8 @@
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
+#include "ui/settings_panels/FixedSettingsPanel.h"
+#include "ui/settings_saves/PresetGallery.h"
 #include "ui/shell/UIManager.h"
 
 void UIManager::UpdateUIControls() {
@@ -32,7 +34,14 @@ void UIManager::SetAllPanelControls() {
     if (::SettingsAdvanced* advanced = SettingsAdvanced.Get()) advanced->SetControls();
     if (::DynamicSettingsPanelClass* panel = DynamicSettingsPanelClass.Get()) panel->SetControls();
     if (::AudioSettingsClass* audio = AudioSettingsClass.Get()) audio->SetControls();
-    // The preset gallery and the phone category panels refresh here once their classes exist.
+    if (::PresetGallery* gallery = PresetGallery.Get()) gallery->SetControls();
+    const Handle<GameObject> categoryPanels[] = {
+        BackgroundSettingsPanel, CameraSettingsPanel, GlowSettingsPanel, KeyboardSettingsPanel,
+        LightSettingsPanel,      MIDISettingsPanel,   NoteSettingsPanel, NoteTextureSettingsPanel,
+        ParticleSettingsPanel,   SaberSettingsPanel,  VideoSettingsPanel};
+    for (const Handle<GameObject>& panel : categoryPanels)
+        if (panel)
+            if (auto fixed = panel->GetComponent<FixedSettingsPanel>()) fixed->SetControls();
 }
 
 std::optional<float> UIManager::CheckTextInputMaxMin(InputField& field, float min, float max) {

@@ -1,0 +1,16 @@
+#pragma once
+// The keyboard settings panel of the phone layout: the keyboard's size, position, bases, labels and the size
+// presets.
+
+#include "ui/settings_panels/FixedSettingsPanel.h"
+
+class KeyboardSettings : public FixedSettingsPanel {
+  public:
+    // The tab bar's choice: the page of that index.
+    void KeyboardSettingsControlAction(int index) { ShowPage(index); }
+    // Back to the keyboard's standard size, place and look; labels off.
+    void ResetKeyboardSettings();
+    // A keyboard-size preset: the number of keys it stands for.
+    void KeyboardPresetButtonAction(int keys);
+    void CloseAction() override;
+};

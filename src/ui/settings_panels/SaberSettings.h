@@ -1,0 +1,13 @@
+#pragma once
+// The saber settings panel of the phone layout: the saber's look, colour and video.
+
+#include "ui/settings_panels/FixedSettingsPanel.h"
+
+class SaberSettings : public FixedSettingsPanel {
+  public:
+    // The tab bar's choice: the page of that index.
+    void SaberSettingsControlAction(int index) { ShowPage(index); }
+    // The reset button.
+    void ResetSaberSettingsAction();
+    void CloseAction() override;
+};
