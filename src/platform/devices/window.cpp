@@ -275,8 +275,19 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-  SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_),
-                          fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* w = static_cast<SDL_Window*>(sdlWindow_);
+  const bool already = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullscreen && !already && !hidden_) {
+    // Without a window manager nobody honours the full-screen request, yet SDL then reports the
+    // display's size: the window first covers the display itself, so both agree.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+      SDL_SetWindowSize(w, bounds.w, bounds.h);
+    }
+  }
+  SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Input::SetScreenHeight(Height());
 }
 
 bool Window::IsFullscreen() const {
