@@ -3,13 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
-#include "app/BuildScene.h"
-#include "app/startup_fixture.h"
-#include "platform/render/assets.h"
+#include "support/scene_harness.h"
 #include "platform/ui/ui.h"
 #include "render/CreateVideo.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -17,51 +11,28 @@
 
 namespace {
 
-class WindowLayoutScene : public StartupSceneTest {
+class WindowLayoutScene : public SceneHarness {
   protected:
     void TearDown() override {
         window_->SetFullscreen(false);
-        StartupSceneTest::TearDown();
+        SceneHarness::TearDown();
     }
-    void Frame() {
-        now += 1.0 / 60.0;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-    // The user drags the window to this size.
+    // The user drags the window to this size (out of full screen first).
     void Resize(int width, int height) {
         window_->SetFullscreen(false);
-        window_->SetSize(width, height);
-        Frames(3);
+        SceneHarness::Resize(width, height);
         ASSERT_EQ(window_->Width(), width) << "the window system kept its size";
     }
     static float Width(const char* name) {
         Handle<GameObject> go = GameObject::Find(name);
         return go ? GetRect(go.Get())->rect().width : -1;
     }
-    double now = 0;
 };
 
 TEST_F(WindowLayoutScene, TheWelcomeAndTheMainScreenFollowTheWindowSize) {
-    Time::UseManualClock(0);
-    RenderAssets::SetRoot(TONELUME_ASSETS);
-    BuildScene();
-    ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
-    Handle<SceneSingleton> scene = SceneSingleton::Instance;
+    StartProgram(false);
     Handle<UIManager> ui = UIManager::Instance;
-    Frames(5);
+    Frame(5);
     ASSERT_TRUE(ui->HelpClass) << "the welcome shows at a first start";
 
     // The welcome's text column takes the page's width at every size.
@@ -74,15 +45,12 @@ TEST_F(WindowLayoutScene, TheWelcomeAndTheMainScreenFollowTheWindowSize) {
     }
 
     // The main screen: the settings window beside the view, the render panel open.
-    EventSystem* es = EventSystem::Current();
-    ASSERT_NE(es, nullptr);
-    es->readMouse = false;
-    es->Click(GameObject::Find("EnterAppButtonPanelButton").Get());
-    Frames(60);
+    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    Frame(60);
     ASSERT_FALSE(ui->HelpClass);
     ASSERT_TRUE(ui->SettingsPanelClass);
-    es->Click(ui->SettingsPanelClass->CreateVideoButton->gameObject());
-    Frames(10);
+    Click(ui->SettingsPanelClass->CreateVideoButton->gameObject());
+    Frame(10);
     ASSERT_TRUE(ui->CreateVideo) << "the render panel opens";
     scene->AspectRatio = "fillWindow";
     scene->VideoResolution = "1080p";

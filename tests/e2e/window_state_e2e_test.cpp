@@ -4,15 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
-#include "app/BuildScene.h"
-#include "app/startup_fixture.h"
+#include "support/scene_harness.h"
 #include "library/SettingsPiece.h"
 #include "platform/core/log.h"
-#include "platform/render/assets.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/ModalWindowAlert.h"
@@ -33,49 +27,18 @@ GameObject* Descendant(GameObject* root, const std::string& name) {
     return nullptr;
 }
 
-class WindowStateScene : public StartupSceneTest {
+class WindowStateScene : public SceneHarness {
   protected:
-    void Frame(double step = 1.0 / 60.0) {
-        now += step;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, double step = 1.0 / 60.0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame(step);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-    // The scene started, the welcome closed, the first piece loaded and the pieces tab open.
+    // The program started, the welcome closed, the first piece loaded and the pieces tab open.
     void Start() {
-        Time::UseManualClock(0);
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        BuildScene();
-        ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
-        scene = SceneSingleton::Instance;
+        StartProgram();
         ui = UIManager::Instance;
-        hub = MIDIControl::Instance;
-        if (ui->HelpClass) ui->CloseHelp();
-        Frames(60);
+        Frame(60);
         ASSERT_TRUE(ui->SettingsPanelClass);
         ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
-        es = EventSystem::Current();
-        ASSERT_NE(es, nullptr);
-        es->readMouse = false;
         Click(ui->SettingsPanelClass->PiecesButton->gameObject());
-        Frames(2);
+        Frame(2);
         ASSERT_TRUE(ui->SettingsPiece);
-    }
-    void Click(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        es->Click(go);
-        Frame();
     }
     void ClickNamed(GameObject* root, const std::string& name) {
         GameObject* go = Descendant(root, name);
@@ -123,11 +86,7 @@ class WindowStateScene : public StartupSceneTest {
         Write(path, w);
     }
 
-    Handle<SceneSingleton> scene;
     Handle<UIManager> ui;
-    Handle<MIDIControl> hub;
-    EventSystem* es = nullptr;
-    double now = 0;
 };
 
 TEST_F(WindowStateScene, ANewPieceIsSelectedAndNamedOnEveryPieceLabel) {
@@ -138,7 +97,7 @@ TEST_F(WindowStateScene, ANewPieceIsSelectedAndNamedOnEveryPieceLabel) {
     ui->ModalWindowAlert->modalWindowInputField1Component->SetText("Evening Song");
     Press("Create");
     ASSERT_TRUE(RunUntil([&] { return scene->selectedPieceIndex == before && !hub->loading; }));
-    Frames(2);
+    Frame(2);
     EXPECT_EQ(scene->Title, "Evening Song");
     EXPECT_EQ(ui->SettingsPanelClass->PieceLabel->text, "Evening Song") << "the playback bar's title";
     if (ui->SettingsIndicator) EXPECT_EQ(ui->SettingsIndicator->PieceLabelScene->text, "Evening Song");
@@ -149,7 +108,7 @@ TEST_F(WindowStateScene, ANewPieceIsSelectedAndNamedOnEveryPieceLabel) {
     ClickNamed(ui->SettingsPiece->gameObject(), "EditPieceButton");
     ui->ModalWindowAlert->modalWindowInputField1Component->SetText("Night Song");
     Press("Confirm");
-    Frames(2);
+    Frame(2);
     EXPECT_EQ(ui->SettingsPanelClass->PieceLabel->text, "Night Song");
 }
 
@@ -162,14 +121,14 @@ TEST_F(WindowStateScene, LitKeysGoOutAfterASeekAPieceChangeAndADelete) {
     Click(frame.PlayButton->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !scene->playing; }));
     frame.PlaybackSlider->SetValue(0.0f);
-    Frames(10);
+    Frame(10);
     EXPECT_EQ(LitKeys(), 0) << "at the start nothing sounds";
 
     // Another piece while keys are lit.
     PlayUntilKeysLit();
     const int other = (scene->selectedPieceIndex + 1) % static_cast<int>(scene->piecesList.size());
     scene->StartCoroutine(scene->ChangePieceTo(other, false));
-    Frames(3);
+    Frame(3);
     EXPECT_EQ(LitKeys(), 0) << "the new piece starts from its beginning";
     ASSERT_TRUE(RunUntil([&] { return !hub->loading && scene->playing; }));
 
@@ -177,7 +136,7 @@ TEST_F(WindowStateScene, LitKeysGoOutAfterASeekAPieceChangeAndADelete) {
     PlayUntilKeysLit();
     ClickNamed(ui->SettingsPiece->gameObject(), "DeletePieceButton");
     Press("Delete");
-    Frames(3);
+    Frame(3);
     EXPECT_EQ(LitKeys(), 0);
 }
 
@@ -192,7 +151,7 @@ TEST_F(WindowStateScene, ANewerPieceChangeWinsOverAnOlderOneStillLoading) {
     ASSERT_TRUE(hub->loading) << "the audio load is still running";
     scene->StartCoroutine(scene->ChangePieceTo(2, false));
     ASSERT_TRUE(RunUntil([&] { return !hub->loading; }));
-    Frames(5);
+    Frame(5);
     EXPECT_EQ(scene->selectedPieceIndex, 2);
     EXPECT_EQ(scene->Title, scene->piecesList[2].Title);
     EXPECT_EQ(ui->SettingsPanelClass->PieceLabel->text, scene->piecesList[2].Title);

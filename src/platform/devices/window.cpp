@@ -178,6 +178,7 @@ WindowEvents Window::PollEvents() {
   Input::SetScreenHeight(Height());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    out.activity = true;
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
