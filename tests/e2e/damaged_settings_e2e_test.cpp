@@ -75,16 +75,19 @@ TEST_F(DamagedSettings, ADataFolderThatCannotBeWrittenIsToldOnceOnScreen) {
     ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
     ASSERT_TRUE(alert && alert->modalWindowTitle);
     EXPECT_EQ(alert->modalWindowTitle->text, "Could Not Save");
-    GameObject* panel = scene->UIManager->ModalWindowAlertPanel.Get();
+    // A handle: the faded window is destroyed, and a plain pointer would then point at nothing.
+    Handle<GameObject> panel = scene->UIManager->ModalWindowAlertPanel;
     ASSERT_TRUE(panel && panel->activeInHierarchy());
     Click(alert->modalWindowOkButton->gameObject());
     Frame(60);  // the window fades out
-    EXPECT_FALSE(panel->activeInHierarchy()) << "OK closes it";
+    EXPECT_FALSE(panel && panel->activeInHierarchy()) << "OK closes it";
 
     // Later failures are logged, not shown again.
     scene->ReportWriteFailure("again");
     Frame();
-    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_FALSE(panel && panel->activeInHierarchy());
+    Handle<GameObject> shown = scene->UIManager->ModalWindowAlertPanel;
+    EXPECT_FALSE(shown && shown->activeInHierarchy());
 }
 
 }  // namespace
