@@ -8,17 +8,16 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/BuildScene.h"
-#include "app/DrawFrame.h"
+#include "app/FrameLoop.h"
 #include "app/SceneSingleton.h"
 #include "platform/devices/backend.h"
 #include "platform/core/engine.h"
-#include "platform/core/file_activation.h"
 #include "platform/core/log.h"
 #include "platform/render/device.h"
-#include "platform/core/time.h"
 #include "platform/devices/window.h"
 
 namespace {
@@ -60,25 +59,7 @@ int main(int argc, char** argv) {
     }
 
     BuildScene();
-    Engine::SetDrawHook([&window] { DrawFrame(*window); });
-
-    int refresh = Window::GetScreen().refreshRate;
-    int swapInterval = -2;  // not applied yet
-    for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
-        if (window->PollEvents().quit || Engine::quitRequested()) break;
-        Engine::RunFrame();
-        // Files opened with the program wait for the scene, whose windows they open.
-        if (!openedFiles.empty() && SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized) {
-            for (const std::string& file : openedFiles) FileActivation::Activate(file);
-            openedFiles.clear();
-        }
-        if (int wanted = Time::vSyncCount() > 0 ? 1 : 0; wanted != swapInterval) {
-            window->SetSwapInterval(wanted);
-            swapInterval = wanted;
-        }
-        window->Swap();
-        Engine::PaceFrame(refresh > 0 ? refresh : 60);
-    }
+    RunFrameLoop(*window, frameLimit, std::move(openedFiles));
 
     Engine::Shutdown();
     BackendClient::WaitForFetches(true);

@@ -102,6 +102,9 @@ class SceneSingleton : public Component {
     bool playing = false;
     bool wasPlaying = false;
     bool continuePlayingStored = false;
+    // Counts piece changes: an older change that finds a newer one stops at its next step.
+    int pieceChangeRequest = 0;
+    bool pieceChangeWaiting = false;  // a change waits for its load
     bool isRecording = false;
     bool RecordVideo = false;
     bool videoMicEnabled = false;

@@ -9,6 +9,7 @@
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
 #include "library/DirectoryFileFilter.h"
+#include "library/SettingsPiece.h"
 #include "library/TonelumeSave.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/selectable.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -167,6 +170,8 @@ void SceneSingleton::ParseCurrentPiece() {
     }
     TempoOverrideOn = p.TempoOverrideOn;
     TempoBPM = p.TempoBPM < 1 ? 1.0f : p.TempoBPM;
+    // After the files and the sound switches, so the player tab shows the new piece's.
+    ShellControls::ShowPieceLabels();
 
     ColorMode = p.ColorMode;
     if (IsArduinoBuild && media) media->UpdateArduinoColorMode();
@@ -288,6 +293,7 @@ Routine SceneSingleton::ChangePieceTo(int pieceIndex, bool continuePlaying) {
         Log("No pieces in save file");
         Title.clear();
         Composer.clear();
+        ShellControls::ShowPieceLabels();
         co_return;
     }
     if (NoteAnimation) NoteAnimation->RemoveAllNotes();
@@ -306,8 +312,12 @@ Routine SceneSingleton::ChangePieceTo(int pieceIndex, bool continuePlaying) {
     Log("Changing piece to: ", pieceIndex, " continue playing: ", continuePlaying);
     PrefsStore::Shared().SetInt("PieceIndex", pieceIndex);
 
-    wasPlaying = playing;
+    const int request = ++pieceChangeRequest;
+    // A change that replaces one still loading keeps what played before that one.
+    wasPlaying = playing || (pieceChangeWaiting && wasPlaying);
     selectedPieceIndex = pieceIndex;
+    if (UIManager && UIManager->SettingsPiece && UIManager->SettingsPiece->PieceScrollerController)
+        UIManager->SettingsPiece->PieceScrollerController->SelectRow(pieceIndex);
     media->StopTrack();
     if (!continuePlaying) UIManager->ReplayTrack();
     VideoWaveformSamples.clear();
@@ -325,10 +335,17 @@ Routine SceneSingleton::ChangePieceTo(int pieceIndex, bool continuePlaying) {
     const double timeStarted = Time::realtimeSinceStartup();
     // A named wait: the compiler destroys a temporary of a suspended co_await twice when the routine
     // is stopped there.
-    WaitInstruction loaded = WaitWhile([this, timeStarted] {
-        return MIDIControl && MIDIControl->loading && Time::realtimeSinceStartup() - timeStarted < 10.0;
+    WaitInstruction loaded = WaitWhile([this, timeStarted, request] {
+        return request == pieceChangeRequest && MIDIControl && MIDIControl->loading &&
+               Time::realtimeSinceStartup() - timeStarted < 10.0;
     });
+    pieceChangeWaiting = true;
     co_await loaded;
+    if (request != pieceChangeRequest) {
+        Log("Piece change to ", pieceIndex, " replaced by a newer one");
+        co_return;
+    }
+    pieceChangeWaiting = false;
 
     if (KeyboardAnimation) KeyboardAnimation->StartCoroutine(KeyboardAnimation->LoadNoteTexture(false));
     if (Handle<::Background> background = Background::Instance)
@@ -336,5 +353,6 @@ Routine SceneSingleton::ChangePieceTo(int pieceIndex, bool continuePlaying) {
     if (UIManager) UIManager->ResetRenderStartEndTime();
     if (media && wasPlaying && (media->audioLoaded || media->MIDILoaded || media->videoLoaded))
         media->StartCoroutine(media->StartTrack());
+    if (UIManager && UIManager->DynamicSettingsPanelClass) UIManager->DynamicSettingsPanelClass->SetControls();
     if (NoteOperations) NoteOperations->ResetUndoState();
 }

@@ -11,6 +11,9 @@
 #include "platform/core/time.h"
 #include "platform/ui/rect.h"
 #include "platform/render/view_state.h"
+#include "render/CreateVideo.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -156,11 +159,15 @@ void SceneSingleton::SetAspect(bool forRender, bool keepKeyboardLayout, bool pan
     SetVideoResolution();
 
     if (UIManager) {
-        // Switching the panel off and on makes its layout rebuild for the new size.
-        if (Handle<GameObject> panel = UIManager->SettingsPieceTabPanel) {
+        if (UIManager->DynamicSettingsPanelClass) UIManager->DynamicSettingsPanelClass->UpdatePanelLayout();
+        // Switching a panel off and on makes its layout rebuild for the new size.
+        auto relay = [](GameObject* panel) {
+            if (!panel || !panel->activeSelf()) return;
             panel->SetActive(false);
             panel->SetActive(true);
-        }
+        };
+        if (UIManager->SettingsPanelClass) relay(UIManager->SettingsPanelClass->NavigationPanel.Get());
+        relay(UIManager->SettingsPieceTabPanel.Get());
         if (MIDIEditingOn && !keepKeyboardLayout && UIManager->SettingsIndicator)
             UIManager->UpdateMIDIEditorInterface();
         if (AspectGuideOn) UIManager->UpdateAspectGuide();
@@ -204,6 +211,7 @@ void SceneSingleton::SetVideoResolution() {
         if (videoWidth % 2 != 0) videoWidth -= 1;
         if (videoHeight % 2 != 0) videoHeight -= 1;
     }
+    if (UIManager && UIManager->CreateVideo) UIManager->CreateVideo->UpdateCreateVideoResolutionLabel();
 }
 
 void SceneSingleton::SetBloom(float factor) {

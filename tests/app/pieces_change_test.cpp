@@ -18,7 +18,10 @@ class PieceChangeTest : public PiecesSceneTest {
 
     // Starts the change with a media load that is under way and never finishes: the media hub is
     // switched off, so its load cannot run, and its loading flag stays set.
+    // The scene's own start-up, still running here, would select a piece later and so replace
+    // the change started here (a newer change wins): it is stopped first.
     RoutineHandle ChangeWithHungLoad(int piece, bool continuePlaying) {
+        state->StopAllCoroutines();
         media->gameObject()->SetActive(false);
         media->loading = true;
         return ui->StartCoroutine(state->ChangePieceTo(piece, continuePlaying));

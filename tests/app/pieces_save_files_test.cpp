@@ -138,6 +138,8 @@ TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
 
     LogCapture log;
     state->LoadPiecesInSaveFile(false);
+    // Notices wait for the end of the start-up, which this scene never reaches; it shows them so.
+    state->ShowHeldFileNotices();
     auto lines = log.Lines();
     auto failure = std::find_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.rfind("Could Not Load Save File - ", 0) == 0; });

@@ -1,5 +1,7 @@
 #include "platform/core/engine.h"
 
+#include <atomic>
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -87,6 +89,18 @@ void Engine::PaceFrame(double displayHz) {
     }
     std::this_thread::sleep_until(nextFrameSlot);
     nextFrameSlot += period;
+}
+
+namespace {
+std::atomic<bool> motion{false};
+}  // namespace
+
+void Engine::NoteMotion() {
+    motion.store(true, std::memory_order_relaxed);
+}
+
+bool Engine::TakeMotion() {
+    return motion.exchange(false, std::memory_order_relaxed);
 }
 
 void Engine::Quit() {

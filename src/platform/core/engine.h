@@ -25,4 +25,10 @@ class Engine {
     static void Reset();
 
     static int fixedStepsLastFrame();
+
+    // Something changed the picture by itself this frame (an animation step, particles moving, a
+    // new video picture, a blinking caret); a frame without it and without input can be skipped.
+    static void NoteMotion();
+    // Whether a frame noted motion since the last call, which clears it.
+    static bool TakeMotion();
 };

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
+#include "platform/core/prefs_store.h"
+#include "platform/devices/desktop_choosers.h"
 #include "platform/ui/ui.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +27,11 @@ struct DialogState {
     FileDialogs::Presenter presenter;
     bool permission = true;
     std::vector<std::string> lastShared;
+    // The desktop's choosers: on where a desktop runs, off under tests unless a test asks.
+    std::optional<bool> desktopChoosers;
 };
+
+constexpr const char* kLastFolderKey = "LastFileDialogFolder";
 
 DialogState& State() {
     static DialogState state;
@@ -54,6 +61,34 @@ std::string HomeFolder() {
     return "/";
 }
 
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+// Where a dialog opens: the caller's folder, else the last folder a dialog gave, else the home.
+std::string StartFolder(const FileDialogRequest& request) {
+    if (IsFolder(request.directory)) return request.directory;
+    const std::string last = PrefsStore::Shared().GetString(kLastFolderKey);
+    return IsFolder(last) ? last : HomeFolder();
+}
+
+// The folder of a dialog's answer is where the next one opens.
+void RememberFolder(const FileDialogRequest& request, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    const fs::path first(paths.front());
+    const std::string folder = request.kind == FileDialogKind::OpenFolder ? first.string() : first.parent_path().string();
+    if (IsFolder(folder)) PrefsStore::Shared().SetString(kLastFolderKey, folder);
+}
+
+bool DesktopChoosersOn() {
+    std::lock_guard lock(State().mutex);
+    if (State().desktopChoosers) return *State().desktopChoosers;
+    const char* testing = std::getenv("TONELUME_TESTING");
+    const bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return desktop && !(testing && *testing && std::string(testing) != "0");
+}
+
 // The in-app dialog: a window on a canvas of its own, above everything else, holding the folder
 // shown, its entries as buttons, a name field for saving, and Up, Cancel and the confirm button.
 class FileDialogWindow : public Component {
@@ -62,6 +97,7 @@ class FileDialogWindow : public Component {
     FileDialogs::Done done;
     std::string folder;
     Handle<Label> folderLabel;
+    Handle<InputField> pathField;  // the folder shown; a typed path goes there or picks that file
     Handle<RectTransform> content;
     Handle<InputField> nameField;
     std::string chosen;  // the file picked in the list (open dialogs)
@@ -72,6 +108,7 @@ class FileDialogWindow : public Component {
         if (ec || !fs::is_directory(folder, ec)) folder = HomeFolder();
         chosen.clear();
         if (folderLabel) folderLabel->SetText(folder);
+        if (pathField) pathField->SetTextWithoutNotify(folder);
         if (!content) return;
         Transform* list = content->gameObject()->transform();
         for (Transform* child : std::vector<Transform*>(list->children())) DestroyImmediate(child->gameObject());
@@ -97,6 +134,32 @@ class FileDialogWindow : public Component {
         }
     }
     void Up() { Show(fs::path(folder).parent_path().string()); }
+    // A typed path: a folder is shown; a file is picked (open) or named (save); "~" is the home.
+    void PathTyped(const std::string& typed) {
+        std::string text = typed;
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+        if (text.empty()) return;
+        if (text == "~" || text.rfind("~/", 0) == 0) text = HomeFolder() + text.substr(1);
+        fs::path path(text);
+        if (path.is_relative()) path = fs::path(folder) / path;
+        std::error_code ec;
+        path = fs::weakly_canonical(path, ec);
+        if (ec) return;
+        if (fs::is_directory(path, ec)) {
+            Show(path.string());
+            return;
+        }
+        const std::string parent = path.parent_path().string();
+        if (request.kind == FileDialogKind::SaveFile) {
+            if (!IsFolder(parent)) return;
+            Show(parent);
+            if (nameField) nameField->SetText(path.filename().string());
+            Confirm();
+        } else if (request.kind == FileDialogKind::OpenFile && fs::is_regular_file(path, ec)) {
+            chosen = path.string();
+            Confirm();
+        }
+    }
     void Confirm() {
         std::vector<std::string> paths;
         switch (request.kind) {
@@ -147,6 +210,15 @@ void OpenWindow(const FileDialogRequest& request, FileDialogs::Done done) {
     sized(title->gameObject(), 28);
     window->folderLabel = BuildLabel(w.go->transform(), "Folder", "", UITheme::fontSize);
     sized(window->folderLabel->gameObject(), 22);
+    InputFieldParts path = BuildInputField(w.go->transform(), "Path", "Type a folder or file path");
+    sized(path.go.Get(), 30);
+    window->pathField = path.field;
+    {
+        Handle<FileDialogWindow> self = window;
+        path.field->onSubmit.AddListener([self](const std::string& typed) {
+            if (self) self->PathTyped(typed);
+        });
+    }
 
     ScrollViewParts list = BuildScrollView(w.go->transform(), "Entries");
     sized(list.go.Get(), 240, 1);
@@ -183,7 +255,7 @@ void OpenWindow(const FileDialogRequest& request, FileDialogs::Done done) {
     BuildButton(row->transform(), "Confirm", confirm).button->onClick.AddListener([self] {
         if (self) self->Confirm();
     });
-    window->Show(request.directory.empty() ? HomeFolder() : request.directory);
+    window->Show(StartFolder(request));
 }
 
 void Present(const FileDialogRequest& request, FileDialogs::Done done) {
@@ -196,8 +268,37 @@ void Present(const FileDialogRequest& request, FileDialogs::Done done) {
         presenter(request, std::move(done));
         return;
     }
+    FileDialogs::Done remembering = [request, done = std::move(done)](std::vector<std::string> paths) {
+        // The store belongs to the main thread.
+        MainQueue::Post([request, paths] { RememberFolder(request, paths); });
+        done(std::move(paths));
+    };
+    if (DesktopChoosersOn()) {
+        // The desktop's chooser blocks until it closes: it runs beside the frame loop; without
+        // one the program's own window opens at the next frame.
+        std::thread([request, folder = StartFolder(request), remembering = std::move(remembering)]() mutable {
+            DesktopChoosers::Result r = DesktopChoosers::Run(request, folder);
+            if (r.outcome == DesktopChoosers::Outcome::Unavailable) {
+                MainQueue::Post([request, remembering = std::move(remembering)]() mutable {
+                    try {
+                        OpenWindow(request, std::move(remembering));
+                    } catch (const std::exception& e) {
+                        Log("File dialog could not open - ", e.what());
+                    }
+                });
+                return;
+            }
+            if (request.kind == FileDialogKind::SaveFile && !r.paths.empty()) {
+                const fs::path chosen(r.paths.front());
+                r.paths = {FileDialogs::SavePath(chosen.parent_path().string(), chosen.filename().string(),
+                                                 request.extension)};
+            }
+            remembering(std::move(r.paths));
+        }).detach();
+        return;
+    }
     try {
-        OpenWindow(request, std::move(done));
+        OpenWindow(request, std::move(remembering));
     } catch (const std::exception& e) {
         Log("File dialog could not open - ", e.what());
     }
@@ -282,8 +383,14 @@ void FileDialogs::SetPresenter(Presenter presenter) {
     State().presenter = std::move(presenter);
 }
 
+void FileDialogs::UseDesktopChoosers(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().desktopChoosers = on;
+}
+
 void FileDialogs::Reset() {
     std::lock_guard lock(State().mutex);
+    State().desktopChoosers.reset();
     State().openFiles.clear();
     State().saveFile.clear();
     State().openFolders.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // File dialogs, document and gallery pickers, and sharing.
 //
-// The desktop dialogs are asynchronous: a request opens a window of our own (built with the UI
-// toolkit, folders and files sorted by name) and its result goes to the completion handlers
+// The desktop dialogs are asynchronous: a request opens the desktop's chooser, or a window of our
+// own (built with the UI toolkit, folders and files sorted by name), and its result goes to the completion handlers
 // subscribed for that kind of dialog, on whatever thread finishes it; handlers that touch the
 // program post to the main-thread queue. The phone-only kinds (document picker, gallery, share
 // sheet) are small layers over the same window with the callbacks a phone kit gives; their results
@@ -56,8 +56,12 @@ class FileDialogs {
     // Shows a request and calls `done` once with the chosen paths (none: cancelled).
     using Done = std::function<void(std::vector<std::string> paths)>;
     using Presenter = std::function<void(const FileDialogRequest& request, Done done)>;
-    // None: the in-app window.
+    // None: the desktop's own chooser where a desktop runs (the desktop portal, else zenity or
+    // kdialog), else the in-app window. Without a caller's folder a dialog opens where the last
+    // one was answered; the in-app window also takes a typed path.
     static void SetPresenter(Presenter presenter);
+    // The desktop's choosers on or off; by default on with a display and off under tests.
+    static void UseDesktopChoosers(bool on);
     static void Reset();
 
     // The entries the in-app window lists in `folder`: sub-folders, then the files the filters

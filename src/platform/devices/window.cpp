@@ -17,11 +17,19 @@ void AcquireSdl() {
   if (gSdlUsers++ > 0) return;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that focuses the window acts too (SDL drops it otherwise).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     gSdlUsers = 0;
     throw std::runtime_error(std::string("SDL video init failed: ") + SDL_GetError());
   }
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+}
+
+void TakeFocus(SDL_Window* window) {
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0) return;
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
 }
 
 void ReleaseSdl() {
@@ -145,6 +153,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   }
   w->previousMain_ = gMain;
   gMain = w.get();
+  // Without a window manager nothing gives a new window the keyboard focus.
+  if (!hidden) TakeFocus(sw);
   Input::SetScreenHeight(w->Height());
   return w;
 }
@@ -168,6 +178,7 @@ WindowEvents Window::PollEvents() {
   Input::SetScreenHeight(Height());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    out.activity = true;
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
@@ -198,6 +209,9 @@ WindowEvents Window::PollEvents() {
                                static_cast<float>(Height() - 1 - e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
+        // A click gives the window the keyboard focus, window manager or not.
+        if (!hidden_) TakeFocus(static_cast<SDL_Window*>(sdlWindow_));
+        [[fallthrough]];
       case SDL_MOUSEBUTTONUP:
         Input::InjectMouseMove(static_cast<float>(e.button.x),
                                static_cast<float>(Height() - 1 - e.button.y));
@@ -262,8 +276,19 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-  SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_),
-                          fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* w = static_cast<SDL_Window*>(sdlWindow_);
+  const bool already = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullscreen && !already && !hidden_) {
+    // Without a window manager nobody honours the full-screen request, yet SDL then reports the
+    // display's size: the window first covers the display itself, so both agree.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+      SDL_SetWindowSize(w, bounds.w, bounds.h);
+    }
+  }
+  SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Input::SetScreenHeight(Height());
 }
 
 bool Window::IsFullscreen() const {

@@ -11,6 +11,7 @@ struct WindowEvents {
   bool quit = false;     // close button, SIGINT, or RequestQuit
   bool resized = false;  // drawable size changed; read the new size from the window
   std::vector<std::string> droppedFiles;  // paths dropped on the window, in order
+  bool activity = false;  // any event at all: input, focus, exposure, size
 };
 
 // Size and refresh rate of the display the window is on (or the first display).

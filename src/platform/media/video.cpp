@@ -17,6 +17,7 @@ extern "C" {
 #include <stdexcept>
 #include <thread>
 
+#include "platform/core/engine.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
@@ -636,7 +637,10 @@ void VideoPlayer::Update(double deltaSeconds) {
             HandleControlItems();
         }
     }
-    if (textureDirty_ && RenderContextAlive()) UploadTexture();
+    if (textureDirty_ && RenderContextAlive()) {
+        UploadTexture();
+        Engine::NoteMotion();
+    }
     SyncAudio();
     std::vector<std::function<void()>> events;
     events.swap(events_);

@@ -1,5 +1,7 @@
 #include "platform/render/assets.h"
 
+#include "platform/core/app_env.h"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -21,6 +23,8 @@ std::string DefaultRoot() {
     SDL_free(base);
     if (fs::is_directory(p)) return p.string();
   }
+  // An installed program finds its data under <prefix>/share/tonelume.
+  if (fs::path packaged = AppEnv::PackagedDataFolder(); !packaged.empty()) return packaged.string();
   return "assets";
 }
 }  // namespace

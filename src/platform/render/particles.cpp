@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 // ---- Random
@@ -149,6 +150,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Simulate(float dt) {
     dt *= main.simulationSpeed;
     if (dt <= 0) return;
+    if (!particles_.empty()) Engine::NoteMotion();
     noiseTime_ += dt * noise.scrollSpeed;
     const bool pushed = noise.enabled;
     auto alive = particles_.begin();

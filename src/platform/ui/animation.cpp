@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 // ---- animator -----------------------------------------------------------------------------------
@@ -51,6 +52,7 @@ void Animator::OnEnable() {
 
 void Animator::Update() {
     if (done_) return;
+    Engine::NoteMotion();
     const State* s = Find(current_);
     if (!s) {
         done_ = true;

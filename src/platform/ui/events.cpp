@@ -243,8 +243,21 @@ void EventSystem::Process(Vector2 position, const bool held[3], Vector2 scroll) 
 
 void EventSystem::Update() {
     if (readMouse && Input::MousePresent()) {
-        bool held[3] = {Input::GetMouseButton(0), Input::GetMouseButton(1), Input::GetMouseButton(2)};
-        Process({Input::MouseX(), Input::MouseY()}, held, {Input::ScrollX(), Input::ScrollY()});
+        const Vector2 position{Input::MouseX(), Input::MouseY()};
+        bool held[3], between[3];
+        bool twice = false;
+        for (int b = 0; b < 3; ++b) {
+            held[b] = Input::GetMouseButton(b);
+            between[b] = held_[b];
+            // Pressed and released (or released and pressed) inside one frame: a quick click, or a
+            // tap, still reaches the object under the pointer.
+            if (Input::GetMouseButtonDown(b) && Input::GetMouseButtonUp(b)) {
+                between[b] = !held_[b];
+                twice = true;
+            }
+        }
+        if (twice) Process(position, between, {0, 0});
+        Process(position, held, {Input::ScrollX(), Input::ScrollY()});
     }
     UpdateSelected();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/ui/build.h"
@@ -405,6 +406,7 @@ void InputField::Awake() {
 
 void InputField::LateUpdate() {
     Selectable::LateUpdate();
+    if (focused_) Engine::NoteMotion();  // the caret blinks
     if (textComponent) {
         EnsureCaretGraphic();
         if (!focused_ && textComponent->text != text_) ShowText();

@@ -88,6 +88,11 @@ void HelpClass::SetHelpText(const std::string& topic) {
     if (HelpTextPanel)
         if (auto element = HelpTextPanel->GetComponent<LayoutElement>())
             element->flexibleWidthValue = welcome ? 12.0f : 15.0f;
+    // The welcome face's right panel holds no picture: its column gives the text the whole width.
+    if (HelpPanel)
+        if (Transform* right = HelpPanel->transform()->Find("HelpRightColumn"))
+            if (auto element = right->gameObject()->GetComponent<LayoutElement>())
+                element->flexibleWidthValue = welcome ? 0.0f : 10.0f;
     SetShown(HelpTextScrollView, !welcome);
     SetShown(HelpHeaderText, !welcome);
     SetShown(TonelumeText, welcome);

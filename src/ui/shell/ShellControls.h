@@ -36,4 +36,7 @@ void ShowEditorToolbar(const Handle<GameObject>& toolbar, const Handle<Component
 // A slider moved by the user: the track time follows and a seek starts, unless one runs.
 bool SeekFromSlider(const Handle<Slider>& slider);
 void StartNextVideoFrame();
+// The current piece's title on every piece label that is open (the playback bars, the editor
+// toolbar, the player tab) and its files on the player tab's file buttons.
+void ShowPieceLabels();
 }  // namespace ShellControls

@@ -1,5 +1,6 @@
 #include "ui/shell/SpinnerAnimation.h"
 
+#include "platform/core/engine.h"
 #include "ui/shell/UIManager.h"
 
 void SpinnerAnimation::Start() {
@@ -21,6 +22,7 @@ void SpinnerAnimation::Start() {
 void SpinnerAnimation::Animate() {
     const int count = static_cast<int>(sprites.size());
     if (count == 0 || animationSpeed == 0) return;
+    Engine::NoteMotion();
     if (pingpong && (currentFrame == count || currentFrame == 0)) {
         pingpongReversed = !pingpongReversed;
         reverse = pingpongReversed;

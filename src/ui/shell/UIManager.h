@@ -190,7 +190,9 @@ class UIManager : public Component {
     void ResetRenderStartEndTime();
     // What the piece change and the piece parse call; they do nothing until their subsystems land.
     void CloseModalAlertWindow(bool animated);
-    void SetControls() {}
+    // The small refresh after start-up and a piece parse: record-type button tints and the
+    // advanced and colour tabs.
+    void SetControls();
     void UpdateColorUI(bool unused);
 
     // What start-up, the review prompt and files opened with the program call; they do nothing

@@ -1,0 +1,70 @@
+#include "app/FrameLoop.h"
+
+#include "app/DrawFrame.h"
+#include "app/SceneSingleton.h"
+#include "platform/core/engine.h"
+#include "platform/core/file_activation.h"
+#include "platform/core/main_queue.h"
+#include "platform/core/time.h"
+#include "platform/devices/window.h"
+#include "playback/MIDIControl.h"
+
+bool IdleFrames::ShouldDraw(bool busy, double now) {
+    if (busy) lastBusy_ = now;
+    if (now - lastBusy_ < kGraceSeconds || now - lastDraw_ >= kIdleInterval) {
+        lastDraw_ = now;
+        return true;
+    }
+    return false;
+}
+
+bool IdleFrames::SceneBusy() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s || !s->sceneInitialized) return true;  // start-up shows its progress
+    if (s->playing || s->isRecording || s->isCreatingVideo || s->isRenderingVideo || s->isRenderingAudio)
+        return true;
+    const MIDIControl* midi = MIDIControl::Instance.Get();
+    if (!midi) return false;
+    if (midi->seeking || midi->loading) return true;
+    // Live keys and clicked keys light and fade while they are held.
+    for (const KeyNoteState& k : midi->MIDIOnOffArray)
+        if (k.Velocity > 0) return true;
+    for (const KeyNoteState& k : midi->NotesOnOffArray)
+        if (k.Velocity > 0) return true;
+    return false;
+}
+
+void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
+                  const std::function<bool()>& stop) {
+    IdleFrames idle;
+    bool input = false, drawn = false;
+    // The hook runs after the frame's updates, so their motion counts for this very frame.
+    Engine::SetDrawHook([&] {
+        const bool busy = input | Engine::TakeMotion() | IdleFrames::SceneBusy();
+        drawn = idle.ShouldDraw(busy, Time::realtimeSinceStartup());
+        if (drawn) DrawFrame(window);
+    });
+
+    int refresh = Window::GetScreen().refreshRate;
+    int swapInterval = -2;  // not applied yet
+    for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
+        const WindowEvents events = window.PollEvents();
+        if (events.quit || Engine::quitRequested() || (stop && stop())) break;
+        // Work posted from other threads (loads, dialogs) may change what is shown.
+        input = events.activity || MainQueue::PendingCount() > 0;
+        drawn = false;
+        Engine::RunFrame();
+        if (!openedFiles.empty() && SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized) {
+            for (const std::string& file : openedFiles) FileActivation::Activate(file);
+            openedFiles.clear();
+        }
+        if (int wanted = Time::vSyncCount() > 0 ? 1 : 0; wanted != swapInterval) {
+            window.SetSwapInterval(wanted);
+            swapInterval = wanted;
+        }
+        // An undrawn frame keeps the last picture on screen.
+        if (drawn) window.Swap();
+        Engine::PaceFrame(refresh > 0 ? refresh : 60);
+    }
+    Engine::SetDrawHook({});
+}

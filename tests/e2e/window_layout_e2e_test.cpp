@@ -1,0 +1,69 @@
+// The real scene as the program starts it, in a window the user resizes: the welcome face uses the
+// whole width, and the view, the settings window and the render panel follow every new size.
+
+#include <gtest/gtest.h>
+
+#include "support/scene_harness.h"
+#include "platform/ui/ui.h"
+#include "render/CreateVideo.h"
+#include "ui/shell/SettingsPanelClass.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+class WindowLayoutScene : public SceneHarness {
+  protected:
+    void TearDown() override {
+        window_->SetFullscreen(false);
+        SceneHarness::TearDown();
+    }
+    // The user drags the window to this size (out of full screen first).
+    void Resize(int width, int height) {
+        window_->SetFullscreen(false);
+        SceneHarness::Resize(width, height);
+        ASSERT_EQ(window_->Width(), width) << "the window system kept its size";
+    }
+    static float Width(const char* name) {
+        Handle<GameObject> go = GameObject::Find(name);
+        return go ? GetRect(go.Get())->rect().width : -1;
+    }
+};
+
+TEST_F(WindowLayoutScene, TheWelcomeAndTheMainScreenFollowTheWindowSize) {
+    StartProgram(false);
+    Handle<UIManager> ui = UIManager::Instance;
+    Frame(5);
+    ASSERT_TRUE(ui->HelpClass) << "the welcome shows at a first start";
+
+    // The welcome's text column takes the page's width at every size.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1280, 720}}) {
+        Resize(w, h);
+        const float page = Width("HelpPanel");
+        ASSERT_GT(page, 0);
+        EXPECT_GT(Width("HelpTextPanel"), 0.9f * page) << w << " x " << h;
+        EXPECT_NEAR(scene->VisualizationAspectRatio, float(w) / float(h), 1e-3f);
+    }
+
+    // The main screen: the settings window beside the view, the render panel open.
+    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    Frame(60);
+    ASSERT_FALSE(ui->HelpClass);
+    ASSERT_TRUE(ui->SettingsPanelClass);
+    Click(ui->SettingsPanelClass->CreateVideoButton->gameObject());
+    Frame(10);
+    ASSERT_TRUE(ui->CreateVideo) << "the render panel opens";
+    scene->AspectRatio = "fillWindow";
+    scene->VideoResolution = "1080p";
+
+    Resize(1920, 1080);
+    EXPECT_NEAR(scene->VisualizationAspectRatio, 1920.0f / 1080.0f, 1e-3f);
+    EXPECT_EQ(ui->CreateVideo->CreateVideoResolutionLabel->text, "1920 x 1080");
+    const float canvasWide = Width("SettingsCanvas");
+    Resize(1440, 1080);
+    EXPECT_NEAR(scene->VisualizationAspectRatio, 1440.0f / 1080.0f, 1e-3f);
+    EXPECT_EQ(ui->CreateVideo->CreateVideoResolutionLabel->text, "1920 x 1438")
+        << "a 4:3 window renders a 4:3 video";
+    EXPECT_LT(Width("SettingsCanvas"), canvasWide) << "the canvas follows the window";
+}
+
+}  // namespace
