@@ -54,38 +54,4 @@ bool UIManager::OpenFixedSettingsPanel(const std::string& panelName) {
     return false;
 }
 
-// The note, keyboard, light and background panels show the settings window again whenever it
-// exists; the others only while it counts as open.
-void UIManager::CloseNoteSettings() {
-    CloseFixedPanel(*this, NoteSettings, NoteSettingsPanel, true);
-}
-void UIManager::CloseKeyboardSettings() {
-    CloseFixedPanel(*this, KeyboardSettings, KeyboardSettingsPanel, true);
-}
-void UIManager::CloseLightSettings() {
-    CloseFixedPanel(*this, LightSettings, LightSettingsPanel, true);
-}
-void UIManager::CloseBackgroundSettings() {
-    CloseFixedPanel(*this, BackgroundSettings, BackgroundSettingsPanel, true);
-}
-void UIManager::CloseParticleSettings() {
-    CloseFixedPanel(*this, ParticleSettings, ParticleSettingsPanel, true);
-}
-void UIManager::CloseMIDISettings() {
-    CloseFixedPanel(*this, MIDISettingsClass, MIDISettingsPanel, true);
-}
-void UIManager::CloseNoteTextureSettings() {
-    CloseFixedPanel(*this, NoteTextureSettings, NoteTextureSettingsPanel, SettingsPanelOpen);
-}
-void UIManager::CloseSaberSettings() {
-    CloseFixedPanel(*this, SaberSettings, SaberSettingsPanel, SettingsPanelOpen);
-}
-void UIManager::CloseVideoSettings() {
-    CloseFixedPanel(*this, VideoSettings, VideoSettingsPanel, SettingsPanelOpen);
-}
-void UIManager::CloseGlowSettings() {
-    CloseFixedPanel(*this, GlowSettings, GlowSettingsPanel, SettingsPanelOpen);
-}
-void UIManager::CloseCameraSettings() {
-    CloseFixedPanel(*this, CameraSettings, CameraSettingsPanel, SettingsPanelOpen);
-}
+

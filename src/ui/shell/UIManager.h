@@ -670,17 +670,6 @@ class UIManager : public Component {
     // opener takes a panel's name ("NoteSettings", "GlowSettings" ...) and does nothing, returning
     // false, on the desktop layout.
     bool OpenFixedSettingsPanel(const std::string& panelName);
-    void CloseNoteSettings();
-    void CloseNoteTextureSettings();
-    void CloseKeyboardSettings();
-    void CloseLightSettings();
-    void CloseGlowSettings();
-    void CloseVideoSettings();
-    void CloseCameraSettings();
-    void CloseSaberSettings();
-    void CloseBackgroundSettings();
-    void CloseParticleSettings();
-    void CloseMIDISettings();
 
     // The desktop settings panels built from their tables (UIManagerDynamicPanels.cpp).
     void NoteSettingsButtonAction();

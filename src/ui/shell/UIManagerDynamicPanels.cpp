@@ -20,7 +20,22 @@ Transform* DesktopParent(UIManager& ui) {
 using D = SettingsPanelDefinitions;
 
 // A touch-layout panel: its own window on the settings canvas, with the settings window hidden.
+// The phone layout's panel of a template: the fixed panel of its category.
+std::string FixedPanelOf(const std::string& resource) {
+    static const std::pair<const char*, const char*> panels[] = {
+        {"UI/Note Settings Prefab", "NoteSettings"},     {"UI/Note Texture Settings Prefab", "NoteTextureSettings"},
+        {"UI/KeyboardSettingsPrefab", "KeyboardSettings"}, {"UI/Glow Settings Prefab", "GlowSettings"},
+        {"UI/Light Settings Prefab", "LightSettings"},   {"UI/ParticleSettings Prefab", "ParticleSettings"},
+        {"UI/Saber Settings Prefab", "SaberSettings"},   {"UI/Video Settings Prefab", "VideoSettings"},
+        {"UI/Background Settings Prefab", "BackgroundSettings"}, {"UI/MIDI Settings Prefab", "MIDISettings"},
+        {"UI/Camera Settings Prefab", "CameraSettings"}};
+    for (const auto& [path, name] : panels)
+        if (resource == path) return name;
+    return "";
+}
+
 void OpenTouchPanel(UIManager& ui, const std::string& resource, Handle<GameObject>& slot) {
+    if (const std::string fixed = FixedPanelOf(resource); !fixed.empty() && ui.OpenFixedSettingsPanel(fixed)) return;
     ui.CheckSettingsCanvasActive();
     try {
         slot = Instantiate(resource, ui.SettingsCanvas->transform());
