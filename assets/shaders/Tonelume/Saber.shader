@@ -32,9 +32,11 @@ void main() {
 #ifdef _ADDITIVE
   o_color = vec4(tint * light * _Opacity * v_color.a, 1.0);
 #else
+  // Light, not shade: the band takes the frame's hue at full brightness and its brightness as cover.
   float lo = _Threshold * 0.25;
   float key = smoothstep(lo, lo + max(_Softness, 0.001), light);
-  vec3 rgb = mix(tint * light, frame.rgb, clamp(_BlendFactor, 0.0, 1.0));
+  vec3 hue = frame.rgb / max(light, 0.001);
+  vec3 rgb = mix(tint, hue, clamp(_BlendFactor, 0.0, 1.0));
   o_color = vec4(rgb * v_color.rgb, key * _SaberOpacity * v_color.a);
 #endif
 }

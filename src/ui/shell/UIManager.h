@@ -92,6 +92,10 @@ class UIManager : public Component {
     // The note and saber colour textures, the keyboard gradient and the saber binding (UIManagerSaber.cpp).
     void SetOverlayColor();
     void SetKeyboardGradient(const std::vector<Color>& colors);
+    // Every pitch colour replaced by its balanced colour (none while no piece is loaded); the key
+    // colour set to `colour` with every pitch colour turned by the same hue (UIManagerColors.cpp).
+    void BalanceColors();
+    void SetColorsByHueDiff(Color colour);
 
     // Settings files: their folders (each ends in "/") and extension.
     std::string preferencesPath;

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "ui/settings_panels/SettingsColor.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteSpelling.h"
@@ -151,7 +152,10 @@ void UIManager::UpdateKey() {
 }
 
 void UIManager::UpdatePitchLabels() {
-    // The colour tab's twelve preview labels show pitchLabels once that tab exists.
+    ::SettingsColor* panel = SettingsColor.Get();
+    if (!panel) return;
+    for (size_t i = 0; i < panel->ColorPreviewLabels.size() && i < pitchLabels.size(); ++i)
+        if (Label* label = panel->ColorPreviewLabels[i].Get()) label->SetText(pitchLabels[i]);
 }
 
 std::shared_ptr<Texture> UIManager::GenerateSolidTexture(Color colour) {
