@@ -8,8 +8,6 @@
 
 namespace {
 
-// The prelude reads the records from this texture unit, three texels a record.
-constexpr GLint kRecordUnit = 15;
 
 struct QuadBuffers {
   GLuint vao = 0, buffer = 0, texture = 0;
@@ -57,11 +55,10 @@ void DrawQuadInstances(unsigned program, const QuadInstance* quads, size_t count
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads);
-  glActiveTexture(GL_TEXTURE0 + kRecordUnit);
+  glActiveTexture(GL_TEXTURE0 + kQuadRecordUnit);
   glBindTexture(GL_TEXTURE_BUFFER, b.texture);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.buffer);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(loc.records, kRecordUnit);
   glUniform1i(loc.quads, 1);
   glBindVertexArray(b.vao);
   glVertexAttrib4f(5, 1, 1, 1, 1);

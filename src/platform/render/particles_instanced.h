@@ -8,6 +8,9 @@
 #include "platform/core/color.h"
 #include "platform/render/math.h"
 
+// The texture unit the particle records are read from in every program.
+constexpr int kQuadRecordUnit = 15;
+
 // One particle's quad in the local space of its renderer: centre, size, turn about the view axis.
 struct QuadInstance {
   Vector3 center;
