@@ -14,6 +14,7 @@
 #include "settings/SettingsCatalogue.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "ui/shell/ScrollerRowData.h"
+#include "visuals/notes/NoteColorMath.h"
 
 class AudioClip;
 struct ActivatedFile;
@@ -93,8 +94,13 @@ class SceneSingleton : public Component {
     Handle<::VideoRenderer> videoCaptureCam;
     Handle<GameObject> AppRater;
 
+    // Note, saber and keyboard gradients over 0..1, rebuilt from the gradient colours.
+    notecolor::Gradient gradient, SaberGradient, KeyboardGradient;
+
     // Run flags.
     bool sceneInitialized = false;
+    // Set while the scene is shutting down: routines that would build objects give up.
+    bool stop = false;
     bool keyboardReady = false;
     bool firstRun = true;
     bool visualizationPlaying = true;
@@ -134,6 +140,8 @@ class SceneSingleton : public Component {
     bool IsArduinoBuild = false;
     bool Keyboard3DOn = false;
     bool VFXSaberOn = false;
+    // Saber looks the saber reset restores; kept for the session only, as no settings file holds them.
+    bool SaberCenterOn = true, SaberDistortionOn = true, SaberGlowOn = true, SaberFogOn = true;
     bool RecordDynamicColor = false;
     bool readDynamicColorFromPitchWheel = false;
     bool LightsAboveAndBelow = false;
@@ -246,6 +254,7 @@ class SceneSingleton : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override { stop = true; }
 
     // The per-frame screen-size watch, given the screen's current size in pixels.
     void CheckScreenSize(int width, int height);

@@ -110,6 +110,11 @@ Handle<GameObject> BuildPlayerTab(const std::string& name) {
     AddButton(row->transform(), "ShareFilesButton", "Share", tab, &SettingsPlayer::ShareFilesButtonAction);
     AddButton(row->transform(), "AddFilesButton", "Import", tab, &SettingsPlayer::AddFilesButtonAction);
     AddButton(row->transform(), "HelpButton", "Help", tab, &SettingsPlayer::HelpButtonTapped);
+    ButtonParts video = BuildButton(row->transform(), "PerformanceVideoButton", "Video");
+    tab->PerformanceVideoButton = video.background;
+    video.button->onClick.AddPersistentListener([tab] {
+        if (tab) tab->VideoButtonAction();
+    });
     Handle<GameObject> settings = Row(root, "PlayerSettingsButtons");
     AddButton(settings->transform(), "MIDISettingsButton", "MIDI", tab, &SettingsPlayer::MIDISettingsButtonAction);
     AddButton(settings->transform(), "AudioSettingsButton", "Audio", tab, &SettingsPlayer::AudioSettingsButtonAction);

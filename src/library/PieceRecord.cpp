@@ -76,7 +76,7 @@ TonelumePiece PieceRecord::ToPiece() const {
 #define TL_SKIP_ARRAY(how, type, name)
     TL_PIECE_RECORD_FIELDS(TL_READ_ATTR, TL_SKIP_ARRAY)
 
-    if (version >= 3 && !r.PitchColorsSaved.empty()) {
+    if (version >= 3) {
 #define TL_ARRAY_SAME(name) p.name = r.name;
 #define TL_ARRAY_COLORS(name) p.name = SceneSingleton::FloatToColorArray(r.name);
 #define TL_ARRAY_COLORLISTS(name) p.name = SceneSingleton::FloatStagToColorArray(r.name);

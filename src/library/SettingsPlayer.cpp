@@ -4,6 +4,7 @@
 #include "library/LibraryAlerts.h"
 #include "platform/core/log.h"
 #include "playback/MIDIControl.h"
+#include "settings/Preferences.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/UIManager.h"
 
@@ -135,6 +136,23 @@ void SettingsPlayer::SetControls() {
     if (Label* l = AudioFileButtonText.Get()) l->SetText(piece ? s->AudioFile : "");
     if (Label* l = VideoFileButtonText.Get()) l->SetText(piece ? s->VideoFile : "");
     CheckFileButtonsForEmpty();
+}
+
+void SettingsPlayer::VideoButtonAction() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    UIManager* ui = UI();
+    if (!s) return;
+    const bool wasOn = s->PerformanceVideoOn;
+    s->PerformanceVideoOn = !wasOn;
+    const Color colour = wasOn ? Color(1, 1, 1, ui ? ui->inactiveButtonAlpha : 0.15f) : Color(1, 1, 1, 1);
+    if (UIImage* image = PerformanceVideoButton.Get()) image->color = colour;
+    if (ui) ui->ColorPerformanceVideoButton(colour);
+    if (wasOn) {
+        if (ui && ui->performanceVideoContainer) ui->performanceVideoContainer->SetActive(false);
+    } else if (MIDIControl* media = MIDIControl::Instance.Get()) {
+        media->StartCoroutine(media->LoadTrack(false));
+    }
+    if (s->Preferences) s->Preferences->SaveSettings();
 }
 
 void SettingsPlayer::MIDIFileButtonAction() { OpenChooser(*this, Chooser::MIDI); }

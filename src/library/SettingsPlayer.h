@@ -16,6 +16,8 @@ class SettingsPlayer : public Component {
     Handle<Label> AudioFileButtonText;
     Handle<Label> VideoFileButtonText;
     Handle<Label> PieceTitleText;
+    // The performance video's on/off button; its image is dimmed while the video is off.
+    Handle<UIImage> PerformanceVideoButton;
 
     void Awake() override;
     void Start() override;
@@ -26,6 +28,8 @@ class SettingsPlayer : public Component {
     void MIDIFileButtonAction();
     void AudioFileButtonAction();
     void VideoFileButtonAction();
+    // Turns the performance video on (reloading the piece's media) or off, and saves the settings.
+    void VideoButtonAction();
     void ChangeTrackMIDITo(const std::string& fileName);
     void UnassignMIDI();
     // An empty file button shows its placeholder at a quarter opacity.

@@ -32,46 +32,6 @@ bool Shown(const Handle<GameObject>& object) {
     return object && object->activeInHierarchy();
 }
 
-// The saber layer's members, used once the keyboard carries them.
-template <class K>
-void StartLoadSaberVideoBuiltin(K* keyboard) {
-    if constexpr (requires { keyboard->LoadSaberVideoBuiltin(); })
-        if (keyboard) keyboard->StartCoroutine(keyboard->LoadSaberVideoBuiltin());
-}
-template <class K>
-void SetLoadingSaberVideo(K* keyboard, bool on) {
-    if constexpr (requires { keyboard->loadingSaberVideo = on; })
-        if (keyboard) keyboard->loadingSaberVideo = on;
-}
-template <class K>
-void SetSaberLoadFailed(K* keyboard, bool on) {
-    if constexpr (requires { keyboard->saberVideoLoadFailed = on; })
-        if (keyboard) keyboard->saberVideoLoadFailed = on;
-}
-template <class K>
-std::shared_ptr<VideoPlayer> SaberPlayer(K* keyboard) {
-    if constexpr (requires { std::shared_ptr<VideoPlayer>(keyboard->keyboardSaberPlayer); })
-        if (keyboard) return keyboard->keyboardSaberPlayer;
-    return nullptr;
-}
-template <class K>
-bool SaberLoaded(K* keyboard) {
-    if constexpr (requires { bool(keyboard->saberVideoLoaded); })
-        if (keyboard) return keyboard->saberVideoLoaded;
-    return false;
-}
-template <class K>
-void SetSaberLoaded(K* keyboard, bool on) {
-    if constexpr (requires { keyboard->saberVideoLoaded = on; })
-        if (keyboard) keyboard->saberVideoLoaded = on;
-}
-template <class U>
-Handle<GameObject> SaberObject(U* ui) {
-    if constexpr (requires { Handle<GameObject>(ui->keyboardSaber); })
-        if (ui) return ui->keyboardSaber;
-    return {};
-}
-
 }  // namespace
 
 void MIDIControl::CreateVideoPlayers() {
@@ -120,7 +80,10 @@ void MIDIControl::UpdateVideoPlayers() {
         if (player) player->Update(dt);
     ::SceneSingleton* scene = SceneSingleton.Get();
     VideoPlayer* shown = scene && scene->GetUseAVProVideo() ? performanceMediaPlayer.get() : performanceVideoPlayer.get();
-    if (::KeyboardAnimation* keyboard = KeyboardAnimation.Get()) keyboard->UpdateNoteTexturePlayer();
+    if (::KeyboardAnimation* keyboard = KeyboardAnimation.Get()) {
+        keyboard->UpdateNoteTexturePlayer();
+        keyboard->UpdateSaberPlayer();
+    }
     if (shown && shown->hasFrame() && performanceVideoRenderer)
         if (std::shared_ptr<Material> m = performanceVideoRenderer->sharedMaterial())
             m->SetTexture("_BaseMap", shown->texture());
@@ -140,9 +103,9 @@ void MIDIControl::LoadVideos() {
         StartCoroutine(LoadVideo());
     } else if (scene->LoadSaberBuiltin) {
         scene->LoadSaberBuiltin = false;
-        SetLoadingSaberVideo(keyboard, true);
+        if (keyboard) keyboard->loadingSaberVideo = true;
         Log("LoadVideos - LoadSaberVideoBuiltin");
-        StartLoadSaberVideoBuiltin(keyboard);
+        if (keyboard) keyboard->StartCoroutine(keyboard->LoadSaberVideoBuiltin());
     } else if (scene->LoadTextureBuiltin) {
         scene->LoadTextureBuiltin = false;
         if (keyboard) keyboard->loadingNoteTexture = true;
@@ -306,7 +269,7 @@ Routine MIDIControl::SwitchVideoFrameworks(bool OnlyPerformance, bool ForceBuilt
         stop(performanceVideoPlayer);
         if (!OnlyPerformance) {
             if (keyboard) stop(keyboard->noteTexturePlayer);
-            stop(SaberPlayer(keyboard));
+            if (keyboard) stop(keyboard->keyboardSaberPlayer);
             if (background) stop(background->BackgroundPlayer);
         }
     } else {
@@ -351,8 +314,8 @@ void MIDIControl::PauseVideosBeforeSeek() {
     ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
     if (!scene || !keyboard) return;
     const bool media = scene->GetUseAVProVideo();
-    if (SaberLoaded(keyboard) && scene->KeyboardSaberOn) {
-        std::shared_ptr<VideoPlayer> p = media ? saberMediaPlayer : SaberPlayer(keyboard);
+    if (keyboard->saberVideoLoaded && scene->KeyboardSaberOn) {
+        std::shared_ptr<VideoPlayer> p = media ? saberMediaPlayer : keyboard->keyboardSaberPlayer;
         if (p && (!media || p->isPrepared())) p->Pause();
     }
     if (keyboard->noteTextureLoaded && scene->NoteTextureOn && keyboard->NoteTextureIsVideo()) {
@@ -366,8 +329,8 @@ void MIDIControl::StartVideosAfterSeek() {
     ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
     if (!scene || !keyboard || !scene->visualizationPlaying || scene->SyncerOpen) return;
     const bool media = scene->GetUseAVProVideo();
-    if (SaberLoaded(keyboard) && scene->KeyboardSaberOn) {
-        std::shared_ptr<VideoPlayer> p = media ? saberMediaPlayer : SaberPlayer(keyboard);
+    if (keyboard->saberVideoLoaded && scene->KeyboardSaberOn) {
+        std::shared_ptr<VideoPlayer> p = media ? saberMediaPlayer : keyboard->keyboardSaberPlayer;
         if (p && (!media || p->isPrepared())) p->Play();
     }
     if (keyboard->noteTextureLoaded && scene->NoteTextureOn && keyboard->NoteTextureIsVideo()) {
@@ -450,7 +413,7 @@ Routine MIDIControl::LoadAVProVideo(std::string fileName, std::shared_ptr<VideoP
         loaded = &dummyLoaded;
         failed = &saberMediaLoadFailed;
         renderer = saberVideoRenderer;
-        layerObject = SaberObject(ui);
+        layerObject = keyboard ? keyboard->keyboardSaber : Handle<GameObject>();
     } else if (name == "NoteTextureVideo" && keyboard) {
         path = GetTextureVideoPath();
         sample = TextureStreamingAssetExists();
@@ -478,9 +441,11 @@ Routine MIDIControl::LoadAVProVideo(std::string fileName, std::shared_ptr<VideoP
     *failed = false;
     *loading = true;
     if (name == "KeyboardSaber") {
-        SetSaberLoaded(keyboard, false);
-        SetSaberLoadFailed(keyboard, false);
-        SetLoadingSaberVideo(keyboard, true);
+        if (keyboard) {
+            keyboard->saberVideoLoaded = false;
+            keyboard->saberVideoLoadFailed = false;
+            keyboard->loadingSaberVideo = true;
+        }
     }
     try {
         player->SetUrl(std::filesystem::absolute(path).string());
@@ -511,8 +476,10 @@ Routine MIDIControl::LoadAVProVideo(std::string fileName, std::shared_ptr<VideoP
     } else if (name == "KeyboardSaber") {
         Log("Keyboard Saber Loaded");
         *loaded = true;
-        SetSaberLoaded(keyboard, true);
-        if (keyboard) keyboard->SetSaberVideoFrame();
+        if (keyboard) {
+            keyboard->saberVideoLoaded = true;
+            keyboard->SetSaberVideoFrame();
+        }
         player->SetLooping(true);
         player->Play();
         player->SetAudioOutputMode(VideoAudioOutputMode::None);
@@ -579,6 +546,8 @@ void MIDIControl::OnPerformanceMediaPlayerEvent(VideoPlayer* mediaPlayer, const 
     } else if (eventType == "FinishedSeeking") {
         *seekFinished = true;
     }
-    if (name == "KeyboardSaber" && !saberLoading) SetLoadingSaberVideo(keyboard, false);
-    if (name == "KeyboardSaber" && saberMediaLoadFailed) SetSaberLoadFailed(keyboard, true);
+    if (name == "KeyboardSaber" && keyboard) {
+        if (!saberLoading) keyboard->loadingSaberVideo = false;
+        if (saberMediaLoadFailed) keyboard->saberVideoLoadFailed = true;
+    }
 }

@@ -214,6 +214,23 @@ TEST(TonelumeSave, LongerColourArraysAreCutAndShorterOnesKeepTheRecordDefaults) 
     EXPECT_EQ(PieceAttributeNames(xml)[0].size(), 120u);  // the absent BackgroundType only
 }
 
+TEST(TonelumeSave, SchemesAreReadByVersionEvenWithoutPitchColoursAndSurviveTheNextSave) {
+    std::vector<TonelumePiece> pieces = Read(TonelumeSave::Load(Fixture("schemes-without-pitch-colours.tonelume")));
+    ASSERT_EQ(pieces.size(), 1u);
+    auto expectSchemes = [](const TonelumePiece& p) {
+        EXPECT_TRUE(p.PitchColorsSaved.empty());
+        EXPECT_EQ(p.ColorModeSaved, (StringArray{"gradient", "track"}));
+        EXPECT_EQ(p.ColorSaveTimes, (FloatArray{0, 30}));
+        ASSERT_EQ(p.KeyColorSaved.size(), 2u);
+        ExpectColorNear(p.KeyColorSaved[1], Color(0, 1, 1, 1));
+        EXPECT_EQ(p.NumberOfGradientColorsSaved, (IntArray{3, 5}));
+    };
+    expectSchemes(pieces[0]);
+    TonelumeSave save;
+    save.Pieces.push_back(PieceRecord::FromPiece(pieces[0]));
+    expectSchemes(Read(TonelumeSave::FromXml(save.ToXml()))[0]);
+}
+
 TEST(TonelumeSave, HandWrittenFileReadsByTheVersionRules) {
     std::vector<TonelumePiece> pieces = Read(TonelumeSave::Load(Fixture("versions.tonelume")));
     ASSERT_EQ(pieces.size(), 6u);

@@ -126,3 +126,27 @@ TEST_F(PlayerTabTest, TheAudioChoosersImportAsksForMIDIAudioAndAssignsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerTabTest, TheVideoButtonTurnsThePerformanceVideoOffAndOnAndSavesTheChoice) {
+    ASSERT_TRUE(tab->PerformanceVideoButton);
+    Handle<GameObject> button = GameObject::Find("PerformanceVideoButton");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    ui->BuildPerformanceVideoObjects();
+    ASSERT_TRUE(ui->performanceVideoContainer);
+    ui->performanceVideoContainer->SetActive(true);
+    state->PerformanceVideoOn = true;
+
+    EventSystem::Current()->Click(button.Get());
+    EXPECT_FALSE(state->PerformanceVideoOn);
+    EXPECT_FLOAT_EQ(tab->PerformanceVideoButton->color.a, ui->inactiveButtonAlpha);
+    EXPECT_FALSE(ui->performanceVideoContainer->activeSelf());
+
+    EventSystem::Current()->Click(button.Get());
+    EXPECT_TRUE(state->PerformanceVideoOn);
+    EXPECT_EQ(tab->PerformanceVideoButton->color, Color(1, 1, 1, 1));
+    Frames(2);
+}
+
+}  // namespace

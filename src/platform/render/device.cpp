@@ -331,6 +331,7 @@ bool SameUniformBlock(const DrawList::Item& a, const DrawList::Item& b) {
 }
 
 bool Batchable(const DrawList::Item& it) {
+  if (it.quadCount > 0) return false;
   return !it.mesh || static_cast<uint32_t>(it.mesh->vertexCount()) <= kBatchMaxVertices;
 }
 
@@ -369,6 +370,7 @@ void DrawList::Clear() {
   clip_ = -1;
   vertices_.clear();
   indices_.clear();
+  quads_.clear();
   keepAlive_.clear();
 }
 
@@ -441,6 +443,34 @@ void DrawList::AddGeometry(const std::vector<Vector3>& positions, const std::vec
   items_.push_back(it);
 }
 
+void DrawList::AddQuadInstances(const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
+                                const Matrix4x4& world, Material* material, const PropertySheet* block, Color tint,
+                                int sortingOrder) {
+  if (!material || quads.empty()) return;
+  Item it;
+  it.firstQuad = static_cast<uint32_t>(quads_.size());
+  it.quadCount = static_cast<uint32_t>(quads.size());
+  quads_.insert(quads_.end(), quads.begin(), quads.end());
+  Vector3 lo = quads[0].center, hi = lo;
+  for (const QuadInstance& q : quads) {
+    // A turned quad stays inside the circle through its corners.
+    const float r = 0.5f * std::sqrt(q.width * q.width + q.height * q.height);
+    lo = {std::min(lo.x, q.center.x - r), std::min(lo.y, q.center.y - r), std::min(lo.z, q.center.z)};
+    hi = {std::max(hi.x, q.center.x + r), std::max(hi.y, q.center.y + r), std::max(hi.z, q.center.z)};
+  }
+  it.quadBounds = Bounds::FromMinMax(lo, hi);
+  it.material = material;
+  it.block = block;
+  it.mainTexture = texture.get();
+  if (texture) keepAlive_.push_back(std::move(texture));
+  it.world = world;
+  it.tint = tint;
+  it.sortingOrder = sortingOrder;
+  it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
+  items_.push_back(it);
+}
+
 // ---- GraphicsDevice
 
 RenderStats& GraphicsDevice::Stats() { return D().stats; }
@@ -499,6 +529,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     Bounds local;
     if (it.mesh) {
       local = it.mesh->bounds();
+    } else if (it.quadCount > 0) {
+      local = it.quadBounds;
     } else {
       Vector3 lo = list.vertices_[it.firstVertex].position, hi = lo;
       for (uint32_t i = 0; i < it.vertexCount; ++i) {
@@ -584,6 +616,24 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     const int modelLoc = prog.Location(EngineUniform::Model);
     const int normalLoc = prog.Location(EngineUniform::NormalMatrix);
 
+    if (first.quadCount > 0) {
+      // Particle quads: one instanced draw with the renderer's own matrix.
+      UploadMatrix(modelLoc, first.world);
+      Color c = BaseColor(first.block, mat) * first.tint;
+      if (int tintLoc = prog.Location(EngineUniform::Tint); tintLoc >= 0)
+        glUniform4f(tintLoc, c.r, c.g, c.b, c.a);
+      float inst[8];
+      InstanceValues(first.block, mat, inst);
+      glVertexAttrib4fv(6, inst);
+      glVertexAttrib4fv(7, inst + 4);
+      DrawQuadInstances(prog.id(), list.quads_.data() + first.firstQuad, first.quadCount);
+      ++d.stats.drawCalls;
+      ++d.stats.renderersDrawn;
+      d.stats.vertices += 4ll * first.quadCount;
+      d.stats.triangles += 2ll * first.quadCount;
+      i = j;
+      continue;
+    }
     const bool batched = Batchable(first) && (j - i > 1 || !first.mesh);
     if (!batched) {
       // One mesh with its own matrix.

@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/render/math.h"
 #include "platform/render/mesh.h"
+#include "platform/render/particles_instanced.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
@@ -76,7 +77,11 @@ class DrawList {
                  Material* material, const PropertySheet* block = nullptr,
                  Color tint = Color(1, 1, 1, 1), int sortingOrder = 0, bool flipX = false,
                  bool flipY = false);
-  // Free geometry (text quads, particles): local positions, uvs, colours; `texture` is the main
+  // Quads expanded from their records by the vertex stage, all in one draw (particles).
+  void AddQuadInstances(const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
+                        const Matrix4x4& world, Material* material, const PropertySheet* block = nullptr,
+                        Color tint = Color(1, 1, 1, 1), int sortingOrder = 0);
+  // Free geometry (text quads): local positions, uvs, colours; `texture` is the main
   // texture ("_MainTex").
   void AddGeometry(const std::vector<Vector3>& positions, const std::vector<Vector2>& uvs,
                    const std::vector<Color>& colors, const std::vector<uint32_t>& indices,
@@ -92,6 +97,8 @@ class DrawList {
     Texture* mainTexture = nullptr;  // overrides "_MainTex" (sprites, text)
     Mesh* mesh = nullptr;            // or inline geometry below
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    uint32_t firstQuad = 0, quadCount = 0;  // instanced quads, when quadCount > 0
+    Bounds quadBounds;
     Matrix4x4 world;
     Color tint;
     int sortingOrder = 0;
@@ -112,6 +119,7 @@ class DrawList {
   std::vector<Item> items_;
   std::vector<InlineVertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<QuadInstance> quads_;
   std::vector<std::shared_ptr<Texture>> keepAlive_;
   std::vector<SpriteVertex> scratch_;
   std::vector<Rect> clips_;

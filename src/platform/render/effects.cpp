@@ -56,6 +56,7 @@ bool VisualEffectAsset::HasEvent(const std::string& event) const {
 
 void VisualEffect::Reinit() {
     events_.clear();
+    particles_.clear();
     ++reinits_;
 }
 
@@ -102,6 +103,7 @@ bool VisualEffect::WasSet(const std::string& name) const {
 void VisualEffect::SendEvent(const std::string& name, const VFXEventAttribute& attributes) {
     if (!visualEffectAsset || !visualEffectAsset->HasEvent(name)) return;
     events_.push_back({name, attributes});
+    Spawn(name, attributes);
 }
 
 // ---- VFXPropertyBinder

@@ -33,6 +33,15 @@ class VisualEffectAsset {
     std::vector<std::string> events_;
 };
 
+// One particle of a graph, in the local space of the effect's object.
+struct EffectParticle {
+    Vector3 position, velocity;
+    Color color;
+    float width = 0.1f, height = 0.1f;
+    float age = 0, lifetime = 1;
+    bool streaklet = false;
+};
+
 // The attributes that go with one event.
 struct VFXEventAttribute {
     std::map<std::string, Vector3> vectors;
@@ -72,7 +81,12 @@ class VisualEffect : public Component {
     };
     // The events sent since the graph last took them (each frame).
     const std::vector<SentEvent>& sentEvents() const { return events_; }
-    void Update() override { events_.clear(); }
+    // The graph's particles: each emission event spawns its counts at once; every frame moves them
+    // and drops those past their life (particles_effect.cpp).
+    const std::vector<EffectParticle>& particles() const { return particles_; }
+    void Simulate(float dt);
+    void Update() override;
+    static constexpr size_t kMaxParticles = 30000;
 
   private:
     bool Exposes(const std::string& name, VisualEffectAsset::Kind kind) const;
@@ -81,7 +95,10 @@ class VisualEffect : public Component {
     std::map<std::string, Vector3> vectors_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::vector<SentEvent> events_;
+    std::vector<EffectParticle> particles_;
+    float clock_ = 0;
     int reinits_ = 0;
+    void Spawn(const std::string& event, const VFXEventAttribute& attributes);
 };
 
 // A binder hands the graph of one effect values from the scene.

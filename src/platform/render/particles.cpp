@@ -201,12 +201,7 @@ void ParticleSystemRenderer::Submit(DrawList& list) {
     const ParticleSystem* system = GetComponent<ParticleSystem>().Get();
     if (!system || system->particleCount() == 0) return;
     passes_.resize(std::max<size_t>(materials_.size(), 1));
-    for (Pass& p : passes_) {
-        p.positions.clear();
-        p.uvs.clear();
-        p.colors.clear();
-        p.indices.clear();
-    }
+    for (std::vector<QuadInstance>& p : passes_) p.clear();
     constexpr float kDegToRad = 0.017453292f;
     for (const Particle& particle : system->particles()) {
         ParticleQuad q{particle.position, {particle.startSize, particle.startSize}, particle.rotation,
@@ -216,25 +211,19 @@ void ParticleSystemRenderer::Submit(DrawList& list) {
                        0};
         if (look && !look(particle, q)) continue;
         if (q.pass < 0 || size_t(q.pass) >= passes_.size() || q.color.a <= 0) continue;
-        Pass& p = passes_[size_t(q.pass)];
-        const float c = std::cos(q.rotation * kDegToRad), s = std::sin(q.rotation * kDegToRad);
-        const Vector3 ax{c * q.size.x * 0.5f, s * q.size.x * 0.5f, 0};
-        const Vector3 ay{-s * q.size.y * 0.5f, c * q.size.y * 0.5f, 0};
-        const uint32_t base = static_cast<uint32_t>(p.positions.size());
-        p.positions.push_back(q.center - ax - ay);
-        p.positions.push_back(q.center + ax - ay);
-        p.positions.push_back(q.center + ax + ay);
-        p.positions.push_back(q.center - ax + ay);
-        p.uvs.insert(p.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-        p.colors.insert(p.colors.end(), 4, q.color);
-        p.indices.insert(p.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        QuadInstance quad;
+        quad.center = q.center;
+        quad.width = q.size.x;
+        quad.height = q.size.y;
+        quad.rotation = q.rotation * kDegToRad;
+        quad.color = q.color;
+        passes_[size_t(q.pass)].push_back(quad);
     }
     const Matrix4x4 world = transform()->localToWorldMatrix();
     const std::shared_ptr<Texture> tex = texture ? texture : SoftDot();
     for (size_t i = 0; i < passes_.size(); ++i) {
         Material* m = i < materials_.size() ? materials_[i].get() : nullptr;
-        if (!m || passes_[i].indices.empty()) continue;
-        list.AddGeometry(passes_[i].positions, passes_[i].uvs, passes_[i].colors, passes_[i].indices, tex, world, m,
-                         &block_, Color(1, 1, 1, 1), sortingOrder);
+        if (!m || passes_[i].empty()) continue;
+        list.AddQuadInstances(passes_[i], tex, world, m, &block_, Color(1, 1, 1, 1), sortingOrder);
     }
 }

@@ -19,6 +19,7 @@
 
 #include "platform/core/color.h"
 #include "platform/render/math.h"
+#include "platform/render/particles_instanced.h"
 #include "platform/render/scene.h"
 #include "platform/render/texture.h"
 
@@ -126,7 +127,7 @@ struct ParticleQuad {
 };
 
 // Draws the particle system on its object. Every particle becomes a quad; the quads of one
-// material go to the draw list as one piece of geometry.
+// material go to the draw list as one instanced draw.
 class ParticleSystemRenderer : public Renderer {
   public:
     ParticleSystemRenderer();
@@ -140,11 +141,5 @@ class ParticleSystemRenderer : public Renderer {
     static std::shared_ptr<Texture> SoftDot();
 
   private:
-    struct Pass {
-        std::vector<Vector3> positions;
-        std::vector<Vector2> uvs;
-        std::vector<Color> colors;
-        std::vector<uint32_t> indices;
-    };
-    std::vector<Pass> passes_;
+    std::vector<std::vector<QuadInstance>> passes_;
 };

@@ -140,6 +140,8 @@ class ReflectionProbe : public Component {
   Color color{0.5f, 0.5f, 0.5f, 1};
   float intensity = 1;
   Vector3 size{10, 10, 10};
+  // Refreshed every frame, or only when asked by code.
+  bool refreshEveryFrame = false;
   static const std::vector<ReflectionProbe*>& All();
 };
 

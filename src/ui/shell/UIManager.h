@@ -93,7 +93,11 @@ class UIManager : public Component {
     void UpdateCanvasScaler();
     void UpdateMIDIEditorInterface();
     void UpdateAspectGuide();
+    // The note and saber colour textures, the keyboard gradient and the saber binding (UIManagerSaber.cpp).
     void SetOverlayColor();
+    void SetKeyboardGradient(const std::vector<Color>& colors);
+    // Every pitch colour replaced by its balanced colour (none while no piece is loaded).
+    void BalanceColors();
 
     // Settings files: their folders (each ends in "/") and extension.
     std::string preferencesPath;
@@ -141,7 +145,7 @@ class UIManager : public Component {
     void ToggleBloom();
     void CheckRenderTransparentBloom();
     void BackgroundMasterSwitchAction();
-    void UpdateBackgroundMode(bool /*unused*/) {}
+    void UpdateBackgroundMode(bool unused);
     void ToggleCameraView() {}
     void UpdateCameraView() {}
     void UpdateAnimationDirection();
@@ -317,6 +321,8 @@ class UIManager : public Component {
     Handle<GameObject> performanceVideoUI;
     Handle<GameObject> EditorBackground;
     Handle<Renderer> keyboardSaberRenderer;
+    // The saber quad, the same object as KeyboardAnimation.keyboardSaber.
+    Handle<GameObject> keyboardSaber;
     // The saber's colour texture and the engine saber player's events (UIManagerSaber.cpp).
     std::shared_ptr<Texture> GenerateSaberGradient(const std::vector<Color>& colors, TextureWrapMode wrapMode,
                                                    FilterMode filterMode, bool linear, bool spareFlag);

@@ -14,17 +14,6 @@
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
 
-namespace {
-
-// The particle settings panel refreshes its controls once it has them.
-template <class P>
-void RefreshPanel(P* panel) {
-    if constexpr (requires { panel->SetControls(); })
-        if (panel) panel->SetControls();
-}
-
-}  // namespace
-
 void UIManager::ToggleVFXEmittersOn(bool /*unused*/) {
     const ::SceneSingleton* s = SceneSingleton::Instance.Get();
     if (s && s->VFXEmittersOn) GPUParticlesOnAlert();
@@ -77,7 +66,6 @@ void UIManager::TurnOffGPUParticlesAction() {
     if (::SceneSingleton* s = SceneSingleton::Instance.Get()) s->VFXEmittersOn = false;
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
     VFXEmittersOnOff();
-    RefreshPanel(ParticleSettings.Get());
     CloseSpecialAlertWindow();
 }
 

@@ -238,20 +238,10 @@ void UIManager::DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio) {
     CloseModalAlertWindow(true);
 }
 
-namespace {
-// The last rendered video's path, once the renderer keeps one.
-template <class R>
-std::string RenderPath(R* renderer) {
-    if constexpr (requires { std::string(renderer->videoRenderPath); })
-        if (renderer) return renderer->videoRenderPath;
-    return "";
-}
-}  // namespace
-
 void UIManager::DeleteVideoRecording() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
     std::error_code ec;
-    const std::string path = RenderPath(s->videoCaptureCam.Get());
+    const std::string path = s->videoCaptureCam ? s->videoCaptureCam->videoRenderPath : std::string();
     if (!path.empty() && fs::exists(path, ec)) fs::remove(path, ec);
 }

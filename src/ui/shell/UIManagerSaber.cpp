@@ -1,10 +1,15 @@
-// The saber's colour texture, and what the engine saber player's events record.
+// The saber's colour texture and its binding, the keyboard gradient, and what the engine saber
+// player's events record.
 
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/scene.h"
 #include "platform/render/texture.h"
 #include "ui/shell/UIManager.h"
+#include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteColorMath.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 std::shared_ptr<Texture> UIManager::GenerateSaberGradient(const std::vector<Color>& colors, TextureWrapMode wrapMode,
                                                           FilterMode filterMode, bool /*linear*/, bool /*spareFlag*/) {
@@ -70,4 +75,48 @@ void UIManager::KeyboardSaberStarted(VideoPlayer* /*player*/) {
 
 void UIManager::KeyboardSaberSeekCompleted(VideoPlayer* /*player*/) {
     keyboardSaberSeekCompleted = true;
+}
+
+void UIManager::SetKeyboardGradient(const std::vector<Color>& colors) {
+    ::SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    std::string error, warning;
+    notecolor::Gradient gradient =
+        notecolor::BuildGradient(colors, s->NumberOfGradientColors, s->GradientPoints, &error, &warning);
+    if (!error.empty()) {
+        Log(error);
+        return;
+    }
+    if (!warning.empty()) Log(warning);
+    s->KeyboardGradient = std::move(gradient);
+}
+
+void UIManager::SetOverlayColor() {
+    ::SceneSingleton* s = SceneSingleton::Instance.Get();
+    ::NoteAnimation* notes = ::NoteAnimation::Instance.Get();
+    if (!s || !notes) return;
+    NoteOverlayColors& colors = notes->overlayColors;
+    // The note side rebuilds the overlay texture and the shader globals, and drops the saber
+    // texture whenever the saber's gradient must be built again.
+    colors.SetOverlayColor(*s);
+    if (s->ColorMode == "gradient") {
+        SetKeyboardGradient(s->GradientColors);
+        if (!colors.saberTexture && !s->CustomSaberColorOn)
+            colors.saberTexture =
+                GenerateSaberGradient(s->GradientColors, TextureWrapMode::Clamp, FilterMode::Point, false, false);
+        colors.lastSaberBrightnessColor = s->SaberBrightnessColor;
+    }
+    ::KeyboardAnimation* keyboard = ::KeyboardAnimation::Instance.Get();
+    if (!keyboard) return;
+    MaterialPropertyBlock& block = keyboard->keyPropertyBlock;
+    if (Renderer* saber = keyboard->keyboardSaberRenderer.Get()) {
+        saber->GetPropertyBlock(block);
+        block.SetColor("_BaseColor", Color(1, 1, 1, 1));
+        block.SetTexture("_ColorMap", colors.saberTexture);
+        saber->SetPropertyBlock(block);
+    }
+    if (keyboard->SaberAdditiveMaterial) {
+        keyboard->SaberAdditiveMaterial->SetColor("_BaseColor", Color(1, 1, 1, 1));
+        keyboard->SaberAdditiveMaterial->SetTexture("_ColorMap", colors.saberTexture);
+    }
 }

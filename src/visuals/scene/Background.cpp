@@ -14,7 +14,6 @@
 #include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 namespace {
 
@@ -220,7 +219,7 @@ void Background::SetBackgroundFrame() {
     BackgroundVideo->transform()->localPosition = p;
     BackgroundImage->transform()->localScale = {BackgroundWidth, 1, BackgroundHeight};
     MIDIControl* media = MIDIControl::Instance.Get();
-    const bool flip = seams::FlipVideo(media);
+    const bool flip = media && media->FlipVideo();
     BackgroundVideo->transform()->localScale = {BackgroundWidth, 1,
                                                 flip ? -BackgroundHeight : BackgroundHeight};
 
@@ -329,6 +328,7 @@ float Background::GetBackgroundVideoFrameLength() {
 void Background::ChangeTrackBackgroundImageTo(const std::string& fileName) {
     SceneSingleton* s = State();
     if (!s) return;
+    if (UIManager* ui = UIManager::Instance.Get()) ui->CloseModalScrollerWindow(true);
     s->BackgroundFile = fileName;
     if (s->selectedPieceIndex >= 0 && s->selectedPieceIndex < static_cast<int>(s->piecesList.size()))
         s->piecesList[size_t(s->selectedPieceIndex)].BackgroundImageFile = fileName;
@@ -534,4 +534,8 @@ Routine Background::SeekBackgroundVideoTime(int videoSeekFrameBuffer, bool force
     SeekingBuiltinBackgroundVideo = false;
     player->SetSendFrameReadyEvents(false);
     loadingBackgroundVideo = false;
+}
+
+void UIManager::UpdateBackgroundMode(bool /*unused*/) {
+    if (MIDIControl* media = MIDIControl::Instance.Get()) media->ColorizeBackground();
 }

@@ -7,8 +7,8 @@
 #include "platform/render/render.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ float KeyboardTop() {
 }
 
 float HorizontalOffsetFactor() {
-    return seams::HorizontalOffsetFactor(NoteAnimation::Instance.Get());
+    return NoteAnimation::Instance ? NoteAnimation::Instance->horizontalOffsetFactor : 0.0f;
 }
 
 }  // namespace

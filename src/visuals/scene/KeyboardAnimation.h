@@ -43,15 +43,27 @@ class KeyboardAnimation : public Component {
     void SetKeyboardBaseColor();
     void UpdateLightGlow();
     void SetKeyboardLightsAboveBelowVideo();
-    Routine LoadSaberVideo() { co_return; }
-    // The saber layer (SaberLayer.cpp): visibility and shader values, the quad's turn and size, and
-    // the reset of its settings.
+    // The saber layer (SaberLayer.cpp, SaberVideo.cpp): its quad, the video loads on both back ends,
+    // the reveal at the next frame, visibility and shader values, the quad's turn and size, and the
+    // reset of its settings.
+    void CreateKeyboardSaber();
+    Routine LoadSaberVideo();
+    Routine LoadSaberVideoBuiltin();
+    Routine SetSaberFrameWhenReady();
     void UpdateSaberProperties();
     void SetSaberVideoFrame();
     void ResetSaberSettings();
     Handle<GameObject> keyboardSaber;
     Handle<Renderer> keyboardSaberRenderer;
     std::shared_ptr<Material> SaberMaterial, SaberAdditiveMaterial;
+    std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
+    // The media-player back end puts its frames on the saber's two materials while it is in use.
+    bool SaberApplyToMaterial = false, SaberApplyToMaterialAdditive = false;
+    bool loadingSaberVideo = true;
+    bool saberVideoLoaded = false;
+    bool saberVideoLoadFailed = false;
+    // Steps the built-in saber player and puts the back end's new picture on the saber's materials.
+    void UpdateSaberPlayer();
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).
@@ -219,6 +231,7 @@ class KeyboardAnimation : public Component {
     bool kuwaharaReady = false;
 
   private:
+    uint64_t shownSaberFrame_ = 0;
     uint64_t shownTextureFrame_ = 0;  // the note-texture player's picture last copied
     void BuildKeyboardObjects();
     bool Editing() const;

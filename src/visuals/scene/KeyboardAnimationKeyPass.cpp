@@ -8,7 +8,6 @@
 #include "playback/MIDIControl.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 void KeyboardAnimation::ShowNoteOnKeyboard(int key, float velocity, int track, bool setNow) {
     SceneSingleton* s = SceneSingleton::Instance.Get();
@@ -57,7 +56,7 @@ void KeyboardAnimation::ShowNoteOnKeyboard(int key, float velocity, int track, b
     float brightness = 1;
     if (!s->pianoRollMode && s->SustainHoldOn) {
         const float m = minimumOnAlpha;
-        const float decay = seams::DecayTime(NoteAnimation::Instance.Get());
+        const float decay = NoteAnimation::Instance ? NoteAnimation::Instance->decayTime : 6.0f;
         const float f = 4999.0f / static_cast<float>(std::pow(5000.0, static_cast<double>(held / decay + 1)));
         const float g = static_cast<float>(static_cast<double>(velocity) * 0.4 / 127 + 0.6);
         brightness = m + std::max(0.0f, (1 - m) * f * g);

@@ -9,7 +9,6 @@
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
-#include "visuals/scene/NeighbourSeams.h"
 #include "visuals/scene/ParticleAnimation.h"
 
 namespace {
@@ -151,7 +150,7 @@ void KeyboardAnimation::SetKeyboardPositionAndScale() {
 
     float b = 0;
     if (editing && sideways) {
-        keyboardTop = seams::EditorInterfaceTop(ui);
+        keyboardTop = (ui ? ui->EditorInterfaceTop : 0.0f);
         const float h = H - keyboardTop;
         s->animationHeight = h;
         container->SetLocalEulerAngles({0, 0, -90});
@@ -160,7 +159,7 @@ void KeyboardAnimation::SetKeyboardPositionAndScale() {
         const float f = h / s->keyboardWidth;
         container->localScale = {-f * cs.x, f * cs.y, f * cs.z};
         const float m = h * 0.1263f;
-        seams::SetHorizontalOffsetFactor(notes, m / W);
+        if (notes) notes->horizontalOffsetFactor = m / W;
         if (KeyboardMask) {
             KeyboardMask->SetActive(true);
             if (SpriteRenderer* r = KeyboardMaskRenderer.Get(); r && !r->sprite)
@@ -174,13 +173,13 @@ void KeyboardAnimation::SetKeyboardPositionAndScale() {
                 if (auto mat = r->sharedMaterial()) mat->SetRenderQueue(3004);
         }
     } else if (editing) {
-        keyboardTop = seams::EditorInterfaceTop(ui) + s->keyboardHeight;
+        keyboardTop = (ui ? ui->EditorInterfaceTop : 0.0f) + s->keyboardHeight;
         s->animationHeight = H - keyboardTop;
-        container->localPosition = {0, seams::EditorInterfaceTop(ui), container->localPosition.z};
+        container->localPosition = {0, (ui ? ui->EditorInterfaceTop : 0.0f), container->localPosition.z};
         if (KeyboardMask) KeyboardMask->SetActive(false);
     } else {
         if (KeyboardMask) KeyboardMask->SetActive(false);
-        seams::SetHorizontalOffsetFactor(notes, direction == "right" ? 0.25f : 0.0f);
+        if (notes) notes->horizontalOffsetFactor = direction == "right" ? 0.25f : 0.0f;
         b = s->KeyboardHorizontalOffset * W;
         const float p = s->SyncerOpen ? 0.75f : s->KeyboardPosition;
         container->localPosition = {b, H * 0.6f * p, container->localPosition.z};
@@ -224,7 +223,8 @@ void KeyboardAnimation::SetKeyboardPositionAndScale() {
 
     SetNoteTextureFrame();
     if (!s->VFXSaberOn) {
-        seams::PlaceKeyboardSaber(ui, {b + s->keyboardWidth * s->SaberPositionX / 100, keyboardTop, -0.6f});
+        if (keyboardSaber)
+            keyboardSaber->transform()->localPosition = {b + s->keyboardWidth * s->SaberPositionX / 100, keyboardTop, -0.6f};
         SetSaberVideoFrame();
     }
     if (ParticleAnimation* particles = ParticleAnimation::Instance.Get())
@@ -351,5 +351,5 @@ Routine KeyboardAnimation::DisableReflectionRefreshAfterTime(int callNumber) {
     const double start = Time::realtimeSinceStartup();
     co_await WaitUntil([start] { return Time::realtimeSinceStartup() - start > 3.0; });
     if (callNumber != textureFrameCallCount) co_return;
-    if (SceneSingleton* s = State()) seams::SetProbeRefreshEveryFrame(s->ReflectionProbe.Get(), false);
+    if (SceneSingleton* s = State(); s && s->ReflectionProbe) s->ReflectionProbe->refreshEveryFrame = false;
 }

@@ -7,7 +7,6 @@
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/KeyboardLightHolders.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 namespace {
 
@@ -67,8 +66,8 @@ Color KeyboardAnimation::GetKeyboardNoteColor(int keyIndex, float track, float v
     if (!s) return Color(1, 1, 1, 1);
     NoteAnimation* notes = NoteAnimation::Instance.Get();
     if (s->MIDIEditingOn) {
-        if (s->EditorColorMode == "velocity") return seams::GetVelocityColor(notes, velocity);
-        if (s->EditorColorMode == "track") return seams::GetPitchColor(notes, keyIndex, track);
+        if (s->EditorColorMode == "velocity") return NoteAnimation::GetVelocityColor(velocity, false);
+        if (s->EditorColorMode == "track") return (notes ? notes->GetPitchColor(keyIndex, track, false) : Color(1, 1, 1, 1));
         return Color(1, 1, 1, 1);
     }
     const std::string& mode = s->ColorMode;
@@ -87,7 +86,7 @@ Color KeyboardAnimation::GetKeyboardNoteColor(int keyIndex, float track, float v
         } else {
             return Color(1, 1, 1, 1);
         }
-        return seams::EvaluateKeyboardGradient(s, t);
+        return s->KeyboardGradient.Evaluate(t);
     }
     if (mode == "dynamicColor") return s->dynamicColor;
     if (mode == "singleColor") return s->KeyColor;
@@ -95,7 +94,7 @@ Color KeyboardAnimation::GetKeyboardNoteColor(int keyIndex, float track, float v
         const size_t i = size_t(keyIndex % 12);
         return i < s->PitchColors.size() ? s->PitchColors[i] : Color(1, 1, 1, 1);
     }
-    if (mode == "track") return seams::GetPitchColor(notes, keyIndex, track);
+    if (mode == "track") return (notes ? notes->GetPitchColor(keyIndex, track, false) : Color(1, 1, 1, 1));
     return Color(1, 1, 1, 1);
 }
 

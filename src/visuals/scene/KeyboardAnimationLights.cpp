@@ -11,7 +11,6 @@
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/KeyboardLightHolders.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 namespace {
 
@@ -23,9 +22,8 @@ SceneSingleton* State() {
 }
 
 float NotePosition(float key) {
-    SceneSingleton* s = State();
-    return seams::GetNotePosition(NoteAnimation::Instance.Get(), key, s ? s->keyboardWidth : 0,
-                                  s && s->MIDIEditingOn, s && s->SyncerOpen);
+    NoteAnimation* notes = NoteAnimation::Instance.Get();
+    return notes ? notes->GetNotePosition(key, false, true) : 0.0f;
 }
 
 // One material per name and queue, shared by all 88 keys so their effects draw together.
@@ -243,14 +241,14 @@ void KeyboardAnimation::SetClassicLightPositions() {
     Transform* centres = KeyboardLightsClassic->transform()->GetChild(0);
     Transform* rays = KeyboardLightsClassic->transform()->GetChild(1);
     for (int i = 0; i < centres->childCount(); ++i) {
-        const Vector3 p{seams::GetNotePositionUnscaled(notes, static_cast<float>(i)) / 1.243f, 0, -0.1f};
+        const Vector3 p{(notes ? notes->GetNotePositionUnscaled(static_cast<float>(i), false, true) : 0.0f) / 1.243f, 0, -0.1f};
         centres->GetChild(i)->localPosition = p;
         if (ClassicLightsCopy && i < ClassicLightsCopy->transform()->childCount())
             ClassicLightsCopy->transform()->GetChild(i)->localPosition = p;
     }
     for (int i = 0; i < rays->childCount(); ++i) {
         const float a = (i % 12 == 4 || i % 12 == 6) ? A * 0.1373f * 0.004999995f : 0;
-        const float v = seams::GetPitchPositionOffset(notes, static_cast<float>(i));
+        const float v = (notes ? notes->GetOffsetForPitchPositionValue(notes->GetNotePositionValue(static_cast<float>(i), false)) : 0.0f);
         const float x =
             (std::floor(static_cast<float>(i + 5) / 12) * 2.4242423f - 8.888888f + a * 0.016460897f) * 0.98f +
             v * s->keyboardWidth * 0.5f;

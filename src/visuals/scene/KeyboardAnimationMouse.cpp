@@ -10,7 +10,6 @@
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void KeyboardAnimation::AnalyzeMousePitch(float x, float y, const std::string& a
     const std::string onOff = action == "down" || action == "drag" ? "on" : "off";
     const bool sideways = s->AnimationDirection == "left" || s->AnimationDirection == "right";
     const bool sideKeyboard = s->MIDIEditingOn && sideways;
-    const float editorTop = seams::EditorInterfaceTop(UIManager::Instance.Get());
+    const float editorTop = UIManager::Instance ? UIManager::Instance->EditorInterfaceTop : 0.0f;
     const ::NoteAnimation* notes = ::NoteAnimation::Instance.Get();
     const float offsetFactor = notes ? notes->horizontalOffsetFactor : 0.25f;
     const float W = s->sceneWidth;

@@ -21,7 +21,6 @@
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
-#include "visuals/scene/NeighbourSeams.h"
 
 namespace {
 
@@ -782,7 +781,7 @@ void KeyboardAnimation::SetNoteTextureFrame() {
 
     textureFrameCallCount += 1;
     if (s->ReflectionProbe && s->ReflectionProbe->gameObject()->activeInHierarchy()) {
-        seams::SetProbeRefreshEveryFrame(s->ReflectionProbe.Get(), true);
+        s->ReflectionProbe->refreshEveryFrame = true;
         if (!video) StartCoroutine(DisableReflectionRefreshAfterTime(textureFrameCallCount));
     }
 }

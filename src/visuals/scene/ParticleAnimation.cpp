@@ -6,6 +6,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/render/effects.h"
 #include "platform/render/particles.h"
+#include "platform/render/particles_effect.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
 #include "playback/MIDIControl.h"
@@ -97,6 +98,10 @@ void ParticleAnimation::BuildEmitters(GameObject* cpuEmitters, GameObject* gpuEm
     if (gpuEmitters) {
         Handle<VisualEffect> effect = gpuEmitters->GetComponent<VisualEffect>();
         if (!effect) effect = gpuEmitters->AddComponent<VisualEffect>();
+        if (!gpuEmitters->GetComponent<VisualEffectRenderer>()) {
+            Handle<VisualEffectRenderer> drawn = gpuEmitters->AddComponent<VisualEffectRenderer>();
+            if (std::shared_ptr<Material> m = LoadMaterial("ParticleMaterial")) drawn->SetSharedMaterial(m->Clone());
+        }
         ParticleEffect = effect;
         if (KeyboardAnimation) KeyboardAnimation->ParticleEffect = effect;
         EmitterPositions = GameObject::Create("Emitter Positions", gpuEmitters->transform());

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The saber settings panel refreshes its controls once it has them.
-template <class P>
-void RefreshPanel(P* panel) {
-    if constexpr (requires { panel->SetControls(); })
-        if (panel) panel->SetControls();
-}
-
 // Width over height of the saber video on the back end in use; 1 when it cannot be read.
 float SaberAspect(SceneSingleton& s) {
     float aspect = 1;
@@ -74,11 +67,11 @@ void KeyboardAnimation::ResetSaberSettings() {
     if (!s) return;
     s->SaberBrightness = 1;
     s->SaberBlendFactor = 0.15f;
+    s->SaberCenterOn = s->SaberDistortionOn = s->SaberGlowOn = s->SaberFogOn = true;
     s->SaberOpacity = 100;
     s->SaberSpeed = 1;
     s->SaberThreshold = 0.12f;
     s->SaberSoftness = 0.3f;
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
     UpdateSaberProperties();
-    if (UIManager* ui = UIManager::Instance.Get()) RefreshPanel(ui->SaberSettings.Get());
 }

@@ -204,3 +204,30 @@ TEST_F(BackgroundTest, VideoLoadsOnTheEnginePlayerAndSeeksToTheTrackTimeModuloIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackgroundTest, TheBackgroundModeRecoloursThePlaneThroughTheMediaHub) {
+    Handle<MIDIControl> media = GameObject::Create("MIDIControl")->AddComponent<MIDIControl>();
+    media->SceneSingleton = state;
+    media->Background = background;
+    background->StartCoroutine(background->LoadBackground());  // builds the layer's objects
+    ASSERT_TRUE(background->BackgroundMaterial);
+    state->BackgroundColor = Color(1, 0, 0, 0.5f);
+    state->BackgroundChangesColor = false;
+    struct Case {
+        bool colourOn, layerOn;
+        Color expected;
+    };
+    for (const Case& c : {Case{true, true, Color(1, 0, 0, 0.5f)}, Case{false, true, Color(0, 0, 0, 0.5f)},
+                          Case{true, false, Color(0, 0, 0, 0)}}) {
+        state->BackgroundColorOn = c.colourOn;
+        state->BackgroundOn = c.layerOn;
+        background->BackgroundMaterial->SetColor("_BaseColor", Color(0, 1, 0, 1));
+        ui->UpdateBackgroundMode(false);
+        EXPECT_EQ(background->BackgroundMaterial->GetColor("_BaseColor"), c.expected)
+            << "colour " << c.colourOn << " layer " << c.layerOn;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "keyboard_scene.h"
 #include "playback/MIDIControl.h"
+#include "ui/shell/UIManager.h"
 
 namespace {
 
@@ -116,6 +117,9 @@ TEST_F(KeyLightingTest, NoteColourByColourMode) {
     state->GradientColors = {Color(1, 0, 0, 1), Color(0, 0, 1, 1)};
     state->GradientPoints = {0, 1, 1, 1, 1, 1, 1, 1};
     state->NumberOfGradientColors = 2;
+    // The keyboard gradient is built from the gradient colours, as the overlay colour step does.
+    Handle<UIManager> ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ui->SetKeyboardGradient(state->GradientColors);
     struct Case {
         const char* mode;
         const char* direction;

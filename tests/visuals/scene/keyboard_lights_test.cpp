@@ -5,10 +5,18 @@
 
 #include "keyboard_scene.h"
 #include "platform/core/image.h"
+#include "visuals/notes/NoteAnimation.h"
 
 namespace {
 
-using KeyboardLightsTest = KeyboardScene;
+// The lights stand where the note layout puts each key.
+class KeyboardLightsTest : public KeyboardScene {
+  protected:
+    void SetUp() override {
+        KeyboardScene::SetUp();
+        state->NoteAnimation = GameObject::Create("NoteAnimation")->AddComponent<NoteAnimation>();
+    }
+};
 
 TEST_F(KeyboardLightsTest, StartUpBuildsEightyEightOfEachEffectAllOff) {
     StartKeyboard();

@@ -92,4 +92,34 @@ TEST_F(ParticlePictureTest, LightRisesAboveTheSoundingKeyOnly) {
     EXPECT_LT(Brightness(Render(), -8, 8, 0.5f, 9.5f), 1);
 }
 
+TEST_F(ParticlePictureTest, SwitchedToTheEffectGraphTheParticlesStayOnScreen) {
+    keyboard->keyboardEmitters = cpuEmitters;
+    keyboard->keyboardEmittersVFX = gpuEmitters;
+    gpuEmitters->transform()->localPosition = {0, kLine, 0};
+    const int key = 10;
+    const float x = notes->GetNotePosition(key, false, true);
+    Sound(key);
+    Run(40);
+    EXPECT_GT(Brightness(Render(), x - 0.6f, x + 0.6f, kLine, kLine + 1.5f), 12) << "the particle systems draw";
+
+    state->sceneInitialized = true;  // the graph takes emissions once the scene is up
+    state->VFXEmittersOn = true;
+    ui->VFXEmittersOnOff();
+    VisualEffect* effect = particles->ParticleEffect.Get();
+    ASSERT_TRUE(effect && effect->HasGraph());
+    for (int i = 0; i < 40; ++i) {
+        for (int s = 0; s < 4; ++s) particles->EmitParticles();
+        effect->Simulate(1.0f / 60);
+    }
+    ASSERT_GT(effect->particles().size(), 100u);
+    const Image lit = Render();
+    EXPECT_GT(Brightness(lit, x - 0.6f, x + 0.6f, kLine, kLine + 1.5f), 12) << "the graph's particles draw too";
+    EXPECT_LT(Brightness(lit, -x - 0.6f, -x + 0.6f, kLine, kLine + 1.5f), 1) << "over the sounding key only";
+    EXPECT_LT(Brightness(lit, x - 0.6f, x + 0.6f, 0.2f, kLine - 1.2f), 4) << "rising away from the keyboard";
+
+    // Reinitialised (as at the next switch-on) the graph starts empty.
+    effect->Reinit();
+    EXPECT_TRUE(effect->particles().empty());
+}
+
 }  // namespace

@@ -124,7 +124,9 @@ TEST_F(SaberTest, ShaderValuesVisibilityAndTheResetThatKeepsColourAndSize) {
     state->SaberBrightnessColor = 2;
     state->SaberScale = 80;
     state->SaberOpacity = 20;
+    state->SaberCenterOn = state->SaberDistortionOn = state->SaberGlowOn = state->SaberFogOn = false;
     keyboard->ResetSaberSettings();
+    EXPECT_TRUE(state->SaberCenterOn && state->SaberDistortionOn && state->SaberGlowOn && state->SaberFogOn);
     EXPECT_EQ(state->SaberBrightness, 1);
     EXPECT_FLOAT_EQ(state->SaberBlendFactor, 0.15f);
     EXPECT_EQ(state->SaberOpacity, 100);
@@ -146,6 +148,43 @@ TEST_F(SaberTest, ThePlayerEventsAreRecorded) {
     ui->KeyboardSaberSeekCompleted(nullptr);
     EXPECT_TRUE(ui->keyboardSaberStarted);
     EXPECT_TRUE(ui->keyboardSaberSeekCompleted);
+}
+
+TEST_F(SaberTest, WithTheSaberOffALoadHidesItAndLoadsNothing) {
+    state->KeyboardSaberOn = false;
+    keyboard->keyboardSaber->SetActive(true);
+    keyboard->StartCoroutine(keyboard->LoadSaberVideo());
+    EXPECT_FALSE(keyboard->keyboardSaber->activeSelf());
+    EXPECT_FALSE(keyboard->loadingSaberVideo);
+    EXPECT_FALSE(state->LoadSaberBuiltin);
+
+    state->KeyboardSaberOn = true;
+    state->UseAVProVideo = false;
+    keyboard->StartCoroutine(keyboard->LoadSaberVideo());
+    EXPECT_TRUE(keyboard->keyboardSaber->activeSelf());
+    EXPECT_TRUE(state->LoadSaberBuiltin) << "the media hub starts the built-in player's load";
+    MaterialPropertyBlock block;
+    keyboard->keyboardSaberRenderer->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor("_BaseColor").a, 0) << "see-through until a frame is ready";
+}
+
+TEST_F(SaberTest, TheKeyboardGradientIsBuiltFromTheGradientColours) {
+    state->GradientPoints = {0, 1, 1, 1, 1, 1, 1, 1};
+    state->NumberOfGradientColors = 2;
+    ui->SetKeyboardGradient({Color(1, 0, 0, 1), Color(0, 0, 1, 0)});
+    EXPECT_EQ(state->KeyboardGradient.Evaluate(0), Color(1, 0, 0, 1));
+    const Color middle = state->KeyboardGradient.Evaluate(0.5f);
+    EXPECT_NEAR(middle.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(middle.a, 0.5f, 1e-5f) << "alpha keys at i / (n - 1)";
+
+    state->NumberOfGradientColors = 0;
+    ui->SetKeyboardGradient({Color(0, 1, 0, 1)});
+    EXPECT_EQ(state->KeyboardGradient.Evaluate(0), Color(1, 0, 0, 1)) << "no colours leaves it as it was";
+
+    state->NumberOfGradientColors = 12;
+    state->GradientPoints = {0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+    ui->SetKeyboardGradient({Color(0, 1, 0, 1), Color(0, 0, 1, 1)});
+    EXPECT_EQ(state->KeyboardGradient.Evaluate(1), Color(0, 0, 1, 1)) << "eight keys, the last colour repeating";
 }
 
 }  // namespace

@@ -144,12 +144,6 @@ void UIManager::UpdateAnimationSpeed(float value, Slider* slider, InputField* fi
     if (MIDIControl* midi = MIDIControl::Instance.Get()) midi->RedrawVisuals(true, true, false, true);
 }
 
-void UIManager::SetOverlayColor() {
-    SceneSingleton* s = SceneSingleton::Instance.Get();
-    NoteAnimation* notes = NoteAnimation::Instance.Get();
-    if (s && notes) notes->overlayColors.SetOverlayColor(*s);
-}
-
 void UIManager::UpdateColorUI(bool /*unused*/) {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;

@@ -1,0 +1,68 @@
+// The real scene loads its default saber video from the packaged samples and draws the video's
+// frame as a band of light over the top of the keys; switching the saber off takes the band away.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/media/video.h"
+#include "platform/render/scene.h"
+#include "support/scene_harness.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+
+using SaberEndToEnd = SceneHarness;
+
+// Pixels of rows [top, bottom) that got brighter, and those that got darker, by more than 8 levels.
+struct Changes {
+    long brighter = 0, darker = 0;
+};
+Changes Compare(const Image& a, const Image& b, int top, int bottom) {
+    Changes c;
+    for (int y = std::max(top, 0); y < std::min(bottom, a.height); ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t* p = a.At(x, y);
+            const uint8_t* q = b.At(x, y);
+            const int d = (p[0] + p[1] + p[2]) - (q[0] + q[1] + q[2]);
+            c.brighter += d > 8 * 3;
+            c.darker += d < -8 * 3;
+        }
+    return c;
+}
+
+TEST_F(SaberEndToEnd, TheDefaultSaberVideoIsDrawnOverTheTopOfTheKeys) {
+    StartProgram();
+    Handle<KeyboardAnimation> keyboard = KeyboardAnimation::Instance;
+    ASSERT_TRUE(scene->KeyboardSaberOn) << "the saber is on by default";
+    EXPECT_EQ(scene->SaberVideoFile, "Saber Preset 4.mp4");
+    ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }))
+        << "the packaged saber video did not load";
+    ASSERT_TRUE(keyboard->keyboardSaber && keyboard->keyboardSaber->activeInHierarchy());
+    EXPECT_EQ(UIManager::Instance->keyboardSaber.Get(), keyboard->keyboardSaber.Get());
+    Frame(20);
+    ASSERT_TRUE(keyboard->keyboardSaberPlayer && keyboard->keyboardSaberPlayer->isPlaying());
+
+    // Both pictures of the same moment: the frame is drawn again without the clock moving.
+    const Image with = ReadFrame();
+    if (const char* dump = std::getenv("TONELUME_SABER_PNG")) with.SavePNG(dump);
+    Camera* camera = scene->mainCamera.Get();
+    const Vector3 edge = camera->WorldToScreenPoint({0, keyboard->keyboardTop, 0});
+    const int top = window_->DrawableHeight() - 1 - static_cast<int>(std::lround(edge.y));
+    const int band = std::max(8, window_->DrawableHeight() / 40);
+
+    scene->KeyboardSaberOn = false;
+    keyboard->UpdateSaberProperties();
+    const Image without = ReadFrame();
+    const Changes lit = Compare(with, without, top - band, top + band);
+    EXPECT_GT(lit.brighter, window_->DrawableWidth() / 4) << "the saber lights the keys' top edge (row " << top << ")";
+    EXPECT_LT(lit.darker, lit.brighter / 10) << "it adds light rather than shade";
+    const int high = window_->DrawableHeight() / 4;
+    const Changes far = Compare(with, without, high - band, high + band);
+    EXPECT_EQ(far.brighter + far.darker, 0) << "nothing changes far above the keys";
+}
+
+}  // namespace
