@@ -123,18 +123,10 @@ void SettingsPlayer::OnDestroy() {
 }
 
 void SettingsPlayer::Start() {
+    if (UIManager* ui = UI()) ui->UpdateSoundButtons();
+    // The sync button stays shown: it is the only way to the sync panel.
     SetControls();
     ReloadScrollersAfterOneFrame();
-}
-
-void SettingsPlayer::SetControls() {
-    const SceneSingleton* s = SceneSingleton::Instance.Get();
-    const bool piece = s && !s->piecesList.empty();
-    if (Label* l = PieceTitleText.Get()) l->SetText(piece ? s->Title : "");
-    if (Label* l = MIDIFileButtonText.Get()) l->SetText(piece ? s->MIDIFile : "");
-    if (Label* l = AudioFileButtonText.Get()) l->SetText(piece ? s->AudioFile : "");
-    if (Label* l = VideoFileButtonText.Get()) l->SetText(piece ? s->VideoFile : "");
-    CheckFileButtonsForEmpty();
 }
 
 void SettingsPlayer::MIDIFileButtonAction() { OpenChooser(*this, Chooser::MIDI); }

@@ -10,4 +10,6 @@ class SettingsInput : public Component {
     void MIDIMonitorOff() {}
     // Reloads the MIDI, audio and video input lists and keeps their selected rows.
     void RefreshInputScrollers() {}
+    // Covers the audio input list while the microphone is not granted.
+    Handle<GameObject> AudioInputNoMicPermissionOverlay;
 };

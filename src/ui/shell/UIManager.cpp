@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 #include "platform/media/video.h"
 #include "settings/Preferences.h"
+#include "ui/shell/ModalWindowRecordSettings.h"
 #include "ui/shell/PointerOverUI.h"
 #include "platform/render/sprite.h"
 #include "ui/shell/SettingsIndicator.h"
@@ -47,6 +48,7 @@ void UIManager::Awake() {
     SetLibraryFolders();
     RegisterShellTemplates();
     RegisterLibraryTemplates();
+    RegisterRecordSettingsTemplate();
     RegisterSettingsTemplates();
     playButtonSprite = Sprite::Load("Icons/playIcon");
     pauseButtonSprite = Sprite::Load("Icons/pauseIcon");

@@ -8,6 +8,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
+#include "playback/MIDIControl.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
@@ -276,5 +277,9 @@ void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
         SaveFileScrollerRowSelected(row);
     } else if (scrollerName == "PieceScroller" || scrollerName == "PieceScrollerPlayer") {
         PieceScrollerRowSelected(row);
+    } else if (scrollerName == "AudioInputScroller") {
+        if (MIDIControl* media = MIDIControl::Instance.Get()) media->AudioInputScrollerAction(row);
+    } else if (scrollerName == "VideoInputScroller") {
+        if (MIDIControl* media = MIDIControl::Instance.Get()) media->VideoInputScrollerAction(row);
     }
 }
