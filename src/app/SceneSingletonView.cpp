@@ -153,6 +153,7 @@ void SceneSingleton::SetAspect(bool forRender, bool keepKeyboardLayout, bool pan
     if (!keepKeyboardLayout && KeyboardAnimation) KeyboardAnimation->SetKeyboardPositionAndScale();
     if (Background::Instance) Background::Instance->SetBackgroundFrame();
     if (UIManager) UIManager->UpdateVideoFrame();
+    if (UIManager) UIManager->UpdateCameraView();
     SetVideoResolution();
 
     if (UIManager) {
