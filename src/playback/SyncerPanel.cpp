@@ -96,19 +96,19 @@ Handle<GameObject> BuildSyncer() {
     };
 
     // Top bar: transport, time, undo and redo, close.
-    sync->PlayButton = PanelButton(top, "SyncPlayButton", "", {0, 1}, {36, 30}, {30, -20}, bind(&Syncer::PlayButtonAction));
+    sync->PlayButton = PanelButton(top, "SyncPlayButton", "", {0, 1}, {36, 30}, {12, -8}, bind(&Syncer::PlayButtonAction));
     if (auto image = sync->PlayButton->GetComponent<UIImage>()) image->color = Color{1, 1, 1, 1};
-    PanelButton(top, "SyncNextFrameButton", "+1", {0, 1}, {36, 30}, {70, -20}, bind(&Syncer::NextFrameButtonAction));
-    sync->TimePlayedLabel = TextAt(top, "TimePlayedLabel", "0:00.0", {0, 1}, {70, 26}, {130, -20});
-    sync->TimeLeftLabel = TextAt(top, "TimeLeftLabel", "-0:00", {0, 1}, {60, 26}, {195, -20});
-    sync->UndoButton = PanelButton(top, "SyncUndoButton", "Undo", {1, 1}, {56, 28}, {-210, -20}, bind(&Syncer::UndoAction))->gameObject();
-    sync->RedoButton = PanelButton(top, "SyncRedoButton", "Redo", {1, 1}, {56, 28}, {-150, -20}, bind(&Syncer::RedoAction))->gameObject();
-    PanelButton(top, "SyncAutoButton", "Auto Sync", {1, 1}, {84, 28}, {-80, -20}, bind(&Syncer::AutoSyncAction));
-    PanelButton(top, "SyncCloseButton", "Close", {1, 1}, {56, 28}, {-30, -20}, bind(&Syncer::CloseAction));
+    PanelButton(top, "SyncNextFrameButton", "+1", {0, 1}, {36, 30}, {54, -8}, bind(&Syncer::NextFrameButtonAction));
+    sync->TimePlayedLabel = TextAt(top, "TimePlayedLabel", "0:00.0", {0, 1}, {70, 26}, {100, -10});
+    sync->TimeLeftLabel = TextAt(top, "TimeLeftLabel", "-0:00", {0, 1}, {60, 26}, {175, -10});
+    sync->UndoButton = PanelButton(top, "SyncUndoButton", "Undo", {1, 1}, {56, 28}, {-224, -9}, bind(&Syncer::UndoAction))->gameObject();
+    sync->RedoButton = PanelButton(top, "SyncRedoButton", "Redo", {1, 1}, {56, 28}, {-162, -9}, bind(&Syncer::RedoAction))->gameObject();
+    PanelButton(top, "SyncAutoButton", "Auto Sync", {1, 1}, {84, 28}, {-72, -9}, bind(&Syncer::AutoSyncAction));
+    PanelButton(top, "SyncCloseButton", "Close", {1, 1}, {56, 28}, {-10, -9}, bind(&Syncer::CloseAction));
 
     // Controls: window length, offsets, zoom, threshold.
     Handle<GameObject> bar = CreateUIObject("SyncWindowLengthControl", top);
-    PlaceFixed(GetRect(bar.Get()), {0, 1}, {300, 28}, {160, -56});
+    PlaceFixed(GetRect(bar.Get()), {0, 1}, {300, 28}, {12, -44});
     bar->AddComponent<UIImage>()->color = UITheme::control;
     Handle<SegmentedControl> lengths = bar->AddComponent<SegmentedControl>();
     lengths->segmentedControlSegment = DynamicPanelTemplates::Segment;
@@ -118,29 +118,29 @@ Handle<GameObject> BuildSyncer() {
         if (sync && lengths) sync->SyncWindowLengthControlAction(lengths->selectedSegment);
     };
     sync->LengthSegmentedControl = lengths;
-    TextAt(top, "AudioOffsetLabel", "Audio", {0, 1}, {44, 26}, {340, -56});
-    sync->AudioOffsetInputField = FieldAt(top, "AudioOffsetInputField", {0, 1}, {400, -56});
+    TextAt(top, "AudioOffsetLabel", "Audio", {0, 1}, {44, 26}, {322, -45});
+    sync->AudioOffsetInputField = FieldAt(top, "AudioOffsetInputField", {0, 1}, {368, -45});
     sync->AudioOffsetInputField->onEndEdit.AddPersistentListener([sync](const std::string&) {
         if (sync) sync->OffsetInputFieldAction("Audio");
     });
-    TextAt(top, "VideoOffsetLabel", "Video", {0, 1}, {44, 26}, {460, -56});
-    sync->VideoOffsetInputField = FieldAt(top, "VideoOffsetInputField", {0, 1}, {520, -56});
+    TextAt(top, "VideoOffsetLabel", "Video", {0, 1}, {44, 26}, {444, -45});
+    sync->VideoOffsetInputField = FieldAt(top, "VideoOffsetInputField", {0, 1}, {490, -45});
     sync->VideoOffsetInputField->onEndEdit.AddPersistentListener([sync](const std::string&) {
         if (sync) sync->OffsetInputFieldAction("Video");
     });
-    TextAt(top, "ZoomLabel", "Zoom", {1, 1}, {44, 26}, {-300, -56});
+    TextAt(top, "ZoomLabel", "Zoom", {1, 1}, {44, 26}, {-290, -45});
     SliderParts zoom = BuildSlider(top, "ZoomSlider", 1, 4);
-    PlaceFixed(GetRect(zoom.go.Get()), {1, 1}, {120, 20}, {-205, -56});
+    PlaceFixed(GetRect(zoom.go.Get()), {1, 1}, {120, 20}, {-160, -48});
     sync->ZoomSlider = zoom.slider;
     zoom.slider->onValueChanged.AddPersistentListener([sync](float) {
         if (sync) sync->ZoomSliderAction();
     });
-    sync->ZoomInputField = FieldAt(top, "ZoomInputField", {1, 1}, {-110, -56});
+    sync->ZoomInputField = FieldAt(top, "ZoomInputField", {1, 1}, {-80, -45});
     sync->ZoomInputField->onEndEdit.AddPersistentListener([sync](const std::string&) {
         if (sync) sync->ZoomInputFieldAction();
     });
     SliderParts threshold = BuildSlider(top, "AutoThresholdSlider", -80, 0);
-    PlaceFixed(GetRect(threshold.go.Get()), {1, 1}, {60, 20}, {-40, -56});
+    PlaceFixed(GetRect(threshold.go.Get()), {1, 1}, {60, 20}, {-10, -48});
     sync->AutoThresholdSlider = threshold.slider;
     threshold.slider->onValueChanged.AddPersistentListener([sync](float v) {
         if (::Preferences* p = ::Preferences::Instance.Get()) p->NumericVariableUpdate("AutoSyncThreshold", v, false);
