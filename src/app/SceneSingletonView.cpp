@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/rect.h"
 #include "platform/render/view_state.h"
+#include "playback/Syncer.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -154,6 +155,7 @@ void SceneSingleton::SetAspect(bool forRender, bool keepKeyboardLayout, bool pan
     if (Background::Instance) Background::Instance->SetBackgroundFrame();
     if (UIManager) UIManager->UpdateVideoFrame();
     if (UIManager) UIManager->UpdateCameraView();
+    if (UIManager && UIManager->Syncer) UIManager->Syncer->OnResize();
     SetVideoResolution();
 
     if (UIManager) {

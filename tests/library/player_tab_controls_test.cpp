@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "library/SettingsPlayer.h"
 #include "library_scene.h"
 #include "platform/render/sprite.h"
@@ -27,6 +30,14 @@ class PlayerTabControlsTest : public LibrarySceneTest {
         ASSERT_TRUE(tab);
     }
     static Color Tint(const Handle<Button>& b) { return b->GetComponent<UIImage>()->color; }
+    // Frames until the piece change and its track load have ended (the load reads on a worker).
+    void SettleLoad() {
+        for (int i = 0; i < 2000 && media->loading; ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Frames(2);
+    }
     Handle<SettingsPlayer> tab;
 };
 
@@ -82,17 +93,17 @@ TEST_F(PlayerTabControlsTest, SoundSwitchesToggleAndShowTheirState) {
     state->MIDIFile = "type1.mid";
     state->SavePiecesXML(true, false);
     state->StartCoroutine(state->ChangePieceTo(0, false));
-    Frames(5);
+    SettleLoad();
     ASSERT_EQ(media->MIDISoundOn, 1);
     tab->MIDISoundOnButton->Press();
     EXPECT_EQ(media->MIDISoundOn, 0);
     EXPECT_EQ(Tint(tab->MIDISoundOnButton), Color(2, 2, 2, 2 * ui->inactiveButtonAlpha));
     EXPECT_EQ(TonelumeSave::Load(SavePath("Songs")).Pieces[0].MIDISoundOn, 0) << "the piece keeps its switch";
-    Frames(3);
+    SettleLoad();
     tab->MIDISoundOnButton->Press();
     EXPECT_EQ(media->MIDISoundOn, 1);
     EXPECT_EQ(Tint(tab->MIDISoundOnButton), ui->UIBlueColor);
-    Frames(3);
+    SettleLoad();
 
     state->VideoSoundOn = false;
     state->VideoFile = "clip.mp4";

@@ -27,11 +27,11 @@ void UIManager::ToggleCameraView() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     MIDIControl* media = MIDIControl::Instance.Get();
     ::LiveCamera* camera = LiveCamera ? LiveCamera.Get() : ::LiveCamera::Instance.Get();
-    if (!s || !media) return;
+    if (!s) return;
     BuildCameraViewObjects();
     if (::SettingsIndicator* indicator = SettingsIndicator.Get()) ShowCameraViewButton(indicator->CameraViewButtonScene);
     if (::SettingsPanelClass* frame = SettingsPanelClass.Get()) ShowCameraViewButton(frame->CameraViewButtonScene);
-    if (s->CameraViewOn) {
+    if (s->CameraViewOn && media) {
         const int selected = media->selectedVideoInput;
         if (selected < 0 || selected >= static_cast<int>(media->VideoInputs.size())) {
             // An invalid choice falls back to the first camera when there is one.
@@ -44,7 +44,7 @@ void UIManager::ToggleCameraView() {
         } else if (camera) {
             camera->StartCoroutine(camera->StartCamera());
         }
-    } else if (camera) {
+    } else if (!s->CameraViewOn && camera) {
         camera->StopCamera();
     }
     if (cameraViewPanel) cameraViewPanel->SetActive(s->CameraViewOn && s->CameraFramework != "AVPro");
