@@ -120,8 +120,12 @@ void Redraw(benchmark::State& state, bool inPlace) {
     state.counters["notes_on_screen"] = static_cast<double>(notes);
 }
 
-void BM_SpeedRedrawInPlace(benchmark::State& state) { Redraw(state, true); }
-void BM_FullRedraw(benchmark::State& state) { Redraw(state, false); }
+void BM_SpeedRedrawInPlace(benchmark::State& state) {
+    Redraw(state, true);
+}
+void BM_FullRedraw(benchmark::State& state) {
+    Redraw(state, false);
+}
 BENCHMARK(BM_SpeedRedrawInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 

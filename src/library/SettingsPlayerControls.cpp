@@ -11,7 +11,9 @@
 
 namespace {
 
-UIManager* UI() { return UIManager::Instance.Get(); }
+UIManager* UI() {
+    return UIManager::Instance.Get();
+}
 
 const char* kLoopIcon = "Icons/baseline_loop.imageset/ic_loop x3";
 const char* kLoopOneIcon = "Icons/baseline_loop-1.imageset/ic_loop1 x3";

@@ -29,7 +29,8 @@ void LiveCamera::Update() {
 }
 
 void LiveCamera::TakeFrame() {
-    if (cameraDevice && cameraDevice->IsRunning() && cameraDevice->Update()) textureOutput = cameraDevice->texture();
+    if (cameraDevice && cameraDevice->IsRunning() && cameraDevice->Update())
+        textureOutput = cameraDevice->texture();
 }
 
 Routine LiveCamera::StartCamera() {
@@ -53,7 +54,8 @@ Routine LiveCamera::StartCameraAsync() {
         // Both back ends are the same cameras here; each opens the device chosen in the list.
         auto device = std::make_unique<CameraDevice>();
         if (!device->Open(index, 1920, 1080, 60) || !device->Start()) {
-            Log("StartCameraAsync failed - ", device->error().empty() ? "no camera at that index" : device->error());
+            Log("StartCameraAsync failed - ",
+                device->error().empty() ? "no camera at that index" : device->error());
             co_return;
         }
         cameraDevice = std::move(device);

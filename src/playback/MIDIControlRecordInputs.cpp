@@ -86,7 +86,8 @@ void MIDIControl::UpdateVideoInputs() {
     const std::string framework = scene ? scene->CameraFramework : "";
     // The engine's webcam list and the camera-device query are the same cameras here; the
     // live-capture kit does not exist on this platform.
-    if (framework == "Builtin" || framework == "DeviceCamera") VideoInputs = Rows(CameraDevice::DeviceNames());
+    if (framework == "Builtin" || framework == "DeviceCamera")
+        VideoInputs = Rows(CameraDevice::DeviceNames());
 }
 
 void MIDIControl::SelectVideoInput() {

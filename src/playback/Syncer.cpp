@@ -15,12 +15,11 @@
 #include "playback/MidiSequencer.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 
 namespace {
-
-constexpr Color32 kGrey{38, 38, 38, 255};
 
 std::string Fixed3(float v) {
     return Numbers::FormatFloat(static_cast<float>(Numbers::RoundHalfEven(v, 3)));
@@ -32,17 +31,6 @@ float FieldNumber(const Handle<InputField>& field, float min, float max, float f
     const float v = std::clamp(parsed.value_or(fallback), min, max);
     field->SetTextWithoutNotify(Numbers::FormatFloat(v));
     return v;
-}
-
-void SetAnchoredX(const Handle<RectTransform>& rt, float x) {
-    if (!rt) return;
-    Vector2 p = rt->anchoredPosition();
-    p.x = x;
-    rt->SetAnchoredPosition(p);
-}
-
-[[maybe_unused]] std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture>& texture) {
-    return Sprite::Create(texture, Rect(0, 0, float(texture->width()), float(texture->height())), {0.5f, 0.5f}, 100);
 }
 
 }  // namespace
@@ -78,7 +66,8 @@ Routine Syncer::AfterOneFrame() {
 }
 
 void Syncer::SeekHere() {
-    if (::MIDIControl* m = MIDIControl.Get()) m->StartCoroutine(m->SeekToTrackTime(true, true, false, true, false, true));
+    if (::MIDIControl* m = MIDIControl.Get())
+        m->StartCoroutine(m->SeekToTrackTime(true, true, false, true, false, true));
 }
 
 void Syncer::Update() {
@@ -103,14 +92,20 @@ void Syncer::SetControls() {
     if (AutoThresholdSlider) AutoThresholdSlider->SetValueWithoutNotify(s->AutoSyncThreshold);
     if (ZoomSlider) ZoomSlider->SetValueWithoutNotify(zoom);
     if (ZoomInputField) ZoomInputField->SetTextWithoutNotify(Fixed3(zoom));
+    // Window lengths to segments; 5 and 15 s, from older settings, become 10 and 20 s.
+    struct Mapping {
+        float length, shown;
+        int segment;
+    };
+    static constexpr Mapping kSegments[] = {{5, 10, 0},  {10, 10, 0}, {15, 20, 1},
+                                            {20, 20, 1}, {45, 45, 2}, {90, 90, 3}};
     int segment = 4;
-    const float w = s->SyncWindowLength;
-    if (w == 5) s->SyncWindowLength = 10, segment = 0;
-    else if (w == 10) segment = 0;
-    else if (w == 15) s->SyncWindowLength = 20, segment = 1;
-    else if (w == 20) segment = 1;
-    else if (w == 45) segment = 2;
-    else if (w == 90) segment = 3;
+    for (const Mapping& m : kSegments)
+        if (s->SyncWindowLength == m.length) {
+            s->SyncWindowLength = m.shown;
+            segment = m.segment;
+            break;
+        }
     if (::SegmentedControl* control = LengthSegmentedControl.Get()) {
         control->selectedSegment = segment;
         if (control->isInitialized) control->SegmentClicked(segment, true, false);
@@ -123,12 +118,9 @@ void Syncer::ShowTrackTime() {
     ::MIDIControl* m = MIDIControl.Get();
     ::UIManager* ui = UIManager.Get();
     if (!s || !m || !ui) return;
-    if (PlayButton && PlayButton->targetGraphic)
-        if (auto image = PlayButton->targetGraphic.As<UIImage>()) {
-            const auto& sprite = s->playing ? ui->pauseButtonSprite : ui->playButtonSprite;
-            if (image->sprite != sprite) image->sprite = sprite;
-        }
-    if (TimeLeftLabel) TimeLeftLabel->SetText("-" + ::UIManager::TimeToMinutesSeconds(m->trackLength - m->trackTime));
+    ShellControls::ShowPlayState(PlayButton);
+    if (TimeLeftLabel)
+        TimeLeftLabel->SetText("-" + ::UIManager::TimeToMinutesSeconds(m->trackLength - m->trackTime));
     const float shown = std::max(0.0f, m->trackTime - (s->pianoRollMode ? s->MIDIStartTimeBuffer : 0.0f));
     if (TimePlayedLabel) TimePlayedLabel->SetText(::UIManager::TimeToMinutesSecondsPrecision(shown));
     SetPlayheadPosition();
@@ -146,9 +138,12 @@ void Syncer::SyncWindowLengthControlAction(int segment) {
     ::MIDIControl* m = MIDIControl.Get();
     if (!s || !m) return;
     static constexpr float kLengths[] = {10, 20, 45, 90};
-    if (segment >= 0 && segment < 4) s->SyncWindowLength = kLengths[segment];
-    else if (segment == 4) s->SyncWindowLength = m->trackLength;
-    else return;
+    if (segment >= 0 && segment < 4)
+        s->SyncWindowLength = kLengths[segment];
+    else if (segment == 4)
+        s->SyncWindowLength = m->trackLength;
+    else
+        return;
     if (::Preferences* p = ::Preferences::Instance.Get()) p->SaveSettings();
     s->AddUndoState();
     s->VideoWaveformClip.reset();
@@ -201,7 +196,8 @@ Routine Syncer::SetTrackZoom(float diff) {
             const float span = std::fabs(tracksPanelWidth * (zoom - 1));
             scroll->SetHorizontalNormalizedPosition(span > 0 ? std::min(std::fabs(left) / span, 1.0f) : 0.0f);
         }
-        if (Transform* parent = rt->transform()->parent()) LayoutRebuilder::ForceRebuildLayoutImmediate(GetRect(parent->gameObject()));
+        if (Transform* parent = rt->transform()->parent())
+            LayoutRebuilder::ForceRebuildLayoutImmediate(GetRect(parent->gameObject()));
     }
     co_await EndOfFrame();
     RedrawTracks(true, false);
@@ -215,7 +211,8 @@ void Syncer::MIDITrackClicked(Vector2 screenPosition) {
     const float scale = ui->GetCanvasScaleFactor();
     const float layoutLeft = TracksHorizontalLayoutPanelRT ? TracksHorizontalLayoutPanelRT->offsetMin().x : 0;
     const float scrollLeft = TracksScrollPanelRT ? TracksScrollPanelRT->offsetMin().x : 0;
-    float t = ((screenPosition.x - layoutLeft * scale) / scale - scrollLeft) / trackWidth * s->SyncWindowLength;
+    float t =
+        ((screenPosition.x - layoutLeft * scale) / scale - scrollLeft) / trackWidth * s->SyncWindowLength;
     if (s->pianoRollMode) t += s->MIDIStartTimeBuffer;
     m->trackTime = t;
     SeekHere();

@@ -34,7 +34,8 @@ class Syncer : public Component {
     Handle<::Background> Background;
 
     // Set in the template.
-    Handle<GameObject> TracksPanel, MIDITrack, AudioTrackParent, VideoTrackParent, AudioLabelParent, VideoLabelParent;
+    Handle<GameObject> TracksPanel, MIDITrack, AudioTrackParent, VideoTrackParent, AudioLabelParent,
+        VideoLabelParent;
     Handle<GameObject> TimelineLabels;
     Handle<RectTransform> TracksScrollPanelRT, TracksHorizontalLayoutPanelRT, AudioTrackRT, VideoTrackRT,
         AudioTrackOutlineRT, VideoTrackOutlineRT, PlayheadRT, SyncerPanelRT;
@@ -85,8 +86,8 @@ class Syncer : public Component {
     float GetFirstNoteTimeFromSamples(const std::vector<float>& samples);
     std::vector<float> GetWaveformSamplesForClip(const AudioClip& clip, float start, float end, float offset);
     std::vector<float> GetSamplesSubset(const std::vector<float>& samples);
-    std::shared_ptr<Texture> GenerateWaveformFromSamples(const std::vector<float>& samples, int columns, Color colour,
-                                                         int generation);
+    std::shared_ptr<Texture> GenerateWaveformFromSamples(const std::vector<float>& samples, int columns,
+                                                         Color colour, int generation);
     std::shared_ptr<Texture> GenerateTimelineTicks(int columns, int rows);
     float GetPositionFromTimeOffset(float offset);
     // The label step of the timeline for the visible span SyncWindowLength / zoom.

@@ -27,16 +27,16 @@ class SyncerTrackClick : public Component, public IPointerClickHandler {
 };
 
 template <class F>
-Handle<Button> PanelButton(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                           Vector2 size, Vector2 at, F action) {
+Handle<Button> PanelButton(Transform* parent, const std::string& name, const std::string& text,
+                           Vector2 anchor, Vector2 size, Vector2 at, F action) {
     ButtonParts b = BuildButton(parent, name, text);
     PlaceFixed(GetRect(b.go.Get()), anchor, size, at);
     b.button->onClick.AddPersistentListener(action);
     return b.button;
 }
 
-Handle<Label> TextAt(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 size,
-                     Vector2 at) {
+Handle<Label> TextAt(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
+                     Vector2 size, Vector2 at) {
     Handle<Label> label = BuildLabel(parent, name, text, 14, TextAnchor::MiddleCenter);
     PlaceFixed(GetRect(label.Get()), anchor, size, at);
     return label;
@@ -47,7 +47,6 @@ Handle<InputField> FieldAt(Transform* parent, const std::string& name, Vector2 a
     PlaceFixed(GetRect(f.go.Get()), anchor, {70, 26}, at);
     return f.field;
 }
-
 
 // One track row: a label on the left and the track area, with an outline, on the right.
 struct TrackRow {
@@ -76,7 +75,8 @@ TrackRow MakeRow(Transform* scroll, Transform* labels, const std::string& kind, 
     }
     row.label = CreateUIObject(kind + "LabelParent", labels);
     Place(GetRect(row.label.Get()), {0, bottom}, {1, top});
-    Handle<Label> text = BuildLabel(row.label->transform(), kind + "Label", kind, 14, TextAnchor::MiddleCenter);
+    Handle<Label> text =
+        BuildLabel(row.label->transform(), kind + "Label", kind, 14, TextAnchor::MiddleCenter);
     GetRect(text.Get())->Stretch();
     return row;
 }
@@ -96,14 +96,21 @@ Handle<GameObject> BuildSyncer() {
     };
 
     // Top bar: transport, time, undo and redo, close.
-    sync->PlayButton = PanelButton(top, "SyncPlayButton", "", {0, 1}, {36, 30}, {12, -8}, bind(&Syncer::PlayButtonAction));
+    sync->PlayButton =
+        PanelButton(top, "SyncPlayButton", "", {0, 1}, {36, 30}, {12, -8}, bind(&Syncer::PlayButtonAction));
     if (auto image = sync->PlayButton->GetComponent<UIImage>()) image->color = Color{1, 1, 1, 1};
-    PanelButton(top, "SyncNextFrameButton", "+1", {0, 1}, {36, 30}, {54, -8}, bind(&Syncer::NextFrameButtonAction));
+    PanelButton(top, "SyncNextFrameButton", "+1", {0, 1}, {36, 30}, {54, -8},
+                bind(&Syncer::NextFrameButtonAction));
     sync->TimePlayedLabel = TextAt(top, "TimePlayedLabel", "0:00.0", {0, 1}, {70, 26}, {100, -10});
     sync->TimeLeftLabel = TextAt(top, "TimeLeftLabel", "-0:00", {0, 1}, {60, 26}, {175, -10});
-    sync->UndoButton = PanelButton(top, "SyncUndoButton", "Undo", {1, 1}, {56, 28}, {-224, -9}, bind(&Syncer::UndoAction))->gameObject();
-    sync->RedoButton = PanelButton(top, "SyncRedoButton", "Redo", {1, 1}, {56, 28}, {-162, -9}, bind(&Syncer::RedoAction))->gameObject();
-    PanelButton(top, "SyncAutoButton", "Auto Sync", {1, 1}, {84, 28}, {-72, -9}, bind(&Syncer::AutoSyncAction));
+    sync->UndoButton =
+        PanelButton(top, "SyncUndoButton", "Undo", {1, 1}, {56, 28}, {-224, -9}, bind(&Syncer::UndoAction))
+            ->gameObject();
+    sync->RedoButton =
+        PanelButton(top, "SyncRedoButton", "Redo", {1, 1}, {56, 28}, {-162, -9}, bind(&Syncer::RedoAction))
+            ->gameObject();
+    PanelButton(top, "SyncAutoButton", "Auto Sync", {1, 1}, {84, 28}, {-72, -9},
+                bind(&Syncer::AutoSyncAction));
     PanelButton(top, "SyncCloseButton", "Close", {1, 1}, {56, 28}, {-10, -9}, bind(&Syncer::CloseAction));
 
     // Controls: window length, offsets, zoom, threshold.
@@ -143,7 +150,8 @@ Handle<GameObject> BuildSyncer() {
     PlaceFixed(GetRect(threshold.go.Get()), {1, 1}, {60, 20}, {-10, -48});
     sync->AutoThresholdSlider = threshold.slider;
     threshold.slider->onValueChanged.AddPersistentListener([sync](float v) {
-        if (::Preferences* p = ::Preferences::Instance.Get()) p->NumericVariableUpdate("AutoSyncThreshold", v, false);
+        if (::Preferences* p = ::Preferences::Instance.Get())
+            p->NumericVariableUpdate("AutoSyncThreshold", v, false);
     });
 
     // Tracks: labels on the left, a horizontally scrolling area of rows on the right.
@@ -227,7 +235,8 @@ void UIManager::SyncButtonAction() {
         }
     }
     if (!s->visualizationPlaying) StartVisualization();
-    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) keyboard->SetKeyboardPositionAndScale();
+    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get())
+        keyboard->SetKeyboardPositionAndScale();
     if (NoteAnimation* notes = NoteAnimation::Instance.Get()) notes->RemoveAllNotes();
     if (ParticleAnimation* particles = ParticleAnimation::Instance.Get())
         particles->StartCoroutine(particles->ClearParticles());
@@ -256,6 +265,7 @@ void UIManager::CloseSyncPanel() {
         keyboard->SetNoteTextureActive();
     }
     MIDIControl* m = MIDIControl::Instance.Get();
-    if (m && s->GetUseAVProVideo() && !s->VideoFile.empty()) m->StartCoroutine(m->SwitchVideoFrameworks(true, false));
+    if (m && s->GetUseAVProVideo() && !s->VideoFile.empty())
+        m->StartCoroutine(m->SwitchVideoFrameworks(true, false));
     if (m) m->StartCoroutine(m->SeekToTrackTime(true, true, false, false, false, true));
 }

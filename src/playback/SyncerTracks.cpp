@@ -106,7 +106,8 @@ void Syncer::RedrawTracks(bool redrawMIDI, bool resetWaveforms) {
     videoWaveformTexture.reset();
     if (s->AudioWaveformSamples.empty() && !s->AudioFile.empty() && m->audioLoaded && m->audioClip)
         s->AudioWaveformSamples = GetWaveformSamplesForClip(*m->audioClip, 0, s->SyncWindowLength, 0);
-    if (s->VideoWaveformSamples.empty() && !s->VideoFile.empty() && m->videoLoaded) StartCoroutine(GetVideoSamples());
+    if (s->VideoWaveformSamples.empty() && !s->VideoFile.empty() && m->videoLoaded)
+        StartCoroutine(GetVideoSamples());
     if (!s->AudioWaveformSamples.empty()) DrawWaveform(false, generation);
     if (!s->VideoWaveformSamples.empty()) DrawWaveform(true, waveformGeneration);
 
@@ -133,8 +134,8 @@ void Syncer::DrawWaveform(bool video, int generation) {
     ::UIManager* ui = UIManager.Get();
     if (!s || !ui) return;
     const std::vector<float>& samples = video ? s->VideoWaveformSamples : s->AudioWaveformSamples;
-    std::shared_ptr<Texture> texture =
-        GenerateWaveformFromSamples(GetSamplesSubset(samples), waveformTextureWidth, ui->UIBlueColorBright, generation);
+    std::shared_ptr<Texture> texture = GenerateWaveformFromSamples(
+        GetSamplesSubset(samples), waveformTextureWidth, ui->UIBlueColorBright, generation);
     (video ? videoWaveformTexture : audioWaveformTexture) = texture;
     const Handle<UIImage>& image = video ? VideoImage : AudioImage;
     if (image) image->SetEnabled(true);
@@ -180,11 +181,12 @@ std::vector<float> Syncer::GetSamplesSubset(const std::vector<float>& samples) {
     size_t to = static_cast<size_t>(std::floor(p * sampleWindowEnd));
     if (to >= L) to = L - 1;
     if (from >= to) return {};
-    return std::vector<float>(samples.begin() + static_cast<long>(from), samples.begin() + static_cast<long>(to));
+    return std::vector<float>(samples.begin() + static_cast<long>(from),
+                              samples.begin() + static_cast<long>(to));
 }
 
-std::shared_ptr<Texture> Syncer::GenerateWaveformFromSamples(const std::vector<float>& s, int columns, Color colour,
-                                                             int generation) {
+std::shared_ptr<Texture> Syncer::GenerateWaveformFromSamples(const std::vector<float>& s, int columns,
+                                                             Color colour, int generation) {
     const int width = std::max(1, waveformTextureWidth), height = std::max(1, waveformTextureHeight);
     std::vector<float> level(size_t(std::max(columns, 0)), 0.0f);
     const size_t L = s.size();
@@ -195,10 +197,14 @@ std::shared_ptr<Texture> Syncer::GenerateWaveformFromSamples(const std::vector<f
         int count = 21;
         for (int d = 1; d <= 10 && waveformGeneration == generation; ++d) {
             const long o = static_cast<long>(std::nearbyint(step * 0.5 / 10 * d));
-            if (c - o < 1) --count;
-            else sum += std::fabs(s[size_t(c - o)]);
-            if (c + o < long(L)) sum += std::fabs(s[size_t(c + o)]);
-            else --count;
+            if (c - o < 1)
+                --count;
+            else
+                sum += std::fabs(s[size_t(c - o)]);
+            if (c + o < long(L))
+                sum += std::fabs(s[size_t(c + o)]);
+            else
+                --count;
         }
         level[size_t(i)] = count > 0 ? sum / float(count) : 0;
     }
@@ -250,8 +256,10 @@ std::shared_ptr<Texture> Syncer::GenerateTimelineTicks(int columns, int rows) {
             }
         } else if (t >= h + 0.5f && d <= 15) {
             tick[size_t(k)] = minor;
-            if (r == 0) h += 1;
-            else r += 1;
+            if (r == 0)
+                h += 1;
+            else
+                r += 1;
         } else {
             r = 0;
         }

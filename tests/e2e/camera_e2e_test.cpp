@@ -3,7 +3,6 @@
 // pattern's bars in the view, then switches it off and the view is gone.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -74,11 +73,14 @@ TEST_F(CameraJourney, TheCameraButtonShowsTheTestPatternInTheView) {
     ASSERT_TRUE(RunUntil([] { return LiveCamera::Instance->textureOutput != nullptr; }, 10));
     Frame(2);
     Image frame = ReadFrame();
-    if (const char* out = std::getenv("TONELUME_TEST_FRAMES")) frame.SavePNG(std::string(out) + "/camera_on.png");
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES"))
+        frame.SavePNG(std::string(out) + "/camera_on.png");
     EXPECT_GT(PixelsOfBar(frame, 4), magentaBefore + 500) << "the magenta bar shows";
     EXPECT_GT(PixelsOfBar(frame, 2), 500) << "the cyan bar shows";
-    EXPECT_LT(FirstColumnOfBar(frame, 2), FirstColumnOfBar(frame, 4)) << "cyan stands left of magenta, as sent";
-    EXPECT_EQ(ui->SettingsPanelClass->CameraViewButtonScene->GetComponent<UIImage>()->color, Color(1, 1, 1, 1));
+    EXPECT_LT(FirstColumnOfBar(frame, 2), FirstColumnOfBar(frame, 4))
+        << "cyan stands left of magenta, as sent";
+    EXPECT_EQ(ui->SettingsPanelClass->CameraViewButtonScene->GetComponent<UIImage>()->color,
+              Color(1, 1, 1, 1));
 
     Click(ui->SettingsPanelClass->CameraViewButtonScene->gameObject());
     EXPECT_FALSE(scene->CameraViewOn);
@@ -116,18 +118,21 @@ TEST_F(CameraJourney, ARenderedVideoHoldsTheCameraPicture) {
     scene->videoCaptureCam->SetSaveFilenameAfterOpen(path.string());
     ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30));
     ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 120));
-    ASSERT_TRUE(RunUntil([&] {
-        ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
-        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
-    }, 60));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        },
+        60));
     DrawEveryFrame(false);
 
     const std::filesystem::path still = folder / "still.png";
-    const std::string command = "ffmpeg -v error -y -i '" + path.string() + "' -vf 'select=eq(n\\,30)' -frames:v 1 '" +
-                                still.string() + "'";
+    const std::string command = "ffmpeg -v error -y -i '" + path.string() +
+                                "' -vf 'select=eq(n\\,30)' -frames:v 1 '" + still.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const Image frame = Image::LoadFile(still.string());
-    if (const char* out = std::getenv("TONELUME_TEST_FRAMES")) frame.SavePNG(std::string(out) + "/camera_render.png");
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES"))
+        frame.SavePNG(std::string(out) + "/camera_render.png");
     const int area = frame.width * frame.height;
     EXPECT_GT(PixelsOfBar(frame, 4, 40), area / 40) << "the magenta bar is in the video";
     EXPECT_GT(PixelsOfBar(frame, 2, 40), area / 40) << "the cyan bar is in the video";

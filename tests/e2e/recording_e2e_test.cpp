@@ -34,7 +34,8 @@ class RecordingJourney : public SceneHarness {
     }
     // The audio input list as the input settings show it: a list view of the hub's rows.
     Handle<TonelumeScrollerController> AudioInputList() {
-        ListViewParts list = BuildListView(scene->UIManager->SettingsCanvas->transform(), "AudioInputScroller");
+        ListViewParts list =
+            BuildListView(scene->UIManager->SettingsCanvas->transform(), "AudioInputScroller");
         GetRect(list.go.Get())->SetSizeDelta({300, 200});
         auto controller = list.go->AddComponent<TonelumeScrollerController>();
         controller->myScroller = list.list;
@@ -82,8 +83,12 @@ TEST_F(RecordingJourney, TwoSecondsFromTheChosenInputBecomeANewPiece) {
     if (!scene->RecordAudio) Click(ui->ModalWindowRecordSettings->recordAudioSettingsButton.Get());
     EXPECT_FALSE(scene->RecordMIDI);
     EXPECT_TRUE(scene->RecordAudio);
-    EXPECT_EQ(ui->ModalWindowRecordSettings->recordAudioSettingsButton->GetComponent<UIImage>()->color, ui->UIBlueColor);
-    Click(ui->ModalWindowRecordSettings->gameObject()->transform()->Find("recordSettingsCloseButton")->gameObject());
+    EXPECT_EQ(ui->ModalWindowRecordSettings->recordAudioSettingsButton->GetComponent<UIImage>()->color,
+              ui->UIBlueColor);
+    Click(ui->ModalWindowRecordSettings->gameObject()
+              ->transform()
+              ->Find("recordSettingsCloseButton")
+              ->gameObject());
     Frame(30);
     ASSERT_TRUE(ui->SettingsPlayer);
 

@@ -42,7 +42,8 @@ TEST_F(SyncPanelJourney, ThePlayheadFollowsASeekAndOffsetsMoveTheRows) {
     ASSERT_TRUE(RunUntil([&] { return std::fabs(hub->sequencer->time - target) < 0.05; }, 10))
         << hub->sequencer->time << " for " << target;
     Frame(2);
-    const float expected = sync.trackWidth * static_cast<float>(hub->sequencer->time) / scene->SyncWindowLength;
+    const float expected =
+        sync.trackWidth * static_cast<float>(hub->sequencer->time) / scene->SyncWindowLength;
     EXPECT_NEAR(sync.PlayheadRT->anchoredPosition().x, expected, 0.5f);
     EXPECT_GT(expected, 1.0f);
 
@@ -60,7 +61,8 @@ TEST_F(SyncPanelJourney, ThePlayheadFollowsASeekAndOffsetsMoveTheRows) {
     EXPECT_FLOAT_EQ(scene->AudioTimeOffset, 2.5f);
     EXPECT_NEAR(sync.AudioTrackRT->anchoredPosition().x, -(2.5f / 10 * float(sync.trackWidthPixels)), 0.01f);
 
-    if (const char* out = std::getenv("TONELUME_TEST_FRAMES")) ReadFrame().SavePNG(std::string(out) + "/sync_panel.png");
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES"))
+        ReadFrame().SavePNG(std::string(out) + "/sync_panel.png");
     // The window-length control: 20 s.
     ASSERT_GE(sync.LengthSegmentedControl->segments.size(), 2u);
     Click(sync.LengthSegmentedControl->segments[1]->gameObject());
@@ -83,7 +85,8 @@ TEST_F(SyncPanelJourney, TimelineTicksAndStepsFollowTheVisibleSpan) {
     struct Case {
         float window, zoom, step;
     };
-    for (const Case& c : {Case{12, 1, 1}, Case{40, 1, 2}, Case{60, 1, 5}, Case{120, 1, 11}, Case{120, 4, 1}}) {
+    for (const Case& c :
+         {Case{12, 1, 1}, Case{40, 1, 2}, Case{60, 1, 5}, Case{120, 1, 11}, Case{120, 4, 1}}) {
         scene->SyncWindowLength = c.window;
         sync.zoom = c.zoom;
         EXPECT_FLOAT_EQ(sync.TimelineLabelStep(), c.step) << c.window << " s at zoom " << c.zoom;
@@ -104,7 +107,8 @@ TEST_F(SyncPanelJourney, TimelineTicksAndStepsFollowTheVisibleSpan) {
     scene->SyncWindowLength = 10;
     EXPECT_NEAR(sync.GetFirstNoteTimeFromSamples(samples), 2.05f, 1e-4);
     EXPECT_EQ(sync.GetFirstNoteTimeFromSamples({}), 0);
-    EXPECT_EQ(sync.GetFirstNoteTimeFromSamples(std::vector<float>(10, -0.9f)), 0) << "only positive values pass";
+    EXPECT_EQ(sync.GetFirstNoteTimeFromSamples(std::vector<float>(10, -0.9f)), 0)
+        << "only positive values pass";
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(PlayerTabControlsTest, VolumeAndPositionSlidersDriveTheHub) {
 
 TEST_F(PlayerTabControlsTest, SoundSwitchesToggleAndShowTheirState) {
     // A piece with a MIDI file sounds it; the switch mutes it, and the next press sounds it again.
-    std::filesystem::copy_file(std::string(TONELUME_FIXTURES) + "/midi/type1.mid", ui->MIDIFilesPath + "type1.mid");
+    std::filesystem::copy_file(std::string(TONELUME_FIXTURES) + "/midi/type1.mid",
+                               ui->MIDIFilesPath + "type1.mid");
     state->MIDIFile = "type1.mid";
     state->SavePiecesXML(true, false);
     state->StartCoroutine(state->ChangePieceTo(0, false));
@@ -112,7 +113,8 @@ TEST_F(PlayerTabControlsTest, SoundSwitchesToggleAndShowTheirState) {
     EXPECT_EQ(Tint(tab->VideoSoundOnButton), ui->UIBlueColor);
     state->VideoFile = "";
     ui->UpdateSoundButtons();
-    EXPECT_EQ(Tint(tab->VideoSoundOnButton), Color(2, 2, 2, 2 * ui->inactiveButtonAlpha)) << "no video, no sound";
+    EXPECT_EQ(Tint(tab->VideoSoundOnButton), Color(2, 2, 2, 2 * ui->inactiveButtonAlpha))
+        << "no video, no sound";
 }
 
 TEST_F(PlayerTabControlsTest, TheRecordButtonShowsTheRecordTypeAndTheWindowLocksWhileRecording) {
@@ -149,7 +151,8 @@ TEST_F(PlayerTabControlsTest, TheRecordButtonShowsTheRecordTypeAndTheWindowLocks
 }
 
 TEST_F(PlayerTabControlsTest, TheSyncButtonOpensTheSyncPanel) {
-    Button* sync = tab->SyncButtonPanel->transform()->Find("SyncButton")->gameObject()->GetComponent<Button>().Get();
+    Button* sync =
+        tab->SyncButtonPanel->transform()->Find("SyncButton")->gameObject()->GetComponent<Button>().Get();
     ASSERT_TRUE(sync);
     sync->Press();
     EXPECT_TRUE(state->SyncerOpen);

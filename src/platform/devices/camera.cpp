@@ -45,7 +45,8 @@ std::vector<Candidate> CaptureDevices() {
         if (fd < 0) continue;
         v4l2_capability cap{};
         if (Ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0) {
-            const unsigned caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+            const unsigned caps =
+                (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
             if ((caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING))
                 found.push_back({path, reinterpret_cast<const char*>(cap.card)});
         }
@@ -240,8 +241,9 @@ void CameraDevice::ConvertYUYV(const unsigned char* data, size_t size) {
                       v = line[x * 2 + 3] - 128;
             for (int k = 0; k < 2; ++k) {
                 const int c = 298 * (k ? y1 : y0);
-                out[x + k] = Color32{Clamp((c + 409 * v + 128) >> 8), Clamp((c - 100 * u - 208 * v + 128) >> 8),
-                                     Clamp((c + 516 * u + 128) >> 8), 255};
+                out[x + k] =
+                    Color32{Clamp((c + 409 * v + 128) >> 8), Clamp((c - 100 * u - 208 * v + 128) >> 8),
+                            Clamp((c + 516 * u + 128) >> 8), 255};
             }
         }
     }

@@ -16,7 +16,8 @@ Handle<GameObject> BuildRecordSettings() {
     Column(w.go.Get(), 10, {22, 22, 18, 18});
     Handle<ModalWindowRecordSettings> window = w.go->AddComponent<ModalWindowRecordSettings>();
     Transform* body = w.go->transform();
-    Handle<Label> title = BuildLabel(body, "recordSettingsTitle", "Record", UITheme::titleSize, TextAnchor::MiddleCenter);
+    Handle<Label> title =
+        BuildLabel(body, "recordSettingsTitle", "Record", UITheme::titleSize, TextAnchor::MiddleCenter);
     title->bold = true;
     Sized(title->gameObject(), 30);
     Handle<GameObject> row = Container(body, "recordTypeButtons", 44, 1);
@@ -25,7 +26,8 @@ Handle<GameObject> BuildRecordSettings() {
     h->childForceExpandHeight = false;
     h->childControlHeight = false;
     h->childAlignment = TextAnchor::MiddleCenter;
-    auto add = [&](const std::string& name, const std::string& text, void (ModalWindowRecordSettings::*action)()) {
+    auto add = [&](const std::string& name, const std::string& text,
+                   void (ModalWindowRecordSettings::*action)()) {
         ButtonParts b = BuildButton(row->transform(), name, text);
         if (action)
             b.button->onClick.AddPersistentListener([window, action] {
@@ -33,7 +35,8 @@ Handle<GameObject> BuildRecordSettings() {
             });
         return b.go;
     };
-    window->recordMIDISettingsButton = add("recordMIDISettingsButton", "MIDI", &ModalWindowRecordSettings::RecordMIDIButtonAction);
+    window->recordMIDISettingsButton =
+        add("recordMIDISettingsButton", "MIDI", &ModalWindowRecordSettings::RecordMIDIButtonAction);
     window->recordAudioSettingsButton =
         add("recordAudioSettingsButton", "Audio", &ModalWindowRecordSettings::RecordAudioButtonAction);
     // The video record type is switched from the indicator bar only.

@@ -19,7 +19,8 @@ void UIManager::BuildCameraViewObjects() {
     cameraView = GameObject::Create("CameraView", cameraViewPanel->transform());
     cameraView->AddComponent<MeshFilter>()->SetMesh(Mesh::Plane());
     Handle<MeshRenderer> renderer = cameraView->AddComponent<MeshRenderer>();
-    if (std::shared_ptr<Material> m = Material::TryLoad("LiveCameraMaterial")) renderer->SetSharedMaterial(m->Clone());
+    if (std::shared_ptr<Material> m = Material::TryLoad("LiveCameraMaterial"))
+        renderer->SetSharedMaterial(m->Clone());
     cameraViewPanel->SetActive(false);
 }
 
@@ -29,8 +30,10 @@ void UIManager::ToggleCameraView() {
     ::LiveCamera* camera = LiveCamera ? LiveCamera.Get() : ::LiveCamera::Instance.Get();
     if (!s) return;
     BuildCameraViewObjects();
-    if (::SettingsIndicator* indicator = SettingsIndicator.Get()) ShowCameraViewButton(indicator->CameraViewButtonScene);
-    if (::SettingsPanelClass* frame = SettingsPanelClass.Get()) ShowCameraViewButton(frame->CameraViewButtonScene);
+    if (::SettingsIndicator* indicator = SettingsIndicator.Get())
+        ShowCameraViewButton(indicator->CameraViewButtonScene);
+    if (::SettingsPanelClass* frame = SettingsPanelClass.Get())
+        ShowCameraViewButton(frame->CameraViewButtonScene);
     if (s->CameraViewOn && media) {
         const int selected = media->selectedVideoInput;
         if (selected < 0 || selected >= static_cast<int>(media->VideoInputs.size())) {
@@ -87,7 +90,7 @@ void UIManager::UpdateCameraView() {
         Log("Updated Camera View");
     }
     cameraViewPanel->transform()->localPosition = {W * s->CameraPositionLeftRight / 100,
-                                                  H * s->CameraPositionTopBottom / 100 + H * 0.5f, -0.2f};
+                                                   H * s->CameraPositionTopBottom / 100 + H * 0.5f, -0.2f};
     cameraView->transform()->SetLocalEulerAngles({s->CameraRotation + 90, -90, 90});
     cameraView->transform()->localScale = {width, 0, height};
 }

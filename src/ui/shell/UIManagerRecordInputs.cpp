@@ -5,8 +5,8 @@
 #include "platform/core/app_env.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
-#include "settings/Preferences.h"
 #include "playback/MIDIControl.h"
+#include "settings/Preferences.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowRecordSettings.h"
 #include "ui/shell/ModalWindowTutorial.h"
@@ -37,14 +37,17 @@ void UIManager::ShowMicPermissionsTutorial() {
 }
 
 void UIManager::ShowMicPermissionsTutorialMacOS() {
-    OpenModalTutorialWindow(true, false, false, false, true, true, 18, false, TextAnchor::MiddleCenter, std::nullopt);
+    OpenModalTutorialWindow(true, false, false, false, true, true, 18, false, TextAnchor::MiddleCenter,
+                            std::nullopt);
     ::ModalWindowTutorial* w = ModalWindowTutorial.Get();
     if (!w) return;
     if (w->modalWindowTutorialTitle) w->modalWindowTutorialTitle->SetText("Microphone Permissions");
-    if (w->modalWindowTutorialImage) w->modalWindowTutorialImage->sprite = Sprite::Load("MacOS Microphone Permission");
+    if (w->modalWindowTutorialImage)
+        w->modalWindowTutorialImage->sprite = Sprite::Load("MacOS Microphone Permission");
     if (w->modalWindowTutorialTextComponent)
         w->modalWindowTutorialTextComponent->SetText(
-            "\u2022  Open System Preferences - <b>Security & Privacy</b>\n\n\u2022  Select <b>Microphone</b>\n\n\u2022  "
+            "\u2022  Open System Preferences - <b>Security & Privacy</b>\n\n\u2022  Select "
+            "<b>Microphone</b>\n\n\u2022  "
             "Check the box next to <b>Tonelume</b>\n\n");
     Handle<::ModalWindowTutorial> window(w);
     BindWindowButton(w->modalWindowTutorialOkButton, w->modalWindowTutorialOkButtonText,
@@ -54,19 +57,22 @@ void UIManager::ShowMicPermissionsTutorialMacOS() {
 }
 
 void UIManager::ShowMacOSRecordingPermissionsAlert() {
-    OpenModalAlertWindow(true, false, false, false, true, false, true, 15.5f, false, false, std::nullopt, false);
+    OpenModalAlertWindow(true, false, false, false, true, false, true, 15.5f, false, false, std::nullopt,
+                         false);
     ::ModalWindowAlert* alert = ModalWindowAlert.Get();
     if (!alert) return;
     if (alert->modalWindowTitle) alert->modalWindowTitle->SetText("Microphone Permission");
     if (alert->modalWindowTextComponent)
         alert->modalWindowTextComponent->SetText(
-            "Please make sure you have given Tonelume permission to record your Microphone.\n\nDue to a Builtin bug "
-            "on MacOS, apps will crash\nif recording is attempted and permission has not been given.\n\nMicrophone "
+            "Please make sure you have given Tonelume permission to record your Microphone.\n\nDue to a "
+            "Builtin bug "
+            "on MacOS, apps will crash\nif recording is attempted and permission has not been "
+            "given.\n\nMicrophone "
             "Permission can be enabled in:\n\nSystem Preferences  -  Security & Privacy  -  Privacy  -  "
             "Microphone\nMake sure that the checkbox next to Tonelume is checked.");
     Handle<UIManager> self(this);
-    BindWindowButton(alert->modalWindowButton2, alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText,
-                     "Back", [self] {
+    BindWindowButton(alert->modalWindowButton2, alert->modalWindowButton2Text,
+                     alert->modalWindowButton2HighlightText, "Back", [self] {
                          if (self) self->CloseModalAlertWindow(true);
                      });
     BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
