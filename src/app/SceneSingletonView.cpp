@@ -14,6 +14,7 @@
 #include "render/CreateVideo.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/shell/SettingsPanelClass.h"
+#include "playback/Syncer.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -156,6 +157,8 @@ void SceneSingleton::SetAspect(bool forRender, bool keepKeyboardLayout, bool pan
     if (!keepKeyboardLayout && KeyboardAnimation) KeyboardAnimation->SetKeyboardPositionAndScale();
     if (Background::Instance) Background::Instance->SetBackgroundFrame();
     if (UIManager) UIManager->UpdateVideoFrame();
+    if (UIManager) UIManager->UpdateCameraView();
+    if (UIManager && UIManager->Syncer) UIManager->Syncer->OnResize();
     SetVideoResolution();
 
     if (UIManager) {

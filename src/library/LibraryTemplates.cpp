@@ -6,6 +6,7 @@
 
 #include "library/SettingsPiece.h"
 #include "library/SettingsPlayer.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -87,19 +88,108 @@ Handle<GameObject> BuildPieceTab(const std::string& name) {
     return go;
 }
 
+// A button drawn as its sprite (the sprite is its own target image).
+template <class T>
+Handle<Button> AddIconButton(Transform* row, const std::string& name, const std::string& sprite, Handle<T> target,
+                             void (T::*action)(), float size = 34) {
+    ButtonParts b = BuildButton(row, name, "");
+    auto e = b.go->AddComponent<LayoutElement>();
+    e->preferredWidthValue = size;
+    e->preferredHeightValue = size;
+    b.background->sprite = Sprite::Load(sprite);
+    b.background->preserveAspect = true;
+    b.background->color = Color{1, 1, 1, 1};
+    b.button->onClick.AddPersistentListener([target, action] {
+        if (target) (target.Get()->*action)();
+    });
+    return b.button;
+}
+
+template <class T>
+Handle<Button> AddTextButton(Transform* row, const std::string& name, const std::string& caption, Handle<T> target,
+                             void (T::*action)()) {
+    ButtonParts b = BuildButton(row, name, caption);
+    if (action)
+        b.button->onClick.AddPersistentListener([target, action] {
+            if (target) (target.Get()->*action)();
+        });
+    return b.button;
+}
+
 Handle<GameObject> BuildPlayerTab(const std::string& name) {
     Handle<GameObject> go = Panel(name);
     go->tag = "MainSettingsPanel";
     Handle<SettingsPlayer> tab = go->AddComponent<SettingsPlayer>();
     Transform* root = go->transform();
-    tab->PieceTitleText = BuildLabel(root, "PieceTitleText", "", UITheme::titleSize, TextAnchor::MiddleCenter);
+    tab->PieceTitleText = BuildLabel(root, "PieceLabelPlayer", "", UITheme::titleSize, TextAnchor::MiddleCenter);
     Sized(tab->PieceTitleText->gameObject(), 28);
+
+    Handle<GameObject> timeRow = Row(root, "PlaybackTimeRow");
+    tab->TimePlayedLabelPlayer = BuildLabel(timeRow->transform(), "TimePlayedLabelPlayer", "0:00", 14, TextAnchor::MiddleRight);
+    tab->TimePlayedLabelPlayer->gameObject()->AddComponent<LayoutElement>()->preferredWidthValue = 52;
+    SliderParts position = BuildSlider(timeRow->transform(), "PlaybackSliderPlayer");
+    position.go->AddComponent<LayoutElement>()->flexibleWidthValue = 1;
+    tab->PlaybackSliderPlayer = position.slider;
+    position.slider->onValueChanged.AddPersistentListener([tab](float) {
+        if (tab) tab->PlaybackSliderPlayerChanged();
+    });
+    tab->TimeLeftLabelPlayer = BuildLabel(timeRow->transform(), "TimeLeftLabelPlayer", "-0:00", 14);
+    tab->TimeLeftLabelPlayer->gameObject()->AddComponent<LayoutElement>()->preferredWidthValue = 56;
+
+    Handle<GameObject> buttons = Row(root, "PlaybackButtons");
+    Transform* b = buttons->transform();
+    AddTextButton(b, "PreviousTrackButtonPlayer", "|<", tab, &SettingsPlayer::PreviousTrackButtonAction);
+    tab->PlayButtonPlayer = AddIconButton(b, "PlayButtonPlayer", "Icons/playIcon", tab, &SettingsPlayer::PlayButtonAction);
+    AddTextButton(b, "NextTrackButtonPlayer", ">|", tab, &SettingsPlayer::NextTrackButtonAction);
+    AddTextButton(b, "ReplayButtonPlayer", "Replay", tab, &SettingsPlayer::ReplayButtonAction);
+    tab->LoopButton = AddIconButton(b, "LoopButton", "Icons/baseline_loop.imageset/ic_loop x3", tab,
+                                    &SettingsPlayer::LoopButtonAction);
+    tab->ShuffleButton = AddIconButton(b, "ShuffleButton", "Icons/shuffleIcon.imageset/shuffleIcon x3", tab,
+                                       &SettingsPlayer::ShuffleButtonAction);
+
+    Handle<GameObject> volumeRow = Row(root, "VolumeRow");
+    Handle<Label> volumeLabel = BuildLabel(volumeRow->transform(), "VolumeLabel", "Volume", 14);
+    volumeLabel->gameObject()->AddComponent<LayoutElement>()->preferredWidthValue = 70;
+    SliderParts volume = BuildSlider(volumeRow->transform(), "VolumeSlider");
+    volume.go->AddComponent<LayoutElement>()->flexibleWidthValue = 1;
+    tab->VolumeSlider = volume.slider;
+    volume.slider->onValueChanged.AddPersistentListener([tab](float) {
+        if (tab) tab->VolumeSliderChanged();
+    });
+
+    Handle<GameObject> sounds = Row(root, "SoundButtons");
+    Transform* sr = sounds->transform();
+    tab->MIDISoundOnButton = AddTextButton(sr, "MIDISoundOnButton", "MIDI Sound", tab, &SettingsPlayer::MIDISoundOnButtonAction);
+    tab->AudioSoundOnButton =
+        AddTextButton(sr, "AudioSoundOnButton", "Audio Sound", tab, &SettingsPlayer::AudioSoundOnButtonAction);
+    tab->VideoSoundOnButton =
+        AddTextButton(sr, "VideoSoundOnButton", "Video Sound", tab, &SettingsPlayer::VideoSoundOnButtonAction);
+    // Switches the performance-video layer and shows whether it is on.
+    tab->PerformanceVideoButton =
+        AddTextButton(sr, "PerformanceVideoButton", "Video Layer", tab, &SettingsPlayer::VideoButtonAction);
+
+    Handle<GameObject> record = Row(root, "RecordButtons");
+    tab->RecordButtonPlayer = AddIconButton(record->transform(), "RecordButtonPlayer",
+                                            "Icons/recordIconOff.imageset/recordIconOff x3", tab,
+                                            &SettingsPlayer::RecordButtonAction);
+    tab->recordSettingsButton = AddTextButton(record->transform(), "recordSettingsButton", "Record Settings", tab,
+                                              &SettingsPlayer::RecordSettingsButtonAction);
+    tab->SyncButtonPanel = Row(root, "SyncButtonPanel");
+    AddTextButton(tab->SyncButtonPanel->transform(), "SyncButton", "Sync Audio / Video", tab,
+                  &SettingsPlayer::SyncButtonAction);
+
+    Handle<GameObject> files = CreateUIObject("MIDIAudioVideoPanel", root);
+    Sized(files.Get(), 114);
+    auto fileColumn = files->AddComponent<VerticalLayoutGroup>();
+    fileColumn->spacing = 6;
+    fileColumn->childForceExpandHeight = false;
+    tab->MIDIAudioVideoPanelRT = Handle<RectTransform>(GetRect(files.Get()));
     auto fileButton = [&](const std::string& buttonName, Handle<Label>& label, void (SettingsPlayer::*action)()) {
-        ButtonParts b = BuildButton(root, buttonName, "");
-        Sized(b.go.Get(), 34);
-        label = b.text;
-        b.text->gameObject()->name = buttonName + "Text";
-        b.button->onClick.AddPersistentListener([tab, action] {
+        ButtonParts fb = BuildButton(files->transform(), buttonName, "");
+        Sized(fb.go.Get(), 34);
+        label = fb.text;
+        fb.text->gameObject()->name = buttonName + "Text";
+        fb.button->onClick.AddPersistentListener([tab, action] {
             if (tab) (tab.Get()->*action)();
         });
     };
@@ -110,11 +200,6 @@ Handle<GameObject> BuildPlayerTab(const std::string& name) {
     AddButton(row->transform(), "ShareFilesButton", "Share", tab, &SettingsPlayer::ShareFilesButtonAction);
     AddButton(row->transform(), "AddFilesButton", "Import", tab, &SettingsPlayer::AddFilesButtonAction);
     AddButton(row->transform(), "HelpButton", "Help", tab, &SettingsPlayer::HelpButtonTapped);
-    ButtonParts video = BuildButton(row->transform(), "PerformanceVideoButton", "Video");
-    tab->PerformanceVideoButton = video.background;
-    video.button->onClick.AddPersistentListener([tab] {
-        if (tab) tab->VideoButtonAction();
-    });
     Handle<GameObject> settings = Row(root, "PlayerSettingsButtons");
     AddButton(settings->transform(), "MIDISettingsButton", "MIDI", tab, &SettingsPlayer::MIDISettingsButtonAction);
     AddButton(settings->transform(), "AudioSettingsButton", "Audio", tab, &SettingsPlayer::AudioSettingsButtonAction);

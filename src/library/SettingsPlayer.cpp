@@ -124,18 +124,10 @@ void SettingsPlayer::OnDestroy() {
 }
 
 void SettingsPlayer::Start() {
+    if (UIManager* ui = UI()) ui->UpdateSoundButtons();
+    // The sync button stays shown: it is the only way to the sync panel.
     SetControls();
     ReloadScrollersAfterOneFrame();
-}
-
-void SettingsPlayer::SetControls() {
-    const SceneSingleton* s = SceneSingleton::Instance.Get();
-    const bool piece = s && !s->piecesList.empty();
-    if (Label* l = PieceTitleText.Get()) l->SetText(piece ? s->Title : "");
-    if (Label* l = MIDIFileButtonText.Get()) l->SetText(piece ? s->MIDIFile : "");
-    if (Label* l = AudioFileButtonText.Get()) l->SetText(piece ? s->AudioFile : "");
-    if (Label* l = VideoFileButtonText.Get()) l->SetText(piece ? s->VideoFile : "");
-    CheckFileButtonsForEmpty();
 }
 
 void SettingsPlayer::VideoButtonAction() {
@@ -145,7 +137,8 @@ void SettingsPlayer::VideoButtonAction() {
     const bool wasOn = s->PerformanceVideoOn;
     s->PerformanceVideoOn = !wasOn;
     const Color colour = wasOn ? Color(1, 1, 1, ui ? ui->inactiveButtonAlpha : 0.15f) : Color(1, 1, 1, 1);
-    if (UIImage* image = PerformanceVideoButton.Get()) image->color = colour;
+    if (Button* button = PerformanceVideoButton.Get())
+        if (Handle<UIImage> image = button->targetGraphic.As<UIImage>()) image->color = colour;
     if (ui) ui->ColorPerformanceVideoButton(colour);
     if (wasOn) {
         if (ui && ui->performanceVideoContainer) ui->performanceVideoContainer->SetActive(false);

@@ -1,7 +1,9 @@
 #pragma once
-// The player tab's file buttons: the current piece's MIDI file, audio file and performance video,
-// each opening a chooser in the list window, and the tab's share, import and help buttons. It lives
-// on the tab's panel while the tab is open; UIManager.SettingsPlayer names it meanwhile.
+// The player tab: playback (play, replay, previous, next, loop, shuffle, position and volume), the
+// three sound switches, the record button with its record-type window, the sync panel's button and
+// the current piece's MIDI file, audio file and performance video, each opening a chooser in the
+// list window, with the tab's share, import and help buttons. It lives on the tab's panel while the
+// tab is open; UIManager.SettingsPlayer names it meanwhile.
 
 #include <string>
 
@@ -9,15 +11,22 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
+class RectTransform;
+
 class SettingsPlayer : public Component {
   public:
     // Set in the tab's template: the file name shown on each file button.
     Handle<Label> MIDIFileButtonText;
     Handle<Label> AudioFileButtonText;
     Handle<Label> VideoFileButtonText;
-    Handle<Label> PieceTitleText;
-    // The performance video's on/off button; its image is dimmed while the video is off.
-    Handle<UIImage> PerformanceVideoButton;
+    Handle<Label> PieceTitleText;  // the piece label
+    Handle<Slider> VolumeSlider, PlaybackSliderPlayer;
+    Handle<Label> TimePlayedLabelPlayer, TimeLeftLabelPlayer;
+    Handle<Button> PlayButtonPlayer, LoopButton, ShuffleButton;
+    Handle<Button> MIDISoundOnButton, AudioSoundOnButton, VideoSoundOnButton, PerformanceVideoButton;
+    Handle<Button> RecordButtonPlayer, recordSettingsButton;
+    Handle<GameObject> SyncButtonPanel;
+    Handle<RectTransform> MIDIAudioVideoPanelRT;
 
     void Awake() override;
     void Start() override;
@@ -38,6 +47,22 @@ class SettingsPlayer : public Component {
     void ReloadScrollers() {}
     void CreateScrollerControllers() {}
     void ReloadScrollersAfterOneFrame();
+    void PlayButtonAction();
+    void ReplayButtonAction();
+    void NextTrackButtonAction();
+    void PreviousTrackButtonAction();
+    void ShuffleButtonAction();
+    void LoopButtonAction();
+    void PlaybackSliderPlayerChanged();
+    void VolumeSliderChanged();
+    void MIDISoundOnButtonAction();
+    void AudioSoundOnButtonAction();
+    void VideoSoundOnButtonAction();
+    void RecordButtonAction();
+    void RecordSettingsButtonAction();
+    void SyncButtonAction();
+    // The loop button's icon for UIManager.loopState, the shuffle button's alpha for shuffleOn.
+    void ShowLoopAndShuffle();
     void ShareFilesButtonAction();
     void AddFilesButtonAction();
     void HelpButtonTapped();

@@ -196,3 +196,26 @@ void MIDIControl::ColorizeBackground() {
     const Color colour = BackgroundColorFromNotes();
     if (Background && Background->BackgroundMaterial) Background->BackgroundMaterial->SetColor("_BaseColor", colour);
 }
+
+void MIDIControl::CountNotes() {
+    const float now = static_cast<float>(Time::realtimeSinceStartup());
+    countedNoteReceivedTimes_.resize(NotesOnOffArray.size(), -1.0f);
+    // One entry per frame with onsets: [real time, onsets of pitch class 0 … 11].
+    std::vector<float> frame(kPitchClasses + 1, 0.0f);
+    frame[0] = now;
+    bool any = false;
+    for (size_t a = 0; a < NotesOnOffArray.size(); ++a) {
+        const KeyNoteState& state = NotesOnOffArray[a];
+        if (!IsSounding(state.Velocity) || state.TimeReceived == countedNoteReceivedTimes_[a]) continue;
+        countedNoteReceivedTimes_[a] = state.TimeReceived;
+        frame[1 + a % kPitchClasses] += 1;
+        any = true;
+    }
+    if (any) NoteCountList.push_back(std::move(frame));
+    while (!NoteCountList.empty() && now - NoteCountList.front()[0] > noteCountAge)
+        NoteCountList.erase(NoteCountList.begin());
+    int count = 0;
+    for (const std::vector<float>& entry : NoteCountList)
+        for (size_t k = 1; k < entry.size(); ++k) count += static_cast<int>(entry[k]);
+    numNotes = std::min(count, numNotesLimit);
+}

@@ -137,6 +137,7 @@ class MIDIControl : public Component, public MIDIControlSettings {
     int numNotes = 0;
     float noteCountAge = 3;
     int numNotesLimit = 1000;
+    std::vector<float> countedNoteReceivedTimes_;  // per key: TimeReceived of the onset last counted
 
     // --- event hubs
     std::shared_ptr<MidiEventHub> midiEvents;
@@ -180,6 +181,7 @@ class MIDIControl : public Component, public MIDIControlSettings {
     std::string audioRecordingPath;
     bool audioRecordingBufferReceived = false;
     bool hasMicrophonePermissionInfo = false;
+    bool requestingMicrophonePermission = false;
     bool microphonePermissionGranted = false;
     bool audioRecordingStartComplete = false;
     bool UpdatingAudioInputs = false;
@@ -358,6 +360,14 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void UpdateMIDIInputs();
     void SelectMIDIInput();
     void MIDIInputScrollerAction(int row);
+    // The recording inputs (MIDIControlRecordInputs.cpp): audio inputs are the capture devices,
+    // video inputs the cameras of CameraFramework; the names chosen are kept in the key-value store.
+    Routine UpdateAudioInputs();
+    void SelectAudioInput();
+    void AudioInputScrollerAction(int row);
+    void UpdateVideoInputs();
+    void SelectVideoInput();
+    void VideoInputScrollerAction(int row);
     // Refreshes the input lists; initialUpdate also selects the stored inputs again.
     Routine UpdateInputs(bool initialUpdate);
     void UseMIDIJackUpdate();
@@ -392,7 +402,9 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // What the settings dispatcher, the preferences load and this hub call of Parts still to come;
     // they do nothing until their subsystems land.
     void ClearDynamicColorHistory() { DynamicColorHistoryList.clear(); }
-    void CountNotes() {}
+    // Counts the note onsets of the last noteCountAge seconds (at most numNotesLimit) into numNotes,
+    // keeping per frame the onsets of each pitch class in NoteCountList.
+    void CountNotes();
     // The built-in video player is never forced.
     bool OverrideToBuiltinVideo() { return false; }
 

@@ -270,18 +270,23 @@ void MIDIControl::UseMIDIJackUpdate() {
 Routine MIDIControl::UpdateInputs(bool initialUpdate) {
     UpdateMIDIInputs();
     if (UIManager && UIManager->SettingsInput) UIManager->SettingsInput->RefreshInputScrollers();
-    // The audio and video input lists refresh with the recording inputs; the MIDI list does not
-    // wait for more than their busy flag.
+    StartCoroutine(UpdateAudioInputs());
     co_await WaitWhile([this] { return UpdatingAudioInputs; });
+    UpdateVideoInputs();
     if (initialUpdate) {
-        const std::string stored = PrefsStore::Shared().GetString("SelectedMIDIInput");
-        if (!stored.empty()) {
-            for (int i = 0; i < static_cast<int>(MIDIInputs.size()); ++i) {
-                if (MIDIInputs[static_cast<size_t>(i)].Name != stored) continue;
-                selectedMIDIInput = i;
-                SelectMIDIInput();
+        // Every row of the stored name is selected in turn, so the last one wins.
+        auto restore = [](const char* key, const std::vector<ScrollerRowData>& rows, int& selected, auto select) {
+            const std::string stored = PrefsStore::Shared().GetString(key);
+            if (stored.empty()) return;
+            for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+                if (rows[static_cast<size_t>(i)].Name != stored) continue;
+                selected = i;
+                select();
             }
-        }
+        };
+        restore("SelectedMIDIInput", MIDIInputs, selectedMIDIInput, [this] { SelectMIDIInput(); });
+        restore("SelectedAudioInput", AudioInputs, selectedAudioInput, [this] { SelectAudioInput(); });
+        restore("SelectedVideoInput", VideoInputs, selectedVideoInput, [this] { SelectVideoInput(); });
     }
     if (UIManager && UIManager->SettingsInput) UIManager->SettingsInput->RefreshInputScrollers();
 }

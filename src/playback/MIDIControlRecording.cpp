@@ -32,12 +32,6 @@ float MIDIControl::GetRecordingSeconds() {
     return static_cast<float>(Time::realtimeSinceStartup()) - recordingStartTime;
 }
 
-void MIDIControl::RequestMicrophonePermission() {
-    // The desktop asks nobody: the answer is there at once.
-    microphonePermissionGranted = true;
-    hasMicrophonePermissionInfo = true;
-}
-
 Routine MIDIControl::CheckInputConnectionsForRecording() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::UIManager* ui = UIManager.Get();

@@ -11,6 +11,10 @@
 #include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "playback/Syncer.h"
+#include "library/SettingsPlayer.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -60,22 +64,32 @@ bool MIDIControl::CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw) {
             notes->DestroyNote(child, note);
             continue;
         }
-        bool changed = SpeedRedraw;
-        if (!changed) {
-            changed = static_cast<int>(note->pitch) + 21 != event->GetNoteNumber() ||
-                      std::fabs(note->startTime - event->StartTime) > kRedrawTolerance ||
-                      static_cast<int>(note->track) != event->Track;
-            if (event->OffEvent() &&
-                std::fabs(note->noteDuration - (event->OffEvent()->StartTime - event->StartTime)) > kRedrawTolerance)
-                changed = true;
-        }
-        if (changed) {
-            // The note object is rebuilt from its event by the drawing pass that follows.
-            notes->DestroyNote(child, note);
+        // Notes on screen are updated in place: a speed or size change costs an update, not a rebuild.
+        const int pitch = event->GetNoteNumber() - 21;
+        if (SpeedRedraw) {
+            notes->UpdateNote(*note, note->startTime, note->noteDuration, pitch, false, true);
         } else {
-            notes->SetNoteColor(*note, 1, 0, -1);
-            event->Drawn = true;
+            bool changed = static_cast<int>(note->pitch) != pitch;
+            float start = note->startTime, duration = note->noteDuration;
+            if (std::fabs(start - event->StartTime) > kRedrawTolerance) {
+                start = event->StartTime;
+                changed = true;
+            }
+            if (event->OffEvent()) {
+                const float length = event->OffEvent()->StartTime - event->StartTime;
+                if (std::fabs(duration - length) > kRedrawTolerance) {
+                    duration = length;
+                    changed = true;
+                }
+            }
+            if (static_cast<int>(note->track) != event->Track || changed) {
+                note->track = static_cast<float>(event->Track);
+                notes->UpdateNote(*note, start, duration, pitch, false, false);
+            } else {
+                notes->SetNoteColor(*note, 1, 0, -1);
+            }
         }
+        event->Drawn = true;
     }
     notes->AnimateNotes();
     return true;
@@ -283,10 +297,19 @@ void MIDIControl::UpdateTimeLabels() {
     std::string left = "-";
     left += ::UIManager::TimeToMinutesSeconds(trackLength - trackTime);
     const std::string played = ::UIManager::TimeToMinutesSeconds(trackTime);
-    if (::AudioSettingsClass* audio = ui->AudioSettingsClass.Get()) {
-        if (audio->PlaybackSliderAudioSettings) audio->PlaybackSliderAudioSettings->SetValueWithoutNotify(position);
-        if (audio->TimeLeftLabelAudioSettings) audio->TimeLeftLabelAudioSettings->SetText(left);
-        if (audio->TimePlayedLabelAudioSettings) audio->TimePlayedLabelAudioSettings->SetText(played);
-    }
+    auto show = [&](const Handle<Slider>& slider, const Handle<Label>& leftLabel, const Handle<Label>& playedLabel) {
+        if (slider) slider->SetValueWithoutNotify(position);
+        if (leftLabel) leftLabel->SetText(left);
+        if (playedLabel) playedLabel->SetText(played);
+    };
+    if (::SettingsPlayer* tab = ui->SettingsPlayer.Get())
+        show(tab->PlaybackSliderPlayer, tab->TimeLeftLabelPlayer, tab->TimePlayedLabelPlayer);
+    if (::MIDISettingsClass* panel = ui->MIDISettingsClass.Get())
+        show(panel->PlaybackSliderMIDISettings, panel->TimeLeftLabelMIDISettings, panel->TimePlayedLabelMIDISettings);
+    if (::AudioSettingsClass* audio = ui->AudioSettingsClass.Get())
+        show(audio->PlaybackSliderAudioSettings, audio->TimeLeftLabelAudioSettings, audio->TimePlayedLabelAudioSettings);
+    if (::VideoSettings* panel = ui->VideoSettings.Get())
+        show(panel->PlaybackSliderVideoSettings, panel->TimeLeftLabelVideoSettings, panel->TimePlayedLabelVideoSettings);
+    if (::Syncer* syncer = ui->Syncer.Get()) syncer->ShowTrackTime();
     ui->seeking = false;
 }

@@ -19,6 +19,7 @@
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "playback/LiveCamera.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
@@ -290,6 +291,7 @@ Routine VideoRenderer::RenderFrame() {
     hub->updating = true;
     hub->UpdateTime();
     hub->UpdateAnimation();
+    if (::LiveCamera* camera = ::LiveCamera::Instance.Get()) camera->TakeFrame();
     if (scene->ParticlesOn && ParticleAnimation) {
         ParticleAnimation->EmitParticles();
         if (r == 30) ParticleAnimation->EmitParticles();

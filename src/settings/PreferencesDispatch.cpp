@@ -7,6 +7,7 @@
 
 #include "app/SceneSingleton.h"
 #include "playback/LiveCamera.h"
+#include "playback/Syncer.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
@@ -360,7 +361,13 @@ const Row kRows[] = {
          OptimisedRedraw();
      }},
     {"Y1", 0, [](const Dispatch& d) { return d.name == "LiveMIDIDelayOn"; },
-     [](Dispatch&) {}},  // the media hub's delayed live-event lists come with live input
+     [](Dispatch&) {
+         // Whichever way it was switched, queued events must not replay later.
+         if (auto* m = Media()) {
+             m->DelayedSustainEvents.clear();
+             m->DelayedNoteEvents.clear();
+         }
+     }},
     {"Y2", 0, [](const Dispatch& d) { return d.name == "UseMIDIJack"; },
      [](Dispatch&) { if (auto* m = Media()) m->UseMIDIJackUpdate(); }},
     {"Y3", 0, [](const Dispatch& d) { return d.name == "AudioTimeOffset"; },
@@ -380,7 +387,12 @@ const Row kRows[] = {
          return Is(d.name, {"SyncWindowLength", "AutoSyncThreshold", "VideoTimeOffset", "AudioTimeOffset"}) && ui &&
                 ui->Syncer;
      },
-     [](Dispatch&) {}},
+     [](Dispatch& d) {
+         Syncer* syncer = Ui()->Syncer.Get();
+         syncer->SetControls();
+         if (d.name == "SyncWindowLength") syncer->RedrawTracks(true, true);
+         if (d.name == "VideoTimeOffset" || d.name == "AudioTimeOffset") syncer->SetTrackPositions();
+     }},
 };
 // clang-format on
 

@@ -214,3 +214,36 @@ TEST_F(DynamicColor, TheBackgroundFollowsTheNotesWithTheThirteenthPitchColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DynamicColor, NotesAreCountedOnceOverTheLastThreeSeconds) {
+    Time::UseManualClock(0);
+    auto at = [](double t) {
+        Time::SetManualTime(t);
+        Engine::RunFrame();
+    };
+    at(1);
+    media->NotesOnOffArray[3] = KeyNoteState{.Velocity = 80, .TimeReceived = 1};
+    media->NotesOnOffArray[15] = KeyNoteState{.Velocity = 60, .TimeReceived = 1};
+    media->CountNotes();
+    EXPECT_EQ(media->numNotes, 2);
+    ASSERT_EQ(media->NoteCountList.size(), 1u);
+    EXPECT_EQ(media->NoteCountList[0][1 + 3], 2) << "keys 3 and 15 are one pitch class";
+    media->CountNotes();
+    EXPECT_EQ(media->numNotes, 2) << "a held note counts once";
+    at(2);
+    media->NotesOnOffArray[3] = KeyNoteState{.Velocity = 80, .TimeReceived = 2};  // struck again
+    media->CountNotes();
+    EXPECT_EQ(media->numNotes, 3);
+    at(4.5);
+    media->NotesOnOffArray[3] = {};
+    media->NotesOnOffArray[15] = {};
+    media->CountNotes();
+    EXPECT_EQ(media->numNotes, 1) << "the notes of the first second are older than three seconds";
+    media->numNotesLimit = 0;
+    media->CountNotes();
+    EXPECT_EQ(media->numNotes, 0) << "never above the limit";
+}
+
+}  // namespace

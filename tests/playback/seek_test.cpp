@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "playback/midicontrol_scene.h"
+#include "midi/NoteOnEvent.h"
+#include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
 
 using namespace hubtest;
@@ -148,6 +150,40 @@ TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
     FrameAt(now + 1.0 / 60);  // destroyed objects go at the end of the frame
     EXPECT_EQ(NotesOnScreen(*hub->NoteAnimation).size(), before.size());
     for (const Handle<GameObject>& note : before) EXPECT_FALSE(note) << "a full redraw recreates every note";
+}
+
+TEST_F(Seek, ASpeedRedrawUpdatesTheNotesInPlace) {
+    LoadPiece(20, false);
+    SeekTo(1);
+    const std::vector<Handle<GameObject>> before = NotesOnScreen(*hub->NoteAnimation);
+    ASSERT_FALSE(before.empty());
+    const float length = before.front()->GetComponent<::Note>()->noteDrawLength;
+
+    scene->physicalAnimationSpeed *= 2;
+    hub->RedrawVisuals(false, true, true, true);  // as the editor's size and speed changes ask
+    FrameAt(now + 1.0 / 60);
+    const std::vector<Handle<GameObject>> after = NotesOnScreen(*hub->NoteAnimation);
+    EXPECT_EQ(after.size(), before.size()) << "no note is drawn twice";
+    for (const Handle<GameObject>& note : before) EXPECT_TRUE(note) << "each note object stays";
+    EXPECT_NEAR(before.front()->GetComponent<::Note>()->noteDrawLength, 2 * length, 1e-4)
+        << "and takes the new speed's length";
+}
+
+TEST_F(Seek, AnOptimizedRedrawTakesAMovedNoteInPlace) {
+    LoadPiece(20, false);
+    SeekTo(1);
+    const std::vector<Handle<GameObject>> before = NotesOnScreen(*hub->NoteAnimation);
+    ASSERT_FALSE(before.empty());
+    ::Note& note = *before.front()->GetComponent<::Note>();
+    NoteOnEvent& event = *note.noteOnEvent;
+    const float start = event.StartTime;
+    note.startTime = start + 0.5f;  // the editor moved the event back under a drawn note
+    note.track = 3;
+    hub->RedrawVisuals(false, true, false, true);
+    FrameAt(now + 1.0 / 60);
+    EXPECT_TRUE(before.front()) << "the changed note is updated, not rebuilt";
+    EXPECT_FLOAT_EQ(note.startTime, start);
+    EXPECT_EQ(static_cast<int>(note.track), event.Track);
 }
 
 }  // namespace

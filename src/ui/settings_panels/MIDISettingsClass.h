@@ -4,6 +4,8 @@
 
 #include "platform/ui/label.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 
 class MIDISettingsClass : public FixedSettingsPanel {
   public:
@@ -16,4 +18,8 @@ class MIDISettingsClass : public FixedSettingsPanel {
     // Reverb time 3 and mix 0.75, saved and handed to the synthesiser.
     void ResetMIDISettingsButtonAction();
     void CloseAction() override;
+    // The panel's playback bar and MIDI sound switch, kept in step by the player operations.
+    Handle<Button> PlayButtonMIDISettings, MIDISoundButton;
+    Handle<Slider> PlaybackSliderMIDISettings;
+    Handle<Label> TimeLeftLabelMIDISettings, TimePlayedLabelMIDISettings;
 };

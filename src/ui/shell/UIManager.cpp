@@ -16,6 +16,8 @@
 #include "platform/ui/ui.h"
 #include "platform/media/video.h"
 #include "settings/Preferences.h"
+#include "playback/Syncer.h"
+#include "ui/shell/ModalWindowRecordSettings.h"
 #include "ui/shell/PointerOverUI.h"
 #include "platform/render/sprite.h"
 #include "ui/shell/SettingsIndicator.h"
@@ -49,6 +51,7 @@ void UIManager::Awake() {
     SetLibraryFolders();
     RegisterShellTemplates();
     RegisterLibraryTemplates();
+    RegisterRecordSettingsTemplate();
     RegisterSettingsTemplates();
     RegisterTabTemplates();
     SegmentedControl::SegmentedControlHandler = [](const std::string& name, int segment) {
@@ -348,7 +351,7 @@ void UIManager::CloseOpenWindows() {
     SettingsPanelOpen = false;
     SettingsIndicatorOpen = false;
     if (SettingsCanvas) UpdateCanvasScaler();
-    // The sync panel closes through its own close operation, which lands with the sync panel.
+    if (::Syncer* sync = Syncer.Get()) sync->CloseAction();
     auto close = [](Handle<GameObject>& panel, auto& component) {
         if (!component && !panel) return;
         Destroy(panel);

@@ -146,8 +146,13 @@ class UIManager : public Component {
     void CheckRenderTransparentBloom();
     void BackgroundMasterSwitchAction();
     void UpdateBackgroundMode(bool unused);
-    void ToggleCameraView() {}
-    void UpdateCameraView() {}
+    // The live-camera layer (UIManagerCamera.cpp): its view quad in the scene, switched by
+    // CameraViewOn and laid out from the camera settings.
+    void ToggleCameraView();
+    void UpdateCameraView();
+    void BuildCameraViewObjects();
+    Handle<GameObject> cameraViewPanel;  // places, scales and turns the view
+    Handle<GameObject> cameraView;       // the quad showing the camera's texture
     void UpdateAnimationDirection();
     void UpdateVideoForMIDIEditor();
 
@@ -688,14 +693,28 @@ class UIManager : public Component {
     Routine ContinueStartRecording();
     void DisableControlsForRecording();
     void EnableControlsAfterRecording();
+    void LockRecordSettingsControls();
     void MIDIAudioRecordingCompleteAlert();
     void MIDIAudioRecordingComplete(const std::string& name, const std::string& action);
+    // Tells the user that the MIDI recording's file could not be written, and why.
+    void RecordingNotWrittenAlert(const std::string& fileName, const std::string& reason);
     void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
     void DeleteVideoRecording();
     std::vector<Handle<Button>> RecordButtons();
     void ShowRecordButtons(bool recording);
     // The record controls are locked while a recording runs.
     bool recordControlsLocked = false;
+    // The record-type window over the settings window (UIManagerRecordInputs.cpp), the microphone
+    // help screens and the recording switches without a recording of their own.
+    void OpenRecordSettings();
+    void ShowMicPermissionsTutorial();
+    void ShowMicPermissionsTutorialMacOS();
+    void ShowMacOSRecordingPermissionsAlert();
+    void VideoMicEnabledAction();
+    void RecordSettingsSwitchAction();
+    // The sync panel (SyncerOpen.cpp): opened from the player tab, closed by its close button.
+    void SyncButtonAction();
+    void CloseSyncPanel();
 
     // The note-texture layer and its built-in player's events (UIManagerNoteTexture.cpp).
     Handle<GameObject> noteTexture;

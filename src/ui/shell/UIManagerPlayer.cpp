@@ -12,6 +12,10 @@
 #include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "library/SettingsPlayer.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/VideoSettings.h"
+#include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -300,14 +304,34 @@ void UIManager::AudioSoundOnButtonAction() {
     UpdateSoundButtons();
 }
 
+namespace {
+void TintButton(const Handle<Button>& button, Color colour) {
+    if (!button) return;
+    if (auto image = button->GetComponent<UIImage>()) image->color = colour;
+}
+}  // namespace
+
 void UIManager::UpdateSoundButtons() {
     const Color inactive{2, 2, 2, 2 * inactiveButtonAlpha};
     const MIDIControl* midi = MIDIControl::Instance.Get();
-    if (::AudioSettingsClass* audio = AudioSettingsClass.Get(); audio && audio->AudioSoundButtonImage && midi)
-        audio->AudioSoundButtonImage->color = midi->AudioSoundOn == 1 ? UIBlueColor : inactive;
-    // The player tab and the MIDI settings panel do not show their switches yet.
+    const SceneSingleton* scene = SceneSingleton::Instance.Get();
+    if (!midi || !scene) return;
+    const Color midiColour = midi->MIDISoundOn == 1 ? UIBlueColor : inactive;
+    const Color audioColour = midi->AudioSoundOn == 1 ? UIBlueColor : inactive;
+    if (::SettingsPlayer* tab = SettingsPlayer.Get()) {
+        TintButton(tab->MIDISoundOnButton, midiColour);
+        TintButton(tab->AudioSoundOnButton, audioColour);
+        TintButton(tab->VideoSoundOnButton, scene->VideoSoundOn && !scene->VideoFile.empty() ? UIBlueColor : inactive);
+    }
+    if (::MIDISettingsClass* panel = MIDISettingsClass.Get()) TintButton(panel->MIDISoundButton, midiColour);
+    if (::AudioSettingsClass* audio = AudioSettingsClass.Get(); audio && audio->AudioSoundButtonImage)
+        audio->AudioSoundButtonImage->color = audioColour;
 }
 
 void UIManager::ToggleVideoSound() {
-    // The video-sound switch is on the video settings panel, which does not show it yet.
+    const SceneSingleton* scene = SceneSingleton::Instance.Get();
+    if (!scene) return;
+    if (::VideoSettings* panel = VideoSettings.Get())
+        TintButton(panel->VideoSoundButton, scene->VideoSoundOn ? UIBlueColor : Color{2, 2, 2, 2 * inactiveButtonAlpha});
+    if (MIDIControl* midi = MIDIControl::Instance.Get()) midi->UpdateVideoSound();
 }

@@ -10,7 +10,9 @@
 #include "platform/render/render.h"
 #include "platform/core/time.h"
 #include "playback/MIDIControl.h"
+#include "library/SettingsPlayer.h"
 #include "render/VideoRenderer.h"
+#include "ui/shell/ModalWindowRecordSettings.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -120,10 +122,19 @@ Routine UIManager::ContinueStartRecording() {
 
 void UIManager::DisableControlsForRecording() {
     recordControlsLocked = true;
+    LockRecordSettingsControls();
 }
 
 void UIManager::EnableControlsAfterRecording() {
     recordControlsLocked = false;
+    LockRecordSettingsControls();
+}
+
+void UIManager::LockRecordSettingsControls() {
+    // The record-type window and the player tab's button follow isRecording.
+    if (::ModalWindowRecordSettings* window = ModalWindowRecordSettings.Get()) window->SetControls();
+    if (::SettingsPlayer* tab = SettingsPlayer.Get(); tab && tab->recordSettingsButton)
+        tab->recordSettingsButton->SetInteractable(!recordControlsLocked);
 }
 
 void UIManager::MIDIAudioRecordingCompleteAlert() {
@@ -173,8 +184,9 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
     const std::string base = checkCharacters(name);
     const std::string midiName = RecordingFileName(base, ".mid", MIDIFilesPath, sampleMIDIFilesPath);
     const std::string wavName = RecordingFileName(base, ".wav", audioFilesPath, sampleAudioFilesPath);
-    const bool hasMIDI = s->RecordMIDI && media->selectedMIDIInput != -1;
     const bool hasAudio = s->RecordAudio && media->selectedAudioInput != -1;
+    const bool hasMIDI = s->RecordMIDI && media->selectedMIDIInput != -1;
+    std::string exportError;
     if (hasMIDI) {
         if (action != "delete" && media->MIDIRecordingEventCollection) {
             Log("Exporting to: ", MIDIFilesPath + midiName);
@@ -182,6 +194,7 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
                 MidiFile::Export(MIDIFilesPath + midiName, *media->MIDIRecordingEventCollection);
             } catch (const std::exception& e) {
                 Log("Recording could not be written - ", e.what());
+                exportError = e.what();
             }
         }
         media->MIDIRecordingEventCollection.reset();
@@ -201,17 +214,34 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
     }
     media->ReadMIDIDirectory();
     media->ReadAudioDirectory();
-    if (action == "assignToCurrent") {
+    // After a failed export nothing is assigned: the files written stay in the library.
+    const bool assign = exportError.empty();
+    if (assign && action == "assignToCurrent") {
         if (hasMIDI) s->MIDIFile = midiName;
         if (hasAudio) s->AudioFile = wavName;
         s->SavePiecesXML(true, false);
         media->StartCoroutine(media->LoadTrack(false));
-    } else if (action == "createPiece" && (hasMIDI || hasAudio)) {
+    } else if (assign && action == "createPiece" && (hasMIDI || hasAudio)) {
         NewPiece(name, "", hasMIDI ? midiName : "", hasAudio ? wavName : "", "", "");
     }
     CloseModalAlertWindow(true);
     Log("SettingsPanelOpen ", SettingsPanelOpen ? "True" : "False");
     if (SettingsPanelOpen) OpenSettingsPanel(false);
+    if (!exportError.empty()) RecordingNotWrittenAlert(midiName, exportError);
+}
+
+void UIManager::RecordingNotWrittenAlert(const std::string& fileName, const std::string& reason) {
+    OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    ::ModalWindowAlert* alert = ModalWindowAlert.Get();
+    if (!alert) return;
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText("MIDI Recording Not Saved");
+    if (Label* t = alert->modalWindowTextComponent.Get())
+        t->SetText("The MIDI recording could not be written to\n\n<b>" + fileName + "</b>\n\n" + reason);
+    Handle<UIManager> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                     alert->modalWindowOkButtonHighlightText, "Back", [self] {
+                         if (self) self->CloseModalAlertWindow(true);
+                     });
 }
 
 void UIManager::DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio) {
@@ -242,6 +272,7 @@ void UIManager::DeleteVideoRecording() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
     std::error_code ec;
-    const std::string path = s->videoCaptureCam ? s->videoCaptureCam->videoRenderPath : std::string();
+    const VideoRenderer* renderer = s->videoCaptureCam.Get();
+    const std::string path = renderer ? renderer->videoRenderPath : "";
     if (!path.empty() && fs::exists(path, ec)) fs::remove(path, ec);
 }

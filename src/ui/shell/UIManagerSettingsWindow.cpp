@@ -20,6 +20,7 @@
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/ShellControls.h"
+#include "ui/shell/ModalWindowRecordSettings.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -419,7 +420,7 @@ void UIManager::SetRecordTypeButtonColors() {
         tint(frame->recordMIDIButton, s->RecordMIDI);
         tint(frame->recordAudioButton, s->RecordAudio);
     }
-    // The record-settings window tints its own switches once it lands.
+    if (::ModalWindowRecordSettings* window = ModalWindowRecordSettings.Get()) window->SetControls();
 }
 
 void UIManager::ToggleRecordType(bool& recordType) {
@@ -444,9 +445,8 @@ void UIManager::CameraViewButtonTapped() {
     SceneSingleton& s = *SceneSingleton::Instance;
     s.CameraViewOn = !s.CameraViewOn;
     if (::Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
-    UpdateCameraView();
-    if (::SettingsIndicator* indicator = SettingsIndicator.Get()) ShowCameraViewButton(indicator->CameraViewButtonScene);
-    if (::SettingsPanelClass* frame = SettingsPanelClass.Get()) ShowCameraViewButton(frame->CameraViewButtonScene);
+    if (MIDIControl* media = MIDIControl::Instance.Get()) media->UpdateVideoInputs();
+    ToggleCameraView();
 }
 
 void UIManager::AnimateRecordButton() {

@@ -292,5 +292,9 @@ void UIManager::ScrollerRowSelected(int row, const std::string& scrollerName) {
         if (SaveUI) SaveUI->SettingsSaveScrollerRowSelected(row);
     } else if (scrollerName == "PresetScroller") {
         if (PresetGallery) PresetGallery->PresetScrollerRowSelected(row);
+    } else if (scrollerName == "AudioInputScroller") {
+        if (MIDIControl* media = MIDIControl::Instance.Get()) media->AudioInputScrollerAction(row);
+    } else if (scrollerName == "VideoInputScroller") {
+        if (MIDIControl* media = MIDIControl::Instance.Get()) media->VideoInputScrollerAction(row);
     }
 }

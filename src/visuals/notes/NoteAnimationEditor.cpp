@@ -105,8 +105,10 @@ void NoteAnimation::DrawNoteForTrack(const EventPtr<NoteOnEvent>& noteOn, float 
     RectTransform* bodyRect = GetRect(body.Get());
     bodyRect->SetAnchoredPosition({n->notePositionX, n->notePositionY});
     bodyRect->SetSizeDelta({std::max(L, 2.0f), std::max(height / 88, 2.0f)});
-    GetRect(container.Get())
-        ->SetAnchoredPosition({(noteOn->StartTime - startTime) / window * width, (n->pitch + 0.5f) / 88 * height});
+    // Times and pitches count from the area's bottom-left corner.
+    RectTransform* containerRect = GetRect(container.Get());
+    containerRect->SetAnchors({0, 0}, {0, 0});
+    containerRect->SetAnchoredPosition({(noteOn->StartTime - startTime) / window * width, (n->pitch + 0.5f) / 88 * height});
     const UIManager* ui = UIManager::Instance.Get();
     image->color = ui ? ui->UIBlueColorBright : Color(1, 1, 1, 1);
 }

@@ -169,6 +169,8 @@ void SegmentedControl::CreateSegments() {
             } else {
                 img->sprite = nullptr;
                 img->SetEnabled(false);
+                // A segment with only a title is hit through its title.
+                if (auto t = FirstLabel(go.Get())) t->raycastTarget = true;
             }
         }
         go->name = std::to_string(i);

@@ -1,0 +1,142 @@
+// The live camera in the scene: with no camera on the machine the test-pattern device stands in;
+// the user switches the camera view on with the settings window's camera button and sees the
+// pattern's bars in the view, then switches it off and the view is gone.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/devices/camera.h"
+#include "platform/render/texture.h"
+#include "platform/ui/ui.h"
+#include "playback/LiveCamera.h"
+#include "render/CreateVideo.h"
+#include "render/VideoRenderer.h"
+#include "support/scene_harness.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/SettingsPanelClass.h"
+
+namespace {
+
+class CameraJourney : public SceneHarness {
+  protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        CameraDevice::ForceTestPattern(true);
+    }
+    void TearDown() override {
+        CameraDevice::ForceTestPattern(false);
+        SceneHarness::TearDown();
+    }
+    // Pixels of the frame within `tolerance` of a pattern bar's colour.
+    static int PixelsOfBar(const Image& frame, int bar, int tolerance = 24) {
+        const unsigned char* c = CameraDevice::kTestPatternBars[bar];
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const uint8_t* p = frame.At(x, y);
+                if (std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance &&
+                    std::abs(p[2] - c[2]) <= tolerance)
+                    ++count;
+            }
+        return count;
+    }
+    // The left-to-right order of the magenta and cyan bars in a row through the view.
+    static int FirstColumnOfBar(const Image& frame, int bar, int tolerance = 24) {
+        const unsigned char* c = CameraDevice::kTestPatternBars[bar];
+        for (int x = 0; x < frame.width; ++x)
+            for (int y = 0; y < frame.height; ++y) {
+                const uint8_t* p = frame.At(x, y);
+                if (std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance &&
+                    std::abs(p[2] - c[2]) <= tolerance)
+                    return x;
+            }
+        return -1;
+    }
+};
+
+TEST_F(CameraJourney, TheCameraButtonShowsTheTestPatternInTheView) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    EXPECT_EQ(scene->CameraFramework, "DeviceCamera");
+    scene->CameraOpacity = 100;
+    ASSERT_TRUE(ui->SettingsPanelClass && ui->SettingsPanelClass->CameraViewButtonScene);
+    const int magentaBefore = PixelsOfBar(ReadFrame(), 4);
+
+    Click(ui->SettingsPanelClass->CameraViewButtonScene->gameObject());
+    EXPECT_TRUE(scene->CameraViewOn);
+    ASSERT_EQ(hub->VideoInputs.size(), 1u);
+    EXPECT_EQ(hub->VideoInputs[0].Name, CameraDevice::kTestPatternName);
+    EXPECT_EQ(hub->selectedVideoInput, 0) << "an invalid choice falls back to the first camera";
+    ASSERT_TRUE(RunUntil([] { return LiveCamera::Instance->textureOutput != nullptr; }, 10));
+    Frame(2);
+    Image frame = ReadFrame();
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES"))
+        frame.SavePNG(std::string(out) + "/camera_on.png");
+    EXPECT_GT(PixelsOfBar(frame, 4), magentaBefore + 500) << "the magenta bar shows";
+    EXPECT_GT(PixelsOfBar(frame, 2), 500) << "the cyan bar shows";
+    EXPECT_LT(FirstColumnOfBar(frame, 2), FirstColumnOfBar(frame, 4))
+        << "cyan stands left of magenta, as sent";
+    EXPECT_EQ(ui->SettingsPanelClass->CameraViewButtonScene->GetComponent<UIImage>()->color,
+              Color(1, 1, 1, 1));
+
+    Click(ui->SettingsPanelClass->CameraViewButtonScene->gameObject());
+    EXPECT_FALSE(scene->CameraViewOn);
+    EXPECT_EQ(LiveCamera::Instance->textureOutput, nullptr) << "off frees the texture";
+    EXPECT_FALSE(ui->cameraViewPanel->activeSelf());
+    EXPECT_LE(PixelsOfBar(ReadFrame(), 4), magentaBefore + 50);
+}
+
+TEST_F(CameraJourney, ARenderedVideoHoldsTheCameraPicture) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    scene->CameraOpacity = 100;
+    Click(ui->SettingsPanelClass->CameraViewButtonScene->gameObject());
+    ASSERT_TRUE(RunUntil([] { return LiveCamera::Instance->textureOutput != nullptr; }, 10));
+    DrawEveryFrame(true);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tonelume-camera-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "camera.mp4";
+    scene->UseMovieCapture = false;
+    scene->RenderFramerate = 30;
+    scene->RenderAspectRatio = "16:9";
+    scene->VideoResolution = "small";
+    scene->RenderAudio = false;
+    ui->OpenCreateVideoPanel();
+    ASSERT_TRUE(ui->CreateVideo);
+    Frame();
+    scene->videoWidth = 320;
+    scene->videoHeight = 180;
+    hub->trackRenderStartTime = 0;
+    hub->trackRenderEndTime = 2;
+    hub->trackRenderDuration = 2;
+    ui->CreateVideo->RenderButtonAction();
+    scene->videoCaptureCam->SetSaveFilenameAfterOpen(path.string());
+    ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 120));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        },
+        60));
+    DrawEveryFrame(false);
+
+    const std::filesystem::path still = folder / "still.png";
+    const std::string command = "ffmpeg -v error -y -i '" + path.string() +
+                                "' -vf 'select=eq(n\\,30)' -frames:v 1 '" + still.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Image frame = Image::LoadFile(still.string());
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES"))
+        frame.SavePNG(std::string(out) + "/camera_render.png");
+    const int area = frame.width * frame.height;
+    EXPECT_GT(PixelsOfBar(frame, 4, 40), area / 40) << "the magenta bar is in the video";
+    EXPECT_GT(PixelsOfBar(frame, 2, 40), area / 40) << "the cyan bar is in the video";
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

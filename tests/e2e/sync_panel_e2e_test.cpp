@@ -1,0 +1,114 @@
+// The sync panel as a user meets it: opened from the player tab's sync button, it draws the MIDI
+// notes of the window's first seconds, its playhead follows a seek made from the playback bar, a
+// typed audio offset moves the audio row, the window-length control redraws, and it closes again.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "library/SettingsPlayer.h"
+#include "platform/ui/ui.h"
+#include "playback/MidiSequencer.h"
+#include "playback/Syncer.h"
+#include "support/scene_harness.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/shell/SettingsPanelClass.h"
+
+namespace {
+
+using SyncPanelJourney = SceneHarness;
+
+TEST_F(SyncPanelJourney, ThePlayheadFollowsASeekAndOffsetsMoveTheRows) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->PlayerButton->gameObject());
+    Frame(2);
+    ASSERT_TRUE(ui->SettingsPlayer);
+    ASSERT_TRUE(ui->SettingsPlayer->SyncButtonPanel->activeInHierarchy()) << "the sync button can be reached";
+    Click(ui->SettingsPlayer->SyncButtonPanel->transform()->Find("SyncButton")->gameObject());
+    ASSERT_TRUE(ui->Syncer) << "the sync panel opens";
+    EXPECT_TRUE(scene->SyncerOpen);
+    ASSERT_TRUE(RunUntil([&] { return !hub->loading && ui->Syncer->waveformGeneration > 0; }, 10));
+    Frame(5);
+    Syncer& sync = *ui->Syncer;
+    EXPECT_EQ(scene->SyncWindowLength, 10) << "a stored 5 s window opens as 10 s";
+    EXPECT_GT(sync.MIDITrack->transform()->children().size(), 0u) << "the window's notes are drawn";
+    EXPECT_TRUE(sync.TimelineTicksImage->sprite) << "the timeline is drawn";
+    EXPECT_FALSE(sync.TimelineLabels->transform()->children().empty());
+
+    // A seek from the playback bar: the playhead stands at the new sequencer time.
+    ui->SettingsPanelClass->PlaybackSlider->SetValue(4.0f / hub->trackLength);
+    const double target = hub->SequencerTimeFromTrackTime(4);
+    ASSERT_TRUE(RunUntil([&] { return std::fabs(hub->sequencer->time - target) < 0.05; }, 10))
+        << hub->sequencer->time << " for " << target;
+    Frame(2);
+    const float expected =
+        sync.trackWidth * static_cast<float>(hub->sequencer->time) / scene->SyncWindowLength;
+    EXPECT_NEAR(sync.PlayheadRT->anchoredPosition().x, expected, 0.5f);
+    EXPECT_GT(expected, 1.0f);
+
+    // A typed audio offset moves the audio row to the left by its share of the window.
+    scene->AudioFile = "take.wav";
+    Click(sync.AudioOffsetInputField->gameObject());
+    sync.AudioOffsetInputField->SetTextWithoutNotify("");
+    EXPECT_TRUE(sync.AudioOffsetInputField->isFocused());
+    // The frame hands the typed text to the selected field (the harness's Type hands it over twice).
+    Input::InjectText("2.5");
+    Frame();
+    EXPECT_EQ(sync.AudioOffsetInputField->text(), "2.5");
+
+    PressKey(KeyCode::Return);
+    EXPECT_FLOAT_EQ(scene->AudioTimeOffset, 2.5f);
+    EXPECT_NEAR(sync.AudioTrackRT->anchoredPosition().x, -(2.5f / 10 * float(sync.trackWidthPixels)), 0.01f);
+
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES"))
+        ReadFrame().SavePNG(std::string(out) + "/sync_panel.png");
+    // The window-length control: 20 s.
+    ASSERT_GE(sync.LengthSegmentedControl->segments.size(), 2u);
+    Click(sync.LengthSegmentedControl->segments[1]->gameObject());
+    EXPECT_EQ(sync.LengthSegmentedControl->selectedSegment, 1);
+    EXPECT_EQ(scene->SyncWindowLength, 20);
+
+    Click(ui->SyncerPanel->transform()->Find("SyncCloseButton")->gameObject());
+    Frame(2);
+    EXPECT_FALSE(ui->Syncer);
+    EXPECT_FALSE(scene->SyncerOpen);
+}
+
+TEST_F(SyncPanelJourney, TimelineTicksAndStepsFollowTheVisibleSpan) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    ui->SyncButtonAction();
+    Frame(3);
+    ASSERT_TRUE(ui->Syncer);
+    Syncer& sync = *ui->Syncer;
+    struct Case {
+        float window, zoom, step;
+    };
+    for (const Case& c :
+         {Case{12, 1, 1}, Case{40, 1, 2}, Case{60, 1, 5}, Case{120, 1, 11}, Case{120, 4, 1}}) {
+        scene->SyncWindowLength = c.window;
+        sync.zoom = c.zoom;
+        EXPECT_FLOAT_EQ(sync.TimelineLabelStep(), c.step) << c.window << " s at zoom " << c.zoom;
+    }
+    // 12 s over 120 columns: a major tick two columns wide each second, a minor one each half second.
+    scene->SyncWindowLength = 12;
+    sync.zoom = 1;
+    std::shared_ptr<Texture> ticks = sync.GenerateTimelineTicks(120, 8);
+    auto tall = [&](int column, int row) { return ticks->GetPixel(column, row).b > 0.5f; };
+    EXPECT_TRUE(tall(0, 6) && tall(1, 6)) << "the second at 0";
+    EXPECT_TRUE(tall(10, 6) && tall(11, 6)) << "the second at 1";
+    EXPECT_TRUE(tall(5, 3) && !tall(5, 6)) << "a minor tick at 0.5 s";
+    EXPECT_FALSE(tall(3, 3));
+    EXPECT_TRUE(tall(3, 0)) << "the bottom row is a full line";
+    // Auto-sync: audio passing the threshold 0.85 s after the first MIDI note sets the offset.
+    std::vector<float> samples(1000, 0.0f);
+    for (size_t i = 205; i < samples.size(); ++i) samples[i] = 0.5f;  // 2.05 s of a 10 s window
+    scene->SyncWindowLength = 10;
+    EXPECT_NEAR(sync.GetFirstNoteTimeFromSamples(samples), 2.05f, 1e-4);
+    EXPECT_EQ(sync.GetFirstNoteTimeFromSamples({}), 0);
+    EXPECT_EQ(sync.GetFirstNoteTimeFromSamples(std::vector<float>(10, -0.9f)), 0)
+        << "only positive values pass";
+}
+
+}  // namespace
