@@ -6,9 +6,11 @@
 #include "app/SceneSingleton.h"
 #include "editor/EditorButtons.h"
 #include "editor/NoteOperations.h"
+#include "platform/devices/cursor.h"
 #include "platform/devices/input.h"
 #include "platform/core/log.h"
 #include "platform/render/scene.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
@@ -25,10 +27,13 @@ void UIManager::SetCursor(CursorKind kind) {
     const float dpi = UIScreen::dpi();
     const float f = dpi > 0 ? dpi / 107 : 1;
     const bool large = f > 2;
+    const std::shared_ptr<Texture> before = cursorModeSoftware ? cursorTexture : nullptr;
     if (kind == CursorKind::Default) {
         cursorModeSoftware = false;
         cursorTexture.reset();
         cursorHotspot = {0, 0};
+        // Hovering asks every frame; the platform cursor changes only with the picture.
+        if (before || Cursor::Current().custom) Cursor::ShowDefault();
         return;
     }
     cursorModeSoftware = true;
@@ -53,8 +58,10 @@ void UIManager::SetCursor(CursorKind kind) {
             }
             break;
         default:
-            break;
+            return;
     }
+    if (cursorTexture && cursorTexture != before)
+        Cursor::ShowImage(cursorTexture->ToImage(), static_cast<int>(cursorHotspot.x), static_cast<int>(cursorHotspot.y));
 }
 
 void UIManager::UpdateEditorTimeBar(bool show) {

@@ -21,6 +21,7 @@
 #include "midi/NoteOnEvent.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
+#include "platform/devices/cursor.h"
 #include "platform/devices/dialogs.h"
 #include "platform/devices/input.h"
 #include "platform/render/assets.h"
@@ -154,6 +155,14 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     EXPECT_EQ(bar.TimeLeftLabel->text, frame.TimeLeftLabel->text);
     EXPECT_NEAR(bar.PlaybackSlider->value(), hub->trackTime / hub->trackLength, 1e-3);
 
+    // The Frame button steps the paused track one frame of the program's rate.
+    Transform* frameButton = bar.transform()->Find("Editor Interface/Transport/Next Frame Button");
+    ASSERT_TRUE(frameButton);
+    const float paused = hub->trackTime;
+    es->Click(frameButton->gameObject());
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_NEAR(hub->trackTime - paused, 1.0f / (scene->Framerate > 0 ? scene->Framerate : 30), 1e-4);
+
     // The note drawn nearest the middle of the roll, away from its edges.
     const Camera& camera = *scene->mainCamera;
     const float middle = (KeyboardAnimation::Instance->keyboardTop + scene->sceneHeight) / 2;
@@ -187,7 +196,18 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     const Vector3 to{at.x + 3 * keyWidth, at.y + 0.5f * v, 0};
     // The event system follows the real pointer from here on, as it does for a user.
     es->readMouse = true;
+    // Hovering a note's middle shows the move cursor; near its top end, the drag-end cursor.
+    const Vector3 nearTop{at.x, target->GetTopBoundary() - 0.02f, 0};
+    pointerFrame(nearTop, -1);
+    EXPECT_TRUE(Cursor::Current().custom);
+    EXPECT_EQ(Cursor::Current().width, 15);
+    EXPECT_EQ(Cursor::Current().height, 11);
+    EXPECT_EQ(Cursor::Current().hotspotX, 7);
+    EXPECT_EQ(Cursor::Current().hotspotY, 5);
     pointerFrame(at, -1);
+    EXPECT_EQ(Cursor::Current().width, 19);
+    EXPECT_EQ(Cursor::Current().hotspotX, 9);
+    EXPECT_EQ(Cursor::Current().hotspotY, 9);
     pointerFrame(at, 1);
     for (int i = 1; i <= 6; ++i) pointerFrame(at + (to - at) * (i / 6.0f), -1);
     pointerFrame(to, 0);
@@ -228,6 +248,17 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     EXPECT_EQ(FileNotes(path), before);
     EXPECT_TRUE(rollHas(key, startTime));
     EXPECT_FALSE(rollHas(key + 3, startTime + float(added[0].start - tick) / float(ticksPerSecond)));
+
+    // The add button shows the add cursor, and a second click the system's again.
+    Transform* add = bar.transform()->Find("Editor Interface/Commands/Add Notes Button");
+    ASSERT_TRUE(add);
+    es->Click(add->gameObject());
+    EXPECT_TRUE(scene->AddNotesOn);
+    EXPECT_EQ(Cursor::Current().width, 17);
+    EXPECT_EQ(Cursor::Current().hotspotX, 8);
+    es->Click(add->gameObject());
+    EXPECT_FALSE(scene->AddNotesOn);
+    EXPECT_FALSE(Cursor::Current().custom);
 
     // Export: the save dialog is answered with a path outside the library; the copy is the file.
     const fs::path exported = data / "exports" / "Prelude export.mid";
