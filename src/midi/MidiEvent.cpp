@@ -157,6 +157,9 @@ MidiEventPtr MidiEvent::ReadNextEvent(MidiByteReader& reader, const MidiEvent* p
         case MidiCommandCode::Sysex:
             midiEvent = SysexEvent::ReadSysexEvent(reader);
             break;
+        case MidiCommandCode::Eox:
+            midiEvent = SysexEscapeEvent::ReadEscapeEvent(reader);
+            break;
         case MidiCommandCode::MetaEvent:
             midiEvent = MetaEvent::ReadMetaEvent(reader);
             break;

@@ -101,7 +101,8 @@ std::vector<FileNote> FileNotes(const std::string& path) {
 
 TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     BuildScene();
-    ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
+    ASSERT_TRUE(
+        RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
     Handle<SceneSingleton> scene = SceneSingleton::Instance;
     Handle<UIManager> ui = UIManager::Instance;
     Handle<MIDIControl> hub = MIDIControl::Instance;
@@ -113,7 +114,8 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     const std::string name = "My Prelude.mid";
     const std::string path = ui->MIDIFilesPath + name;
     fs::create_directories(ui->MIDIFilesDirectory);
-    fs::copy_file(ui->sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", path, fs::copy_options::overwrite_existing);
+    fs::copy_file(ui->sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", path,
+                  fs::copy_options::overwrite_existing);
     const std::vector<FileNote> before = FileNotes(path);
     TonelumePiece piece;
     piece.Title = "My Prelude";
@@ -121,7 +123,8 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     scene->piecesList.push_back(piece);
     const int index = static_cast<int>(scene->piecesList.size()) - 1;
     scene->StartCoroutine(scene->ChangePieceTo(index, false));
-    ASSERT_TRUE(RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }));
     for (int i = 0; i < 10; ++i) Frame();
 
     // The Edit button of the settings window's playback bar.
@@ -230,7 +233,8 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     // The roll shows the moved note, selected.
     auto rollHas = [&](int k, float time) {
         for (Note* n : RollNotes())
-            if (n->noteOnEvent && n->noteOnEvent->GetNoteNumber() == k && std::abs(n->noteOnEvent->StartTime - time) < 0.02f)
+            if (n->noteOnEvent && n->noteOnEvent->GetNoteNumber() == k &&
+                std::abs(n->noteOnEvent->StartTime - time) < 0.02f)
                 return n;
         return static_cast<Note*>(nullptr);
     };

@@ -27,7 +27,8 @@ class PointerTest : public EditorScene {
     // The height at which the falling notes show event time t, at the speed in use.
     float Y(float t) const {
         const float top = media->trackTime - scene->MIDIStartTimeBuffer + scene->pianoRollDelay;
-        return scene->sceneHeight + scene->PianoRollDistanceBuffer - (top - t) * scene->physicalAnimationSpeed;
+        return scene->sceneHeight + scene->PianoRollDistanceBuffer -
+               (top - t) * scene->physicalAnimationSpeed;
     }
     void TearDown() override {
         Input::Reset();
@@ -35,7 +36,8 @@ class PointerTest : public EditorScene {
         EditorScene::TearDown();
     }
     static Vector3 Middle(const Note& n) {
-        return {(n.GetLeftBoundary() + n.GetRightBoundary()) / 2, (n.GetBottomBoundary() + n.GetTopBoundary()) / 2, 0};
+        return {(n.GetLeftBoundary() + n.GetRightBoundary()) / 2,
+                (n.GetBottomBoundary() + n.GetTopBoundary()) / 2, 0};
     }
     void Key(KeyCode key, bool down) {
         Input::BeginFrame();
@@ -51,7 +53,8 @@ TEST_F(PointerTest, AClickOnTheAreaPlacesTheTimeBarOnlyOnTheEditableSide) {
     Up(0, Y(5));
     EXPECT_TRUE(ui->EditorTimeBar->activeSelf());
     EXPECT_NEAR(ops->TimeBarTime, 5, 1e-3);
-    EXPECT_NEAR(ui->EditorTimeBar->transform()->localPosition.y, Y(5), 1e-3) << "a line across at the pointer";
+    EXPECT_NEAR(ui->EditorTimeBar->transform()->localPosition.y, Y(5), 1e-3)
+        << "a line across at the pointer";
 
     // Before the main sequencer's time the area takes no click.
     ui->UpdateEditorTimeBar(false);
@@ -131,7 +134,8 @@ TEST_F(PointerTest, AddModeAddsANoteAndTheDragStretchesItEitherWayNeverBelowItsF
     for (const Step& step : {Step{2.5f, 2.5f, 3.05f}, Step{3.03f, 3.0f, 3.05f}, Step{4.0f, 3.0f, 4.0f}}) {
         DragTo(x, Y(step.time));
         EXPECT_NEAR(ops->AddingNoteOn->StartTime, step.start, 1e-3) << "to " << step.time;
-        EXPECT_NEAR(ops->AddingNoteOn->StartTime + ops->AddingNoteOn->Duration, step.end, 1e-3) << "to " << step.time;
+        EXPECT_NEAR(ops->AddingNoteOn->StartTime + ops->AddingNoteOn->Duration, step.end, 1e-3)
+            << "to " << step.time;
     }
     Up(x, Y(4.0f));
     EXPECT_FALSE(ops->IsAddingNote);
@@ -206,7 +210,8 @@ TEST_F(PointerTest, HoverAndAddModeShowTheEditorCursorsLargeOnDenseScreens) {
         float dpi;
         int moveSize, moveHot, dragWidth, dragHotY, addSize;
     };
-    for (const Case& c : {Case{214, 19, 9, 15, 5, 17}, Case{0, 19, 9, 15, 5, 17}, Case{240, 38, 18, 30, 10, 34}}) {
+    for (const Case& c :
+         {Case{214, 19, 9, 15, 5, 17}, Case{0, 19, 9, 15, 5, 17}, Case{240, 38, 18, 30, 10, 34}}) {
         UIScreen::SetOverride(320, 180, c.dpi);
         ui->SetCursor(CursorKind::Default);
         PointerAt(Middle(*a).x, Middle(*a).y);
@@ -232,5 +237,3 @@ TEST_F(PointerTest, HoverAndAddModeShowTheEditorCursorsLargeOnDenseScreens) {
 }
 
 }  // namespace
-
-

@@ -22,9 +22,9 @@ bool Cursor::ShowImage(const Image& image, int hotspotX, int hotspotY) {
     shown.hotspotY = hotspotY;
     if (image.Empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     // SDL copies the pixels into the cursor; the surface only lends them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     SDL_Cursor* made = SDL_CreateColorCursor(surface, hotspotX, hotspotY);
     SDL_FreeSurface(surface);
@@ -45,4 +45,6 @@ void Cursor::ShowDefault() {
     FreeCustom();
 }
 
-const Cursor::Shown& Cursor::Current() { return shown; }
+const Cursor::Shown& Cursor::Current() {
+    return shown;
+}

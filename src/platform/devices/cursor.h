@@ -16,11 +16,11 @@ class Cursor {
     static void ShowDefault();
 
     struct Shown {
-        bool custom = false;       // a picture was asked for
-        bool bySystem = false;     // and the driver shows it
+        bool custom = false;    // a picture was asked for
+        bool bySystem = false;  // and the driver shows it
         int width = 0, height = 0;
         int hotspotX = 0, hotspotY = 0;
-        uint64_t changes = 0;      // counts ShowImage and ShowDefault calls
+        uint64_t changes = 0;  // counts ShowImage and ShowDefault calls
     };
     static const Shown& Current();
 };
