@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiEventComparer.h"
 #include "midi/MidiLog.h"
@@ -194,6 +195,9 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
     for (int t = 0; t < trackCount; ++t) events_.AddTrack();
 
     OutstandingNoteOns outstanding;
+    // The file's events share large blocks instead of taking an allocation each.
+    EventArena arena;
+    EventArena::Scope placing(arena);
     int64_t absoluteTime = 0;
     const std::size_t inputEnd = reader.Size();
     for (int t = 0; t < trackCount; ++t) {
