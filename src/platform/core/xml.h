@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/atomic_file.h"
+
 class XmlError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -52,6 +54,9 @@ class XmlDocument {
 
     // Throws XmlError with the parser's description and the byte offset.
     static XmlDocument Parse(std::string_view text);
+    // As Parse, but a document that breaks off or goes wrong keeps what was read before the fault;
+    // `fault` then holds the parser's words (empty when the whole text was read).
+    static XmlDocument ParsePartial(std::string_view text, std::string& fault);
     // Throws XmlError when the file cannot be read or parsed.
     static XmlDocument Load(const std::filesystem::path& path);
 
@@ -69,6 +74,3 @@ class XmlDocument {
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
-// Throws std::runtime_error naming the file when any step fails; the old file is then left as it was.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
