@@ -12,7 +12,6 @@
 #include "midi/StableListSort.h"
 #include "platform/core/color.h"
 #include "platform/ui/ui.h"
-#include "platform/render/texture.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/shell/UIManager.h"
@@ -48,20 +47,6 @@ void NoteOperations::Start() {
         box->drawMode = SpriteDrawMode::Sliced;
         box->color = Color(0.4117647f, 0.682353f, 1, 0.25f);
         SelectionBox->SetActive(false);
-    }
-    if (UIManager && !UIManager->CursorAddTexture) {
-        ::UIManager& ui = *UIManager;
-        const std::pair<std::shared_ptr<Texture>*, const char*> cursors[] = {
-            {&ui.CursorDragEndsTexture, "Cursors/CursorDragEnds"},
-            {&ui.CursorDragEndsHorizontalTexture, "Cursors/CursorDragEndsHorizontal"},
-            {&ui.CursorMoveTexture, "Cursors/CursorMove"},
-            {&ui.CursorAddTexture, "Cursors/CursorAdd"},
-            {&ui.CursorDragEndsTextureRetina, "Cursors/CursorDragEndsRetina"},
-            {&ui.CursorDragEndsHorizontalTextureRetina, "Cursors/CursorDragEndsHorizontalRetina"},
-            {&ui.CursorMoveTextureRetina, "Cursors/CursorMoveRetina"},
-            {&ui.CursorAddTextureRetina, "Cursors/CursorAddRetina"},
-        };
-        for (const auto& [texture, name] : cursors) *texture = Texture::Load(name);
     }
     if (UIManager && !UIManager->EditorTimeBar) {
         Handle<GameObject> bar = GameObject::Create("Editor Time Bar", transform());

@@ -23,6 +23,24 @@
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
 
+namespace {
+// The editor's cursor pictures, loaded when a cursor is first asked for.
+void LoadEditorCursors(UIManager& ui) {
+    if (ui.CursorAddTexture) return;
+    const std::pair<std::shared_ptr<Texture>*, const char*> cursors[] = {
+        {&ui.CursorDragEndsTexture, "Cursors/CursorDragEnds"},
+        {&ui.CursorDragEndsHorizontalTexture, "Cursors/CursorDragEndsHorizontal"},
+        {&ui.CursorMoveTexture, "Cursors/CursorMove"},
+        {&ui.CursorAddTexture, "Cursors/CursorAdd"},
+        {&ui.CursorDragEndsTextureRetina, "Cursors/CursorDragEndsRetina"},
+        {&ui.CursorDragEndsHorizontalTextureRetina, "Cursors/CursorDragEndsHorizontalRetina"},
+        {&ui.CursorMoveTextureRetina, "Cursors/CursorMoveRetina"},
+        {&ui.CursorAddTextureRetina, "Cursors/CursorAddRetina"},
+    };
+    for (const auto& [texture, name] : cursors) *texture = Texture::Load(name);
+}
+}  // namespace
+
 void UIManager::SetCursor(CursorKind kind) {
     const float dpi = UIScreen::dpi();
     const float f = dpi > 0 ? dpi / 107 : 1;
@@ -37,6 +55,7 @@ void UIManager::SetCursor(CursorKind kind) {
         return;
     }
     cursorModeSoftware = true;
+    LoadEditorCursors(*this);
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     const bool horizontal = s && (s->AnimationDirection == "left" || s->AnimationDirection == "right");
     switch (kind) {

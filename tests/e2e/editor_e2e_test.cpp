@@ -13,7 +13,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "app/startup_fixture.h"
+#include "support/scene_harness.h"
 #include "editor/EditorButtons.h"
 #include "editor/NoteObject.h"
 #include "editor/NoteOperations.h"
@@ -40,35 +40,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-class EditorEndToEnd : public StartupSceneTest {
+class EditorEndToEnd : public SceneHarness {
   protected:
     void SetUp() override {
-        StartupSceneTest::SetUp();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        Time::UseManualClock(0);
+        SceneHarness::SetUp();
         Input::Reset();
-        Engine::SetDrawHook([] { DrawFrame(*window_); });
+        DrawEveryFrame(true);
     }
     void TearDown() override {
-        Engine::SetDrawHook({});
         Input::Reset();
-        StartupSceneTest::TearDown();
-    }
-    void Frame() {
-        now += kStep;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        SceneHarness::TearDown();
     }
     std::vector<Note*> RollNotes() const {
         std::vector<Note*> out;
@@ -77,7 +58,6 @@ class EditorEndToEnd : public StartupSceneTest {
                 if (child->gameObject()->activeSelf()) out.push_back(n.Get());
         return out;
     }
-    double now = 0;
 };
 
 // The notes of a MIDI file: (key, start tick, length in ticks, velocity), sorted.
@@ -100,14 +80,9 @@ std::vector<FileNote> FileNotes(const std::string& path) {
 }
 
 TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
-    BuildScene();
-    ASSERT_TRUE(
-        RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
-    Handle<SceneSingleton> scene = SceneSingleton::Instance;
+    StartProgram();
     Handle<UIManager> ui = UIManager::Instance;
-    Handle<MIDIControl> hub = MIDIControl::Instance;
-    if (ui->HelpClass) ui->CloseHelp();
-    for (int i = 0; i < 30; ++i) Frame();
+    Frame(30);
     ASSERT_TRUE(ui->SettingsPanel);
 
     // A piece of the user's own: a copy of the sample prelude in the MIDI folder.
@@ -125,16 +100,15 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     scene->StartCoroutine(scene->ChangePieceTo(index, false));
     ASSERT_TRUE(
         RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }));
-    for (int i = 0; i < 10; ++i) Frame();
+    Frame(10);
 
     // The Edit button of the settings window's playback bar.
     SettingsPanelClass& frame = *ui->SettingsPanelClass;
     Transform* edit = frame.PlaybackControlsPanel->transform()->Find("MIDIEditorButton");
     ASSERT_TRUE(edit);
-    EventSystem* es = EventSystem::Current();
-    es->readMouse = false;
+    EventSystem* es = &Events();
     es->Click(edit->gameObject());
-    for (int i = 0; i < 10; ++i) Frame();
+    Frame(10);
     ASSERT_TRUE(scene->MIDIEditingOn);
     ASSERT_TRUE(ui->EditorButtons);
     EditorButtons& bar = *ui->EditorButtons;
@@ -151,7 +125,7 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     while (now - started < 4.5) Frame();
     es->Click(play->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !scene->playing && !hub->seeking; }));
-    for (int i = 0; i < 5; ++i) Frame();
+    Frame(5);
     EXPECT_GT(hub->trackTime, 4);
     EXPECT_EQ(bar.TimePlayedLabel->text, UIManager::TimeToMinutesSeconds(hub->trackTime));
     EXPECT_EQ(bar.TimePlayedLabel->text, frame.TimePlayedLabel->text);
@@ -163,7 +137,7 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     ASSERT_TRUE(frameButton);
     const float paused = hub->trackTime;
     es->Click(frameButton->gameObject());
-    for (int i = 0; i < 3; ++i) Frame();
+    Frame(3);
     EXPECT_NEAR(hub->trackTime - paused, 1.0f / (scene->Framerate > 0 ? scene->Framerate : 30), 1e-4);
 
     // The note drawn nearest the middle of the roll, away from its edges.
@@ -214,7 +188,7 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     pointerFrame(at, 1);
     for (int i = 1; i <= 6; ++i) pointerFrame(at + (to - at) * (i / 6.0f), -1);
     pointerFrame(to, 0);
-    for (int i = 0; i < 10; ++i) Frame();
+    Frame(10);
 
     const std::vector<FileNote> after = FileNotes(path);
     ASSERT_EQ(after.size(), before.size());
@@ -248,7 +222,7 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     ASSERT_TRUE(undo);
     EXPECT_TRUE(bar.UndoButton->interactable());
     es->Click(undo->gameObject());
-    for (int i = 0; i < 10; ++i) Frame();
+    Frame(10);
     EXPECT_EQ(FileNotes(path), before);
     EXPECT_TRUE(rollHas(key, startTime));
     EXPECT_FALSE(rollHas(key + 3, startTime + float(added[0].start - tick) / float(ticksPerSecond)));
