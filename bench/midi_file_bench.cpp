@@ -1,11 +1,27 @@
 // Read speed and memory of the MIDI file reader on a generated black-MIDI file: one million notes over
 // 16 tracks, type 1. Memory is counted by replacing the global allocator with a counting one.
+//
+//   BM_ReadMidiFile/fullStatus:N      the read in this process, and the heap it holds per event
+//   BM_ProcessReadVsMidicsv/fullStatus:N
+//                                     the same file read by a whole process of ours (this program
+//                                     started with --read FILE: start, read, release, exit) and by
+//                                     `midicsv FILE /dev/null`, paired in one run; "speedup" is
+//                                     midicsv's time over ours. Skipped when midicsv is not installed.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -58,6 +74,15 @@ void operator delete(void* p, std::size_t) noexcept {
     Uncount(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+    Uncount(p);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return Count(std::aligned_alloc(static_cast<std::size_t>(align), size ? size : 1));
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Uncount(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
     Uncount(p);
 }
 
@@ -165,6 +190,82 @@ BENCHMARK(BM_ReadMidiFile)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+std::string selfPath;
+
+// Seconds of wall time that `argv` takes as a process of its own, from spawn to exit; -1 when it
+// could not run or failed.
+double RunProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+void BM_ProcessReadVsMidicsv(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = MakeFile(state.range(0) == 0);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tonelume-midi-bench-" + std::to_string(::getpid()) + ".mid");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    if (RunProcess({"midicsv", path.string(), "/dev/null"}) < 0) {
+        std::filesystem::remove(path);
+        state.SkipWithError("midicsv is not installed");
+        return;
+    }
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        ours += RunProcess({selfPath, "--read", path.string()});
+        theirs += RunProcess({"midicsv", path.string(), "/dev/null"});
+    }
+    std::filesystem::remove(path);
+    std::size_t events;
+    liveBytes.store(0);
+    peakBytes.store(0);
+    counting.store(true);
+    {
+        MidiFile file(bytes, false);
+        events = EventCount(file);
+    }
+    counting.store(false);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["midicsv_ms"] = theirs / n * 1e3;
+    state.counters["speedup"] = theirs / ours;
+    state.counters["events_per_s_whole_process"] = static_cast<double>(events) / (ours / n);
+    state.counters["heap_bytes_per_event"] = static_cast<double>(peakBytes.load()) / static_cast<double>(events);
+}
+BENCHMARK(BM_ProcessReadVsMidicsv)
+    ->ArgName("fullStatus")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }  // namespace
 
-BENCHMARK_MAIN();
+// With --read FILE the program is the whole-process reader that the paired case times: it reads
+// the file, releases it and exits.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
+        MidiFile file{std::filesystem::path(argv[2]), false};
+        return EventCount(file) > 0 ? 0 : 1;
+    }
+    selfPath = std::filesystem::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

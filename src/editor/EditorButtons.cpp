@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -170,8 +171,7 @@ void EditorButtons::ExportButtonAction() {
     if (!s || !m) return;
     const auto& samples = m->SampleMIDINames;
     if (std::find(samples.begin(), samples.end(), s->MIDIFile) != samples.end()) return;
-    // The desktop save dialog that would take the copy is not part of the program yet.
-    Log("ExportFile - ", s->MIDIFile);
+    if (UIManager* ui = UIManager::Instance.Get()) ui->ExportFile(ui->MIDIFilesPath + s->MIDIFile);
 }
 
 void EditorButtons::PlayButtonAction() {
@@ -184,7 +184,7 @@ void EditorButtons::NextTrackButtonAction() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->NextTrackButtonAction();
 }
 
-void EditorButtons::NextFrameButtonAction() {}
+void EditorButtons::NextFrameButtonAction() { ShellControls::StartNextVideoFrame(); }
 
 void EditorButtons::PlaybackSliderEditorChanged() {
     MIDIControl* m = MIDIControl::Instance.Get();

@@ -49,12 +49,14 @@ void EditorPointerEvents::Route() {
         Raise(hovered_.Get(), Exit);
         hovered_ = Handle<BoxCollider>(hit);
     }
-    Raise(hit, Hover);
-    if (Input::GetMouseButtonDown(0) && hit) {
+    const bool press = Input::GetMouseButtonDown(0) && hit;
+    // A held gesture steps before the hover: its first step marks the note as dragged, so the
+    // hover cannot choose another operation for the note half way through the gesture.
+    if (!press && Input::GetMouseButton(0) && pressed_) Raise(pressed_.Get(), Drag);
+    Raise(hovered_.Get(), Hover);
+    if (press) {
         pressed_ = Handle<BoxCollider>(hit);
         Raise(hit, Press);
-    } else if (Input::GetMouseButton(0) && pressed_) {
-        Raise(pressed_.Get(), Drag);
     }
     if (Input::GetMouseButtonUp(0) && pressed_) {
         BoxCollider* target = pressed_.Get();

@@ -93,13 +93,13 @@ Handle<GameObject> BuildToolbar(bool desktop) {
     });
     bar->VelocityInputField = velocityField.field;
     BuildLabel(v, "Zoom Label", "Zoom");
-    SliderParts zoom = BuildSlider(v, "Editor Zoom Slider", 0, 100);
+    SliderParts zoom = BuildSlider(v, "EditorZoomSlider", 0, 100);
     zoom.go->AddComponent<LayoutElement>()->preferredWidthValue = 160;
     zoom.slider->onValueChanged.AddListener([bar](float) {
         if (bar) bar->EditorZoomSliderChanged();
     });
     bar->EditorZoomSlider = zoom.slider;
-    InputFieldParts zoomField = BuildInputField(v, "Editor Zoom Value Text", "");
+    InputFieldParts zoomField = BuildInputField(v, "EditorZoomValueText", "");
     zoomField.go->AddComponent<LayoutElement>()->preferredWidthValue = 50;
     zoomField.field->onEndEdit.AddListener([bar](const std::string&) {
         if (bar) bar->EditorZoomTextInputChanged();
@@ -113,15 +113,15 @@ Handle<GameObject> BuildToolbar(bool desktop) {
     CommandButton(t, "Previous Button", "Prev", bar, &EditorButtons::PreviousTrackButtonAction);
     CommandButton(t, "Next Button", "Next", bar, &EditorButtons::NextTrackButtonAction);
     CommandButton(t, "Next Frame Button", "Frame", bar, &EditorButtons::NextFrameButtonAction);
-    bar->TimePlayedLabel = BuildLabel(t, "Time Played", "0:00");
-    SliderParts playback = BuildSlider(t, "Playback Slider", 0, 1);
+    bar->TimePlayedLabel = BuildLabel(t, "TimePlayedLabel", "0:00");
+    SliderParts playback = BuildSlider(t, "PlaybackSlider", 0, 1);
     playback.go->AddComponent<LayoutElement>()->preferredWidthValue = 220;
     playback.slider->onValueChanged.AddListener([bar](float) {
         if (bar) bar->PlaybackSliderEditorChanged();
     });
     bar->PlaybackSlider = playback.slider;
-    bar->TimeLeftLabel = BuildLabel(t, "Time Left", "-0:00");
-    bar->PieceLabel = BuildLabel(t, "Piece Label", "");
+    bar->TimeLeftLabel = BuildLabel(t, "TimeLeftLabel", "-0:00");
+    bar->PieceLabel = BuildLabel(t, "PieceLabel", "");
 
     // Track buttons: button i moves the selection to track i; the one past the last track adds it.
     Handle<GameObject> tracks = CreateUIObject("Track Buttons", b);

@@ -119,6 +119,8 @@ class NoteOperations : public Component {
 
     // --- write-back, reselection and undo copies (NoteOperationsWriteBack.cpp)
     void SortAndSaveMIDI();
+    // After a failed write: the edit stays in the lists and on screen, and the user is told.
+    void KeepUnsavedEdit(const std::string& reason);
     void SaveSelection();
     bool InSavedSelection(const NoteOnEvent* on) const;
     void RestoreSavedSelection();

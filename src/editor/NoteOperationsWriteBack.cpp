@@ -9,8 +9,11 @@
 #include "editor/NoteOperations.h"
 #include "midi/ControlChangeEvent.h"
 #include "midi/MetaEvent.h"
+#include "midi/MidiEventComparer.h"
 #include "midi/MidiFile.h"
+#include "midi/StableListSort.h"
 #include "midi/NoteEvent.h"
+#include "library/LibraryAlerts.h"
 #include "platform/core/log.h"
 #include "platform/core/xml.h"
 #include "playback/MIDIControl.h"
@@ -50,7 +53,9 @@ void NoteOperations::SortAndSaveMIDI() {
 
     MidiEventCollection collection(1, seq->PPQN);
     if (seq->MidiFile) collection.StartAbsoluteTime = seq->MidiFile->Events().StartAbsoluteTime;
-    collection.Tracks = seq->tracks;
+    // The write works on copies of the lists (the events are shared), so that a failed write leaves
+    // the live lists with the edit and the load's end marker.
+    collection.Tracks = std::make_shared<std::vector<MidiTrack>>(*seq->tracks);
     // The load's end marker goes; a stand-in event per write-back would pile up in the file.
     for (MidiTrack& list : *collection.Tracks)
         for (size_t i = list.size(); i-- > 1;)
@@ -59,22 +64,41 @@ void NoteOperations::SortAndSaveMIDI() {
 
     // The same path the reload and the undo copies read.
     const std::string path = m->GetMIDIPath();
-    bool written = false;
     try {
         const fs::path temp = path + ".saving";
         MidiFile::Export(temp, collection);
         fs::rename(temp, path);
-        written = true;
     } catch (const std::exception& e) {
         Log("SortAndSaveMIDI Failed - ", e.what());
         std::error_code ec;
         fs::remove(path + ".saving", ec);
+        KeepUnsavedEdit(e.what());
+        return;
     }
-    // A failed write leaves the piece's file as it was; the reload brings the notes back to it.
     m->LoadMIDI(false, true, false);
     // The reload's seek reselects at its end; a reload that ran no seek leaves that to here.
     if (!SavedSelection.empty()) RestoreSavedSelection();
-    if (written) CreateMIDIUndoState();
+    CreateMIDIUndoState();
+}
+
+void NoteOperations::KeepUnsavedEdit(const std::string& reason) {
+    // The file stays as it was and no undo copy is taken; the lists keep the edit, in order, and the
+    // notes are drawn from them again with the selection kept.
+    MidiEventComparer comparer;
+    if (std::vector<MidiTrack>* tracks = Tracks())
+        for (MidiTrack& list : *tracks) StableListSort::Sort(list, comparer);
+    if (::MIDIControl* m = Midi()) m->RedrawVisuals(true, true, false, true);
+    ::UIManager* ui = ::UIManager::Instance.Get();
+    if (!ui) return;
+    Handle<::UIManager> self(ui);
+    LibraryAlert alert;
+    alert.title = "Edit Not Saved";
+    alert.text = "\nThe piece's MIDI file could not be written:\n" + reason +
+                 "\n\nThe file is unchanged; the edit stays on screen.\n";
+    alert.ok = Shown("OK", [self] {
+        if (self) self->CloseModalAlertWindow(true);
+    });
+    ShowLibraryAlert(*ui, alert);
 }
 
 void NoteOperations::SaveSelection() {

@@ -6,12 +6,16 @@
 #include "app/SceneSingleton.h"
 #include "editor/EditorButtons.h"
 #include "editor/NoteOperations.h"
+#include "platform/devices/cursor.h"
 #include "platform/devices/input.h"
 #include "platform/core/log.h"
 #include "platform/render/scene.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/shell/SettingsIndicator.h"
+#include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -19,17 +23,39 @@
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
 
+namespace {
+// The editor's cursor pictures, loaded when a cursor is first asked for.
+void LoadEditorCursors(UIManager& ui) {
+    if (ui.CursorAddTexture) return;
+    const std::pair<std::shared_ptr<Texture>*, const char*> cursors[] = {
+        {&ui.CursorDragEndsTexture, "Cursors/CursorDragEnds"},
+        {&ui.CursorDragEndsHorizontalTexture, "Cursors/CursorDragEndsHorizontal"},
+        {&ui.CursorMoveTexture, "Cursors/CursorMove"},
+        {&ui.CursorAddTexture, "Cursors/CursorAdd"},
+        {&ui.CursorDragEndsTextureRetina, "Cursors/CursorDragEndsRetina"},
+        {&ui.CursorDragEndsHorizontalTextureRetina, "Cursors/CursorDragEndsHorizontalRetina"},
+        {&ui.CursorMoveTextureRetina, "Cursors/CursorMoveRetina"},
+        {&ui.CursorAddTextureRetina, "Cursors/CursorAddRetina"},
+    };
+    for (const auto& [texture, name] : cursors) *texture = Texture::Load(name);
+}
+}  // namespace
+
 void UIManager::SetCursor(CursorKind kind) {
     const float dpi = UIScreen::dpi();
     const float f = dpi > 0 ? dpi / 107 : 1;
     const bool large = f > 2;
+    const std::shared_ptr<Texture> before = cursorModeSoftware ? cursorTexture : nullptr;
     if (kind == CursorKind::Default) {
         cursorModeSoftware = false;
         cursorTexture.reset();
         cursorHotspot = {0, 0};
+        // Hovering asks every frame; the platform cursor changes only with the picture.
+        if (before || Cursor::Current().custom) Cursor::ShowDefault();
         return;
     }
     cursorModeSoftware = true;
+    LoadEditorCursors(*this);
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     const bool horizontal = s && (s->AnimationDirection == "left" || s->AnimationDirection == "right");
     switch (kind) {
@@ -51,8 +77,10 @@ void UIManager::SetCursor(CursorKind kind) {
             }
             break;
         default:
-            break;
+            return;
     }
+    if (cursorTexture && cursorTexture != before)
+        Cursor::ShowImage(cursorTexture->ToImage(), static_cast<int>(cursorHotspot.x), static_cast<int>(cursorHotspot.y));
 }
 
 void UIManager::UpdateEditorTimeBar(bool show) {
@@ -92,13 +120,23 @@ void UIManager::MIDIEditorButtonAction() {
     s->MIDIEditingOn = !s->MIDIEditingOn;
     const bool editing = s->MIDIEditingOn;
 
-    // The toolbar, hosted by the settings panel (desktop) or the settings indicator (phones).
-    GameObject* host = s->UseDesktopUI ? SettingsPanel.Get() : SettingsIndicatorPanel.Get();
+    // The toolbar, hosted by the settings panel (desktop) or the settings indicator (phones); the
+    // host keeps its own references, by which its refreshes reach the toolbar.
+    ::SettingsPanelClass* frame = s->UseDesktopUI ? SettingsPanelClass.Get() : nullptr;
+    ::SettingsIndicator* indicator = s->UseDesktopUI ? nullptr : SettingsIndicator.Get();
+    GameObject* host = s->UseDesktopUI ? SettingsPanel.Get()
+                                       : (indicator && indicator->MainContent ? indicator->MainContent.Get()
+                                                                              : SettingsIndicatorPanel.Get());
+    auto store = [&](Handle<GameObject> root, Handle<::EditorButtons> bar) {
+        MIDIEditorButtons = root;
+        EditorButtons = bar;
+        if (frame) frame->MIDIEditorButtons = root, frame->EditorButtons = Handle<Component>(bar.Get());
+        if (indicator) indicator->MIDIEditorButtons = root, indicator->EditorButtons = Handle<Component>(bar.Get());
+    };
     if (host) {
         if (!editing) {
             if (MIDIEditorButtons) Destroy(MIDIEditorButtons);
-            MIDIEditorButtons = nullptr;
-            EditorButtons = nullptr;
+            store(nullptr, nullptr);
         } else if (!MIDIEditorButtons) {
             Handle<GameObject> bar =
                 Instantiate(s->UseDesktopUI ? "UI/EditorButtonsDesktop" : "UI/EditorButtons", host->transform());
@@ -107,8 +145,7 @@ void UIManager::MIDIEditorButtonAction() {
                 RectTransform* rt = GetRect(bar.Get());
                 rt->SetOffsetMin({0, 0});
                 rt->SetOffsetMax({0, 0});
-                MIDIEditorButtons = bar;
-                EditorButtons = bar->GetComponent<::EditorButtons>();
+                store(bar, bar->GetComponent<::EditorButtons>());
             }
         }
     }
@@ -122,6 +159,8 @@ void UIManager::MIDIEditorButtonAction() {
     } else {
         if (na) na->DeselectAllNotes();
         if (EditorBackground) EditorBackground->SetActive(false);
+        // The built-in players dropped their frames while hidden; the note texture shows its frame again.
+        if (keyboard && !s->GetUseAVProVideo()) keyboard->StartCoroutine(keyboard->SetTextureFrameWhenReady());
     }
     NoteOperations* ops = NoteOperations::Instance.Get();
     if (s->EditorZoom < 0 && ops) ops->SetEditorZoom();
@@ -152,6 +191,27 @@ void UIManager::UpdateMIDIEditorInterface() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
     const bool editing = s->MIDIEditingOn;
+    auto show = [editing](const Handle<GameObject>& panel) {
+        if (panel) panel->SetActive(!editing);
+    };
+    if (s->UseDesktopUI) {
+        if (::SettingsPanelClass* frame = SettingsPanelClass.Get(); frame && SettingsPanel) {
+            show(frame->RecordButtonPanel);
+            show(frame->ParentPanel);
+            show(frame->PlaybackControlsPanel);
+            // The roll takes the whole window: the side column and the bar above the scene would
+            // cover its notes, and the toolbar carries the transport, the times and Back.
+            show(frame->PlaybackControls);
+            if (frame->BackgroundImage)
+                if (Transform* column = frame->BackgroundImage->transform()->parent())
+                    column->gameObject()->SetActive(!editing);
+        }
+    } else if (::SettingsIndicator* indicator = SettingsIndicator.Get()) {
+        show(indicator->LeftPanel);
+        show(indicator->RightPanel);
+        show(indicator->NavigationPanel);
+        show(indicator->PlaybackControlsPanel);
+    }
     if (MIDIEditorButtons && EditorButtons) {
         MIDIEditorButtons->SetActive(editing);
         EditorButtons->UpdateAddNotesButton();
@@ -193,7 +253,9 @@ void UIManager::UpdateMIDIEditorInterfacePosition() {
 }
 
 void UIManager::UpdateVideoForMIDIEditor() {
-    // The performance video's renderer switch is not part of the program yet; the setting stands.
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (s && s->MIDIEditorVideoOn) EnableVideoMeshRenderer();
+    else DisableVideoMeshRenderer();
 }
 
 Vector2 UIManager::GetMouseCanvasPos() {

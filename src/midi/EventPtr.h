@@ -40,6 +40,13 @@ class EventPtr {
     }
     // Gives up the reference without dropping it; for the moving conversions.
     T* Detach() { return std::exchange(event_, nullptr); }
+    // Holds a new event that no reference holds yet, taking its first reference.
+    static EventPtr Adopt(T* event) {
+        EventPtr held;
+        held.event_ = event;
+        if (event) event->AdoptFirstReference();
+        return held;
+    }
 
     template <class U>
     bool operator==(const EventPtr<U>& other) const {
@@ -65,7 +72,7 @@ class EventPtr {
 
 template <class T, class... Args>
 EventPtr<T> MakeEvent(Args&&... args) {
-    return EventPtr<T>(new T(std::forward<Args>(args)...));
+    return EventPtr<T>::Adopt(new T(std::forward<Args>(args)...));
 }
 
 // The event as kind T, or null when it is of another kind.

@@ -41,6 +41,7 @@ class MidiByteReader {
     std::size_t Remaining() const { return data_.size() - position_; }
     std::span<const uint8_t> RemainingBytes() const { return data_.subspan(position_); }
     std::size_t Size() const { return data_.size(); }
+    std::span<const uint8_t> AllBytes() const { return data_; }
 
     [[noreturn]] static void ThrowEndOfData();
 

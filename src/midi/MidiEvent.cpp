@@ -1,6 +1,7 @@
 #include "midi/MidiEvent.h"
 
 #include "midi/ChannelAfterTouchEvent.h"
+#include "midi/EventArena.h"
 #include "midi/ControlChangeEvent.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiText.h"
@@ -13,8 +14,10 @@ namespace {
 constexpr int MaxVarInt = 0x0FFFFFFF;
 }
 
+MidiEvent::MidiEvent() : inArena_(EventArena::Placed(this)) {}
+
 MidiEvent::MidiEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode)
-    : AbsoluteTime(absoluteTime) {
+    : AbsoluteTime(absoluteTime), inArena_(EventArena::Placed(this)) {
     SetChannel(channel);
     commandCode_ = commandCode;
 }
@@ -31,8 +34,36 @@ MidiEvent::MidiEvent(const MidiEvent& other)
       channel_(other.channel_),
       commandCode_(other.commandCode_),
       eventClass_(other.eventClass_),
+      inArena_(EventArena::Placed(this)),
       Scheduled(other.Scheduled),
       Drawn(other.Drawn) {}
+
+// The arena places events eight bytes apart.
+static_assert(alignof(MidiEvent) <= 8 && alignof(NoteOnEvent) <= 8 && alignof(SysexEvent) <= 8 &&
+              alignof(MetaEvent) <= 8 && alignof(ControlChangeEvent) <= 8 && alignof(PatchChangeEvent) <= 8);
+
+void* MidiEvent::operator new(std::size_t size) {
+    if (void* p = EventArena::Allocate(size)) return p;
+    return ::operator new(size);
+}
+
+void MidiEvent::operator delete(void* p) {
+    // Only a constructor that throws gives arena storage back this way.
+    if (EventArena::Placed(p))
+        EventArena::Release(p);
+    else
+        ::operator delete(p);
+}
+
+void MidiEvent::Destroy() const {
+    if (!inArena_) {
+        delete this;
+        return;
+    }
+    const void* storage = this;
+    const_cast<MidiEvent*>(this)->~MidiEvent();
+    EventArena::Release(storage);
+}
 
 void MidiEvent::CheckChannel(int channel) {
     if (channel < 1 || channel > 16) {
@@ -156,6 +187,9 @@ MidiEventPtr MidiEvent::ReadNextEvent(MidiByteReader& reader, const MidiEvent* p
             break;
         case MidiCommandCode::Sysex:
             midiEvent = SysexEvent::ReadSysexEvent(reader);
+            break;
+        case MidiCommandCode::Eox:
+            midiEvent = SysexEscapeEvent::ReadEscapeEvent(reader);
             break;
         case MidiCommandCode::MetaEvent:
             midiEvent = MetaEvent::ReadMetaEvent(reader);

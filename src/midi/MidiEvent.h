@@ -16,7 +16,7 @@ using MidiEventPtr = EventPtr<MidiEvent>;
 // copies. Kept small on purpose: a file can hold millions of these.
 class MidiEvent {
   public:
-    MidiEvent() = default;
+    MidiEvent();
     MidiEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode);
     virtual ~MidiEvent() = default;
     MidiEvent& operator=(const MidiEvent&) = delete;
@@ -68,9 +68,15 @@ class MidiEvent {
     static MidiEventPtr ReadNextEvent(MidiByteReader& reader, const MidiEvent* previous);
 
     void AddReference() const { references_.fetch_add(1, std::memory_order_relaxed); }
+    // The first reference to a new event, taken without an atomic update (nothing else can see it yet).
+    void AdoptFirstReference() const { references_.store(1, std::memory_order_relaxed); }
     void ReleaseReference() const {
-        if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
     }
+
+    // Events made while an EventArena::Scope stands are placed in its arena (see EventArena).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
 
   protected:
     // Lets the classifications on hot paths (IsNoteOff, the event order) tell kinds apart without RTTI.
@@ -84,10 +90,15 @@ class MidiEvent {
     void StoreChannel(int channel) { channel_ = static_cast<uint8_t>(channel); }
 
   private:
+    void Destroy() const;
+
     mutable std::atomic<uint32_t> references_{0};
     uint8_t channel_ = 0;
     MidiCommandCode commandCode_{};
-    EventClass eventClass_ = EventClass::Plain;
+    EventClass eventClass_ : 4 = EventClass::Plain;
+    // Placed in an arena block rather than allocated on its own; shares the byte of the class so
+    // that a note event stays within 64 bytes.
+    bool inArena_ : 1;
 
   public:
     bool Scheduled = false;

@@ -1,6 +1,7 @@
 #include "midi/MidiFile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiEventComparer.h"
 #include "midi/MidiLog.h"
@@ -81,6 +83,62 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+// The number of events in a chunk's bytes, by a scan of their lengths alone; the scan stops where
+// the bytes stop making sense, so it never counts more events than the bytes can hold.
+std::size_t CountEvents(std::span<const uint8_t> bytes) {
+    std::size_t i = 0, count = 0;
+    const std::size_t n = bytes.size();
+    auto varInt = [&](uint32_t& value) {
+        value = 0;
+        for (int k = 0; k < 4 && i < n; ++k) {
+            const uint8_t b = bytes[i++];
+            value = (value << 7) | (b & 0x7F);
+            if ((b & 0x80) == 0) return true;
+        }
+        return false;
+    };
+    uint8_t running = 0;
+    while (i < n) {
+        uint32_t delta, length;
+        if (!varInt(delta) || i >= n) break;
+        uint8_t status = bytes[i];
+        if (status & 0x80) {
+            ++i;
+        } else if (running == 0) {
+            break;
+        } else {
+            status = running;
+        }
+        running = status;
+        std::size_t skip;
+        switch (status & 0xF0) {
+            case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0: skip = 2; break;
+            case 0xC0: case 0xD0: skip = 1; break;
+            default:
+                if (status == 0xF0 || status == 0xF7) {
+                    if (!varInt(length)) return count + 1;
+                    skip = length;
+                } else if (status == 0xFF) {
+                    if (i >= n) return count + 1;
+                    ++i;
+                    if (!varInt(length)) return count + 1;
+                    skip = length;
+                } else if (status == 0xF8 || status == 0xFA || status == 0xFB || status == 0xFC) {
+                    skip = 0;
+                } else {
+                    return count;
+                }
+        }
+        ++count;
+        if (skip > n - i) break;
+        i += skip;
+    }
+    return count;
+}
+
+// Track slots for the events the chunk holds, counted rather than guessed.
+void ReserveTrack(MidiTrack& track, std::span<const uint8_t> chunk) { track.reserve(CountEvents(chunk)); }
+
 // Written beside the target and renamed over it, so a failed write never destroys the existing file.
 void ReplaceFile(const std::filesystem::path& fileName, const std::vector<uint8_t>& bytes) {
     std::random_device random;
@@ -137,22 +195,35 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
     for (int t = 0; t < trackCount; ++t) events_.AddTrack();
 
     OutstandingNoteOns outstanding;
+    // The file's events share large blocks instead of taking an allocation each.
+    EventArena arena;
+    EventArena::Scope placing(arena);
     int64_t absoluteTime = 0;
+    const std::size_t inputEnd = reader.Size();
     for (int t = 0; t < trackCount; ++t) {
         // Format 1 tracks play together; the chunks of formats 0 and 2 follow one another.
         if (fileFormat_ == 1) absoluteTime = 0;
+        const std::size_t chunkStart = reader.Position();
         bool isTrackChunk = ReadTag(reader, "MTrk");
         if (strictChecking && !isTrackChunk) throw MidiFormatException("Invalid chunk header");
         uint32_t chunkLength = reader.ReadUInt32();
         std::size_t startPosition = reader.Position();
         uint64_t endPosition = startPosition + uint64_t{chunkLength};
+        // Only the last chunk may end early, and only after its end-of-track event.
+        const bool shortLast = t == trackCount - 1 && endPosition > inputEnd;
 
         MidiTrack& track = events_.GetTrack(t);
-        // An event takes three bytes or more; the estimate never trusts the length beyond the input.
-        track.reserve(std::min<uint64_t>(chunkLength, reader.Remaining()) / 3);
+        ReserveTrack(track, reader.RemainingBytes().first(std::min<uint64_t>(chunkLength, reader.Remaining())));
         const MidiEvent* previous = nullptr;
+        bool endedEarly = false;
         while (reader.Position() < endPosition) {
-            MidiEventPtr midiEvent = MidiEvent::ReadNextEvent(reader, previous);
+            const std::size_t eventStart = reader.Position();
+            MidiEventPtr midiEvent;
+            try {
+                midiEvent = MidiEvent::ReadNextEvent(reader, previous);
+            } catch (const MidiFormatException& e) {
+                throw MidiFormatException(TrackError(reader, t, chunkStart, chunkLength, eventStart, isTrackChunk, e.what()));
+            }
             previous = midiEvent.Get();
             absoluteTime += midiEvent->DeltaTime();
             midiEvent->AbsoluteTime = absoluteTime;
@@ -170,13 +241,21 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
                     FindNoteOn(static_cast<NoteEvent&>(read), outstanding);
                     break;
                 case MidiCommandCode::MetaEvent:
-                    if (strictChecking && MidiEvent::IsEndTrack(&read) && reader.Position() < endPosition) {
+                    if (shortLast && MidiEvent::IsEndTrack(&read)) {
+                        endedEarly = true;
+                        endPosition = reader.Position();
+                    } else if (strictChecking && MidiEvent::IsEndTrack(&read) && reader.Position() < endPosition) {
                         Warn("End Track event was not the last MIDI event on track " + std::to_string(t));
                     }
                     break;
                 default:
                     break;
             }
+        }
+        if (endedEarly) {
+            Warn("Track " + std::to_string(t) + " is shorter than its length: " + std::to_string(chunkLength) +
+                 " bytes declared at byte " + std::to_string(chunkStart + 4) + ", " +
+                 std::to_string(reader.Position() - startPosition) + " up to its end-of-track, which ends the file");
         }
         if (outstanding.Count() > 0) {
             if (strictChecking) {
@@ -190,6 +269,30 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
                  "!=" + std::to_string(reader.Position()));
         }
     }
+}
+
+std::string MidiFile::TrackError(const MidiByteReader& reader, int track, std::size_t chunkStart, uint32_t chunkLength,
+                                 std::size_t eventStart, bool isTrackChunk, const std::string& what) {
+    std::string text = "Track " + std::to_string(track) + " (chunk at byte " + std::to_string(chunkStart) +
+                       ", length " + std::to_string(chunkLength) + "), event at byte " + std::to_string(eventStart) +
+                       ": " + what;
+    // The usual cause is a wrong length: this chunk's runs into the next one, or the previous
+    // chunk's ended elsewhere than its events, so this one's header is not where it stands.
+    if (!isTrackChunk && track > 0) {
+        text += "; the chunk header at byte " + std::to_string(chunkStart) + " is not MTrk: the length of track " +
+                std::to_string(track - 1) + " does not match its events";
+    } else {
+        const std::size_t dataStart = chunkStart + 8;
+        std::span<const uint8_t> all = reader.AllBytes();
+        const std::size_t end = std::min<std::size_t>(all.size(), dataStart + uint64_t{chunkLength});
+        static constexpr uint8_t tag[] = {'M', 'T', 'r', 'k'};
+        auto next = std::search(all.begin() + static_cast<std::ptrdiff_t>(std::min(dataStart, end)),
+                                all.begin() + static_cast<std::ptrdiff_t>(end), std::begin(tag), std::end(tag));
+        if (next != all.begin() + static_cast<std::ptrdiff_t>(end))
+            text += "; the next chunk starts at byte " + std::to_string(next - all.begin()) +
+                    ", inside the length of track " + std::to_string(track);
+    }
+    return text;
 }
 
 void MidiFile::FindNoteOn(NoteEvent& offEvent, OutstandingNoteOns& outstandingNoteOns) const {

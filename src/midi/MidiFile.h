@@ -36,6 +36,10 @@ class MidiFile {
   private:
     void ReadFile(MidiByteReader& reader, bool strictChecking);
     void FindNoteOn(NoteEvent& offEvent, OutstandingNoteOns& outstandingNoteOns) const;
+    // The message of a failure inside a track chunk: the track, where its chunk and the failing
+    // event stand, and which length is the likely cause.
+    static std::string TrackError(const MidiByteReader& reader, int track, std::size_t chunkStart, uint32_t chunkLength,
+                                  std::size_t eventStart, bool isTrackChunk, const std::string& what);
 
     MidiEventCollection events_;
     uint16_t fileFormat_ = 0;

@@ -4,15 +4,46 @@
 
 #include "midi/MidiText.h"
 
+std::size_t SysexEvent::ReadCounted(MidiByteReader& reader) {
+    const std::size_t start = reader.Position();
+    std::span<const uint8_t> rest = reader.RemainingBytes();
+    // The count is a var-int of at most four bytes; its length bytes stay in the data.
+    std::size_t lengthBytes = 0;
+    uint32_t count = 0;
+    bool complete = false;
+    while (lengthBytes < rest.size() && lengthBytes < 4) {
+        const uint8_t b = rest[lengthBytes++];
+        count = (count << 7) | (b & 0x7F);
+        if ((b & 0x80) == 0) {
+            complete = true;
+            break;
+        }
+    }
+    if (!complete) {
+        // No count to go by: up to 0xF7, or to the end of the input, without an error.
+        auto end = std::find(rest.begin(), rest.end(), uint8_t{0xF7});
+        Data.assign(rest.begin(), end);
+        Terminated = end != rest.end();
+        reader.SetPosition(start + Data.size() + (Terminated ? 1 : 0));
+        return 0;
+    }
+    // A message cut by the end of the input keeps what is there.
+    const std::size_t body = std::min<std::size_t>(count, rest.size() - lengthBytes);
+    Data.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(lengthBytes + body));
+    reader.SetPosition(start + lengthBytes + body);
+    Terminated = false;
+    return body;
+}
+
 EventPtr<SysexEvent> SysexEvent::ReadSysexEvent(MidiByteReader& reader) {
     EventPtr<SysexEvent> sysex(new SysexEvent());
     sysex->SetCommandCode(MidiCommandCode::Sysex);
     sysex->StoreChannel(1);
-    // Up to 0xF7, or to the end of the input, which cuts the event short without an error.
-    std::span<const uint8_t> rest = reader.RemainingBytes();
-    auto end = std::find(rest.begin(), rest.end(), uint8_t{0xF7});
-    sysex->Data.assign(rest.begin(), end);
-    reader.ReadUpTo(sysex->Data.size() + (end == rest.end() ? 0 : 1));
+    // A counted message ends with its 0xF7, which is not stored: the export writes it again.
+    if (sysex->ReadCounted(reader) > 0 && sysex->Data.back() == 0xF7) {
+        sysex->Data.pop_back();
+        sysex->Terminated = true;
+    }
     return sysex;
 }
 
@@ -25,9 +56,28 @@ std::string SysexEvent::ToString() const {
 void SysexEvent::Export(int64_t& absoluteTime, MidiByteWriter& writer) const {
     MidiEvent::Export(absoluteTime, writer);
     writer.Write(Data);
-    writer.WriteByte(0xF7);
+    if (Terminated) writer.WriteByte(0xF7);
 }
 
 MidiEventPtr SysexEvent::Clone() const {
     return MidiEventPtr(new SysexEvent(*this));
+}
+
+EventPtr<SysexEscapeEvent> SysexEscapeEvent::ReadEscapeEvent(MidiByteReader& reader) {
+    EventPtr<SysexEscapeEvent> escape(new SysexEscapeEvent());
+    escape->SetCommandCode(MidiCommandCode::Eox);
+    escape->StoreChannel(1);
+    escape->ReadCounted(reader);
+    return escape;
+}
+
+std::string SysexEscapeEvent::ToString() const {
+    std::string text =
+        std::to_string(AbsoluteTime) + " Sysex Escape: " + std::to_string(Data.size()) + " bytes\r\n";
+    for (uint8_t b : Data) text += HexByte(b) + " ";
+    return text;
+}
+
+MidiEventPtr SysexEscapeEvent::Clone() const {
+    return MidiEventPtr(new SysexEscapeEvent(*this));
 }

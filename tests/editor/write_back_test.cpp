@@ -6,6 +6,7 @@
 
 #include "editor_scene.h"
 #include "platform/core/log.h"
+#include "ui/shell/ModalWindowAlert.h"
 
 using namespace editortest;
 namespace fs = std::filesystem;
@@ -125,9 +126,21 @@ TEST_F(WriteBackTest, AFailedWriteKeepsThePiecesFileAndTakesNoCopy) {
     bool reported = false;
     for (const std::string& line : log.Lines()) reported |= line.rfind("SortAndSaveMIDI Failed - ", 0) == 0;
     EXPECT_TRUE(reported);
-    // The reload brought the lists back to the file.
+    // The user is told, and the edit stays: the lists keep the added note, in order, and the notes
+    // drawn from them show it.
+    ASSERT_TRUE(ui->ModalWindowAlert);
+    EXPECT_TRUE(ui->ModalWindowAlert->gameObject()->activeInHierarchy());
+    EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Edit Not Saved");
+    int noteOns = 0;
+    for (const MidiTrack& list : *media->sequencer->tracks) {
+        for (const MidiEventPtr& e : list) noteOns += MidiEvent::IsNoteOn(e);
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const MidiEventPtr& a, const MidiEventPtr& b) {
+            return a->AbsoluteTime < b->AbsoluteTime;
+        }));
+    }
+    EXPECT_EQ(noteOns, 2);
     DrawAll();
-    EXPECT_EQ(AllNotes().size(), 1u);
+    EXPECT_EQ(AllNotes().size(), 2u);
 }
 
 TEST_F(WriteBackTest, ResettingTheUndoStoreEmptiesOnlyTheUndoFolder) {

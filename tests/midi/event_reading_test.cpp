@@ -81,7 +81,7 @@ TEST(EventReading, SystemRealTimeEventsArePlain) {
 }
 
 TEST(EventReading, UnsupportedCodes) {
-    for (int code : {0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF9, 0xFD, 0xFE}) {
+    for (int code : {0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF9, 0xFD, 0xFE}) {
         std::string expected = "Unsupported MIDI Command Code " + Hex(Bytes({code}));
         EXPECT_EQ(ErrorText([&] { ReadOne(Bytes({0x00, code})); }), expected);
         EXPECT_THROW(ReadOne(Bytes({0x00, code})), MidiFormatException);

@@ -9,6 +9,8 @@
 #include "midi/MidiFile.h"
 #include "midi/MidiLog.h"
 #include "midi/NoteOnEvent.h"
+#include "midi/SysexEvent.h"
+#include "midi/TextEvent.h"
 #include "midi/TempoEvent.h"
 
 namespace fs = std::filesystem;
@@ -272,7 +274,7 @@ TEST(MidiFileReading, FromPath) {
 TEST(MidiFileRoundTrip, ReadWriteReadKeepsEveryEvent) {
     TempFolder folder;
     LogCapture log;  // the lenient file has a track without an end
-    for (const char* name : {"type0.mid", "type1.mid", "type2.mid", "lenient.mid"}) {
+    for (const char* name : {"type0.mid", "type1.mid", "type2.mid", "lenient.mid", "roundtrip.mid"}) {
         MidiFile original(ReadFixture(name), false);
         MidiFile::Export(folder.path / name, original.Events());
         MidiFile again(folder.path / name);
@@ -357,4 +359,80 @@ TEST(MidiFileExport, FailedExportLeavesTheExistingFile) {
 
     MidiEventCollection fine(0, 96);
     EXPECT_THROW(MidiFile::Export(folder.path / "no-such-folder" / "x.mid", fine), std::system_error);
+}
+
+namespace {
+void Find(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& needle, bool& found) {
+    found = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+}  // namespace
+
+TEST(MidiFileRoundTrip, LongSystemExclusiveMessagesAndEscapesKeepTheirBytesAndTheTicksAfterThem) {
+    const std::vector<uint8_t> bytes = ReadFixture("roundtrip.mid");
+    MidiFile file(bytes, true);
+    const MidiTrack& conductor = file.Events().GetTrack(0);
+    auto sysex = EventCast<SysexEvent>(conductor[4]);
+    ASSERT_TRUE(sysex);
+    EXPECT_EQ(sysex->CommandCode(), MidiCommandCode::Sysex);
+    EXPECT_EQ(sysex->Data.size(), 2u + 15299u) << "its length bytes and its body, without the final F7";
+    EXPECT_EQ(Hex({sysex->Data[0], sysex->Data[1]}), "F7 44");
+    auto escape = EventCast<SysexEscapeEvent>(conductor[5]);
+    ASSERT_TRUE(escape);
+    EXPECT_EQ(escape->CommandCode(), MidiCommandCode::Eox);
+    EXPECT_EQ(Hex(escape->Data), "03 F3 01 F6");
+    EXPECT_EQ(Hex(ExportBytes(*escape)), "00 F7 03 F3 01 F6");
+    auto text = EventCast<TextEvent>(conductor[1]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text, "A") << "a text ends at its zero byte";
+    // The events after the message stand at their own ticks.
+    EXPECT_EQ(conductor[6]->AbsoluteTime, 96);
+    EXPECT_EQ(conductor[7]->AbsoluteTime, 96);
+    EXPECT_TRUE(MidiEvent::IsNoteOff(conductor[7]));
+
+    // Written back, the message and the escape are the file's bytes, and the events read again the same.
+    TempFolder folder;
+    MidiFile::Export(folder.path / "again.mid", file.Events());
+    const std::vector<uint8_t> written = folder.Read("again.mid");
+    const auto status = Bytes({0xF0, 0xF7, 0x44});
+    const auto at = std::search(bytes.begin(), bytes.end(), status.begin(), status.end());
+    ASSERT_NE(at, bytes.end());
+    bool found = false;
+    Find(written, std::vector<uint8_t>(at, at + 1 + 2 + 15300), found);
+    EXPECT_TRUE(found) << "the message byte for byte";
+    Find(written, Bytes({0x00, 0xF7, 0x03, 0xF3, 0x01, 0xF6, 0x60, 0xFF, 0x06}), found);
+    EXPECT_TRUE(found) << "the escape, and the next event 96 ticks later";
+    EXPECT_EQ(Signatures(MidiFile(written, true)), Signatures(file));
+}
+
+TEST(MidiFileReading, DamagedTrackLengthsNameTheTrackAndWhere) {
+    const auto tempo = Bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    const auto notes = Bytes({0x00, 0x90, 0x3C, 0x64, 0x60, 0x3C, 0x00});
+    const auto track0 = Concat({tempo, EndOfTrack});
+    const auto track1 = Concat({notes, EndOfTrack});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string message;  // the error, or the warning of a file that is kept
+    };
+    const Case cases[] = {
+        {"first length 4 short", Concat({Header(1, 2, 96), Chunk(track0, -4), Chunk(track1)}), 
+         "Track 1 (chunk at byte 29, length 1297379947), event at byte 37: Running status without a previous event; the chunk header at byte 29 is not MTrk: the length of track 0 does not match its events"},
+        {"first length 6 long", Concat({Header(1, 2, 96), Chunk(track0, 6), Chunk(track1)}), 
+         "Track 0 (chunk at byte 14, length 17), event at byte 33: Invalid SMPTE Offset length: Got 114, expected 5; the next chunk starts at byte 33, inside the length of track 0"},
+        {"last length past the end, end-of-track there", Concat({Header(1, 2, 96), Chunk(track0), Chunk(track1, 9)}), 
+         "kept: W NAudio - MidiFile - Track 1 is shorter than its length: 20 bytes declared at byte 37, 11 up to its end-of-track, which ends the file"},
+        {"last length past the end, no end-of-track", Concat({Header(1, 2, 96), Chunk(track0), Chunk(notes, 9)}), 
+         "Track 1 (chunk at byte 33, length 16), event at byte 48: Unexpected end of MIDI data"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::string got = ErrorText([&] { MidiFile file(c.bytes, false); });
+        if (got.empty()) got = log.lines.empty() ? "kept" : "kept: " + log.lines.back();
+        EXPECT_EQ(got, c.message) << c.what;
+    }
+    // The kept file holds the short track's events.
+    MidiFile kept(Concat({Header(1, 2, 96), Chunk(track0), Chunk(track1, 9)}), false);
+    ASSERT_EQ(kept.GetTrackCount(), 2);
+    EXPECT_EQ(kept.Events().GetTrack(1).size(), 3u);
+    EXPECT_TRUE(MidiEvent::IsEndTrack(kept.Events().GetTrack(1).back()));
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// Memory for the events of one file read: the events are placed one after another in large blocks
+// instead of taking one heap allocation each. A block goes back to the heap as a whole once the
+// last event placed in it is released, wherever and whenever that happens; the arena itself lives
+// only while it places events.
+class EventArena {
+  public:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
+
+    EventArena() = default;
+    EventArena(const EventArena&) = delete;
+    EventArena& operator=(const EventArena&) = delete;
+    // The block in use is handed over to its events.
+    ~EventArena();
+
+    // While a scope stands, the events made on this thread are placed in the arena.
+    class Scope {
+      public:
+        explicit Scope(EventArena& arena);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        EventArena* previous_;
+    };
+
+    // Storage from this thread's arena, or null without one (or for an object too large).
+    static void* Allocate(std::size_t size);
+    // Whether `p` is the storage this thread's arena placed last: an event's constructor asks.
+    static bool Placed(const void* p);
+    // The storage of an arena event is no longer used.
+    static void Release(const void* p);
+
+  private:
+    struct Block;
+    void* Place(std::size_t size);
+    void Seal();
+
+    Block* block_ = nullptr;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    int64_t placed_ = 0;
+};
