@@ -89,7 +89,7 @@ class UIManager : public Component {
     void UpdateCanvasScaler();
     void UpdateMIDIEditorInterface();
     void UpdateAspectGuide() {}
-    void SetOverlayColor() {}
+    void SetOverlayColor();
 
     // Settings files: their folders (each ends in "/") and extension.
     std::string preferencesPath;
