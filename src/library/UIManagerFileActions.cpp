@@ -14,6 +14,7 @@
 #include "platform/core/main_queue.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
+#include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
@@ -248,6 +249,9 @@ void UIManager::DispatchSaveFileResult(const std::string& savePath) {
         if (::SettingsPiece* piece = SettingsPiece.Get()) piece->ShareSaveFileAfterSave(savePath);
     } else if (SaveFileAsyncFunction == "ExportFile") {
         ExportFileAfterSave(savePath);
+    } else if (SaveFileAsyncFunction == "SetSaveFilenameAndPath") {
+        if (::SceneSingleton* scene = SceneSingleton::Instance.Get(); scene && scene->videoCaptureCam)
+            scene->videoCaptureCam->SetSaveFilenameAfterOpen(savePath);
     }
 }
 

@@ -404,8 +404,10 @@ void CreateVideo::UpdateCreateVideoProgressBar() {
             T = e - (s + audioRenderTimePassed + static_cast<float>(renderer->videoAudioRenderedOffset));
         }
     }
-    std::string left = "Time left:  " + ::UIManager::TimeToMinutesSeconds(T);
-    if (left == "Time left:  Infinity:NaN") left.clear();
+    // No time left is shown until the render's speed is known.
+    std::string left;
+    if (std::isfinite(T) && T >= 0 && (videoRenderSpeed > 0 || !scene->isRenderingVideo))
+        left = "Time left:  " + ::UIManager::TimeToMinutesSeconds(T);
     SetLabel(CreateVideoProgressTimeLeft, left);
     if (ProgressBar* bar = CreateVideoProgressBar.Get()) {
         bar->speed = 0;

@@ -139,10 +139,6 @@ class VideoRenderer : public Component {
     void ShowRenderCompleteAlert();
     void RenderCompleteOkAction();
     void ReopenCreateVideoPanel();
-    // Asked by SetSaveFilenameAndPath on desktop: opens the save dialog (default name, extension
-    // without dot), whose result comes back through SetSaveFilenameAfterOpen. The scene sets it;
-    // without one the render waits for a path.
-    std::function<void(const std::string& defaultName, const std::string& extension)> OpenSaveDialog;
 
     // --- clocks of an offline render
     // The engine's clock and the audio engine step by themselves while a render runs; put back

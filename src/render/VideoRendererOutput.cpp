@@ -6,6 +6,7 @@
 #include "platform/core/app_env.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
+#include "platform/devices/dialogs.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "render/CreateVideo.h"
@@ -50,8 +51,8 @@ void VideoRenderer::SetSaveFilenameAndPath() {
         if (ui && ui->CreateVideo) ui->CreateVideo->CreateVideoAfterOpenFile();
     } else {
         if (ui) ui->SaveFileAsyncFunction = "SetSaveFilenameAndPath";
-        if (OpenSaveDialog) OpenSaveDialog(saveFileName, extension);
-        else Log("SetSaveFilenameAndPath - waiting for the save dialog's path");
+        // The answer comes back through UIManager::DispatchSaveFileResult.
+        FileDialogs::SaveFilePanelAsync("", "", saveFileName, extension);
     }
     if (ui && ui->CreateVideo && ui->CreateVideo->CreateVideoProgressPieceLabel)
         ui->CreateVideo->CreateVideoProgressPieceLabel->SetText(saveFileName);
