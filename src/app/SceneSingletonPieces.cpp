@@ -114,7 +114,8 @@ void SceneSingleton::ChangeSaveFileTo(int saveIndex, int pieceIndex) {
     LoadPiecesInSaveFile(false);
     UIManager->ReloadScrollers();
 
-    const bool keepPlaying = pieceIndex != -1 && pieceIndex < static_cast<int>(piecesList.size());
+    // A stored index outside the list (a damaged key store) counts as none: the first piece opens.
+    const bool keepPlaying = pieceIndex >= 0 && pieceIndex < static_cast<int>(piecesList.size());
     StartCoroutine(ChangePieceTo(keepPlaying ? pieceIndex : 0, keepPlaying));
 
     if (selectedSaveIndex >= 0 && selectedSaveIndex < static_cast<int>(saveFilesList.size()))

@@ -17,6 +17,7 @@
 #include "app/SceneSingleton.h"
 #include "library/DirectoryFileFilter.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/devices/backend.h"
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
@@ -207,6 +208,10 @@ Routine SceneSingleton::StartUp() {
     Guarded("CopySampleFiles", [this] { CopySampleFiles(); });
     Guarded("CopySampleSave", [this] { CopySampleSave(); });
     Guarded("DeleteOldRenderFiles", [this] { DeleteOldRenderFiles(); });
+    Guarded("RemoveStaleTempFiles", [] {
+        if (int removed = RemoveStaleTempFiles(AppEnv::DataFolder()); removed > 0)
+            Log("Removed temporary files of an earlier run: ", removed);
+    });
     Guarded("LoadPreferences", [this] { LoadPreferences(false, false); });
     SetQualityLevel();
     if (MIDIControl) StartCoroutine(MIDIControl->StartMIDIControl());

@@ -9,6 +9,7 @@
 #include "library/TonelumePiece.h"
 #include "platform/core/numbers.h"
 #include "platform/core/xml.h"
+#include "settings/SettingReadChecks.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ void Parse(const std::string& text, std::string_view where, int32_t& out) {
 void Parse(const std::string& text, std::string_view where, float& out) {
     auto v = Numbers::ParseFloat(text);
     if (!v) NotA("a single", where, text);
-    out = *v;
+    // A number the program cannot use leaves what was there: the default, or 0 inside a list.
+    if (SettingReadChecks::UsableFloat(where, *v)) out = *v;
 }
 // A list attribute: values separated by XML white space; an empty text is an empty list.
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/xml.h"
+#include "settings/SettingReadChecks.h"
 #include "settings/TonelumeSettingsSave.h"
 
 namespace {
@@ -128,8 +129,11 @@ std::vector<std::vector<T>> ReadRows(const XmlNode& node) {
 }
 
 void WriteValue(XmlNode root, std::string_view name, const Value& value) {
-    if (std::holds_alternative<std::monostate>(value)) return;  // an absent text writes no element
     XmlNode node = root.AppendChild(name);
+    if (std::holds_alternative<std::monostate>(value)) {
+        node.SetAttribute("xsi:nil", "true");  // an absent text stays absent when read back
+        return;
+    }
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
@@ -210,7 +214,7 @@ TonelumeSettingsSave TonelumeSettingsSave::FromXml(std::string_view text) {
     for (const XmlNode& node : root.Children()) {
         const auto* field = fields.Find(node.Name());
         if (!field) continue;  // elements of other formats are passed over
-        Value value = ReadValue(node, field->kind);
+        Value value = SettingReadChecks::Check(field->name, ReadValue(node, field->kind), field->get(save));
         if (!field->set(save, value) && std::holds_alternative<std::monostate>(value)) {
             field->set(save, Value(std::string()));  // a nil text in a field that is never absent
         }

@@ -7,7 +7,7 @@
 #include "platform/core/main_queue.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
-#include "startup_fixture.h"
+#include "support/startup_fixture.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 

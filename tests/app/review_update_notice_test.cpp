@@ -10,7 +10,7 @@
 #include "platform/devices/backend.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/scene.h"
-#include "startup_fixture.h"
+#include "support/startup_fixture.h"
 #include "platform/ui/ui.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/UIManager.h"

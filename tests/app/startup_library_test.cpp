@@ -8,7 +8,7 @@
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
-#include "startup_fixture.h"
+#include "support/startup_fixture.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "settings/Preferences.h"
-#include "startup_fixture.h"
+#include "support/startup_fixture.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
-#include "app/startup_fixture.h"
+#include "support/startup_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"

@@ -1,3 +1,4 @@
+#include "platform/core/atomic_file.h"
 #include "platform/core/prefs_store.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,7 @@ TEST_F(PrefsStoreTest, ACrashBetweenWriteAndRenameLeavesTheOldFileReadable) {
         store.Save();
     }
     // What a crash leaves behind: a half-written temporary file next to the store.
-    fs::path tmp = file;
-    tmp += ".tmp";
+    const fs::path tmp = TempPathBeside(file);
     std::ofstream(tmp) << "tonelume-keyvalues 1\nint\tSaveIndex\t9";
     PrefsStore after(file);
     EXPECT_EQ(after.GetInt("SaveIndex"), 4);
@@ -91,9 +91,7 @@ TEST_F(PrefsStoreTest, AFailedSaveKeepsTheOldFile) {
         store.Save();
     }
     // The temporary name is taken by a folder, so writing fails before anything is renamed.
-    fs::path tmp = file;
-    tmp += ".tmp";
-    fs::create_directories(tmp);
+    fs::create_directories(TempPathBeside(file));
     PrefsStore store(file);
     store.SetInt("SaveIndex", 8);
     EXPECT_THROW(store.Save(), std::runtime_error);

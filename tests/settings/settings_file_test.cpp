@@ -47,7 +47,7 @@ TEST(SettingsFile, RecordReadsBackFieldByField) {
     save.KeyboardPosition = 0.33f;
     save.AnimationSpeed = 1.125f;
     save.NoteSize = 1e-5f;
-    save.ParticleRayAngle = -std::numeric_limits<float>::infinity();
+    save.ParticleRayAngle = -3.4028235e38f;
     save.TurbulenceX = 3.4028235e38f;
     save.CameraFramerate = -7;
     save.Title = "";
@@ -66,9 +66,8 @@ TEST(SettingsFile, RecordReadsBackFieldByField) {
     save.AtonalAccidentals = "\u266f";
 
     TonelumeSettingsSave back = TonelumeSettingsSave::FromXml(save.ToXml());
-    // An absent text writes no element, so it reads back as the default.
-    EXPECT_EQ(back.BackgroundType, std::optional<std::string>(""));
-    back.BackgroundType.reset();
+    // An absent text is written as a nil element and reads back absent.
+    EXPECT_EQ(back.BackgroundType, std::nullopt);
     ExpectSameFields(save, back);
 
     TonelumeSettingsSave defaults;
@@ -128,9 +127,11 @@ TEST(SettingsFile, HandWrittenSerialiserFileReads) {
     EXPECT_TRUE(save.IsNotePreset);
     EXPECT_EQ(save.NoteSize, 1e-5f);
     EXPECT_EQ(save.ParticleOpacity, 0.45f);
-    EXPECT_EQ(save.ParticleRayAngle, -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(save.ParticleRaySpread, std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(std::isnan(save.OctaveScale));
+    // Numbers that are not finite are written as the format writes them but never read back into
+    // a setting: the field keeps its default.
+    EXPECT_EQ(save.ParticleRayAngle, TonelumeSettingsSave().ParticleRayAngle);
+    EXPECT_EQ(save.ParticleRaySpread, TonelumeSettingsSave().ParticleRaySpread);
+    EXPECT_EQ(save.OctaveScale, TonelumeSettingsSave().OctaveScale);
     EXPECT_EQ(save.CameraFramerate, -12);
     EXPECT_EQ(save.KeyLabelsMode, "Solfege");
     EXPECT_EQ(save.OutlineColor, Color(0.5f, 0.25f, 1, 0.75f));

@@ -1,5 +1,7 @@
 #include "platform/core/image.h"
 
+#include "platform/core/atomic_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -36,22 +38,7 @@ Image FromStb(unsigned char* data, int w, int h) {
 }
 
 void WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path tmp = target;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Could not write " + path);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("Could not write " + path);
-  }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw std::runtime_error("Could not write " + path);
-  }
+  WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void CheckSize(const Image& img) {

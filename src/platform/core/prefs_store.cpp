@@ -1,5 +1,7 @@
 #include "platform/core/prefs_store.h"
 
+#include "platform/core/atomic_file.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -166,22 +168,10 @@ void PrefsStore::Save() {
     }
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    fs::path tmp = file_;
-    tmp += ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw std::runtime_error("Cannot write " + tmp.string());
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        fs::remove(tmp, ec);
-        throw std::runtime_error("Cannot write " + tmp.string());
-    }
-    fs::rename(tmp, file_, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw std::runtime_error("Cannot replace " + file_.string());
+    try {
+        WriteFileAtomically(file_, text);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("Cannot write ") + file_.string() + ": " + e.what());
     }
     dirty_ = false;
 }

@@ -19,9 +19,6 @@ pugi::xml_node ToPugi(void* node) {
 // Whitespace-only text is kept when it is an element's only content, so a text of blanks reads back.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-std::string SystemError(const std::string& what, const std::filesystem::path& path) {
-    return what + " '" + path.string() + "': " + std::strerror(errno);
-}
 
 }  // namespace
 
@@ -141,40 +138,3 @@ void XmlDocument::Save(const std::filesystem::path& path) const {
     WriteFileAtomically(path, ToString());
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::random_device random;
-    std::filesystem::path temp =
-        folder / ("." + path.filename().string() + ".tmp" + std::to_string(random() % 1000000));
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(SystemError("Could not create", temp));
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string message = SystemError("Could not write", path);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw std::runtime_error(message);
-        }
-        written += static_cast<size_t>(n);
-    }
-    bool synced = ::fsync(fd) == 0;
-    std::string message = synced ? "" : SystemError("Could not write", path);
-    if (::close(fd) != 0 && synced) {
-        synced = false;
-        message = SystemError("Could not write", path);
-    }
-    if (!synced) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string message = SystemError("Could not replace", path);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
-}

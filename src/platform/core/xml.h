@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/atomic_file.h"
+
 class XmlError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -69,6 +71,3 @@ class XmlDocument {
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
-// Throws std::runtime_error naming the file when any step fails; the old file is then left as it was.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

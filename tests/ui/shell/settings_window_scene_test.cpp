@@ -3,13 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
-#include "app/BuildScene.h"
-#include "app/startup_fixture.h"
-#include "platform/render/assets.h"
+#include "support/scene_harness.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -17,28 +11,9 @@
 
 namespace {
 
-class SettingsWindowScene : public StartupSceneTest {
-  protected:
-    void Frame() {
-        now += 1.0 / 60.0;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-    double now = 0;
-};
+using SettingsWindowScene = SceneHarness;
 
 TEST_F(SettingsWindowScene, AClickOnThePlayButtonPlaysThePiece) {
-    Time::UseManualClock(0);
-    RenderAssets::SetRoot(TONELUME_ASSETS);
     BuildScene();
     ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
     Handle<SceneSingleton> scene = SceneSingleton::Instance;
@@ -56,9 +31,7 @@ TEST_F(SettingsWindowScene, AClickOnThePlayButtonPlaysThePiece) {
     ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
     ASSERT_FALSE(scene->playing);
 
-    EventSystem* es = EventSystem::Current();
-    ASSERT_NE(es, nullptr);
-    es->readMouse = false;
+    EventSystem* es = &Events();
     es->Click(frame.PlayButton->gameObject());
     ASSERT_TRUE(RunUntil([&] { return scene->playing; })) << "the click starts the piece";
     const float started = hub->trackTime;

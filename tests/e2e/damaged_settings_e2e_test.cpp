@@ -1,0 +1,68 @@
+// A preferences file holding a value the program cannot use (not a number, infinite, out of its
+// list, a colour far out of range) still starts the program, which runs with the value mended and
+// says which setting it mended; the next save holds no such value.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/core/log.h"
+#include "settings/Preferences.h"
+#include "settings/TonelumeSettingsSave.h"
+#include "support/scene_harness.h"
+
+namespace {
+
+struct DamagedValue {
+    const char* element;  // as it stands in the preferences file
+    const char* field;
+    std::function<bool(const SceneSingleton&)> mended;
+};
+
+using DamagedSettings = SceneHarness;
+
+TEST_F(DamagedSettings, TheProgramStartsWithEachDamagedValueMended) {
+    const TonelumeSettingsSave defaults;
+    const std::vector<DamagedValue> cases = {
+        {"<MIDIStartTimeBuffer>NaN</MIDIStartTimeBuffer>", "MIDIStartTimeBuffer",
+         [&](const SceneSingleton& s) { return s.MIDIStartTimeBuffer == defaults.MIDIStartTimeBuffer; }},
+        {"<MIDIStartTimeBuffer>INF</MIDIStartTimeBuffer>", "MIDIStartTimeBuffer",
+         [&](const SceneSingleton& s) { return s.MIDIStartTimeBuffer == defaults.MIDIStartTimeBuffer; }},
+        {"<AnimationSpeed>-INF</AnimationSpeed>", "AnimationSpeed",
+         [&](const SceneSingleton& s) { return s.AnimationSpeed == defaults.AnimationSpeed; }},
+        {"<Framerate>-5</Framerate>", "Framerate", [](const SceneSingleton& s) { return s.Framerate == 30; }},
+        {"<Framerate>100000</Framerate>", "Framerate", [](const SceneSingleton& s) { return s.Framerate == 60; }},
+        {"<AnimationDirection>sideways</AnimationDirection>", "AnimationDirection",
+         [&](const SceneSingleton& s) { return s.AnimationDirection == defaults.AnimationDirection; }},
+        {"<OutlineColor><r>3E+38</r><g>-2</g><b>NaN</b><a>1</a></OutlineColor>", "OutlineColor",
+         [](const SceneSingleton& s) {
+             const Color c = s.OutlineColor;
+             return std::isfinite(c.r) && c.r <= 1000 && c.g == 0 && std::isfinite(c.b) && c.a == 1;
+         }},
+    };
+    const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    for (const DamagedValue& c : cases) {
+        SCOPED_TRACE(c.element);
+        std::filesystem::remove_all(data);
+        Write(prefs, std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave>") + c.element +
+                         "</TonelumeSettingsSave>");
+        LogCapture log;
+        StartProgram();
+        ASSERT_TRUE(scene && scene->sceneInitialized);
+        Frame(30);  // the time labels and the frame pacing run with the mended value
+        EXPECT_TRUE(c.mended(*scene));
+        EXPECT_TRUE(log.Contains(std::string("Setting ") + c.field + " read from file")) << "one line names it";
+
+        // What the program writes back holds the mended value, never the damaged one.
+        scene->Preferences->SaveSettings();
+        const std::string written = Read(prefs);
+        EXPECT_EQ(written.find(c.element), std::string::npos);
+        EXPECT_EQ(written.find(">NaN<"), std::string::npos);
+        Engine::Reset();
+    }
+}
+
+}  // namespace

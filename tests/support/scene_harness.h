@@ -1,0 +1,139 @@
+#pragma once
+// One harness for tests that start the real scene headless: the program's window (offscreen), a
+// fresh data folder, the scene built as main.cpp builds it and drawn through the program's own frame
+// drawing, frames on a manual clock, a read-back of the last frame, and input that reaches the UI
+// through its event system as a user's would.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/BuildScene.h"
+#include "app/DrawFrame.h"
+#include "app/SceneSingleton.h"
+#include "platform/core/engine.h"
+#include "platform/core/image.h"
+#include "platform/core/time.h"
+#include "platform/devices/input.h"
+#include "platform/render/assets.h"
+#include "platform/render/texture.h"
+#include "platform/ui/events.h"
+#include "playback/MIDIControl.h"
+#include "support/startup_fixture.h"
+#include "ui/shell/UIManager.h"
+
+class SceneHarness : public StartupSceneTest {
+  protected:
+    static constexpr double kFrameStep = 1.0 / 60.0;
+
+    void SetUp() override {
+        StartupSceneTest::SetUp();
+        RenderAssets::SetRoot(TONELUME_ASSETS);
+        now = 0;
+        Time::UseManualClock(0);
+    }
+    void TearDown() override {
+        Engine::SetDrawHook({});
+        StartupSceneTest::TearDown();
+    }
+
+    // One frame, `kFrameStep` later on the manual clock, as the program's loop runs it.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            now += kFrameStep;
+            Time::SetManualTime(now);
+            Engine::RunFrame();
+        }
+    }
+    // Frames until `done`, within `seconds` of real time (the platform's workers load SoundFonts,
+    // files and videos meanwhile).
+    bool RunUntil(const std::function<bool()>& done, int seconds = 60) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    // The program as a user meets it: started, the welcome closed, the selected piece loaded.
+    void StartProgram(bool closeWelcome = true) {
+        BuildScene();
+        ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }))
+            << "start-up did not finish";
+        scene = SceneSingleton::Instance;
+        hub = MIDIControl::Instance;
+        if (closeWelcome && scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
+        ASSERT_TRUE(RunUntil([this] { return !hub->loading; })) << "the piece did not load";
+        Frame();
+    }
+
+    // Frames draw the window as the program's loop does; off by default, since most journeys only
+    // look at pixels now and then and drawing is most of a headless frame's cost.
+    static void DrawEveryFrame(bool on) {
+        if (on)
+            Engine::SetDrawHook([] { DrawFrame(*window_); });
+        else
+            Engine::SetDrawHook({});
+    }
+    // The picture of the scene as it stands, drawn now, top row first.
+    static Image ReadFrame() {
+        DrawFrame(*window_);
+        AsyncReadback readback;
+        readback.Start(nullptr, window_->DrawableWidth(), window_->DrawableHeight());
+        return readback.Collect();
+    }
+
+    // Input through the UI event system, then a frame so the scene answers as it would.
+    static EventSystem& Events() {
+        EventSystem& es = *EventSystem::Get();
+        es.readMouse = false;  // the synthetic pointer, not the window's idle mouse, drives the UI
+        return es;
+    }
+    void Click(GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        Events().Click(go);
+        Frame();
+    }
+    void ClickAt(Vector2 point, int button = 0) {
+        Events().PointerDown(point, button);
+        Events().PointerUp(point, button);
+        Frame();
+    }
+    void Drag(Vector2 from, Vector2 to, int steps = 8) {
+        Events().Drag(from, to, steps);
+        Frame();
+    }
+    void Scroll(Vector2 at, Vector2 delta) {
+        Events().Scroll(at, delta);
+        Frame();
+    }
+    // Text typed into the selected field, then Enter when `submit`.
+    void Type(const std::string& text, bool submit = true) {
+        Input::InjectText(text);
+        Events().UpdateSelected();
+        Frame();
+        if (submit) PressKey(KeyCode::Return);
+    }
+    void PressKey(KeyCode key) {
+        Input::InjectKey(key, true);
+        Events().UpdateSelected();
+        Frame();
+        Input::InjectKey(key, false);
+        Frame();
+    }
+    // The window takes a new size, as a user's drag of its corner leaves it.
+    void Resize(int width, int height, int settleFrames = 3) {
+        window_->SetSize(width, height);
+        window_->PollEvents();
+        Frame(settleFrames);
+    }
+
+    double now = 0;
+    Handle<SceneSingleton> scene;
+    Handle<MIDIControl> hub;
+};
