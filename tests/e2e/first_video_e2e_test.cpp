@@ -18,7 +18,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "app/startup_fixture.h"
+#include "support/startup_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/core/time.h"
