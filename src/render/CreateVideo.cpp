@@ -341,6 +341,7 @@ void CreateVideo::StopRender(bool cancelRecording) {
     scene->Framerate = FramerateBeforeRender;
     scene->SetFramerate();
     if (renderer) renderer->StopListenerRecording(VideoRenderer::RenderedAudioName(), nullptr);
+    if (renderer) renderer->RestoreParticleSpeeds();
     scene->AspectRatio = AspectBeforeRender;
     scene->SetAspect(false, false, false);
     for (MidiSequencer* seq : {hub->sequencer.Get(), hub->pianoRollNotesSequencer.Get()})

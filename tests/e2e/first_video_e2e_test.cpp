@@ -24,6 +24,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/dialogs.h"
 #include "platform/render/assets.h"
+#include "platform/render/particles.h"
 #include "platform/render/scene.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui.h"
@@ -205,7 +206,19 @@ class FirstVideo : public StartupSceneTest {
         EXPECT_EQ(requests.back().kind, FileDialogKind::SaveFile);
         EXPECT_EQ(requests.back().extension, "mp4");
         ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
-        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; })) << "the render did not end";
+        ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; }));
+        // The video pass, one engine frame at a time; the particles of the last frames are noted.
+        Handle<VideoRenderer> renderer = scene->videoCaptureCam;
+        const int total = static_cast<int>(std::ceil((end - start) * fps));
+        engineFramesOfVideoPass = 0;
+        lastParticleHeights.clear();
+        ASSERT_TRUE(RunUntil([&] {
+            if (renderer && renderer->committedFrames >= total - 1 && lastParticleHeights.empty() && ui->emitterSystem)
+                for (const Particle& p : ui->emitterSystem->particles()) lastParticleHeights.push_back(p.position.y);
+            ++engineFramesOfVideoPass;
+            return !scene->isCreatingVideo;
+        })) << "the render did not end";
+        EXPECT_LE(engineFramesOfVideoPass, total + 2) << "one engine frame per output frame";
         ASSERT_TRUE(RunUntil([&] {
             ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
             return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
@@ -216,6 +229,8 @@ class FirstVideo : public StartupSceneTest {
         for (int i = 0; i < 30; ++i) Frame();
     }
 
+    int engineFramesOfVideoPass = 0;
+    std::vector<float> lastParticleHeights;
     std::filesystem::path folder, answer;
     std::vector<FileDialogRequest> requests;
     double now = 0;
@@ -285,6 +300,12 @@ TEST_F(FirstVideo, TheRenderButtonRendersThePieceIntoTheFileTheSaveDialogNames) 
     const std::filesystem::path later = folder / "later.mp4";
     ASSERT_NO_FATAL_FAILURE(Render(later, 5, 8, 60, 160, 90));
     EXPECT_EQ(Probe(later, "v:0")["nb_read_frames"], "180") << "3 s at 60 frames per second";
+    // The keys struck in the range sent particles up from their emitters, one output frame per frame.
+    ASSERT_GT(lastParticleHeights.size(), 50u) << "particles in the last frames";
+    const float born = *std::min_element(lastParticleHeights.begin(), lastParticleHeights.end());
+    const auto risen = std::count_if(lastParticleHeights.begin(), lastParticleHeights.end(),
+                                     [born](float y) { return y > born + 1; });
+    EXPECT_GT(risen, static_cast<long>(lastParticleHeights.size() / 4)) << "particles rise from the keys";
     EXPECT_EQ(Probe(later, "a:0")["codec_type"], "audio");
 }
 
