@@ -289,7 +289,17 @@ Routine CreateVideo::PrepareAudioClipForVideoRender() {
                                     [self](std::shared_ptr<AudioClip> clip, std::string name) {
                                         if (self) self->AssignRenderedAudioToClip(std::move(clip), name);
                                     });
-    co_await WaitUntil([this] { return renderedAudioAssigned; });
+    // The recording comes back within a few frames; one that never does ends the render.
+    const double waitStarted = Time::realtimeSinceStartup();
+    co_await WaitUntil([this, waitStarted] {
+        return renderedAudioAssigned || Time::realtimeSinceStartup() - waitStarted > kRenderedAudioWaitSeconds;
+    });
+    if (!renderedAudioAssigned) {
+        Log("PrepareAudioClipForVideoRender - the recorded sound did not arrive");
+        CreateVideoAction(true);
+        if (VideoRenderer* r = Renderer()) r->ShowRenderFailedAlert("The render's sound could not be read back.");
+        co_return;
+    }
     if (VideoRenderer* r = Renderer()) r->StartCoroutine(r->RenderVideo());
 }
 

@@ -168,6 +168,7 @@ Routine VideoRenderer::RenderVideo() {
     for (MidiSequencer* seq : {hub->sequencer.Get(), hub->pianoRollNotesSequencer.Get()}) {
         if (!seq) continue;
         seq->renderingVideo = true;
+        seq->renderFramerate = scene->RenderFramerate;
         seq->renderTimestep = 1.0 / static_cast<double>(scene->RenderFramerate);
     }
     Handle<GameObject> cameraObject = GameObject::Find("Main Camera");
@@ -543,6 +544,7 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
         path = finished.get();
     } catch (const std::exception& e) {
         Log("Could not finish the video - ", e.what());
+        ShowRenderFailedAlert(e.what());
         co_return;
     }
     StartCoroutine(SaveRender(path));

@@ -142,6 +142,8 @@ class VideoRenderer : public Component {
     void ContinueAfterSavePathSet();
     Routine SaveRender(std::string path);
     void ShowRenderCompleteAlert();
+    // Tells the user a render could not be finished, and why.
+    void ShowRenderFailedAlert(const std::string& reason);
     void RenderCompleteOkAction();
     void ReopenCreateVideoPanel();
 
