@@ -30,6 +30,7 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "render/CreateVideo.h"
+#include "settings/Preferences.h"
 #include "render/VideoRenderer.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -253,6 +254,14 @@ TEST_F(FirstVideo, FallingNotesShowTheColourOfTheirModeAtTheDefaultSettings) {
     const auto [checked, shown] = NotesShowingTheirColor(ReadWindow());
     ASSERT_GE(checked, 5) << "notes fall above the keyboard";
     EXPECT_GE(shown, checked * 3 / 4) << shown << " of " << checked << " note bodies show the key colour";
+
+    // Twelve colours, as a settings file brings them: each note takes its pitch class's colour.
+    scene->ColorMode = "twelveColor";
+    Preferences::Instance->UpdateSceneForVariable("ColorMode", false, true, true);
+    for (int i = 0; i < 10; ++i) Frame();
+    const auto [checked12, shown12] = NotesShowingTheirColor(ReadWindow());
+    ASSERT_GE(checked12, 5);
+    EXPECT_GE(shown12, checked12 * 3 / 4) << shown12 << " of " << checked12 << " note bodies show their pitch colour";
 }
 
 TEST_F(FirstVideo, TheRenderButtonRendersThePieceIntoTheFileTheSaveDialogNames) {
