@@ -258,6 +258,8 @@ class SceneSingleton : public Component {
     // The preferences file: written with defaults on a first run, read, migrated, applied, written
     // back; then the old key-value settings are moved over and the view is set up.
     void LoadPreferences(bool loadSaberVideo, bool reloading);
+    // The preferences file; a damaged one is read as far as it can be, copied aside and reported.
+    TonelumeSettingsSave LoadPreferencesFile(const std::string& path, bool reloading);
     void HandlePlatformSpecificPrefs();
 
     // Settings undo history.
@@ -284,6 +286,16 @@ class SceneSingleton : public Component {
     // Pieces save files that could not be read this run, each with the document of the pieces kept
     // from it: such a file is written only once the pieces differ, and copied aside first.
     std::vector<std::pair<std::string, std::string>> unreadableSaveFiles;
+    // Tells the user about one of their files in the alert window.
+    void ShowFileNotice(const std::string& title, const std::string& body);
+    // Tells the user, once a run, that the data folder cannot be written (a full disk, a read-only
+    // folder); later failures are only logged.
+    void ReportWriteFailure(const std::string& what);
+    bool writeFailureReported = false;
+    // Notices raised while the program starts wait for its windows, so the welcome never covers them.
+    std::vector<std::pair<std::string, std::string>> heldFileNotices;
+    bool holdFileNotices = true;
+    void ShowHeldFileNotices();
 
     // View set-up: fits the scene, cameras and letterbox to the window and the chosen output.
     void SetAspect(bool forRender, bool keepKeyboardLayout, bool panelHidden);

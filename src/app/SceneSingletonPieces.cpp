@@ -43,28 +43,6 @@ void SplitOffset(float offset, float& small, float& large) {
     large = offset - small;
 }
 
-// Tells the user that a save file could not be read and is kept.
-void UnreadableSaveFileAlert(::UIManager& ui, const std::string& name) {
-    ui.OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
-    ModalWindowAlert* w = ui.ModalWindowAlert.Get();
-    if (!w) return;
-    if (Label* title = w->modalWindowTitle.Get()) title->SetText("Could Not Load Save File");
-    if (Label* body = w->modalWindowTextComponent.Get()) {
-        body->SetText("\nThe save file <b>" + name +
-                      "</b> could not be read.\n\nIt stays as it is until its pieces are changed; before it is "
-                      "written, a copy of it is kept beside it.\n\n");
-    }
-    for (const Handle<Label>& label : {w->modalWindowOkButtonText, w->modalWindowOkButtonHighlightText})
-        if (Label* l = label.Get()) l->SetText("OK");
-    if (Button* ok = w->modalWindowOkButton.Get()) {
-        Handle<::UIManager> owner(&ui);
-        ok->onClick.RemoveAllListeners();
-        ok->onClick.AddListener([owner] {
-            if (owner) owner->CloseModalAlertWindow(true);
-        });
-    }
-}
-
 }  // namespace
 
 void SceneSingleton::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves) {
@@ -148,7 +126,10 @@ void SceneSingleton::LoadPiecesInSaveFile(bool suppressNewPiece) {
             } catch (const std::exception& e) {
                 Log("Could Not Load Save File - ", e.what());
                 unreadablePath = path;
-                UnreadableSaveFileAlert(*UIManager, name);
+                ShowFileNotice("Could Not Load Save File",
+                               "\nThe save file <b>" + name +
+                                   "</b> could not be read.\n\nIt stays as it is until its pieces are changed; before "
+                                   "it is written, a copy of it is kept beside it.\n\n");
             }
             Log("Save Loaded");
         }

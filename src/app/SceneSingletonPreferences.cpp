@@ -1,9 +1,11 @@
 // The preferences file at start-up and after an apply, and the platform's rules for settings.
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
@@ -44,6 +46,31 @@ void SceneSingleton::HandlePlatformSpecificPrefs() {
     }
 }
 
+TonelumeSettingsSave SceneSingleton::LoadPreferencesFile(const std::string& path, bool reloading) {
+    try {
+        return TonelumeSettingsSave::Load(path);
+    } catch (const SettingsFileError& e) {
+        if (reloading) throw;
+        Log("Could not load Settings Save: ", e.what());
+    }
+    // A damaged file: what can be read is kept, the file itself is copied aside before the
+    // preferences are written again, and the user is told.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> faults;
+    TonelumeSettingsSave save = TonelumeSettingsSave::FromDamagedXml(bytes, faults);
+    save.MigrateOldVersion();
+    for (const std::string& fault : faults) Log("Preferences: ", fault);
+    const std::filesystem::path backup = CopyToFreeBackupName(path);
+    if (backup.empty()) throw SettingsFileError("Could not keep a copy of the damaged preferences file " + path);
+    Log("Damaged preferences kept as ", backup.string());
+    ShowFileNotice("Preferences Could Not Be Read",
+                   "\nThe preferences file could not be read in full. The settings that could be read are kept; "
+                   "the others are back to their defaults.\n\nThe file as it was is kept as\n\n<b>" +
+                       backup.filename().string() + "</b>\n\n");
+    return save;
+}
+
 void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
     ::Preferences* prefs = Preferences.Get();
     ::UIManager* ui = UIManager.Get();
@@ -73,7 +100,7 @@ void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
     }
 
     try {
-        if (defaultsWritten) AppPreferences = TonelumeSettingsSave::Load(path);
+        if (defaultsWritten) AppPreferences = LoadPreferencesFile(path, reloading);
         if (AppPreferences.SaveVersion <= 6) ArtificialShadowsOn = !LightsAboveVideo;
         if (!reloading)
             prefs->ApplySaveSettings(AppPreferences, prefs->GetAllSettings(false), false, true, true, false);

@@ -208,6 +208,17 @@ Routine SceneSingleton::StartUp() {
     Guarded("CopySampleFiles", [this] { CopySampleFiles(); });
     Guarded("CopySampleSave", [this] { CopySampleSave(); });
     Guarded("DeleteOldRenderFiles", [this] { DeleteOldRenderFiles(); });
+    Guarded("Checking the data folder", [this] {
+        // A folder that cannot be written (full disk, read-only) is told now, not at the first lost save.
+        const fs::path probe = AppEnv::DataFolder() / ".write-check";
+        try {
+            WriteFileAtomically(probe, "ok");
+            std::error_code ec;
+            fs::remove(probe, ec);
+        } catch (const std::exception& e) {
+            ReportWriteFailure(e.what());
+        }
+    });
     Guarded("RemoveStaleTempFiles", [] {
         if (int removed = RemoveStaleTempFiles(AppEnv::DataFolder()); removed > 0)
             Log("Removed temporary files of an earlier run: ", removed);
@@ -255,6 +266,7 @@ Routine SceneSingleton::StartUp() {
         Destroy(UIManager->SplashPanel);
         Guarded("OpenHelp", [this] { UIManager->OpenHelp(true); });
     }
+    Guarded("ShowHeldFileNotices", [this] { ShowHeldFileNotices(); });
     if (firstRun) PrefsStore::Shared().SetInt("FirstRun", 0);
     Guarded("AddUndoState", [this] { AddUndoState(); });
     // The selection and first-run entries are on disk from here on, not only at the end of the run.

@@ -12,6 +12,8 @@ std::string LibraryFilePath(const std::string& folderPath, std::string_view stor
     return base.empty() ? std::string() : folderPath + base;
 }
 
+#include "platform/core/atomic_file.h"
+
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -42,13 +44,27 @@ std::string UniqueLibraryName(std::string base, const std::string& extension,
 void CopyFileReplacing(const std::string& source, const std::string& target) {
     std::error_code ec;
     if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;
-    const fs::path temporary = fs::path(target).concat(".part");
+    const fs::path temporary = TempPathBeside(target);
     fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
     fs::rename(temporary, target, ec);
     if (ec) {
         fs::remove(temporary);
         throw std::runtime_error("Could not write " + target + ": " + ec.message());
     }
+}
+
+void CopyFileNew(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    const auto size = fs::file_size(source, ec);
+    if (ec) throw std::runtime_error("cannot read " + source + ": " + ec.message());
+    if (size == 0) throw std::runtime_error("the file is empty");
+    const fs::path temporary = TempPathBeside(target);
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
+    // A link takes the final name only when it is free; the temporary name then goes.
+    fs::create_hard_link(temporary, target, ec);
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    if (ec) throw std::runtime_error("cannot write " + target + ": " + ec.message());
 }
 
 std::string LowerAscii(std::string text) {

@@ -28,6 +28,10 @@ std::string UniqueLibraryName(std::string base, const std::string& extension,
 // Copies `source` over `target` through a temporary file beside the target, so a failed copy
 // leaves the old target; a target that is the source itself is left as it is. Throws on failure.
 void CopyFileReplacing(const std::string& source, const std::string& target);
+// Copies `source` to `target`, which must not exist yet, under a temporary name beside it that
+// takes the final name only once the copy is whole, so a cut copy never lists as a library file.
+// Throws std::runtime_error with the reason ("the file is empty", the system's words otherwise).
+void CopyFileNew(const std::string& source, const std::string& target);
 
 // ASCII letters in lower case; other bytes stay.
 std::string LowerAscii(std::string text);

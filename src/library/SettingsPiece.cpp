@@ -289,7 +289,12 @@ void SettingsPiece::DuplicateSaveFileAction() {
     // The first pass always stamps the name, since the original's own file is there.
     const std::string copy = UniqueLibraryName(name, ui.saveExtension, {ui.saveFilesPath, ui.sampleSaveFilesPath});
     const std::string target = ui.saveFilesPath + copy;
-    fs::copy_file(SaveFilePath(name), target, fs::copy_options::none);
+    try {
+        CopyFileNew(SaveFilePath(name), target);
+    } catch (const std::exception& e) {
+        Log("DuplicateSaveFileAction Failed - ", e.what());
+        return;
+    }
     Log("Saved duplicate save file ", target);
     Scene().LoadSaveFiles();
     ui.ReloadScrollers();

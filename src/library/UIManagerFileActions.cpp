@@ -317,7 +317,7 @@ void UIManager::ShareFilesAfterOpen(const std::string& folder) {
         const std::string stored = UniqueLibraryName(name.stem().string(), name.extension().string(), {folder + "/"});
         const std::string destination = folder + "/" + stored;
         try {
-            fs::copy_file(source, destination, fs::copy_options::none);
+            CopyFileNew(source, destination);
         } catch (const std::exception& e) {
             Log("ShareFilesAfterOpen Failed - ", e.what());
             continue;

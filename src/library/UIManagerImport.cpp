@@ -129,20 +129,9 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
     // A failed copy ends the import before anything is refreshed; the user is told.
     const std::string destination = folder + stored;
     try {
-        if (fileActivated) {
-            std::ifstream in(fileActivated->path, std::ios::binary);
-            std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-            if (!in || !out) throw std::runtime_error("cannot open " + (in ? destination : fileActivated->path));
-            out << in.rdbuf();
-            out.close();
-            if (!out) throw std::runtime_error("cannot write " + destination);
-        } else {
-            fs::copy_file(path, destination, fs::copy_options::none);
-        }
+        CopyFileNew(fileActivated ? fileActivated->path : path, destination);
     } catch (const std::exception& e) {
         Log("Copy File To Library Failed - ", e.what());
-        std::error_code ec;
-        if (fileActivated) fs::remove(destination, ec);
         LibraryAlert failure;
         failure.title = "Could Not Import File";
         failure.text = "<b>" + sourceName + "</b>\r\n\r\n could not be copied into the library.\n\n" + e.what();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/SceneSingleton.h"
 #include "platform/core/log.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
@@ -75,5 +76,9 @@ void Preferences::SaveSettingsXML(const std::string& name, bool preferences, boo
 }
 
 void Preferences::SaveSettings() {
-    SaveSettingsXML("", true, false, false);
+    try {
+        SaveSettingsXML("", true, false, false);
+    } catch (const std::exception& e) {
+        if (SceneSingleton) SceneSingleton->ReportWriteFailure(e.what());
+    }
 }

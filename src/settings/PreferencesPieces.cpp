@@ -10,6 +10,8 @@
 #include "platform/core/xml.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+
+#include "platform/core/atomic_file.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -97,11 +99,9 @@ bool PrepareUnreadableFile(SceneSingleton& s, const std::string& path, const std
     }
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        std::string backup = path + ".bak";
-        for (int n = 1; fs::exists(backup, ec); ++n) backup = path + "." + std::to_string(n) + ".bak";
-        fs::copy_file(path, backup, ec);
-        if (ec) throw std::runtime_error("Could not keep a copy of '" + path + "': " + ec.message());
-        Log("Save file that could not be read kept as ", backup);
+        const fs::path backup = CopyToFreeBackupName(path);
+        if (backup.empty()) throw std::runtime_error("Could not keep a copy of '" + path + "'");
+        Log("Save file that could not be read kept as ", backup.string());
     }
     s.unreadableSaveFiles.erase(marked);
     return true;

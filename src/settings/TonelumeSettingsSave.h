@@ -30,6 +30,9 @@ class TonelumeSettingsSave {
     static TonelumeSettingsSave Load(const std::string& path);
     // The record in a document, as read (no migration).
     static TonelumeSettingsSave FromXml(std::string_view text);
+    // The record as far as a damaged document can be read: elements that do not fit their field, and
+    // everything after a break in the document, keep their defaults; `faults` gets one line for each.
+    static TonelumeSettingsSave FromDamagedXml(std::string_view text, std::vector<std::string>& faults);
     // Format 8 reading rule: below it, the particle opacity takes in the additive factor.
     void MigrateOldVersion();
 

@@ -198,6 +198,29 @@ Value ReadValue(const XmlNode& node, ValueKind kind) {
 
 }  // namespace
 
+namespace {
+
+// Every element of a field into `save`; an element that does not fit its field throws, or with
+// `faults` is passed over and noted there.
+void ReadElements(const XmlNode& root, TonelumeSettingsSave& save, std::vector<std::string>* faults) {
+    const auto& fields = TonelumeSettingsSave::Fields();
+    for (const XmlNode& node : root.Children()) {
+        const auto* field = fields.Find(node.Name());
+        if (!field) continue;  // elements of other formats are passed over
+        try {
+            Value value = SettingReadChecks::Check(field->name, ReadValue(node, field->kind), field->get(save));
+            if (!field->set(save, value) && std::holds_alternative<std::monostate>(value)) {
+                field->set(save, Value(std::string()));  // a nil text in a field that is never absent
+            }
+        } catch (const SettingsFileError& e) {
+            if (!faults) throw;
+            faults->push_back(e.what());
+        }
+    }
+}
+
+}  // namespace
+
 TonelumeSettingsSave TonelumeSettingsSave::FromXml(std::string_view text) {
     XmlDocument document;
     try {
@@ -210,15 +233,17 @@ TonelumeSettingsSave TonelumeSettingsSave::FromXml(std::string_view text) {
         throw SettingsFileError("There is an error in XML document: <" + root.Name() + "> was not expected.");
     }
     TonelumeSettingsSave save;
-    const auto& fields = Fields();
-    for (const XmlNode& node : root.Children()) {
-        const auto* field = fields.Find(node.Name());
-        if (!field) continue;  // elements of other formats are passed over
-        Value value = SettingReadChecks::Check(field->name, ReadValue(node, field->kind), field->get(save));
-        if (!field->set(save, value) && std::holds_alternative<std::monostate>(value)) {
-            field->set(save, Value(std::string()));  // a nil text in a field that is never absent
-        }
-    }
+    ReadElements(root, save, nullptr);
+    return save;
+}
+
+TonelumeSettingsSave TonelumeSettingsSave::FromDamagedXml(std::string_view text, std::vector<std::string>& faults) {
+    std::string fault;
+    XmlDocument document = XmlDocument::ParsePartial(text, fault);
+    if (!fault.empty()) faults.push_back("The document breaks off: " + fault);
+    TonelumeSettingsSave save;
+    XmlNode root = document.Root();
+    if (root && root.Name() == kRoot) ReadElements(root, save, &faults);
     return save;
 }
 

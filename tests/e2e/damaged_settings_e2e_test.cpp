@@ -13,6 +13,7 @@
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
+#include "ui/shell/ModalWindowAlert.h"
 
 namespace {
 
@@ -63,6 +64,27 @@ TEST_F(DamagedSettings, TheProgramStartsWithEachDamagedValueMended) {
         EXPECT_EQ(written.find(">NaN<"), std::string::npos);
         Engine::Reset();
     }
+}
+
+TEST_F(DamagedSettings, ADataFolderThatCannotBeWrittenIsToldOnceOnScreen) {
+    // A folder standing where the check writes makes every write there fail, as a full disk would.
+    std::filesystem::create_directories(data / ".write-check" / "in the way");
+    LogCapture log;
+    StartProgram(false);  // the welcome stays open: the alert stands above it
+    EXPECT_TRUE(log.Contains("Could not write to the data folder - "));
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(alert && alert->modalWindowTitle);
+    EXPECT_EQ(alert->modalWindowTitle->text, "Could Not Save");
+    GameObject* panel = scene->UIManager->ModalWindowAlertPanel.Get();
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    Click(alert->modalWindowOkButton->gameObject());
+    Frame(60);  // the window fades out
+    EXPECT_FALSE(panel->activeInHierarchy()) << "OK closes it";
+
+    // Later failures are logged, not shown again.
+    scene->ReportWriteFailure("again");
+    Frame();
+    EXPECT_FALSE(panel->activeInHierarchy());
 }
 
 }  // namespace

@@ -157,3 +157,21 @@ TEST_F(ImportTest, AFailedCopyIsReportedAndRefreshesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportTest, AnEmptyFileIsRefusedAndACutCopyIsNeverListed) {
+    const auto empty = outside / "empty.mid";
+    std::ofstream(empty).close();
+    EXPECT_EQ(Import(empty.string()), "");
+    EXPECT_EQ(AlertTitle(), "Could Not Import File");
+    EXPECT_NE(AlertText().find("the file is empty"), std::string::npos) << AlertText();
+    EXPECT_TRUE(std::filesystem::is_empty(ui->MIDIFilesDirectory));
+
+    // What a copy killed half-way leaves is under a temporary name, which the list never shows.
+    std::ofstream(std::filesystem::path(ui->MIDIFilesDirectory) / ".Prelude.mid.999999.tltmp") << "MThd";
+    MIDIControl::Instance->ReadMIDIDirectory();
+    EXPECT_TRUE(MIDIControl::Instance->MIDIFiles.empty());
+}
+
+}  // namespace

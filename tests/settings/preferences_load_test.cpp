@@ -120,17 +120,33 @@ TEST_F(PreferencesLoadTest, ReloadingRereadsWithoutApplying) {
     EXPECT_EQ(TonelumeSettingsSave::Load(PreferencesFile()).NoteSize, 2.0f);
 }
 
-TEST_F(PreferencesLoadTest, AnUnreadableFileLeavesEverythingButStillTransfers) {
-    std::ofstream(PreferencesFile()) << "<TonelumeSettingsSave><NoteSize>big</NoteSize>";
+TEST_F(PreferencesLoadTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsKept) {
+    // Cut short, with one value that fits no number: the readable values survive, the file as it
+    // was is kept as a copy, and the old store is still read.
+    std::ofstream(PreferencesFile()) << "<TonelumeSettingsSave><NoteSize>big</NoteSize><KeyboardScale>1.5</KeyboardScale>"
+                                        "<Framerate>30</Framerate><Title>Cut";
     const std::string before = ReadFile();
     PrefsStore::Shared().SetInt("NotesEnabled", 0);
     LogCapture capture;
     state->LoadPreferences(false, false);
     EXPECT_TRUE(capture.Contains("Could not load Settings Save: "));
+    EXPECT_EQ(state->KeyboardScale, 1.5f);
     EXPECT_EQ(state->Framerate, 30);
-    EXPECT_EQ(state->CameraFramework, "AVPro") << "the platform rules did not run";
-    EXPECT_EQ(ReadFile(), before);
+    EXPECT_EQ(state->NoteSize, TonelumeSettingsSave().NoteSize);
+    EXPECT_EQ(state->CameraFramework, "DeviceCamera") << "the platform rules ran";
     EXPECT_FALSE(state->NotesOn) << "the old store was still read";
+
+    const fs::path backup = PreferencesFile() + ".bak";
+    ASSERT_TRUE(fs::exists(backup));
+    std::ifstream in(backup);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before);
+    const TonelumeSettingsSave rewritten = TonelumeSettingsSave::Load(PreferencesFile());
+    EXPECT_EQ(rewritten.KeyboardScale, 1.5f) << "the file is whole again, with what could be read";
+
+    // A second damaged load keeps the first copy and takes the next free name.
+    std::ofstream(PreferencesFile()) << "<TonelumeSettingsSave><Framerate>x";
+    state->LoadPreferences(false, false);
+    EXPECT_TRUE(fs::exists(PreferencesFile() + ".1.bak"));
 }
 
 TEST_F(PreferencesLoadTest, AFailedFirstWriteStartsWithTheDefaults) {

@@ -92,3 +92,12 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
     }
     return removed;
 }
+
+std::filesystem::path CopyToFreeBackupName(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path backup = path.string() + ".bak";
+    for (int n = 1; fs::exists(backup, ec); ++n) backup = path.string() + "." + std::to_string(n) + ".bak";
+    fs::copy_file(path, backup, ec);
+    return ec ? fs::path() : backup;
+}

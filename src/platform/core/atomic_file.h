@@ -17,3 +17,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Removes, under `folder` and its subfolders, the temporary files of processes that no longer run.
 // Returns how many it removed.
 int RemoveStaleTempFiles(const std::filesystem::path& folder);
+
+// Copies `path` to the first free name of "<file>.bak", "<file>.1.bak", ... beside it. Returns the
+// copy's path, or an empty path when the copy failed.
+std::filesystem::path CopyToFreeBackupName(const std::filesystem::path& path);

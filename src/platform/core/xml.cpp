@@ -105,6 +105,14 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
     return document;
 }
 
+XmlDocument XmlDocument::ParsePartial(std::string_view text, std::string& fault) {
+    XmlDocument document;
+    pugi::xml_parse_result result =
+        document.impl_->doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
+    fault = result ? "" : std::string(result.description()) + " at offset " + std::to_string(result.offset);
+    return document;
+}
+
 XmlDocument XmlDocument::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw XmlError("Could not find file '" + path.string() + "'.");

@@ -54,6 +54,9 @@ class XmlDocument {
 
     // Throws XmlError with the parser's description and the byte offset.
     static XmlDocument Parse(std::string_view text);
+    // As Parse, but a document that breaks off or goes wrong keeps what was read before the fault;
+    // `fault` then holds the parser's words (empty when the whole text was read).
+    static XmlDocument ParsePartial(std::string_view text, std::string& fault);
     // Throws XmlError when the file cannot be read or parsed.
     static XmlDocument Load(const std::filesystem::path& path);
 
