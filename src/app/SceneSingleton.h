@@ -292,6 +292,8 @@ class SceneSingleton : public Component {
     // folder); later failures are only logged.
     void ReportWriteFailure(const std::string& what);
     bool writeFailureReported = false;
+    // The save a piece's load makes: what it writes follows from the file, so it is no change of the user's.
+    bool savingLoadedPiece = false;
     // Notices raised while the program starts wait for its windows, so the welcome never covers them.
     std::vector<std::pair<std::string, std::string>> heldFileNotices;
     bool holdFileNotices = true;

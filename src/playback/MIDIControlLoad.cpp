@@ -42,8 +42,11 @@ Routine MIDIControl::LoadTrack(bool keepTrackTime) {
     co_await LoadTrackVideo();
 
     if (UIManager) UIManager->UpdateSoundButtons();
-    UpdateNumberOfTracks();
+    // A file that failed to load says nothing about the piece's tracks: the stored count stays.
+    if (MIDILoaded || scene->MIDIFile.empty()) UpdateNumberOfTracks();
+    scene->savingLoadedPiece = true;
     scene->SavePiecesXML(true, false);
+    scene->savingLoadedPiece = false;
     SetTrackLength();
 
     if (scene->MIDIEditingOn) {

@@ -51,19 +51,6 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void SetButtonLabels(const Handle<Label>& text, const Handle<Label>& highlight, const std::string& label) {
-    if (Label* l = text.Get()) l->SetText(label);
-    if (Label* l = highlight.Get()) l->SetText(label);
-}
-
-// The button's earlier click actions go; `action` is its only one.
-void BindButton(const Handle<Button>& button, std::function<void()> action) {
-    if (Button* b = button.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener(std::move(action));
-    }
-}
-
 int RowNamed(const std::vector<ScrollerRowData>& rows, const std::string& name) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].Name == name) return static_cast<int>(i);
@@ -226,8 +213,8 @@ Routine MIDIControl::SetSoundfont(std::string soundfontName) {
         const bool loaded = error.empty();
         Log("Soundfont Loading Complete - successful: ", loaded);
         if (loaded) {
-            // Only a SoundFont that loaded becomes the setting.
-            if (::Preferences* prefs = ::Preferences::Instance.Get()) {
+            // Only the chosen SoundFont, once it loaded, becomes the setting.
+            if (::Preferences* prefs = ::Preferences::Instance.Get(); prefs && name == soundfontName) {
                 try {
                     prefs->SaveSettings();
                 } catch (const std::exception& e) {
@@ -239,6 +226,11 @@ Routine MIDIControl::SetSoundfont(std::string soundfontName) {
         if (attempt == 1 || name == kSampleSoundfont) break;
         SoundfontFailedAlert(name, error);
         name = kSampleSoundfont;
+    }
+    // The sample stands in for this run only: the setting keeps the user's choice.
+    if (scene && name != soundfontName) {
+        scene->MIDISound = soundfontName;
+        ShowSoundfontName();
     }
     UpdateSynthReverb();
     loadingSoundfont = false;
@@ -270,11 +262,10 @@ void MIDIControl::SoundfontFailedAlert(const std::string& soundfontName, const s
     if (Label* text = alert->modalWindowTextComponent.Get())
         text->SetText("<b>" + soundfontName + "</b>\n\ncould not be loaded.\n\nThe sample " +
                       std::string(kSampleSoundfont) + " is used instead.\n");
-    SetButtonLabels(alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText, "Ok");
-    Handle<::UIManager> owner(ui);
-    BindButton(alert->modalWindowOkButton, [owner] {
-        if (owner) owner->CloseModalAlertWindow(true);
-    });
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText,
+                     "Ok", [owner = Handle<::UIManager>(ui)] {
+                         if (owner) owner->CloseModalAlertWindow(true);
+                     });
 }
 
 // ---------------------------------------------------------------- the chooser and the import
@@ -288,27 +279,23 @@ void UIManager::MIDISoundButtonAction() {
     if (const ::SceneSingleton* scene = ::SceneSingleton::Instance.Get())
         window->initialSelectedRow = RowNamed(media->soundfontFiles, scene->MIDISound);
     if (Label* title = window->modalWindowScrollerTitle.Get()) title->SetText("Choose Soundfont File");
-    SetButtonLabels(window->modalWindowScrollerCancelButtonText, window->modalWindowScrollerCancelButtonHighlightText,
-                    "Cancel");
-    SetButtonLabels(window->modalWindowScrollerButton2Text, window->modalWindowScrollerButton2HighlightText,
-                    "Delete File");
-    SetButtonLabels(window->modalWindowScrollerButton3Text, window->modalWindowScrollerButton3HighlightText,
-                    "Import File");
-    SetButtonLabels(window->modalWindowScrollerOkButtonText, window->modalWindowScrollerOkButtonHighlightText,
-                    "Confirm");
     Handle<::UIManager> self(this);
-    BindButton(window->modalWindowScrollerCancelButton, [self] {
-        if (self) self->CloseModalScrollerWindow(true);
-    });
-    BindButton(window->modalWindowScrollerButton2, [self] {
-        if (self) self->SoundfontChooserDeleteAction();
-    });
-    BindButton(window->modalWindowScrollerButton3, [self] {
-        if (self) self->AddSoundfontFile();
-    });
-    BindButton(window->modalWindowScrollerOkButton, [self] {
-        if (self) self->SoundfontChooserConfirmAction();
-    });
+    BindWindowButton(window->modalWindowScrollerCancelButton, window->modalWindowScrollerCancelButtonText,
+                     window->modalWindowScrollerCancelButtonHighlightText, "Cancel", [self] {
+                         if (self) self->CloseModalScrollerWindow(true);
+                     });
+    BindWindowButton(window->modalWindowScrollerButton2, window->modalWindowScrollerButton2Text,
+                     window->modalWindowScrollerButton2HighlightText, "Delete File", [self] {
+                         if (self) self->SoundfontChooserDeleteAction();
+                     });
+    BindWindowButton(window->modalWindowScrollerButton3, window->modalWindowScrollerButton3Text,
+                     window->modalWindowScrollerButton3HighlightText, "Import File", [self] {
+                         if (self) self->AddSoundfontFile();
+                     });
+    BindWindowButton(window->modalWindowScrollerOkButton, window->modalWindowScrollerOkButtonText,
+                     window->modalWindowScrollerOkButtonHighlightText, "Confirm", [self] {
+                         if (self) self->SoundfontChooserConfirmAction();
+                     });
 }
 
 std::string UIManager::ChosenSoundfont() {
@@ -349,12 +336,11 @@ void UIManager::AddSoundfontFile() {
                     Log("AddSoundfontFile - ", e.what());
                 }
             }
-            SetButtonLabels(window->modalWindowTutorialButton2Text, window->modalWindowTutorialButton2HighlightText,
-                            "Back");
-            Handle<::ModalWindowTutorial> tutorial(window);
-            BindButton(window->modalWindowTutorialButton2, [tutorial] {
-                if (tutorial) tutorial->CloseModalTutorialWindow();
-            });
+            BindWindowButton(window->modalWindowTutorialButton2, window->modalWindowTutorialButton2Text,
+                             window->modalWindowTutorialButton2HighlightText, "Back",
+                             [tutorial = Handle<::ModalWindowTutorial>(window)] {
+                                 if (tutorial) tutorial->CloseModalTutorialWindow();
+                             });
             break;
         }
         case RuntimePlatform::Android:

@@ -84,7 +84,8 @@ void MIDIControl::CreateVideoPlayers() {
         player->prepareCompleted.AddListener([self, player] {
             if (self) self->OnPerformanceMediaPlayerEvent(player, "ReadyToPlay", 0);
         });
-        player->errorReceived.AddListener([self, player](const std::string&) {
+        player->errorReceived.AddListener([self, player](const std::string& message) {
+            Log("Performance video could not be played - ", message);
             if (self) self->OnPerformanceMediaPlayerEvent(player, "Error", 1);
         });
         player->seekCompleted.AddListener([self, player] {

@@ -93,7 +93,9 @@ bool PrepareUnreadableFile(SceneSingleton& s, const std::string& path, const std
     auto marked = std::find_if(s.unreadableSaveFiles.begin(), s.unreadableSaveFiles.end(),
                                [&](const auto& entry) { return entry.first == path; });
     if (marked == s.unreadableSaveFiles.end()) return true;
-    if (marked->second == document) {
+    if (marked->second == document || s.savingLoadedPiece) {
+        // A piece's load fills in what it read; only a change of the user's writes the file.
+        marked->second = document;
         Log("Save file that could not be read left unchanged: ", path);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
+#include "platform/ui/animation.h"
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace {
@@ -76,15 +77,47 @@ TEST_F(DamagedSettings, ADataFolderThatCannotBeWrittenIsToldOnceOnScreen) {
     ASSERT_TRUE(alert && alert->modalWindowTitle);
     EXPECT_EQ(alert->modalWindowTitle->text, "Could Not Save");
     GameObject* panel = scene->UIManager->ModalWindowAlertPanel.Get();
-    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    ASSERT_TRUE(panel);
+    Handle<WindowManager> window = panel->GetComponent<WindowManager>();
+    ASSERT_TRUE(window && window->isOn());
+    Frame(60);  // the window fades in
     Click(alert->modalWindowOkButton->gameObject());
-    Frame(60);  // the window fades out
-    EXPECT_FALSE(panel->activeInHierarchy()) << "OK closes it";
+    EXPECT_FALSE(window->isOn()) << "OK closes it";
 
     // Later failures are logged, not shown again.
     scene->ReportWriteFailure("again");
     Frame();
-    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(scene->UIManager->ModalWindowAlertPanel.Get(), panel);
+    EXPECT_FALSE(window->isOn());
+}
+
+}  // namespace
+
+namespace {
+
+// A save file whose pieces name a MIDI file that is damaged, and another save file that cannot be
+// read at all: neither is written over at start-up.
+TEST_F(DamagedSettings, DamagedFilesBehindAPieceAreNotWrittenOver) {
+    Write(data / "MIDI Files" / "Broken.mid", "MThd\0\0\0\6garbage");
+    const std::string pieces =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces><Piece Title=\"Broken\" "
+        "MIDIFile=\"Broken.mid\" NumberOfTracks=\"3\" /></Pieces></TonelumeSave>";
+    Write(data / "Save Files" / "A Songs.tonelume", pieces);
+    StartProgram();
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    Frame(30);
+    EXPECT_FALSE(hub->MIDILoaded);
+    EXPECT_EQ(scene->NumberOfTracks, 3) << "a failed load derives nothing";
+    EXPECT_NE(Read(data / "Save Files" / "A Songs.tonelume").find("NumberOfTracks=\"3\""), std::string::npos);
+    Engine::Reset();
+
+    std::filesystem::remove_all(data);
+    const std::string unreadable = "<TonelumeSave><Pieces><Piece Title=";
+    Write(data / "Save Files" / "A Songs.tonelume", unreadable);
+    StartProgram();
+    Frame(30);
+    EXPECT_EQ(Read(data / "Save Files" / "A Songs.tonelume"), unreadable) << "left until its pieces change";
+    EXPECT_FALSE(std::filesystem::exists(data / "Save Files" / "A Songs.tonelume.bak"));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(SoundfontChoice, ASoundfontThatLoadsBecomesTheSettingAndTheWaitEndsWithTh
     EXPECT_TRUE(Sounds());
 }
 
-TEST_F(SoundfontChoice, ASoundfontThatFailsIsNotStoredAndTheSampleTakesOver) {
+TEST_F(SoundfontChoice, ASoundfontThatFailsKeepsTheChoiceAndTheSamplePlays) {
     AddToLibrary("studio.sf2");
     ASSERT_TRUE(SetSoundfont("studio.sf2"));
     std::ofstream(Library("broken.sf2")) << "RIFF....not a SoundFont";
@@ -128,11 +128,11 @@ TEST_F(SoundfontChoice, ASoundfontThatFailsIsNotStoredAndTheSampleTakesOver) {
     EXPECT_TRUE(log.Contains("Soundfont Loading Complete - successful: False"));
     EXPECT_TRUE(log.Contains("Soundfont Not Loaded - broken.sf2"));
     EXPECT_TRUE(log.Contains("Soundfont Loading Complete - successful: True"));
-    EXPECT_EQ(scene->MIDISound, "grand piano.sf2");
+    EXPECT_EQ(scene->MIDISound, "broken.sf2") << "the choice stays; the sample only stands in";
     EXPECT_EQ(media->midiStreamPlayer->SoundfontPath(), media->GetSampleSoundfontFile("grand piano.sf2"));
     const std::string saved = SavedPreferences();
-    EXPECT_EQ(saved.find("broken.sf2"), std::string::npos);
-    EXPECT_NE(saved.find("grand piano.sf2"), std::string::npos);
+    EXPECT_EQ(saved.find("grand piano.sf2"), std::string::npos) << "the stand-in is never stored";
+    EXPECT_NE(saved.find("studio.sf2"), std::string::npos) << "the failed load writes nothing";
 
     // The user is told.
     ModalWindowAlert* alert = ui->ModalWindowAlert.Get();

@@ -89,7 +89,8 @@ void Background::BuildLayerObjects() {
         });
         player.seekCompleted.AddListener([this] { actualBackgroundVideoSeekCompleted = true; });
         player.started.AddListener([this] { backgroundVideoStarted = true; });
-        player.errorReceived.AddListener([this](const std::string&) {
+        player.errorReceived.AddListener([this](const std::string& message) {
+            Log("Background video could not be played - ", message);
             loadingBackgroundVideo = false;
             videoLoadFailed = true;
         });
@@ -190,7 +191,8 @@ Routine Background::LoadBackgroundImage(std::string path) {
         auto texture = Texture::Create(2, 2);
         texture->LoadImageData(bytes);
         if (BackgroundImageMaterial) BackgroundImageMaterial->SetTexture("_BaseMap", texture);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log("Background image could not be read - ", e.what());
         co_return;  // an unreadable picture shows nothing
     }
     SetBackgroundFrame();
