@@ -14,6 +14,7 @@
 #include "platform/core/main_queue.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
+#include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/settings_saves/SaveUI.h"
@@ -254,6 +255,9 @@ void UIManager::DispatchSaveFileResult(const std::string& savePath) {
         if (::SaveUI* saves = SaveUI.Get()) saves->ExportSettingsSaveFileAfterSave(savePath);
     } else if (SaveFileAsyncFunction == "ExportSettingsPresetFile") {
         if (::PresetGallery* gallery = PresetGallery.Get()) gallery->ExportSettingsPresetFileAfterSave(savePath);
+    } else if (SaveFileAsyncFunction == "SetSaveFilenameAndPath") {
+        if (::SceneSingleton* scene = SceneSingleton::Instance.Get(); scene && scene->videoCaptureCam)
+            scene->videoCaptureCam->SetSaveFilenameAfterOpen(savePath);
     }
 }
 

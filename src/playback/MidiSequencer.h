@@ -39,6 +39,7 @@ public:
     bool debug = false;                    // logs text and key-signature events as they pass
     bool renderingVideo = false;           // the video renderer moves the clock (ManualUpdate)
     double renderTimestep = 0;
+    int renderFramerate = 0;  // output frames per second of the render that moves it
 
     // --- clock
     MidiSeqStates State = MidiSeqStates::None;

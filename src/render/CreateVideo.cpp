@@ -289,7 +289,17 @@ Routine CreateVideo::PrepareAudioClipForVideoRender() {
                                     [self](std::shared_ptr<AudioClip> clip, std::string name) {
                                         if (self) self->AssignRenderedAudioToClip(std::move(clip), name);
                                     });
-    co_await WaitUntil([this] { return renderedAudioAssigned; });
+    // The recording comes back within a few frames; one that never does ends the render.
+    const double waitStarted = Time::realtimeSinceStartup();
+    co_await WaitUntil([this, waitStarted] {
+        return renderedAudioAssigned || Time::realtimeSinceStartup() - waitStarted > kRenderedAudioWaitSeconds;
+    });
+    if (!renderedAudioAssigned) {
+        Log("PrepareAudioClipForVideoRender - the recorded sound did not arrive");
+        CreateVideoAction(true);
+        if (VideoRenderer* r = Renderer()) r->ShowRenderFailedAlert("The render's sound could not be read back.");
+        co_return;
+    }
     if (VideoRenderer* r = Renderer()) r->StartCoroutine(r->RenderVideo());
 }
 
@@ -341,6 +351,7 @@ void CreateVideo::StopRender(bool cancelRecording) {
     scene->Framerate = FramerateBeforeRender;
     scene->SetFramerate();
     if (renderer) renderer->StopListenerRecording(VideoRenderer::RenderedAudioName(), nullptr);
+    if (renderer) renderer->RestoreParticleSpeeds();
     scene->AspectRatio = AspectBeforeRender;
     scene->SetAspect(false, false, false);
     for (MidiSequencer* seq : {hub->sequencer.Get(), hub->pianoRollNotesSequencer.Get()})
@@ -404,8 +415,10 @@ void CreateVideo::UpdateCreateVideoProgressBar() {
             T = e - (s + audioRenderTimePassed + static_cast<float>(renderer->videoAudioRenderedOffset));
         }
     }
-    std::string left = "Time left:  " + ::UIManager::TimeToMinutesSeconds(T);
-    if (left == "Time left:  Infinity:NaN") left.clear();
+    // No time left is shown until the render's speed is known.
+    std::string left;
+    if (std::isfinite(T) && T >= 0 && (videoRenderSpeed > 0 || !scene->isRenderingVideo))
+        left = "Time left:  " + ::UIManager::TimeToMinutesSeconds(T);
     SetLabel(CreateVideoProgressTimeLeft, left);
     if (ProgressBar* bar = CreateVideoProgressBar.Get()) {
         bar->speed = 0;

@@ -142,6 +142,8 @@ class CreateVideo : public Component {
     void CheckAudioRenderTime();
     void AudioRenderComplete();
     Routine PrepareAudioClipForVideoRender();
+    // How long (real seconds) the render waits for its recorded sound before it gives up.
+    static constexpr double kRenderedAudioWaitSeconds = 30;
     void AssignRenderedAudioToClip(std::shared_ptr<AudioClip> clip, const std::string& name);
     void VideoRenderComplete();
     void CancelCreateVideo();

@@ -1,9 +1,22 @@
 #include "render/RecorderCameraInput.h"
 
+#include <chrono>
+
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
 #include "platform/render/scene.h"
 #include "render/VideoRenderer.h"
+
+namespace {
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+RenderFrameCosts& RenderFrameCosts::Totals() {
+    static RenderFrameCosts totals;
+    return totals;
+}
 
 // --- texture input
 
@@ -31,7 +44,16 @@ void RecorderTextureInput::Commit(const RenderTexture& frame, int64_t timestampN
 }
 
 void RecorderTextureInput::Flush() {
-    for (Pending& p : pending_) recorder_->CommitFrame(p.readback->Collect(), p.timestamp);
+    RenderFrameCosts& costs = RenderFrameCosts::Totals();
+    for (Pending& p : pending_) {
+        const double t0 = Seconds();
+        Image picture = p.readback->Collect();
+        const double t1 = Seconds();
+        recorder_->CommitFrame(std::move(picture), p.timestamp);
+        costs.readBack += t1 - t0;
+        costs.encode += Seconds() - t1;
+        ++costs.frames;
+    }
     pending_.clear();
 }
 
@@ -78,7 +100,9 @@ void RecorderCameraInput::CommitFrame() {
     if (disposed_ || !scene) return;
     if (!frameTexture || frameTexture->width() != frameWidth || frameTexture->height() != frameHeight)
         frameTexture = RenderTexture::Create(frameWidth, frameHeight, 24);
+    const double t0 = Seconds();
     if (Camera* camera = scene->mainCamera.Get()) RenderCamera(*camera, frameTexture);
+    RenderFrameCosts::Totals().draw += Seconds() - t0;
     const bool preview = scene->ShowRenderPreview && AppEnv::Platform() != RuntimePlatform::Android;
     const int64_t stamp = static_cast<int64_t>(frameIndex) * 1000000000LL / scene->RenderFramerate;
     textureInput->Commit(*frameTexture, stamp);

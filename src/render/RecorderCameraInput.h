@@ -13,6 +13,15 @@
 
 class Camera;
 
+// Where an encoded frame's time goes, summed over the frames committed since the last Reset
+// (seconds of wall time): drawing the camera, collecting the read-back, handing it to the encoder.
+struct RenderFrameCosts {
+    double draw = 0, readBack = 0, encode = 0;
+    int64_t frames = 0;
+    static RenderFrameCosts& Totals();
+    void Reset() { *this = {}; }
+};
+
 // The recorder kit's texture input: reads frames back from the GPU without stalling (the picture
 // of frame N is collected while frame N+1 renders) and commits them in order.
 class RecorderTextureInput {

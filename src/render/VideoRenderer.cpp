@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
+#include "platform/render/particles.h"
 #include "platform/render/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/label.h"
@@ -168,6 +169,7 @@ Routine VideoRenderer::RenderVideo() {
     for (MidiSequencer* seq : {hub->sequencer.Get(), hub->pianoRollNotesSequencer.Get()}) {
         if (!seq) continue;
         seq->renderingVideo = true;
+        seq->renderFramerate = scene->RenderFramerate;
         seq->renderTimestep = 1.0 / static_cast<double>(scene->RenderFramerate);
     }
     Handle<GameObject> cameraObject = GameObject::Find("Main Camera");
@@ -232,6 +234,7 @@ Routine VideoRenderer::RenderVideo() {
     for (int i = 0; static_cast<float>(i) < hub->trackRenderDuration * static_cast<float>(scene->RenderFramerate);
          ++i) {
         frameRendered = false;
+        const int64_t engineFrame = Time::frameCount();
         StartCoroutine(RenderFrame());
         VideoRenderer* self = this;
         co_await WaitUntil([self, scene, serial] {
@@ -240,6 +243,9 @@ Routine VideoRenderer::RenderVideo() {
         // A stop or a newer render ends this pass.
         if (serial != renderSerial_ || !scene->isRenderingVideo) co_return;
         committedFrames += 1;
+        // One engine frame per output frame: a step that committed within this engine frame lets
+        // the frame end (the window and the panel update) before the next one starts.
+        if (Time::frameCount() == engineFrame) co_await NextFrame();
     }
     if (ui && ui->CreateVideo) ui->CreateVideo->VideoRenderComplete();
 }
@@ -272,6 +278,7 @@ Routine VideoRenderer::RenderFrame() {
     const int r = scene->RenderFramerate;
     const int c = committedFrames;
 
+    StepParticles(r);
     const double time = FrameTrackTime(c, r, hub->trackRenderStartTime);
     // Each sequencer fires what its previous tick reached, then takes the new tick.
     auto move = [](MidiSequencer* seq, double t) {
@@ -334,6 +341,41 @@ Routine VideoRenderer::RenderFrame() {
     }
 }
 
+void VideoRenderer::StepParticles(int r) {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    ::UIManager* ui = UIManager.Get();
+    if (!scene || !ui || r <= 0) return;
+    // The visual-effect graph has no stepping of its own here; its emitters run with the engine.
+    if (scene->VFXEmittersOn) return;
+    ParticleSystem* main = ui->emitterSystem.Get();
+    ParticleSystem* streaklets = ui->streakletEmitterSystem.Get();
+    if (!particleSpeedsTaken_) {
+        if (main) emitterSpeed_ = main->main.simulationSpeed;
+        if (streaklets) streakletSpeed_ = streaklets->main.simulationSpeed;
+        particleSpeedsTaken_ = true;
+    }
+    const float step = 1.0f / static_cast<float>(r);
+    auto simulate = [step](ParticleSystem* system, float speed) {
+        if (!system) return;
+        system->main.simulationSpeed = speed;
+        system->Simulate(step);
+        system->main.simulationSpeed = 0;
+    };
+    simulate(main, scene->particleSimulationSpeed);
+    simulate(streaklets, 20);
+    if (ParticleAnimation) ParticleAnimation->SetParticlePosition(step);
+}
+
+void VideoRenderer::RestoreParticleSpeeds() {
+    if (!particleSpeedsTaken_) return;
+    particleSpeedsTaken_ = false;
+    if (::UIManager* ui = UIManager.Get()) {
+        if (ParticleSystem* main = ui->emitterSystem.Get()) main->main.simulationSpeed = emitterSpeed_;
+        if (ParticleSystem* streaklets = ui->streakletEmitterSystem.Get())
+            streaklets->main.simulationSpeed = streakletSpeed_;
+    }
+}
+
 // Steps the performance video's engine player to the frame of `time`; true when it moved and its
 // new frame is awaited.
 bool VideoRenderer::MovePerformanceVideo(double time) {
@@ -385,8 +427,11 @@ Routine VideoRenderer::FrameReadyWait(bool waitForVideo, int c) {
     for (;;) {
         const bool ready = !waitForVideo || hub->videoFrameReady;
         const bool timedOut = Time::realtimeSinceStartup() - started > timeToWait || c < 1;
+        // A frame whose layers are all ready goes on at once: a pause here would cost every output
+        // frame a second engine frame, with its draw.
+        if (ready || !scene->isRenderingVideo) break;
         co_await WaitForSecondsRealtime(0.001);
-        if (ready || timedOut || !scene->isRenderingVideo) break;
+        if (timedOut || !scene->isRenderingVideo) break;
     }
     const double elapsed = Time::realtimeSinceStartup() - started;
     if (elapsed > timeToWait) {
@@ -501,6 +546,7 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
         path = finished.get();
     } catch (const std::exception& e) {
         Log("Could not finish the video - ", e.what());
+        ShowRenderFailedAlert(e.what());
         co_return;
     }
     StartCoroutine(SaveRender(path));

@@ -97,6 +97,11 @@ class VideoRenderer : public Component {
     static float FrameWaitLimit(float seekWaitMax, int c, bool secondBackEnd);
     // Halves to even, as the frame step rounds converted ticks.
     static double RoundTicks(double ticks);
+    // Advances the particle systems by one output frame; between frames their simulation stands
+    // still, so they follow output time rather than engine frames.
+    void StepParticles(int renderFramerate);
+    // Puts back the emitter speeds the frame steps took (the stop of a render calls it).
+    void RestoreParticleSpeeds();
 
     // --- capture back ends
     Routine StartRecording();
@@ -137,12 +142,10 @@ class VideoRenderer : public Component {
     void ContinueAfterSavePathSet();
     Routine SaveRender(std::string path);
     void ShowRenderCompleteAlert();
+    // Tells the user a render could not be finished, and why.
+    void ShowRenderFailedAlert(const std::string& reason);
     void RenderCompleteOkAction();
     void ReopenCreateVideoPanel();
-    // Asked by SetSaveFilenameAndPath on desktop: opens the save dialog (default name, extension
-    // without dot), whose result comes back through SetSaveFilenameAfterOpen. The scene sets it;
-    // without one the render waits for a path.
-    std::function<void(const std::string& defaultName, const std::string& extension)> OpenSaveDialog;
 
     // --- clocks of an offline render
     // The engine's clock and the audio engine step by themselves while a render runs; put back
@@ -163,4 +166,6 @@ class VideoRenderer : public Component {
     bool tookAudioClock_ = false;
     int64_t audioFramesRendered_ = 0;  // offline audio pass: frames mixed since it began
     int renderSerial_ = 0;             // a frame step of an earlier render ends on its next check
+    bool particleSpeedsTaken_ = false;  // the speeds below hold the emitters' own
+    float emitterSpeed_ = 1, streakletSpeed_ = 1;
 };

@@ -228,8 +228,8 @@ Routine VideoRenderer::CommitSamplesFromAudioSource() {
     const auto videoOffsetInSamples = static_cast<int>(videoAudioRenderedOffset * f);
     const float gain = RenderGain(scene->RenderVolumeBoost);
     const int ch = clip->channels;
-    const std::vector<float> data = clip->GetData();
-    std::vector<float> chunk;
+    // Only the frames of the chunk being committed are read from the clip.
+    std::vector<float> frames, chunk;
     for (;;) {
         if (!(videoTimeInSamples > static_cast<float>(lastCommittedSample) && videoTimeInSamples >= 0)) break;
         if (videoTimeInSamples <= static_cast<float>(lastCommittedSample + sampleCommitSize)) break;
@@ -239,8 +239,13 @@ Routine VideoRenderer::CommitSamplesFromAudioSource() {
         const int n = std::min(sampleCommitSize, clip->samples - o);
         // Two interleaved channels: one-channel sound is doubled, further channels are left out.
         chunk.assign(static_cast<size_t>(n) * 2, 0.0f);
-        for (int i = std::max(0, -o); i < n; ++i) {
-            const float* frame = &data[static_cast<size_t>(o + i) * ch];
+        const int first = std::max(0, -o);
+        if (n > first) {
+            frames.assign(static_cast<size_t>(n - first) * ch, 0.0f);
+            clip->GetData(frames.data(), frames.size(), o + first);
+        }
+        for (int i = first; i < n; ++i) {
+            const float* frame = &frames[static_cast<size_t>(i - first) * ch];
             chunk[i * 2] = frame[0] * gain;
             chunk[i * 2 + 1] = (ch > 1 ? frame[1] : frame[0]) * gain;
         }

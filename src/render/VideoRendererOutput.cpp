@@ -6,10 +6,12 @@
 #include "platform/core/app_env.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
+#include "platform/devices/dialogs.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "render/CreateVideo.h"
 #include "render/MovieCapture.h"
+#include "render/PanelHelpers.h"
 #include "render/VideoRenderer.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
@@ -50,8 +52,8 @@ void VideoRenderer::SetSaveFilenameAndPath() {
         if (ui && ui->CreateVideo) ui->CreateVideo->CreateVideoAfterOpenFile();
     } else {
         if (ui) ui->SaveFileAsyncFunction = "SetSaveFilenameAndPath";
-        if (OpenSaveDialog) OpenSaveDialog(saveFileName, extension);
-        else Log("SetSaveFilenameAndPath - waiting for the save dialog's path");
+        // The answer comes back through UIManager::DispatchSaveFileResult.
+        FileDialogs::SaveFilePanelAsync("", "", saveFileName, extension);
     }
     if (ui && ui->CreateVideo && ui->CreateVideo->CreateVideoProgressPieceLabel)
         ui->CreateVideo->CreateVideoProgressPieceLabel->SetText(saveFileName);
@@ -123,6 +125,21 @@ void VideoRenderer::ShowRenderCompleteAlert() {
             if (self) self->RenderCompleteOkAction();
         });
     }
+}
+
+void VideoRenderer::ShowRenderFailedAlert(const std::string& reason) {
+    ::UIManager* ui = UIManager.Get();
+    if (!ui) return;
+    ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+    if (!alert) return;
+    renderui::SetLabel(alert->modalWindowTitle, "Render Failed");
+    renderui::SetLabel(alert->modalWindowTextComponent, "The video could not be finished:\n\n" + reason + "\n\n");
+    Handle<::UIManager> uiHandle(ui);
+    renderui::BindAlertButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                              alert->modalWindowOkButtonHighlightText, "Ok", [uiHandle] {
+                                  if (uiHandle) uiHandle->CloseModalAlertWindow(true);
+                              });
 }
 
 void VideoRenderer::RenderCompleteOkAction() {

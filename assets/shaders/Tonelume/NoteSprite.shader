@@ -2,7 +2,9 @@
 // own colour; overlay colouring multiplies the white sprite by the screen-space note colour texture.
 // The per-note floats travel per vertex so every note of one material draws in one batch.
 // Body materials with _NOTETEXTURE blend in the note texture while one is bound: locked to the
-// view, or moving with each note from its own offsets.
+// view, or moving with each note from its own offsets. With the note glow on, a body's sprite is the
+// glow halo (white, alpha = halo) and "_OriginalNoteTexture" holds the lit note (alpha = coverage):
+// the lit body is laid over its own halo, both in the note's colour.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
@@ -25,12 +27,16 @@ uniform sampler2D _MainTex;
 uniform sampler2D _NoteColorTex;
 uniform float _TwelveColorBlending;
 uniform float _NoteOpacity;
+uniform float _NoteGlowOn;
+uniform float _NoteClipOn;
+uniform float _NoteClipY;
 uniform vec4 _SelectedNoteColor;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
 #ifdef _NOTETEXTURE
 #include "color_adjust.glsl"
+uniform sampler2D _OriginalNoteTexture;
 uniform sampler2D _NoteTextureLocked;
 uniform float _NoteTextureOn;
 uniform float _MovesWithNotes;
@@ -59,7 +65,15 @@ vec3 NoteTexture(vec3 base) {
 }
 #endif
 void main() {
+  if (_NoteClipOn > 0.5 && v_worldPos.y < _NoteClipY) discard;
   vec4 tex = texture(_MainTex, v_uv);
+#ifdef _NOTETEXTURE
+  if (_NoteGlowOn > 0.5) {
+    vec4 lit = texture(_OriginalNoteTexture, v_uv);
+    float a = lit.a + tex.a * (1.0 - lit.a);
+    tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
+  }
+#endif
   vec4 c;
   if (_TwelveColorBlending > 0.5) {
     c = tex * v_color;

@@ -1,7 +1,9 @@
 #pragma once
 // The window flow of the user interface and the shared modal windows.
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@
 #include "visuals/notes/NoteSpelling.h"
 
 class PostProcessVolume;
+class RenderTexture;
+struct Image;
 class LiveCamera;
 class SaveUI;
 class PresetGallery;
@@ -171,6 +175,15 @@ class UIManager : public Component {
     std::string imageFilesPath, imageFilesDirectory;
     std::string backgroundFilesPath, backgroundFilesDirectory;
     std::string screenshotsPath, screenshotsDirectory;
+    // --- screenshots (render/Screenshots.cpp)
+    // A routine that, once started, writes the view with the settings UI over it as a JPG to the
+    // Screenshots folder at the end of the frame; captures closer than 330 ms are refused.
+    Routine TakeScreenshot();
+    std::chrono::system_clock::time_point LastScreenshotTime = std::chrono::sys_days{std::chrono::year{2020} / 1 / 1};
+    std::shared_ptr<RenderTexture> screenshotRenderTexture;
+    std::shared_ptr<Image> screenshotImage;
+    // The file name of a capture at local time `when`: "/" and ":" of the date and time become "-" and " ".
+    static std::string ScreenshotFilename(std::time_t when);
     std::string sampleSaveFilesPath, sampleSaveFilesDirectory;
     std::string sampleMIDIFilesPath, sampleMIDIFilesDirectory;
     std::string PresetPath, PresetDirectory;

@@ -259,19 +259,30 @@ void UIManager::ScrollWheelUpdate() {
 
 // ---------------------------------------------------------------- time formats
 
+namespace {
+// Times no clock face can show (not a number, infinite, beyond a few thousand hours either way)
+// would overflow the integer conversions: they show as 0 or the longest time.
+float ShowableSeconds(float seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return std::clamp(seconds, -1.0e7f, 1.0e7f);
+}
+}  // namespace
+
 std::string UIManager::TimeToMinutesSeconds(float seconds) {
-    const float s = std::max(seconds, 0.0f);
+    const float s = std::max(ShowableSeconds(seconds), 0.0f);
     const int minutes = static_cast<int>(std::floor(s / 60.0f));
     return std::to_string(minutes) + ":" + Pad2(static_cast<int>(std::floor(std::fmod(s, 60.0f))));
 }
 
 std::string UIManager::TimeToMinutesSecondsPrecision(float seconds) {
+    seconds = ShowableSeconds(seconds);
     const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
     return std::to_string(minutes) + ":" + Pad2(static_cast<int>(std::floor(std::fmod(seconds, 60.0f)))) + "." +
            std::to_string(Hundredths(seconds));
 }
 
 std::string UIManager::TimeToHoursMinutesSecondsPrecision(float seconds) {
+    seconds = ShowableSeconds(seconds);
     const float totalMinutes = std::floor(seconds / 60.0f);
     const int hours = static_cast<int>(std::floor(totalMinutes / 60.0f));
     const int minutes = static_cast<int>(std::fmod(totalMinutes, 60.0f));

@@ -66,11 +66,30 @@ void NoteAnimation::Start() {
     };
     glowSpriteCamera = makeCamera("GlowSpriteCamera", 20);
     noteSpriteCamera = makeCamera("NoteSpriteCamera", 21);
+    // The lights of the note snapshots and of the 3D notes, when the scene gives none: without them
+    // the lit snapshot material renders black.
+    auto makeLight = [this](Handle<Light>& light, const char* name, LightType type) {
+        if (light) return;
+        Handle<GameObject> go = GameObject::Create(name, transform());
+        light = go->AddComponent<Light>();
+        light->type = type;
+        go->SetActive(false);
+    };
+    makeLight(SnapshotLight1, "SnapshotLight1", LightType::Directional);
+    makeLight(SnapshotLight2, "SnapshotLight2", LightType::Directional);
+    makeLight(NoteDirectionalLight1, "NoteDirectionalLight1", LightType::Directional);
+    makeLight(NoteDirectionalLight2, "NoteDirectionalLight2", LightType::Directional);
+    makeLight(NoteAmbientLight, "NoteAmbientLight", LightType::Ambient);
     // The note shaders read their colour globals from the first frame on.
-    if (SceneSingleton* s = Scene(); s && GraphicsReady()) {
-        overlayColors.noteGlowMaterial = NoteGlowMaterial;
-        overlayColors.SetOverlayColor(*s);
-    }
+    SetOverlayColor();
+}
+
+void NoteAnimation::SetOverlayColor() {
+    SceneSingleton* s = Scene();
+    if (!s || !GraphicsReady()) return;
+    EnsureAssets();
+    overlayColors.noteGlowMaterial = NoteGlowMaterial;
+    overlayColors.SetOverlayColor(*s);
 }
 
 bool NoteAnimation::GraphicsReady() {

@@ -29,6 +29,8 @@ class NoteAnimation : public Component {
     void Start() override;
     void SetNotesUVOffset();
     void SetAllNotesColor();
+    // Rebuilds the colour textures and colour globals for the current modes (once there is a window).
+    void SetOverlayColor();
 
     // What the settings dispatcher, the preferences load and the resets call.
     Routine CreateNoteSprites();

@@ -20,6 +20,12 @@ void NoteAnimation::AnimateNotes() {
     SetNoteSizeFactor();
     if (!notes) return;
     Transform* parent = notes->transform();
+    // Notes falling onto (or rising from) the keyboard show only above its top edge: past it they
+    // would be drawn over the keys and below them until step 4 removes them.
+    const SceneSingleton* s = Scene();
+    const bool vertical = s && (s->AnimationDirection == "down" || s->AnimationDirection == "up");
+    Shader::SetGlobalFloat("_NoteClipOn", vertical ? 1.0f : 0.0f);
+    if (vertical) Shader::SetGlobalFloat("_NoteClipY", parent->TransformPoint({0, KeyboardTop(), 0}).y);
     for (int i = parent->childCount() - 1; i >= 0; --i) {
         if (i >= parent->childCount()) continue;
         if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject());
