@@ -140,12 +140,12 @@ TEST_F(PlayerTabTest, TheVideoButtonTurnsThePerformanceVideoOffAndOnAndSavesTheC
 
     EventSystem::Current()->Click(button.Get());
     EXPECT_FALSE(state->PerformanceVideoOn);
-    EXPECT_FLOAT_EQ(tab->PerformanceVideoButton->color.a, ui->inactiveButtonAlpha);
+    EXPECT_FLOAT_EQ(tab->PerformanceVideoButton->targetGraphic.As<UIImage>()->color.a, ui->inactiveButtonAlpha);
     EXPECT_FALSE(ui->performanceVideoContainer->activeSelf());
 
     EventSystem::Current()->Click(button.Get());
     EXPECT_TRUE(state->PerformanceVideoOn);
-    EXPECT_EQ(tab->PerformanceVideoButton->color, Color(1, 1, 1, 1));
+    EXPECT_EQ(tab->PerformanceVideoButton->targetGraphic.As<UIImage>()->color, Color(1, 1, 1, 1));
     Frames(2);
 }
 

@@ -32,11 +32,6 @@ void UIManager::ToggleNoteTexture(bool redraw) {
     if (NoteAnimation* notes = NoteAnimation::Instance.Get()) notes->Update3DNoteSetup();
 }
 
-// The colour textures live with the notes until this manager holds them.
-void UIManager::SetOverlayColor() {
-    if (NoteAnimation* notes = NoteAnimation::Instance.Get()) notes->SetOverlayColor();
-}
-
 void UIManager::VideoTextureFrameReady(VideoPlayer*, int64_t frame) {
     videoTextureFrame = frame;
     videoTextureFrameIsReady = true;

@@ -98,7 +98,7 @@ void UIManager::SetOverlayColor() {
     NoteOverlayColors& colors = notes->overlayColors;
     // The note side rebuilds the overlay texture and the shader globals, and drops the saber
     // texture whenever the saber's gradient must be built again.
-    colors.SetOverlayColor(*s);
+    notes->SetOverlayColor();
     if (s->ColorMode == "gradient") {
         SetKeyboardGradient(s->GradientColors);
         if (!colors.saberTexture && !s->CustomSaberColorOn)

@@ -333,6 +333,8 @@ void SettingsColor::ShowPitchLabels() {
     if (!ui) return;
     for (int i = 0; i < 12 && i < static_cast<int>(ui->pitchLabels.size()); ++i)
         if (ColorRow* row = Row(i); row && row->nameLabel) row->nameLabel->SetText(ui->pitchLabels[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < ColorPreviewLabels.size() && i < ui->pitchLabels.size(); ++i)
+        if (Label* label = ColorPreviewLabels[i].Get()) label->SetText(ui->pitchLabels[i]);
 }
 
 void SettingsColor::ShowKey() {

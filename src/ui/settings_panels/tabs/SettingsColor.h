@@ -4,6 +4,7 @@
 // gradient), the editor of the selected row (hue box, saturation slider, HSL fields), the track
 // and gradient counts and the piece's key choosers. Every colour lives in the scene state.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -92,6 +93,8 @@ class SettingsColor : public Component {
     void OnDestroy() override;
     void Update() override;
 
+    // ColorPreviewLabel1 to ColorPreviewLabel12: the names of the twelve pitch classes in the key.
+    std::array<Handle<Label>, 12> ColorPreviewLabels;
     void SetControls();
     void UpdateEntireColorUI();
     void UpdateColorModeUI();
