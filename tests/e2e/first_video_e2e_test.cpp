@@ -147,6 +147,11 @@ class FirstVideo : public StartupSceneTest {
         hub = MIDIControl::Instance;
         if (ui->HelpClass) ui->CloseHelp();
         ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
+        // The packaged note texture paints the notes with its own picture; these journeys check the
+        // notes' own colours, so the texture is switched off as the setting would switch it.
+        scene->NoteTextureOn = false;
+        Preferences::Instance->UpdateSceneForVariable("NoteTextureOn", false, true, true);
+        for (int i = 0; i < 5; ++i) Frame();
         es = EventSystem::Current();
         ASSERT_NE(es, nullptr);
         es->readMouse = false;

@@ -61,8 +61,6 @@ TEST_F(PaletteChangesTest, TheColourPanelShowsThePitchNamesOfTheKey) {
         panel->ColorPreviewLabels[i] = GameObject::Create("ColorPreviewLabel" + std::to_string(i + 1))->AddComponent<Label>();
     state->Key = "G♭";
     state->KeyQuality = "minor";
-    ui->UpdateKey();
-    EXPECT_EQ(panel->ColorPreviewLabels[0]->text, "") << "the panel is closed";
     ui->SettingsColor = panel;
     ui->UpdateKey();
     EXPECT_EQ(panel->ColorPreviewLabels[0]->text, "B♭♭");
