@@ -159,8 +159,12 @@ void UIManager::MIDIEditorButtonAction() {
     } else {
         if (na) na->DeselectAllNotes();
         if (EditorBackground) EditorBackground->SetActive(false);
-        // The built-in players dropped their frames while hidden; the note texture shows its frame again.
-        if (keyboard && !s->GetUseAVProVideo()) keyboard->StartCoroutine(keyboard->SetTextureFrameWhenReady());
+        // The built-in players dropped their frames while hidden; the saber and the note texture
+        // show their frames again.
+        if (keyboard && !s->GetUseAVProVideo()) {
+            keyboard->StartCoroutine(keyboard->SetSaberFrameWhenReady());
+            keyboard->StartCoroutine(keyboard->SetTextureFrameWhenReady());
+        }
     }
     NoteOperations* ops = NoteOperations::Instance.Get();
     if (s->EditorZoom < 0 && ops) ops->SetEditorZoom();
