@@ -31,8 +31,11 @@ class PlayerTabControlsTest : public LibrarySceneTest {
     }
     static Color Tint(const Handle<Button>& b) { return b->GetComponent<UIImage>()->color; }
     // Frames until the piece change and its track load have ended (the load reads on a worker).
+    // Frames until the track's load is over, within a minute of real time (a sanitizer build loads
+    // far slower than the frames count).
     void SettleLoad() {
-        for (int i = 0; i < 2000 && media->loading; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (media->loading && std::chrono::steady_clock::now() < limit) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
