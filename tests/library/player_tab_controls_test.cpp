@@ -99,6 +99,9 @@ TEST_F(PlayerTabControlsTest, SoundSwitchesToggleAndShowTheirState) {
     state->StartCoroutine(state->ChangePieceTo(0, false));
     SettleLoad();
     ASSERT_EQ(media->MIDISoundOn, 1);
+    // The user presses the switches in the settings window, which the load may have put away.
+    ui->ShowSettingsPanel(false);
+    ASSERT_TRUE(tab->MIDISoundOnButton->isActiveAndEnabled());
     tab->MIDISoundOnButton->Press();
     EXPECT_EQ(media->MIDISoundOn, 0);
     EXPECT_EQ(Tint(tab->MIDISoundOnButton), Color(2, 2, 2, 2 * ui->inactiveButtonAlpha));
