@@ -40,12 +40,14 @@ class SceneHarness : public StartupSceneTest {
         StartupSceneTest::TearDown();
     }
 
-    // One frame, `kFrameStep` later on the manual clock, as the program's loop runs it.
+    // One frame, `kFrameStep` later on the manual clock, as the program's loop runs it: input
+    // injected before it is seen by that frame only, as the window's poll would start the next.
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             now += kFrameStep;
             Time::SetManualTime(now);
             Engine::RunFrame();
+            Input::BeginFrame();
         }
     }
     // Frames until `done`, within `seconds` of real time (the platform's workers load SoundFonts,
@@ -115,13 +117,11 @@ class SceneHarness : public StartupSceneTest {
     // Text typed into the selected field, then Enter when `submit`.
     void Type(const std::string& text, bool submit = true) {
         Input::InjectText(text);
-        Events().UpdateSelected();
         Frame();
         if (submit) PressKey(KeyCode::Return);
     }
     void PressKey(KeyCode key) {
         Input::InjectKey(key, true);
-        Events().UpdateSelected();
         Frame();
         Input::InjectKey(key, false);
         Frame();

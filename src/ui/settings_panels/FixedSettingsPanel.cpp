@@ -9,8 +9,10 @@
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 #include "ui/shell/UIManager.h"
 
+// A page chosen by the opener before the first frame stays shown.
 void FixedSettingsPanel::Start() {
-    ShowPage(0);
+    ShowPage(shownPage >= 0 ? shownPage : 0);
+    if (TabControl) TabControl->selectedSegment = shownPage;
 }
 
 void FixedSettingsPanel::ShowPage(int index) {

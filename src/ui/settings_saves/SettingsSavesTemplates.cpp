@@ -229,12 +229,8 @@ Handle<GameObject> BuildGallery(Transform* parent) {
     control->segmentedControlSegment = DynamicPanelTemplates::Segment;
     control->numberOfSegments = 3;
     control->segmentTitles = std::vector<std::optional<std::string>>{"Notes", "Particles", "Lights"};
-    Handle<PresetGallery> h = gallery;
-    Handle<SegmentedControl> c = control;
-    control->CustomClickAction = [h, c] {
-        if (h && c) h->PresetCategoryControlAction(c->selectedSegment);
-    };
     gallery->PresetCategoryControl = control;
+    Handle<PresetGallery> h = gallery;
     ListViewParts list = BuildListView(t, "PresetScroller");
     Place(GetRect(list.go.Get()), {0, 0}, {1, 1}, {40, 70}, {-40, -100});
     gallery->SettingsSaveScroller = list.go;

@@ -2,6 +2,8 @@
 // definition tables under the window's desktop panel; the touch layout opens their own windows.
 
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
+#include "playback/AudioSettingsClass.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
@@ -122,11 +124,18 @@ void UIManager::BackgroundSettingsButtonAction() {
                  BackgroundSettingsPanel);
 }
 // The section picks the touch panel's page; the desktop panel holds both.
-void UIManager::MIDISettingsButtonAction(const std::string& /*section*/) {
+void UIManager::MIDISettingsButtonAction(const std::string& section) {
     OpenCategory(*this, {&D::MIDITable, "MIDISettingsDynamic", "UI/MIDI Settings Prefab"}, MIDISettingsPanel);
+    if (ShellControls::DesktopLayout()) return;
+    if (::MIDISettingsClass* panel = MIDISettingsClass.Get()) {
+        if (section == "Playback") panel->MIDISettingsControlAction(0);
+        else if (section == "LiveInput") panel->MIDISettingsControlAction(1);
+    }
 }
 void UIManager::AudioSettingsButtonAction() {
     OpenCategory(*this, {&D::AudioFileTable, "AudioSettingsDynamic", "UI/Audio Settings Prefab"}, AudioSettingsPanel);
+    if (!ShellControls::DesktopLayout() && AudioSettingsPanel)
+        AudioSettingsClass = AudioSettingsPanel->GetComponent<::AudioSettingsClass>();
 }
 void UIManager::CameraSettingsButtonAction() {
     OpenCategory(*this, {&D::CameraTable, "CameraSettingsDynamic", "UI/Camera Settings Prefab"}, CameraSettingsPanel);
