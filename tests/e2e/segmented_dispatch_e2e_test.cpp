@@ -173,10 +173,14 @@ TEST_F(SegmentedDispatchJourney, DesktopWindowsControlsActThroughTheDispatcher) 
              ClickNamed("PresetsGalleryButton");
              ASSERT_TRUE(UI().PresetGallery) << "the presets button opens the gallery";
              EXPECT_TRUE(UI().PresetGalleryPanel->activeInHierarchy());
+             EXPECT_FALSE(UI().SettingsVisualTabPanel->activeInHierarchy()) << "in place of the tab";
              EXPECT_EQ(UI().PresetGalleryPanel->transform()->parent(), window.DesktopParentPanel->transform())
                  << "in the window's tab area";
          },
          [this] { return S().PresetCategory == "particle"; }});
+    ClickNamed("PresetGallery/Buttons/CloseButton");
+    EXPECT_FALSE(UI().PresetGallery);
+    EXPECT_TRUE(UI().SettingsVisualTabPanel->activeInHierarchy()) << "the tab returns";
 }
 
 // The touch layout, chosen in the advanced tab: each category panel opens from its tab's button and
