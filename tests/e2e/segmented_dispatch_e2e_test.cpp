@@ -21,10 +21,13 @@
 #include "ui/settings_panels/NoteSettings.h"
 #include "ui/settings_panels/NoteTextureSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
 #include "ui/settings_saves/PresetGallery.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/SettingsPanelClass.h"
 
 namespace {
@@ -98,6 +101,13 @@ class SegmentedDispatchJourney : public SceneHarness {
         std::function<void()> open;  // brings the control's window up (nothing when it is up)
         std::function<bool()> done;  // the row's effect
     };
+    // The touch layout, chosen with the advanced tab's layout control.
+    void ToTouchLayout() {
+        Run({"UI Mode Control", 0, [this] { ClickNamed("SettingsAdvancedTabButton"); },
+             [this] { return !S().UseDesktopUI; }});
+        Frame(3);
+        ASSERT_TRUE(UI().SettingsAdvanced) << "the touch window opens on the advanced tab";
+    }
     void Run(const Row& row) {
         SCOPED_TRACE(row.control);
         if (row.open) row.open();
@@ -187,10 +197,7 @@ TEST_F(SegmentedDispatchJourney, DesktopWindowsControlsActThroughTheDispatcher) 
 // its tab bar shows the page clicked; the MIDI panel opens on the section its button names.
 TEST_F(SegmentedDispatchJourney, TouchPanelsControlsActThroughTheDispatcher) {
     StartProgram();
-    Run({"UI Mode Control", 0, [this] { ClickNamed("SettingsAdvancedTabButton"); },
-         [this] { return !S().UseDesktopUI; }});
-    Frame(3);
-    ASSERT_TRUE(UI().SettingsAdvanced) << "the touch window opens on the advanced tab";
+    ToTouchLayout();
 
     struct PanelRow {
         const char* control;
@@ -260,6 +267,45 @@ TEST_F(SegmentedDispatchJourney, TouchPanelsControlsActThroughTheDispatcher) {
              EXPECT_FALSE(UI().SettingsPanel->activeSelf());
          },
          [this] { return S().PresetCategory == "light"; }});
+}
+
+// The touch note-texture panel's file button lists the texture files; Cancel changes nothing and
+// brings the panel back, and a sample texture cannot be deleted.
+TEST_F(SegmentedDispatchJourney, TouchNoteTextureChooserCancelsAndKeepsSamples) {
+    StartProgram();
+    ToTouchLayout();
+    ClickNamed("VisualSettingsButton");
+    ClickNamed("NoteTextureSettingsButton");
+    ASSERT_TRUE(UI().NoteTextureSettings);
+    const std::string file = S().NoteTextureFile;
+    ASSERT_FALSE(file.empty());
+    ClickSegment("NoteTextureSettingsControl", 1);
+    Frame(2);
+    auto fileRows = UI().NoteTextureSettingsPanel->GetComponentsInChildren<NameButtonControl>(false);
+    ASSERT_EQ(fileRows.size(), 1u) << "the second page holds the file button";
+    Click(fileRows[0]->ButtonComponent->gameObject());
+    Frame(2);
+    ASSERT_TRUE(UI().ModalWindowScrollSelection) << "the chooser opens";
+    ModalWindowScrollSelection& chooser = *UI().ModalWindowScrollSelection;
+    ASSERT_TRUE(chooser.modalWindowScrollerController);
+    const auto& rows = *chooser.modalWindowScrollerController->_data;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[static_cast<size_t>(chooser.modalWindowScrollerController->selectedIndex)].Name, file)
+        << "the current file is selected";
+
+    Click(chooser.modalWindowScrollerButton2->gameObject());
+    ASSERT_TRUE(UI().ModalWindowAlert) << "Delete File asks first";
+    EXPECT_EQ(UI().ModalWindowAlert->modalWindowTitle->text, "Cannot Delete Sample File");
+    Click(UI().ModalWindowAlert->modalWindowOkButton->gameObject());
+    Frame(60);  // the alert fades out
+
+    ASSERT_TRUE(UI().ModalWindowScrollSelection) << "the chooser stays open under the alert";
+    Click(UI().ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
+    Frame(2);
+    EXPECT_FALSE(UI().ModalWindowScrollSelectionPanel->GetComponent<WindowManager>()->isOn()) << "the chooser closes";
+    EXPECT_EQ(S().NoteTextureFile, file);
+    ASSERT_TRUE(UI().NoteTextureSettings);
+    EXPECT_TRUE(UI().NoteTextureSettingsPanel->activeInHierarchy()) << "the panel is back";
 }
 
 // Text typed into a field of the window arrives once.
