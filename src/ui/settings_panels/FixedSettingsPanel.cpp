@@ -9,10 +9,9 @@
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 #include "ui/shell/UIManager.h"
 
-// A page chosen by the opener before the first frame stays shown.
 void FixedSettingsPanel::Start() {
     ShowPage(shownPage >= 0 ? shownPage : 0);
-    if (TabControl) TabControl->selectedSegment = shownPage;
+    SetControls();
 }
 
 void FixedSettingsPanel::ShowPage(int index) {

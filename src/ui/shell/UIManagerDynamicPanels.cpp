@@ -1,12 +1,12 @@
 // The settings window's openers of the category panels: the desktop layout builds them from their
 // definition tables under the window's desktop panel; the touch layout opens their own windows.
 
-#include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
-#include "playback/AudioSettingsClass.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
+#include "playback/AudioSettingsClass.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
 #include "ui/shell/ShellControls.h"
@@ -126,11 +126,7 @@ void UIManager::BackgroundSettingsButtonAction() {
 // The section picks the touch panel's page; the desktop panel holds both.
 void UIManager::MIDISettingsButtonAction(const std::string& section) {
     OpenCategory(*this, {&D::MIDITable, "MIDISettingsDynamic", "UI/MIDI Settings Prefab"}, MIDISettingsPanel);
-    if (ShellControls::DesktopLayout()) return;
-    if (::MIDISettingsClass* panel = MIDISettingsClass.Get()) {
-        if (section == "Playback") panel->MIDISettingsControlAction(0);
-        else if (section == "LiveInput") panel->MIDISettingsControlAction(1);
-    }
+    if (MIDISettingsClass) MIDISettingsClass->MIDISettingsControlAction(section == "LiveInput" ? 1 : 0);
 }
 void UIManager::AudioSettingsButtonAction() {
     OpenCategory(*this, {&D::AudioFileTable, "AudioSettingsDynamic", "UI/Audio Settings Prefab"}, AudioSettingsPanel);
