@@ -14,6 +14,7 @@
 #include "playback/Syncer.h"
 #include "render/CreateVideo.h"
 #include "support/scene_harness.h"
+#include "support/scroll_into_view.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/CameraSettings.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
@@ -53,7 +54,7 @@ class SegmentedDispatchJourney : public SceneHarness {
         };
         for (const Handle<GameObject>& root : RootObjects())
             if (root) visit(root->transform());
-        if (found) Reveal(*found);
+        if (found) ScrollIntoView(*found);
         return found;
     }
     void ClickNamed(const std::string& name) {
@@ -61,19 +62,6 @@ class SegmentedDispatchJourney : public SceneHarness {
         ASSERT_NE(go, nullptr) << "no shown object " << name;
         Click(go);
         Frame();
-    }
-    void Reveal(GameObject& go) {
-        ScrollRect* scroll = nullptr;
-        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
-            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
-        if (!scroll) return;
-        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
-            scroll->SetVerticalNormalizedPosition(position);
-            Canvas::ForceUpdateCanvases();
-            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
-            const Rect mine = GetRect(&go)->WorldRect();
-            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
-        }
     }
     // Segment `index` of the named control: a segmented control's segment, or the index-th button
     // of a row of choice buttons.
@@ -90,7 +78,7 @@ class SegmentedDispatchJourney : public SceneHarness {
             ASSERT_LT(index, static_cast<int>(buttons.size())) << control;
             target = buttons[static_cast<size_t>(index)]->gameObject();
         }
-        Reveal(*target);
+        ScrollIntoView(*target);
         Click(target);
         Frame();
     }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/scroll_into_view.h"
+
 #include "panels_fixture.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "platform/core/image.h"
@@ -55,19 +57,7 @@ class TabsTest : public PanelsTest {
         Frames(1);
     }
     void Click(const std::string& name) { Click(Named(name)); }
-    void Reveal(GameObject& go) {
-        ScrollRect* scroll = nullptr;
-        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
-            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
-        if (!scroll) return;
-        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
-            scroll->SetVerticalNormalizedPosition(position);
-            Canvas::ForceUpdateCanvases();
-            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
-            const Rect mine = GetRect(&go)->WorldRect();
-            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
-        }
-    }
+    void Reveal(GameObject& go) { ScrollIntoView(go); }
     // Focuses the field with a click, types the text over what it held and presses Return.
     void Type(InputField& field, const std::string& text) {
         Click(*field.gameObject());
