@@ -1,6 +1,7 @@
 #include "render/CreateVideoTemplate.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/theme.h"
 #include "render/CreateVideo.h"
+#include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 
 namespace {
 
@@ -46,15 +49,21 @@ Handle<Button> Action(Transform* parent, const std::string& name, const std::str
     return b.button;
 }
 
-// A choice row standing in for a segmented control: one button per segment.
-Handle<GameObject> Choices(Transform* parent, const std::string& name, const std::vector<std::string>& titles,
-                           Handle<CreateVideo> panel, void (CreateVideo::*action)(int)) {
-    Handle<GameObject> row = Row(parent, name);
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        Action(row->transform(), name + " " + titles[i], titles[i], [panel, action, i] {
-            if (panel) (panel.Get()->*action)(static_cast<int>(i));
-        });
-    return row;
+// A segmented control named `name`: its clicks reach the panel through the settings dispatcher,
+// which knows the control by that name.
+Handle<SegmentedControl> Segments(Transform* parent, const std::string& name, const std::vector<std::string>& titles) {
+    Handle<GameObject> row = CreateUIObject(name, parent);
+    Handle<LayoutElement> size = row->AddComponent<LayoutElement>();
+    size->preferredHeightValue = 30;
+    size->preferredWidthValue = 80.0f * static_cast<float>(titles.size());
+    size->flexibleWidthValue = 1;
+    row->AddComponent<UIImage>()->color = UITheme::control;
+    Handle<SegmentedControl> control = row->AddComponent<SegmentedControl>();
+    control->segmentedControlSegment = DynamicPanelTemplates::Segment;
+    control->numberOfSegments = static_cast<int>(titles.size());
+    control->segmentTitles = std::vector<std::optional<std::string>>(titles.begin(), titles.end());
+    control->fontSize = 13;
+    return control;
 }
 
 Handle<GameObject> BuildCreateVideo() {
@@ -110,24 +119,25 @@ Handle<GameObject> BuildCreateVideo() {
     Handle<GameObject> settings = Page(root, "CreateVideoSettings");
     cv->CreateVideoSettings = settings;
     Transform* s = settings->transform();
-    Choices(s, "Capture Framerate Control", {"30", "60"}, cv, &CreateVideo::VideoFramerateControlAction);
-    Choices(s, "Video Resolution Control", {"720p", "1080p", "4K"}, cv, &CreateVideo::VideoResolutionControlAction);
-    Choices(s, "Video Quality Control", {"Medium", "High", "Best"}, cv, &CreateVideo::VideoQualityControlAction);
+    RegisterDynamicPanelTemplates();
+    cv->CaptureFramerateControl = Segments(s, "Capture Framerate Control", {"30", "60"});
+    cv->VideoResolutionControl = Segments(s, "Video Resolution Control", {"720p", "1080p", "4K"});
+    cv->VideoQualityControl = Segments(s, "Video Quality Control", {"Medium", "High", "Best"});
     cv->RenderFrameworkPanel = Row(s, "RenderFrameworkPanel");
-    cv->FrameworkPanel = Choices(cv->RenderFrameworkPanel->transform(), "RenderFrameworkControl", {"AVPro", "Basic"}, cv,
-                                 &CreateVideo::RenderFrameworkControlAction);
-    Choices(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"}, cv,
-            &CreateVideo::RenderAspectRatioControlAction);
+    cv->RenderFrameworkControl = Segments(cv->RenderFrameworkPanel->transform(), "RenderFrameworkControl", {"AVPro", "Basic"});
+    cv->FrameworkPanel = cv->RenderFrameworkControl->gameObject();
+    cv->RenderAspectRatioControl = Segments(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"});
     cv->CodecParentPanel = Row(s, "CodecParentPanel");
-    cv->RenderVideoCodecPanel = Choices(cv->CodecParentPanel->transform(), "RenderVideoCodecControl",
-                                        {"H.264", "HEVC", "Lagarith", "Magic"}, cv, &CreateVideo::VideoCodecControlAction);
-    cv->RenderAudioCodecPanel = Choices(cv->CodecParentPanel->transform(), "RenderAudioCodecControl", {"AAC", "LPCM"}, cv,
-                                        &CreateVideo::AudioCodecControlAction);
+    cv->RenderVideoCodecControl =
+        Segments(cv->CodecParentPanel->transform(), "RenderVideoCodecControl", {"H.264", "HEVC", "Lagarith", "Magic"});
+    cv->RenderVideoCodecPanel = cv->RenderVideoCodecControl->gameObject();
+    cv->RenderAudioCodecControl = Segments(cv->CodecParentPanel->transform(), "RenderAudioCodecControl", {"AAC", "LPCM"});
+    cv->RenderAudioCodecPanel = cv->RenderAudioCodecControl->gameObject();
     cv->ExtensionParentPanel = Row(s, "ExtensionParentPanel");
-    cv->RenderExtensionPanel = Choices(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"},
-                                       cv, &CreateVideo::RenderExtensionControlAction);
-    cv->RenderTransparentPanel = Choices(s, "RenderTransparentControl", {"Off", "On"}, cv,
-                                         &CreateVideo::RenderTransparentControlAction);
+    cv->RenderExtensionControl = Segments(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"});
+    cv->RenderExtensionPanel = cv->RenderExtensionControl->gameObject();
+    cv->RenderTransparentControl = Segments(s, "RenderTransparentControl", {"Off", "On"});
+    cv->RenderTransparentPanel = cv->RenderTransparentControl->gameObject();
     Handle<GameObject> boost = Row(s, "VolumeBoost");
     SliderParts slider = BuildSlider(boost->transform(), "VolumeBoostSlider", -5, 5);
     cv->VolumeBoostSlider = slider.slider;

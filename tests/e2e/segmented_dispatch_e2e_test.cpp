@@ -151,11 +151,22 @@ TEST_F(SegmentedDispatchJourney, DesktopWindowsControlsActThroughTheDispatcher) 
     };
     for (const Row& row : rows) Run(row);
 
-    // Back from the settings page, closed: the settings window returns. The sync panel opens from
-    // the player tab's sync button.
+    // Back from the settings page, closed, opened again: the controls show the choices made.
     ClickNamed("CreateVideoSettings/BackButton");
     ClickNamed("CreateVideoPanel/Buttons/CloseButton");
     EXPECT_FALSE(UI().CreateVideo);
+    createVideoSettings();
+    Frame(3);
+    CreateVideo& cv = *UI().CreateVideo;
+    EXPECT_EQ(cv.RenderFrameworkControl->selectedSegment, 1);
+    EXPECT_EQ(cv.CaptureFramerateControl->selectedSegment, 1);
+    EXPECT_EQ(cv.VideoResolutionControl->selectedSegment, 0);
+    EXPECT_EQ(cv.VideoQualityControl->selectedSegment, 2);
+    EXPECT_EQ(cv.RenderAspectRatioControl->selectedSegment, 1);
+    ClickNamed("CreateVideoSettings/BackButton");
+    ClickNamed("CreateVideoPanel/Buttons/CloseButton");
+
+    // The sync panel, from the player tab's sync button.
     ClickNamed("PlayerButton");
     ASSERT_TRUE(UI().SettingsPlayer);
     Run({"SyncWindowLengthControl", 3, [this] { ClickNamed("SyncButton"); },
