@@ -228,6 +228,9 @@ TEST_F(SegmentedDispatchJourney, TouchPanelsControlsActThroughTheDispatcher) {
                  EXPECT_FALSE(UI().SettingsPanel->activeSelf()) << "in place of the settings window";
              },
              [&] { return p.panel() && p.panel()->shownPage == 1; }});
+        // The tab bar answers its own clicks; the dispatcher's row by the bar's name does the same.
+        UI().segmentedControlHandler(p.control, 0);
+        EXPECT_EQ(p.panel()->shownPage, 0) << p.control;
         ASSERT_TRUE(UI().*p.object);
         ClickNamed(std::string((UI().*p.object)->name) + "/Buttons/CloseButton");
         EXPECT_FALSE(p.panel()) << p.control;

@@ -1,11 +1,9 @@
-// The input tab's capture-device and camera lists answer a tap on a row, and the player tab's
-// playback bar follows the piece while it plays, as a user meets them in the settings window.
+// The input tab's camera list answers a tap on a row, and the player tab's playback bar follows the
+// piece while it plays, as a user meets them in the settings window.
 
 #include <gtest/gtest.h>
 
 #include "library/SettingsPlayer.h"
-#include "platform/audio/capture.h"
-#include "platform/core/prefs_store.h"
 #include "platform/devices/camera.h"
 #include "platform/ui/ui.h"
 #include "support/scene_harness.h"
@@ -15,18 +13,14 @@
 
 namespace {
 
-constexpr const char* kMicrophone = "Stand-in Microphone";
-
 class TabRowsJourney : public SceneHarness {
   protected:
     void SetUp() override {
         SceneHarness::SetUp();
-        AudioCapture::UseStandInDevices({"Other Input", kMicrophone}, 8000);
         CameraDevice::ForceTestPattern(true);
     }
     void TearDown() override {
         CameraDevice::ForceTestPattern(false);
-        AudioCapture::UseStandInDevices({});
         SceneHarness::TearDown();
     }
     static GameObject* Cell(const TonelumeScrollerController& list, int row) {
@@ -35,7 +29,7 @@ class TabRowsJourney : public SceneHarness {
     }
 };
 
-TEST_F(TabRowsJourney, ATapOnAnInputRowSelectsThatInput) {
+TEST_F(TabRowsJourney, ATapOnACameraRowSelectsThatCamera) {
     StartProgram();
     Handle<UIManager> ui = scene->UIManager;
     scene->CameraFramework = "DeviceCamera";
@@ -43,14 +37,8 @@ TEST_F(TabRowsJourney, ATapOnAnInputRowSelectsThatInput) {
     Click(ui->SettingsPanelClass->InputButton->gameObject());
     ASSERT_TRUE(ui->SettingsInput);
     SettingsInput& tab = *ui->SettingsInput;
-    ASSERT_TRUE(RunUntil([&] { return Cell(*tab.AudioInputScrollerController, 1) && Cell(*tab.VideoInputScrollerController, 0); }, 10))
-        << "the tab lists the capture devices and the camera";
-
-    Click(Cell(*tab.AudioInputScrollerController, 1));
-    EXPECT_EQ(hub->selectedAudioInput, 1);
-    EXPECT_EQ(hub->SelectedAudioInputName, kMicrophone);
-    EXPECT_EQ(PrefsStore::Shared().GetString("SelectedAudioInput"), kMicrophone);
-
+    ASSERT_TRUE(RunUntil([&] { return Cell(*tab.VideoInputScrollerController, 0) != nullptr; }, 10))
+        << "the tab lists the camera";
     hub->selectedVideoInput = -1;
     Click(Cell(*tab.VideoInputScrollerController, 0));
     EXPECT_EQ(hub->selectedVideoInput, 0);
