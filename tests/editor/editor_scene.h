@@ -22,6 +22,7 @@
 #include "platform/devices/input.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "support/plain_notes.h"
 #include "support/scene_harness.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
@@ -63,14 +64,7 @@ class EditorScene : public SceneHarness {
         ASSERT_TRUE(scene && media && ui && keyboard && na && ops);
         std::filesystem::create_directories(ui->MIDIFilesDirectory);
         std::filesystem::create_directories(ui->MIDIUndoDirectory);
-        scene->visualizationPlaying = false;
-        scene->pianoRollMode = false;
-        scene->AnimationDirection = "down";
-        scene->NoteStyle = "pianoRoll";
-        scene->NoteDimensions = "2D";
-        scene->NoteOutlineOn = false;
-        scene->NoteGlowOn = false;
-        scene->NoteLabelsOn = false;
+        UsePlainFallingNotes(*scene);
         scene->UseChannelForTrackColor = false;
         scene->MIDIEditingOn = true;
         scene->sceneWidth = 17.6f;

@@ -17,6 +17,7 @@
 #include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "support/plain_notes.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -60,15 +61,8 @@ class NotesScene : public ::testing::Test {
         ASSERT_TRUE(na);
         ASSERT_TRUE(na->notes);
         // The hub's own frame pass stays out of the way; the tests move notes themselves.
-        scene->visualizationPlaying = false;
-        scene->pianoRollMode = false;
-        scene->AnimationDirection = "down";
-        scene->NoteStyle = "pianoRoll";
-        scene->NoteDimensions = "2D";
-        scene->NoteOutlineOn = false;
-        scene->NoteGlowOn = false;
+        UsePlainFallingNotes(*scene);
         scene->NoteTextureOn = false;
-        scene->NoteLabelsOn = false;
         scene->MIDIEditingOn = false;
         scene->SyncerOpen = false;
         scene->sceneWidth = 17.7f;
