@@ -143,6 +143,14 @@ TEST_F(SegmentedDispatchJourney, DesktopWindowsControlsActThroughTheDispatcher) 
         {"Load Sample Control", 1, advancedTab, [this] { return !S().LoadSamplePieces; }},
         {"Video Framework Control", 1, advancedTab, [this] { return S().UseAVProVideo; }},
         {"Resolution Control", 0, advancedTab, [this] { return S().Resolution == "720p"; }},
+        // Shown in a screenshot build only: the tab is opened again as such a build.
+        {"Screenshot Resolution Control", 3,
+         [&] {
+             S().screenshotBuild = true;
+             ClickNamed("VisualSettingsButton");
+             advancedTab();
+         },
+         [this] { return S().screenshotAspect == 2.1666667f; }},
         {"RenderFrameworkControl", 1, createVideo, [this] { return !S().UseMovieCapture; }},
         {"Capture Framerate Control", 1, createVideoSettings, [this] { return S().RenderFramerate == 60; }},
         {"Video Resolution Control", 0, createVideoSettings, [this] { return S().VideoResolution == "720p"; }},
