@@ -20,6 +20,8 @@
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
+#include "ui/shell/TonelumeCellView.h"
+#include "ui/shell/TonelumeScrollerController.h"
 #include "visuals/notes/NoteAnimation.h"
 
 namespace {
@@ -102,8 +104,24 @@ class ColourJourney : public SceneHarness {
         ASSERT_TRUE(ui->SettingsColor) << "the colour tab is open";
         tab = ui->SettingsColor;
     }
+    // The object of that name under the settings window, scrolled into view as a user would.
     GameObject* Named(const std::string& name) {
-        return ui->SettingsPanel ? Find(ui->SettingsPanel->transform(), name) : nullptr;
+        GameObject* go = ui->SettingsPanel ? Find(ui->SettingsPanel->transform(), name) : nullptr;
+        if (go) Reveal(*go);
+        return go;
+    }
+    void Reveal(GameObject& go) {
+        ScrollRect* scroll = nullptr;
+        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
+            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
+        if (!scroll) return;
+        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
+            scroll->SetVerticalNormalizedPosition(position);
+            Canvas::ForceUpdateCanvases();
+            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
+            const Rect mine = GetRect(&go)->WorldRect();
+            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
+        }
     }
     static GameObject* Find(Transform* t, const std::string& name) {
         if (t->gameObject()->name == name) return t->gameObject();
@@ -189,6 +207,59 @@ TEST_F(ColourJourney, ATrackTwoColourPickedInTheTabColoursTrackTwosNotes) {
     EXPECT_NEAR(Hue(high2.mean), 240.0f / 360, 0.05f) << "track 2's notes are blue";
     EXPECT_GT(high2.mean.b, high2.mean.r + 0.3f);
     EXPECT_NEAR(Hue(low2.mean), Hue(low.mean), 0.02f) << "track 1 keeps its colour";
+}
+
+TEST_F(ColourJourney, AColourSchemeTimedAtFiveSecondsTakesOverWhenPlaybackPassesIt) {
+    StartWithTwoTrackPiece();
+    OpenColourTab();
+    ClickSegment(*tab->ColorModeControl, 0);
+    EXPECT_EQ(scene->ColorMode, "singleColor");
+    scene->ColorSaves.clear();
+
+    // Over time: a scheme at the start, a second one moved to 5 s by typing its time.
+    ClickSegment(*tab->ColorTimeSwitchControl, 1);
+    Click(Named("AddColorSaveButton"));
+    Click(Named("AddColorSaveButton"));
+    ASSERT_EQ(scene->ColorSaves.size(), 2u);
+    Frame(2);
+    ListView& list = *tab->TimeSettingsScrollerController->myScroller;
+    auto* cell = dynamic_cast<TonelumeCellView*>(list.GetCellViewAtDataIndex(1));
+    ASSERT_TRUE(cell && cell->InputField);
+    TypeInto(*cell->InputField, "5");
+    ASSERT_EQ(scene->ColorSaves.size(), 2u);
+    EXPECT_NEAR(scene->ColorSaves[1].Time, hub->SequencerTimeFromTrackTime(5), 1e-3f);
+
+    // The later scheme is the one shown at 5 s: it is made orange.
+    EXPECT_EQ(scene->ColorSaveActiveIndex, 1);
+    ClickSegment(*tab->ColorTimeSwitchControl, 0);
+    Click(Named("ColorPreviewSingleColorKey"));
+    TypeInto(*tab->HueValueText, "30");
+    EXPECT_NEAR(Hue(scene->ColorSaves[1].KeyColor), 30.0f / 360, 0.01f);
+    const float first = Hue(scene->ColorSaves[0].KeyColor);
+    ASSERT_GT(std::fabs(first - 30.0f / 360), 0.1f) << "the first scheme keeps another colour";
+
+    // Back to the start with the playback slider: the first scheme's colour is drawn.
+    DragSlider(*ui->SettingsPanelClass->PlaybackSlider, 0);
+    ASSERT_TRUE(RunUntil([&] { return hub->trackTime < 0.5f && !hub->loading; }, 10));
+    Frame(10);
+    EXPECT_EQ(scene->ColorSaveActiveIndex, 0);
+    const Image start = ReadFrame();
+    Dump(start, "timed-start");
+    const Seen early = NotesOf(start, kLowPitch);
+    ASSERT_GT(early.pixels, 100);
+    EXPECT_NEAR(Hue(early.mean), first, 0.06f) << "before 5 s the first scheme colours the notes";
+
+    // Played past 5 s, the second scheme's orange takes over.
+    Click(ui->SettingsPanelClass->PlayButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return scene->playing && hub->trackTime > 5.4f; }, 60)) << "playback passes 5 s";
+    Click(ui->SettingsPanelClass->PlayButton->gameObject());
+    Frame(5);
+    EXPECT_EQ(scene->ColorSaveActiveIndex, 1);
+    const Image later = ReadFrame();
+    Dump(later, "timed-later");
+    const Seen late = NotesOf(later, kLowPitch);
+    ASSERT_GT(late.pixels, 50) << "the last notes are still falling";
+    EXPECT_NEAR(Hue(late.mean), 30.0f / 360, 0.06f) << "after 5 s the notes are orange";
 }
 
 }  // namespace
