@@ -262,4 +262,39 @@ TEST_F(ColourJourney, AColourSchemeTimedAtFiveSecondsTakesOverWhenPlaybackPasses
     EXPECT_NEAR(Hue(late.mean), 30.0f / 360, 0.06f) << "after 5 s the notes are orange";
 }
 
+TEST_F(ColourJourney, DraggingAGradientKeyMovesTheGradientOfTheNotes) {
+    StartWithTwoTrackPiece();
+    OpenColourTab();
+    ClickSegment(*tab->ColorModeControl, 3);
+    EXPECT_EQ(scene->ColorMode, "gradient");
+    ASSERT_EQ(scene->GradientDirection, "vertical") << "the gradient runs up the screen";
+    ASSERT_EQ(scene->NumberOfGradientColors, 2);
+    GradientPicker& editor = *tab->gradientPickerComponent;
+    ASSERT_EQ(editor.colorKeyObjects.size(), 2u);
+    const float lowHue = Hue(scene->GradientColors[0]), highHue = Hue(scene->GradientColors[1]);
+    ASSERT_GT(std::fabs(lowHue - highHue), 0.2f) << "two different colours";
+    Frame(3);
+    const Image before = ReadFrame();
+    Dump(before, "gradient-before");
+    const int x = ColumnOf(kLowPitch);
+    int bottom = before.height / 2 + 60;
+    while (bottom > 60 && ColouredPixels(before, x - 4, x + 5, bottom - 1, bottom).pixels == 0) --bottom;
+    ASSERT_GT(bottom, 200) << "the falling notes reach down the screen";
+    auto lower = [&](const Image& f) { return ColouredPixels(f, x - 4, x + 5, bottom - 60, bottom); };
+    auto upper = [&](const Image& f) { return ColouredPixels(f, x - 4, x + 5, 80, 140); };
+    EXPECT_GT(std::fabs(Hue(lower(before).mean) - lowHue), 0.15f) << "the first colour lies below the notes";
+
+    // Key 0 dragged from the start to 60 % of the strip: the first colour now covers the lower notes.
+    Reveal(*editor.colorKeyObjects[0]->gameObject());
+    DragSlider(*editor.colorKeyObjects[0], 0.6f);
+    EXPECT_NEAR(scene->GradientPoints[0], 0.6f, 0.03f);
+    EXPECT_NEAR(scene->piecesList[size_t(scene->selectedPieceIndex)].GradientPoints[0], scene->GradientPoints[0], 1e-6f)
+        << "the piece holds the point";
+    Frame(3);
+    const Image after = ReadFrame();
+    Dump(after, "gradient-after");
+    EXPECT_NEAR(Hue(lower(after).mean), lowHue, 0.06f);
+    EXPECT_NEAR(Hue(upper(after).mean), highHue, 0.06f) << "the top keeps the second colour";
+}
+
 }  // namespace
