@@ -48,6 +48,14 @@ std::string TwoTrackMidi() {
     return m;
 }
 
+// The same colour as the files keep it (seven significant digits).
+void ExpectSameColour(Color a, Color b) {
+    EXPECT_NEAR(a.r, b.r, 1e-6f);
+    EXPECT_NEAR(a.g, b.g, 1e-6f);
+    EXPECT_NEAR(a.b, b.b, 1e-6f);
+    EXPECT_NEAR(a.a, b.a, 1e-6f);
+}
+
 float Hue(Color c) {
     float h = 0, s = 0, v = 0;
     Color::RGBToHSV(c, h, s, v);
@@ -86,11 +94,10 @@ class ColourJourney : public SceneHarness {
         FileActivation::Activate(file);
         ASSERT_TRUE(RunUntil([&] { return ui->ModalWindowAlert && ui->ModalWindowAlert->modalWindowOkButton; }, 10));
         EXPECT_EQ(ui->ModalWindowAlert->modalWindowOkButtonText->text, "Create Piece");
-        const size_t pieces = scene->piecesList.size();
         Click(ui->ModalWindowAlert->modalWindowOkButton->gameObject());
         ASSERT_TRUE(RunUntil([&] {
-            return scene->piecesList.size() == pieces + 1 && scene->selectedPieceIndex == int(pieces) && !hub->loading &&
-                   hub->MIDILoaded;
+            return !scene->piecesList.empty() && scene->selectedPieceIndex == int(scene->piecesList.size()) - 1 &&
+                   scene->Title == "Two Hands.mid" && !hub->loading && hub->MIDILoaded;
         })) << "the new piece is selected and loaded";
         Frame(30);
         EXPECT_EQ(scene->NumberOfTracks, 2);
@@ -169,8 +176,9 @@ class ColourJourney : public SceneHarness {
     void Restart() {
         Engine::Shutdown();
         Engine::Reset();
-        PrefsStore::Shared().Reload();
-        Time::UseManualClock(now);
+        PrefsStore::Shared().Reload();  // what the next run reads is what is on disk
+        now = 0;
+        Time::UseManualClock(0);
         StartProgram();
         ui = scene->UIManager;
     }
@@ -295,6 +303,49 @@ TEST_F(ColourJourney, DraggingAGradientKeyMovesTheGradientOfTheNotes) {
     Dump(after, "gradient-after");
     EXPECT_NEAR(Hue(lower(after).mean), lowHue, 0.06f);
     EXPECT_NEAR(Hue(upper(after).mean), highHue, 0.06f) << "the top keeps the second colour";
+}
+
+TEST_F(ColourJourney, TheColoursAreBackAfterTheProgramIsStartedAgain) {
+    StartWithTwoTrackPiece();
+    const int piece = scene->selectedPieceIndex;
+    OpenColourTab();
+    ClickSegment(*tab->ColorModeControl, 3);
+    DragSlider(*tab->gradientPickerComponent->colorKeyObjects[0], 0.6f);
+    const float point = scene->GradientPoints[0];
+    ASSERT_GT(point, 0.5f);
+    ClickSegment(*tab->ColorModeControl, 4);
+    Click(Named("ColorPreviewTrack2"));
+    TypeInto(*tab->HueValueText, "240");
+    ClickSegment(*tab->ColorTimeSwitchControl, 1);
+    scene->ColorSaves.clear();
+    Click(Named("AddColorSaveButton"));
+    ASSERT_EQ(scene->ColorSaves.size(), 1u);
+    const Color track2 = scene->TrackColors[1];
+    ASSERT_NEAR(Hue(track2), 240.0f / 360, 0.01f);
+
+    Restart();
+    // The sample save file is written afresh at each start: the new piece went to one of the user's.
+    ASSERT_GE(scene->selectedSaveIndex, 0);
+    EXPECT_EQ(scene->saveFilesList[size_t(scene->selectedSaveIndex)].Name, "New Save File");
+    EXPECT_EQ(scene->selectedPieceIndex, piece) << "the same piece is open";
+    ASSERT_GE(scene->piecesList.size(), size_t(piece) + 1);
+    EXPECT_EQ(scene->piecesList[size_t(piece)].Title, "Two Hands.mid");
+    EXPECT_EQ(scene->ColorMode, "track");
+    ASSERT_GE(scene->TrackColors.size(), 2u);
+    ExpectSameColour(scene->TrackColors[1], track2);
+    EXPECT_NEAR(scene->GradientPoints[0], point, 1e-6f);
+    ASSERT_EQ(scene->ColorSaves.size(), 1u) << "the timed scheme is kept";
+    ASSERT_GE(scene->ColorSaves[0].TrackColors.size(), 2u);
+    ExpectSameColour(scene->ColorSaves[0].TrackColors[1], track2);
+    Frame(30);
+    const Image frame = ReadFrame();
+    Dump(frame, "restart");
+    const Seen high = NotesOf(frame, kHighPitch);
+    ASSERT_GT(high.pixels, 100);
+    EXPECT_NEAR(Hue(high.mean), 240.0f / 360, 0.05f) << "track 2's notes are drawn blue again";
+    OpenColourTab();
+    ClickSegment(*tab->ColorTimeSwitchControl, 0);
+    EXPECT_EQ(tab->Rows.at(32).hueLabel->text, "240") << "the tab shows the kept colour";
 }
 
 }  // namespace
