@@ -15,6 +15,7 @@
 #include "platform/ui/ui.h"
 #include "playback/MidiSequencer.h"
 #include "support/scene_harness.h"
+#include "support/scroll_reveal.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/tabs/GradientPicker.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
@@ -117,19 +118,7 @@ class ColourJourney : public SceneHarness {
         if (go) Reveal(*go);
         return go;
     }
-    void Reveal(GameObject& go) {
-        ScrollRect* scroll = nullptr;
-        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
-            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
-        if (!scroll) return;
-        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
-            scroll->SetVerticalNormalizedPosition(position);
-            Canvas::ForceUpdateCanvases();
-            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
-            const Rect mine = GetRect(&go)->WorldRect();
-            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
-        }
-    }
+    static void Reveal(GameObject& go) { RevealInScroll(go); }
     static GameObject* Find(Transform* t, const std::string& name) {
         if (t->gameObject()->name == name) return t->gameObject();
         for (Transform* child : t->children())

@@ -52,18 +52,17 @@ void VisualEffect::Spawn(const std::string& event, const VFXEventAttribute& attr
         p.color = Color(rgb.x, rgb.y, rgb.z, opacity);
         switch (kind) {
             case Kind::Main:
+            case Kind::Streaklet: {
+                // Sparks fly faster and straighter than the dots and live a third as long.
+                const bool spark = kind == Kind::Streaklet;
                 p.position = {origin.x + Random::Range(-0.05f, 0.05f), origin.y, origin.z};
-                p.velocity = {Random::Range(-0.25f, 0.25f), rise * Random::Range(0.6f, 1.2f), 0};
-                p.lifetime = life * Random::Range(0.6f, 1);
-                p.width = p.height = size * Random::Range(0.7f, 1.3f);
+                p.velocity = {Random::Range(-0.25f, 0.25f) * (spark ? 0.3f : 1),
+                              rise * Random::Range(0.6f, 1.2f) * (spark ? 2.2f : 1), 0};
+                p.lifetime = life * Random::Range(0.6f, 1) * (spark ? 0.35f : 1);
+                p.width = spark ? size * 0.3f : size * Random::Range(0.7f, 1.3f);
+                p.height = spark ? size * 4 : p.width;
                 break;
-            case Kind::Streaklet:
-                p.position = {origin.x + Random::Range(-0.05f, 0.05f), origin.y, origin.z};
-                p.velocity = {Random::Range(-0.25f, 0.25f) * 0.3f, rise * Random::Range(0.6f, 1.2f) * 2.2f, 0};
-                p.lifetime = life * Random::Range(0.6f, 1) * 0.35f;
-                p.width = size * 0.3f;
-                p.height = size * 4;
-                break;
+            }
             case Kind::Fire:
                 // Short-lived warm puffs low over the key.
                 p.position = {origin.x + Random::Range(-0.08f, 0.08f), origin.y, origin.z};

@@ -13,6 +13,7 @@
 #include "platform/core/image.h"
 #include "platform/devices/window.h"
 #include "platform/render/render.h"
+#include "support/scroll_reveal.h"
 #include "platform/ui/draw.h"
 #include "ui/shell/SettingsPanelClass.h"
 
@@ -55,19 +56,7 @@ class TabsTest : public PanelsTest {
         Frames(1);
     }
     void Click(const std::string& name) { Click(Named(name)); }
-    void Reveal(GameObject& go) {
-        ScrollRect* scroll = nullptr;
-        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
-            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
-        if (!scroll) return;
-        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
-            scroll->SetVerticalNormalizedPosition(position);
-            Canvas::ForceUpdateCanvases();
-            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
-            const Rect mine = GetRect(&go)->WorldRect();
-            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
-        }
-    }
+    void Reveal(GameObject& go) { RevealInScroll(go); }
     // Focuses the field with a click, types the text over what it held and presses Return.
     void Type(InputField& field, const std::string& text) {
         Click(*field.gameObject());
