@@ -64,21 +64,24 @@ void VisualEffect::Spawn(const std::string& event, const VFXEventAttribute& attr
                 break;
             }
             case Kind::Fire:
-                // Short-lived warm puffs low over the key.
-                p.position = {origin.x + Random::Range(-0.08f, 0.08f), origin.y, origin.z};
-                p.velocity = {Random::Range(-0.1f, 0.1f), rise * Random::Range(0.5f, 0.9f), 0};
-                p.lifetime = life * Random::Range(0.4f, 0.7f);
-                p.width = p.height = size * Random::Range(2.5f, 3.5f);
-                p.color = Color(std::min(1.0f, rgb.x * 0.7f + 0.3f), rgb.y * 0.8f + 0.1f, rgb.z * 0.6f, opacity * 0.5f);
+            case Kind::Fog: {
+                // Fire: short-lived warm puffs low over the key. Fog: wide, faint and slow, the
+                // key's colour half way to grey.
+                struct Puff {
+                    float spread, sideways, riseMin, riseMax, lifeMin, lifeMax, sizeMin, sizeMax;
+                };
+                static constexpr Puff kFire{0.08f, 0.1f, 0.5f, 0.9f, 0.4f, 0.7f, 2.5f, 3.5f};
+                static constexpr Puff kFog{0.15f, 0.15f, 0.3f, 0.6f, 0.8f, 1.2f, 4, 6};
+                const bool fire = kind == Kind::Fire;
+                const Puff& f = fire ? kFire : kFog;
+                p.position = {origin.x + Random::Range(-f.spread, f.spread), origin.y, origin.z};
+                p.velocity = {Random::Range(-f.sideways, f.sideways), rise * Random::Range(f.riseMin, f.riseMax), 0};
+                p.lifetime = life * Random::Range(f.lifeMin, f.lifeMax);
+                p.width = p.height = size * Random::Range(f.sizeMin, f.sizeMax);
+                p.color = fire ? Color(std::min(1.0f, rgb.x * 0.7f + 0.3f), rgb.y * 0.8f + 0.1f, rgb.z * 0.6f, opacity * 0.5f)
+                               : Color(rgb.x * 0.5f + 0.3f, rgb.y * 0.5f + 0.3f, rgb.z * 0.5f + 0.3f, opacity * 0.2f);
                 break;
-            case Kind::Fog:
-                // Wide, faint and slow: the key's colour half way to grey.
-                p.position = {origin.x + Random::Range(-0.15f, 0.15f), origin.y, origin.z};
-                p.velocity = {Random::Range(-0.15f, 0.15f), rise * Random::Range(0.3f, 0.6f), 0};
-                p.lifetime = life * Random::Range(0.8f, 1.2f);
-                p.width = p.height = size * Random::Range(4, 6);
-                p.color = Color(rgb.x * 0.5f + 0.3f, rgb.y * 0.5f + 0.3f, rgb.z * 0.5f + 0.3f, opacity * 0.2f);
-                break;
+            }
         }
         particles_.push_back(p);
     };
