@@ -18,6 +18,7 @@
 #include "platform/ui/selectable.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ShellControls.h"
@@ -223,6 +224,7 @@ void SceneSingleton::ParseCurrentPiece() {
     BackgroundImageCropBottom = p.BackgroundImageCropBottom;
     BackgroundImageCropLeft = p.BackgroundImageCropLeft;
     BackgroundImageCropRight = p.BackgroundImageCropRight;
+    if (ui && ui->BackgroundSettings) ui->BackgroundSettings->SetControls();
 
     VideoSoundOn = p.VideoSoundOn;
     if (ui) ui->ToggleVideoSound();

@@ -13,6 +13,7 @@
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
+#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
@@ -266,6 +267,7 @@ void UIManager::AssignImportedFile(const std::string& path, bool assignToMIDI, b
             s.BackgroundFile = name;
             s.BackgroundImageOpacity = 75;
             s.BackgroundImageOn = true;
+            if (BackgroundSettings) BackgroundSettings->SetControls();
             s.SavePiecesXML(true, false);
             if (Handle<Background> background = Background::Instance)
                 background->StartCoroutine(background->LoadBackground());

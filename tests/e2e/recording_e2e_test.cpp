@@ -94,9 +94,10 @@ TEST_F(RecordingJourney, TwoSecondsFromTheChosenInputBecomeANewPiece) {
     EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Audio Recording Complete");
     ui->ModalWindowAlert->modalWindowInputField1Component->SetText("Take One");
 
-    const size_t pieces = scene->piecesList.size();
     Click(ui->ModalWindowAlert->modalWindowOkButton->gameObject());
-    ASSERT_TRUE(RunUntil([&] { return scene->piecesList.size() == pieces + 1 && !hub->loading; }, 20));
+    // The samples are open: the new piece goes to a save file of the user's, kept across starts.
+    ASSERT_TRUE(RunUntil([&] { return !scene->piecesList.empty() && scene->piecesList.back().Title == "Take One" && !hub->loading; }, 20));
+    EXPECT_EQ(scene->saveFilesList.at(size_t(scene->selectedSaveIndex)).Name, "New Save File");
     const std::string wav = ui->audioFilesPath + "Take One.wav";
     ASSERT_TRUE(std::filesystem::exists(wav));
     const double seconds = double(WavDataBytes(wav)) / (kRate * 2 * 2);

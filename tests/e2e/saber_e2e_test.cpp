@@ -11,6 +11,8 @@
 #include "platform/media/video.h"
 #include "platform/render/scene.h"
 #include "support/scene_harness.h"
+#include "ui/settings_panels/tabs/SettingsVisual.h"
+#include "ui/shell/SettingsPanelClass.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
@@ -21,10 +23,10 @@ using SaberEndToEnd = SceneHarness;
 struct Changes {
     long brighter = 0, darker = 0;
 };
-Changes Compare(const Image& a, const Image& b, int top, int bottom) {
+Changes Compare(const Image& a, const Image& b, int top, int bottom, int left = 0) {
     Changes c;
     for (int y = std::max(top, 0); y < std::min(bottom, a.height); ++y)
-        for (int x = 0; x < a.width; ++x) {
+        for (int x = std::max(left, 0); x < a.width; ++x) {
             const uint8_t* p = a.At(x, y);
             const uint8_t* q = b.At(x, y);
             const int d = (p[0] + p[1] + p[2]) - (q[0] + q[1] + q[2]);
@@ -63,6 +65,57 @@ TEST_F(SaberEndToEnd, TheDefaultSaberVideoIsDrawnOverTheTopOfTheKeys) {
     const int high = window_->DrawableHeight() / 4;
     const Changes far = Compare(with, without, high - band, high + band);
     EXPECT_EQ(far.brighter + far.darker, 0) << "nothing changes far above the keys";
+}
+
+TEST_F(SaberEndToEnd, TheVisualTabsSaberSwitchTakesTheBandAwayAndBringsItBack) {
+    StartProgram();
+    Handle<KeyboardAnimation> keyboard = KeyboardAnimation::Instance;
+    Handle<UIManager> ui = scene->UIManager;
+    ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }));
+    ASSERT_TRUE(ui->SettingsPanelClass);
+    Click(ui->SettingsPanelClass->VisualSettingsButton->gameObject());
+    Frame(2);
+    ASSERT_TRUE(ui->SettingsVisual) << "the visual tab is open";
+    Switch& saberSwitch = *ui->SettingsVisual->SaberSwitch;
+    ASSERT_TRUE(saberSwitch.isOn());
+    Frame(20);
+
+    // The band over the keys, right of the settings window.
+    Camera* camera = scene->mainCamera.Get();
+    const Vector3 edge = camera->WorldToScreenPoint({0, keyboard->keyboardTop, 0});
+    const int top = window_->DrawableHeight() - 1 - static_cast<int>(std::lround(edge.y));
+    const int band = std::max(8, window_->DrawableHeight() / 40);
+    Canvas::ForceUpdateCanvases();
+    const Rect panel = GetRect(ui->SettingsVisual->gameObject())->WorldRect();
+    const int left = static_cast<int>(std::ceil(panel.x + panel.width)) + 60;
+    ASSERT_LT(left, window_->DrawableWidth() * 2 / 3) << "much of the keyboard is beside the window";
+    const Image with = ReadFrame();
+
+    Click(saberSwitch.gameObject());
+    EXPECT_FALSE(scene->KeyboardSaberOn);
+    EXPECT_FALSE(saberSwitch.isOn());
+    EXPECT_FALSE(scene->KeyboardSaberTurningOn);
+    EXPECT_FALSE(keyboard->keyboardSaber->activeSelf()) << "the saber object is put away";
+    Frame(10);
+    const Image without = ReadFrame();
+    if (const char* dump = std::getenv("TONELUME_SABER_SWITCH_PNG")) without.SavePNG(dump);
+    const long width = window_->DrawableWidth() - left;
+    EXPECT_GT(Compare(with, without, top - band, top + band, left).brighter, width / 4) << "the band is gone";
+
+    Click(saberSwitch.gameObject());
+    EXPECT_TRUE(scene->KeyboardSaberOn);
+    EXPECT_TRUE(saberSwitch.isOn());
+    EXPECT_TRUE(keyboard->keyboardSaber->activeSelf());
+    ASSERT_TRUE(RunUntil([&] {
+        return !keyboard->loadingSaberVideo && !scene->KeyboardSaberTurningOn && keyboard->keyboardSaberRenderer->enabled();
+    })) << "the saber video loads again and the saber shows once it plays";
+    Frame(20);
+    const Image again = ReadFrame();
+    EXPECT_GT(Compare(again, without, top - band, top + band, left).brighter, width / 4) << "the band is back";
+    EXPECT_EQ(Compare(again, without, window_->DrawableHeight() / 4 - band, window_->DrawableHeight() / 4 + band, left)
+                  .brighter,
+              0)
+        << "nothing else lights up";
 }
 
 }  // namespace

@@ -91,12 +91,17 @@ class WindowStateScene : public SceneHarness {
 
 TEST_F(WindowStateScene, ANewPieceIsSelectedAndNamedOnEveryPieceLabel) {
     Start();
-    const int before = static_cast<int>(scene->piecesList.size());
     ClickNamed(ui->SettingsPiece->gameObject(), "NewPieceButton");
     ASSERT_TRUE(ui->ModalWindowAlert);
     ui->ModalWindowAlert->modalWindowInputField1Component->SetText("Evening Song");
     Press("Create");
-    ASSERT_TRUE(RunUntil([&] { return scene->selectedPieceIndex == before && !hub->loading; }));
+    // The samples are open: the piece goes to a save file of the user's, as its last piece.
+    ASSERT_TRUE(RunUntil([&] {
+        return scene->Title == "Evening Song" && scene->selectedPieceIndex == int(scene->piecesList.size()) - 1 &&
+               !hub->loading;
+    }));
+    const int before = scene->selectedPieceIndex;
+    EXPECT_EQ(scene->saveFilesList.at(size_t(scene->selectedSaveIndex)).Name, "New Save File");
     Frame(2);
     EXPECT_EQ(scene->Title, "Evening Song");
     EXPECT_EQ(ui->SettingsPanelClass->PieceLabel->text, "Evening Song") << "the playback bar's title";

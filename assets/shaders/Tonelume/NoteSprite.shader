@@ -61,7 +61,11 @@ vec3 NoteTexture(vec3 base) {
   vec3 t = texture(_NoteTextureLocked, uv).rgb;
   // A picture was adjusted when it was locked; a video is adjusted here.
   if (_TextureIsVideo > 0.5) t = AdjustColor(t, _TextureBrightness, _TextureContrast, _TextureHue, _TextureSaturation);
-  return mix(base, t, clamp(_TextureBlendAlpha, 0.0, 1.0));
+  // The blend is how much the note's own colour tints the picture: none leaves the picture as it
+  // is, all of it keeps the picture's light and shade in the note's colour, so colours chosen for
+  // notes still show through the texture.
+  vec3 tinted = base * (0.5 + dot(t, vec3(0.299, 0.587, 0.114)));
+  return mix(t, tinted, clamp(_TextureBlendAlpha, 0.0, 1.0));
 }
 #endif
 void main() {

@@ -35,11 +35,13 @@ class VisualEffectAsset {
 
 // One particle of a graph, in the local space of the effect's object.
 struct EffectParticle {
+    // Soft dots, thin fast sparks, and the larger fire and fog puffs that a share of the dots become.
+    enum class Kind { Main, Streaklet, Fire, Fog };
     Vector3 position, velocity;
     Color color;
     float width = 0.1f, height = 0.1f;
     float age = 0, lifetime = 1;
-    bool streaklet = false;
+    Kind kind = Kind::Main;
 };
 
 // The attributes that go with one event.

@@ -24,9 +24,16 @@ void VisualEffect::Spawn(const std::string& event, const VFXEventAttribute& attr
     static const std::string kKeyEmit = "KeyEmit";
     if (event.rfind(kKeyEmit, 0) != 0) return;
     const std::string slot = event.substr(kKeyEmit.size());
-    const int main = Or(*this, "mainParticlesOn", 1) > 0 ? GetInt("MainNumToEmit" + slot) : 0;
+    using Kind = EffectParticle::Kind;
+    // The main count is the spawn count; fire and fog are the shares of it the graph is told, so
+    // their number follows the fire-and-smoke count, not the particle count.
+    const int spawns = GetInt("MainNumToEmit" + slot);
+    const bool mainOn = Or(*this, "mainParticlesOn", 1) > 0;
+    const bool fogOn = Or(*this, "particleFogOn", 1) > 0;
+    const float fireShare = fogOn ? std::clamp(Or(*this, "FirePercentToEmit", 0), 0.0f, 1.0f) : 0;
+    const float fogShare = fogOn ? std::clamp(Or(*this, "FogPercentToEmit", 0), 0.0f, 1 - fireShare) : 0;
     const int streaklets = Or(*this, "particleStreakletsOn", 1) > 0 ? GetInt("StreakletNumToEmit" + slot) : 0;
-    if (main <= 0 && streaklets <= 0) return;
+    if (spawns <= 0 && streaklets <= 0) return;
     auto at = [&](const char* name) {
         auto it = attributes.vectors.find(name);
         return it == attributes.vectors.end() ? Vector3{} : it->second;
@@ -38,21 +45,56 @@ void VisualEffect::Spawn(const std::string& event, const VFXEventAttribute& attr
     const float size = std::max(0.16f, Or(*this, "particleSize", 1)) * 0.2f;
     const float speed = Or(*this, "particleSpeed", 1);
     const float rise = std::max(1.0f, Or(*this, "animationHeight", 8)) / life * 0.9f * speed;
-    auto add = [&](bool streaklet) {
+    auto add = [&](Kind kind) {
         if (particles_.size() >= kMaxParticles) return;
         EffectParticle p;
-        p.streaklet = streaklet;
-        p.position = {origin.x + Random::Range(-0.05f, 0.05f), origin.y, origin.z};
-        const float lift = rise * Random::Range(0.6f, 1.2f) * (streaklet ? 2.2f : 1);
-        p.velocity = {Random::Range(-0.25f, 0.25f) * (streaklet ? 0.3f : 1), lift, 0};
-        p.lifetime = life * Random::Range(0.6f, 1) * (streaklet ? 0.35f : 1);
-        p.width = streaklet ? size * 0.3f : size * Random::Range(0.7f, 1.3f);
-        p.height = streaklet ? size * 4 : p.width;
+        p.kind = kind;
         p.color = Color(rgb.x, rgb.y, rgb.z, opacity);
+        switch (kind) {
+            case Kind::Main:
+            case Kind::Streaklet: {
+                // Sparks fly faster and straighter than the dots and live a third as long.
+                const bool spark = kind == Kind::Streaklet;
+                p.position = {origin.x + Random::Range(-0.05f, 0.05f), origin.y, origin.z};
+                p.velocity = {Random::Range(-0.25f, 0.25f) * (spark ? 0.3f : 1),
+                              rise * Random::Range(0.6f, 1.2f) * (spark ? 2.2f : 1), 0};
+                p.lifetime = life * Random::Range(0.6f, 1) * (spark ? 0.35f : 1);
+                p.width = spark ? size * 0.3f : size * Random::Range(0.7f, 1.3f);
+                p.height = spark ? size * 4 : p.width;
+                break;
+            }
+            case Kind::Fire:
+            case Kind::Fog: {
+                // Fire: short-lived warm puffs low over the key. Fog: wide, faint and slow, the
+                // key's colour half way to grey.
+                struct Puff {
+                    float spread, sideways, riseMin, riseMax, lifeMin, lifeMax, sizeMin, sizeMax;
+                };
+                static constexpr Puff kFire{0.08f, 0.1f, 0.5f, 0.9f, 0.4f, 0.7f, 2.5f, 3.5f};
+                static constexpr Puff kFog{0.15f, 0.15f, 0.3f, 0.6f, 0.8f, 1.2f, 4, 6};
+                const bool fire = kind == Kind::Fire;
+                const Puff& f = fire ? kFire : kFog;
+                p.position = {origin.x + Random::Range(-f.spread, f.spread), origin.y, origin.z};
+                p.velocity = {Random::Range(-f.sideways, f.sideways), rise * Random::Range(f.riseMin, f.riseMax), 0};
+                p.lifetime = life * Random::Range(f.lifeMin, f.lifeMax);
+                p.width = p.height = size * Random::Range(f.sizeMin, f.sizeMax);
+                p.color = fire ? Color(std::min(1.0f, rgb.x * 0.7f + 0.3f), rgb.y * 0.8f + 0.1f, rgb.z * 0.6f, opacity * 0.5f)
+                               : Color(rgb.x * 0.5f + 0.3f, rgb.y * 0.5f + 0.3f, rgb.z * 0.5f + 0.3f, opacity * 0.2f);
+                break;
+            }
+        }
         particles_.push_back(p);
     };
-    for (int i = 0; i < main; ++i) add(false);
-    for (int i = 0; i < streaklets; ++i) add(true);
+    for (int i = 0; i < spawns; ++i) {
+        const float share = fireShare + fogShare > 0 ? Random::value() : 1;
+        if (share < fireShare)
+            add(Kind::Fire);
+        else if (share < fireShare + fogShare)
+            add(Kind::Fog);
+        else if (mainOn)
+            add(Kind::Main);
+    }
+    for (int i = 0; i < streaklets; ++i) add(Kind::Streaklet);
 }
 
 void VisualEffect::Simulate(float dt) {
@@ -68,7 +110,7 @@ void VisualEffect::Simulate(float dt) {
     field.octaveCount = visualEffectAsset && visualEffectAsset->name == "ParticlePerlin" ? 2 : 1;
     const float streakletStir = Or(*this, "StreakletTurbulence", 0.2f);
     for (EffectParticle& p : particles_) {
-        const Vector3 push = field.Sample(p.position, clock_) * (p.streaklet ? streakletStir : 1);
+        const Vector3 push = field.Sample(p.position, clock_) * (p.kind == EffectParticle::Kind::Streaklet ? streakletStir : 1);
         p.position = p.position + (p.velocity + push) * dt;
         p.age += dt;
     }

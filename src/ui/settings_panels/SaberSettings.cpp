@@ -5,7 +5,6 @@
 
 void SaberSettings::ResetSaberSettingsAction() {
     if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) keyboard->ResetSaberSettings();
-    SetControls();
 }
 
 void SaberSettings::CloseAction() {

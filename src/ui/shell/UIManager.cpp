@@ -83,7 +83,8 @@ void UIManager::Update() {
         const bool held = PointerHeld();
         RoutePointer(held);
     }
-    if (s && s->KeyboardSaberOn && !s->isRenderingVideo && s->KeyboardSaberTurningOn) {
+    // Only the built-in player is followed: the media back end shows its frames without it.
+    if (s && !s->GetUseAVProVideo() && s->KeyboardSaberOn && !s->isRenderingVideo && s->KeyboardSaberTurningOn) {
         if (Renderer* saber = keyboardSaberRenderer.Get()) {
             saber->SetEnabled(keyboardSaberPlayer && keyboardSaberPlayer->isPlaying());
             if (saber->enabled()) s->KeyboardSaberTurningOn = false;

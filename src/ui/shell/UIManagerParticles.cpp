@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/ui/ui.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/ParticleSettings.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
@@ -66,6 +67,7 @@ void UIManager::TurnOffGPUParticlesAction() {
     if (::SceneSingleton* s = SceneSingleton::Instance.Get()) s->VFXEmittersOn = false;
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
     VFXEmittersOnOff();
+    if (ParticleSettings) ParticleSettings->SetControls();
     CloseSpecialAlertWindow();
 }
 

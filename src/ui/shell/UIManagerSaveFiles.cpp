@@ -1,4 +1,4 @@
-// Creating a piece in the selected save file and creating a save file, and the file-name cleaning
+// Creating a piece in the selected save file (a user's, never the sample one) and creating a save file, and the file-name cleaning
 // they use; the render range a piece change resets.
 
 #include <algorithm>
@@ -7,8 +7,43 @@
 #include "app/SceneSingleton.h"
 #include "library/SettingsPiece.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/UIManager.h"
+
+namespace {
+
+bool IsSampleSaveSelected(const ::SceneSingleton& s) {
+    if (s.selectedSaveIndex < 0 || s.selectedSaveIndex >= static_cast<int>(s.saveFilesList.size())) return false;
+    const std::string& name = s.saveFilesList[size_t(s.selectedSaveIndex)].Name;
+    return std::find(s.sampleSaveFiles.begin(), s.sampleSaveFiles.end(), name) != s.sampleSaveFiles.end();
+}
+
+// The sample save file is written afresh at every start, so a piece the user makes goes into a save
+// file of the user's: that one is selected (made, empty, when it is missing) and its pieces read.
+void SelectUserSaveFile(::SceneSingleton& s, const std::string& name) {
+    auto find = [&] {
+        for (size_t i = 0; i < s.saveFilesList.size(); ++i)
+            if (s.saveFilesList[i].Name == name &&
+                std::find(s.sampleSaveFiles.begin(), s.sampleSaveFiles.end(), name) == s.sampleSaveFiles.end())
+                return static_cast<int>(i);
+        return -1;
+    };
+    int index = find();
+    if (index < 0) {
+        s.saveFilesList.push_back({name, ""});
+        s.selectedSaveIndex = static_cast<int>(s.saveFilesList.size()) - 1;
+        s.piecesList.clear();
+        s.SavePiecesXML(false, false);
+        s.LoadSaveFiles();  // the list in the order the next start reads it
+        index = find();
+    }
+    s.selectedSaveIndex = index;
+    s.LoadPiecesInSaveFile(true);
+    if (index >= 0) PrefsStore::Shared().SetInt("SaveIndex", index);
+}
+
+}  // namespace
 
 void UIManager::NewPiece(const std::string& title, const std::string& composer, const std::string& MIDIFile,
                          const std::string& audioFile, const std::string& videoFile,
@@ -26,6 +61,7 @@ void UIManager::NewPiece(const std::string& title, const std::string& composer, 
         s.BackgroundImageOn = true;
         s.BackgroundImageOpacity = 75;
     }
+    if (IsSampleSaveSelected(s)) SelectUserSaveFile(s, "New Save File");
     s.piecesList.push_back(std::move(piece));
     s.SavePiecesXML(false, false);
     s.LoadPiecesInSaveFile(true);

@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/media/video.h"
 #include "playback/MIDIControl.h"
+#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -333,7 +334,10 @@ void Background::ChangeTrackBackgroundImageTo(const std::string& fileName) {
     if (s->selectedPieceIndex >= 0 && s->selectedPieceIndex < static_cast<int>(s->piecesList.size()))
         s->piecesList[size_t(s->selectedPieceIndex)].BackgroundImageFile = fileName;
     s->SavePiecesXML(true, false);
-    if (!fileName.empty()) s->BackgroundImageOn = true;
+    if (!fileName.empty()) {
+        s->BackgroundImageOn = true;
+        if (UIManager* ui = UIManager::Instance.Get(); ui && ui->BackgroundSettings) ui->BackgroundSettings->SetControls();
+    }
     StartCoroutine(LoadBackground());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/SaberSettings.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
@@ -74,4 +75,5 @@ void KeyboardAnimation::ResetSaberSettings() {
     s->SaberSoftness = 0.3f;
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
     UpdateSaberProperties();
+    if (UIManager* ui = UIManager::Instance.Get(); ui && ui->SaberSettings) ui->SaberSettings->SetControls();
 }

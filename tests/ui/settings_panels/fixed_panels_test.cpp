@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/ui/ui.h"
@@ -14,12 +15,18 @@
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/ParticleSettings.h"
+#include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_saves/ResetSettings.h"
+#include "ui/shell/SpecialAlert.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
 
@@ -49,6 +56,20 @@ class FixedPanelsTest : public PhoneUISceneTest {
             for (auto& r : panel.Pages[p]->GetComponentsInChildren<Row>(false)) return r.Get();
         }
         return nullptr;
+    }
+    // The page of a panel shown by its tab, as a user picks it.
+    void ShowPage(FixedSettingsPanel& panel, int page) {
+        ASSERT_TRUE(panel.TabControl);
+        Click(panel.TabControl->segments[size_t(page)]->gameObject());
+        Frames(2);
+        ASSERT_EQ(panel.shownPage, page);
+    }
+    // The value a panel's slider row for `variable` shows.
+    static float Shown(GameObject& panel, const std::string& variable) {
+        for (auto& row : panel.GetComponentsInChildren<SliderControl>(false))
+            if (row->VariableName == variable) return row->SliderComponent->value();
+        ADD_FAILURE() << "no row shown for " << variable;
+        return NAN;
     }
 };
 
@@ -164,6 +185,49 @@ TEST_F(FixedPanelsTest, TheMIDIResetRestoresTheReverbAndTheKeyboardResetTheKeybo
     EXPECT_FLOAT_EQ(state->KeyboardScale, 1);
     EXPECT_FALSE(state->KeyLabelsOn);
     EXPECT_FLOAT_EQ(state->NotePositionDistortion, 4) << "the reset leaves the distortion";
+}
+
+// Changes made outside a phone panel's own rows reach it while it is open: the saber reset, the GPU
+// alert's "Set to CPU", and a piece's background values when the piece is read.
+TEST_F(FixedPanelsTest, OpenPanelsShowValuesChangedBehindThem) {
+    state->SaberOpacity = 40;
+    DynamicPanelOpeners::SaberSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->SaberSettings);
+    ShowPage(*ui->SaberSettings, 1);
+    EXPECT_FLOAT_EQ(Shown(*ui->SaberSettingsPanel, "SaberOpacity"), 40);
+    state->SaberOpacity = 55;
+    ASSERT_TRUE(KeyboardAnimation::Instance);
+    KeyboardAnimation::Instance->ResetSaberSettings();
+    EXPECT_FLOAT_EQ(state->SaberOpacity, 100);
+    EXPECT_FLOAT_EQ(Shown(*ui->SaberSettingsPanel, "SaberOpacity"), 100) << "the reset refreshes the panel";
+    ui->CloseSaberSettings();
+
+    state->VFXEmittersOn = true;
+    DynamicPanelOpeners::ParticleSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->ParticleSettings);
+    ShowPage(*ui->ParticleSettings, 1);
+    state->ParticleCount = 0.2f;
+    ui->GPUParticlesOnAlert();
+    ASSERT_TRUE(ui->SpecialAlert);
+    Click(ui->SpecialAlert->SpecialAlertButton2->gameObject());
+    EXPECT_FALSE(state->VFXEmittersOn);
+    EXPECT_FLOAT_EQ(Shown(*ui->ParticleSettingsPanel, "ParticleCount"), 0.2f) << "Set to CPU refreshes the panel";
+    ui->CloseParticleSettings();
+
+    state->piecesList.emplace_back().BackgroundImageOpacity = 30;
+    state->selectedPieceIndex = static_cast<int>(state->piecesList.size()) - 1;
+    DynamicPanelOpeners::BackgroundSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->BackgroundSettings);
+    ShowPage(*ui->BackgroundSettings, 2);
+    state->ParseCurrentPiece();
+    EXPECT_FLOAT_EQ(Shown(*ui->BackgroundSettingsPanel, "BackgroundImageOpacity"), 30) << "a piece read refreshes it";
+    ASSERT_TRUE(Background::Instance);
+    state->BackgroundImageOpacity = 64;
+    Background::Instance->ChangeTrackBackgroundImageTo("Picture.png");
+    EXPECT_FLOAT_EQ(Shown(*ui->BackgroundSettingsPanel, "BackgroundImageOpacity"), 64) << "an assigned picture too";
 }
 
 }  // namespace

@@ -307,6 +307,13 @@ TEST_F(UIManagerTest, SaberRendererFollowsItsPlayerWhileTurningOn) {
     saber->SetEnabled(true);
     Frames(1);
     EXPECT_TRUE(saber->enabled()) << "left alone once switched on";
+
+    // The media back end plays its own player: the built-in one's state does not hide the saber.
+    state->UseAVProVideo = true;
+    ASSERT_TRUE(state->GetUseAVProVideo());
+    state->KeyboardSaberTurningOn = true;
+    Frames(1);
+    EXPECT_TRUE(saber->enabled());
 }
 
 TEST_F(UIManagerTest, SpinnerStepsFramesAndTurnsOnItsTimers) {

@@ -1,5 +1,7 @@
 // The particles as the camera sees them: light rises above a sounding key and nowhere else.
 
+#include <cstdlib>
+
 #include "particle_scene.h"
 #include "platform/render/render.h"
 #include "support/gl_suite.h"
@@ -120,6 +122,64 @@ TEST_F(ParticlePictureTest, SwitchedToTheEffectGraphTheParticlesStayOnScreen) {
     // Reinitialised (as at the next switch-on) the graph starts empty.
     effect->Reinit();
     EXPECT_TRUE(effect->particles().empty());
+}
+
+TEST_F(ParticlePictureTest, TheEffectGraphDrawsFireAndFogOnlyWhileTheyAreOn) {
+    gpuEmitters->transform()->localPosition = {0, kLine, 0};
+    keyboard->keyboardEmitters = cpuEmitters;
+    keyboard->keyboardEmittersVFX = gpuEmitters;
+    // A blue key: its dots carry no red, while fire is warmed and fog greyed towards it.
+    state->KeyColor = Color(0, 0, 1, 1);
+    state->ParticleStreakletsOn = false;
+    state->ParticleSmokeCount = 2;  // shares of about three in four and two in five
+    state->sceneInitialized = true;
+    state->VFXEmittersOn = true;
+    ui->VFXEmittersOnOff();
+    VisualEffect* effect = particles->ParticleEffect.Get();
+    ASSERT_TRUE(effect && effect->HasGraph());
+    const int key = 10;
+    const float x = notes->GetNotePosition(key, false, true);
+    struct Seen {
+        int fire = 0, fog = 0, main = 0;
+        long red = 0, blue = 0;
+    };
+    auto run = [&](bool smokeOn) {
+        effect->Reinit();
+        state->ParticleSmokeOn = smokeOn;
+        particles->SetEmitterProperties();
+        Sound(key);
+        for (int i = 0; i < 40; ++i) {
+            for (int s = 0; s < 4; ++s) particles->EmitParticles();
+            effect->Simulate(1.0f / 60);
+        }
+        Seen seen;
+        for (const EffectParticle& p : effect->particles()) {
+            seen.fire += p.kind == EffectParticle::Kind::Fire;
+            seen.fog += p.kind == EffectParticle::Kind::Fog;
+            seen.main += p.kind == EffectParticle::Kind::Main;
+        }
+        const Image lit = Render();
+        for (int r = Row(kLine + 1.5f); r < Row(kLine); ++r)
+            for (int c = Column(x - 0.6f); c < Column(x + 0.6f); ++c) {
+                seen.red += lit.At(c, r)[0];
+                seen.blue += lit.At(c, r)[2];
+            }
+        EXPECT_LT(Brightness(lit, -x - 0.6f, -x + 0.6f, kLine, kLine + 1.5f), 1) << "over the sounding key only";
+        return seen;
+    };
+    const Seen off = run(false);
+    EXPECT_EQ(off.fire + off.fog, 0);
+    EXPECT_GT(off.main, 50);
+    EXPECT_GT(off.blue, 0) << "the dots draw";
+    EXPECT_LT(off.red, off.blue / 4) << "blue dots, near white only at their cores";
+
+    const Seen on = run(true);
+    EXPECT_GT(on.fire, 10);
+    EXPECT_GT(on.fog, 3);
+    EXPECT_GT(on.fire, on.fog) << "fire takes the larger share";
+    EXPECT_GT(on.red, off.red * 4) << "the warm fire and grey fog show over the key";
+    EXPECT_GT(on.red, on.blue / 2);
+    if (const char* dump = std::getenv("TONELUME_FIRE_PNG")) Render().SavePNG(dump);
 }
 
 }  // namespace
