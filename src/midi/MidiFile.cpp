@@ -18,6 +18,7 @@
 #include "midi/MidiLog.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/StableListSort.h"
+#include "midi/SysexEvent.h"
 
 // Note-ons of one chunk waiting for their end, first in first out per channel and note. Queues by key
 // keep pairing constant-time: a black-MIDI chunk may hold many notes at once.
@@ -239,6 +240,10 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
                     break;
                 case MidiCommandCode::NoteOff:
                     FindNoteOn(static_cast<NoteEvent&>(read), outstanding);
+                    break;
+                case MidiCommandCode::Sysex:
+                case MidiCommandCode::Eox:
+                    static_cast<SysexEvent&>(read).CountKeptBytes();
                     break;
                 case MidiCommandCode::MetaEvent:
                     if (shortLast && MidiEvent::IsEndTrack(&read)) {

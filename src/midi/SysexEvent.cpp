@@ -47,6 +47,49 @@ EventPtr<SysexEvent> SysexEvent::ReadSysexEvent(MidiByteReader& reader) {
     return sysex;
 }
 
+void SysexEvent::CountKeptBytes() {
+    const bool escape = CommandCode() == MidiCommandCode::Eox;
+    std::size_t lengthBytes = 0;
+    uint32_t count = 0;
+    bool complete = false;
+    while (lengthBytes < Data.size() && lengthBytes < 4) {
+        const uint8_t b = Data[lengthBytes++];
+        count = (count << 7) | (b & 0x7F);
+        if ((b & 0x80) == 0) {
+            complete = true;
+            break;
+        }
+    }
+    std::vector<uint8_t> body(Data.begin() + static_cast<std::ptrdiff_t>(complete ? lengthBytes : 0), Data.end());
+    if (complete) {
+        // Read again, a message's counted bytes lose a final 0xF7 to its end; an escape's keep it,
+        // and an escape's own 0xF7 after them would stand for another event.
+        const bool readsBack = escape ? !Terminated && count == body.size()
+                                      : count == body.size() + (Terminated ? 1 : 0) &&
+                                            (Terminated || body.empty() || body.back() != 0xF7);
+        if (readsBack) return;
+    }
+    if (escape && Terminated) {
+        body.push_back(0xF7);
+        Terminated = false;
+    } else if (!escape && !Terminated && !body.empty() && body.back() == 0xF7) {
+        body.pop_back();
+        Terminated = true;
+    }
+    const std::size_t counted = body.size() + (!escape && Terminated ? 1 : 0);
+    uint8_t groups[5];
+    int groupCount = 0;
+    std::size_t value = counted;
+    do {
+        groups[groupCount++] = static_cast<uint8_t>(value & 0x7F);
+        value >>= 7;
+    } while (value > 0);
+    Data.clear();
+    while (groupCount > 1) Data.push_back(static_cast<uint8_t>(groups[--groupCount] | 0x80));
+    Data.push_back(groups[0]);
+    Data.insert(Data.end(), body.begin(), body.end());
+}
+
 std::string SysexEvent::ToString() const {
     std::string text = std::to_string(AbsoluteTime) + " Sysex: " + std::to_string(Data.size()) + " bytes\r\n";
     for (uint8_t b : Data) text += HexByte(b) + " ";
