@@ -1,5 +1,7 @@
 #include "midi/EventArena.h"
 
+#include <sys/mman.h>
+
 #include <new>
 
 namespace {
@@ -11,6 +13,33 @@ constexpr std::size_t Alignment = 8;
 
 thread_local EventArena* current = nullptr;
 thread_local const void* lastPlaced = nullptr;
+std::atomic<std::size_t> mapped{0};
+
+// A block's worth of memory aligned to its size. A mapping twice the size always holds one such
+// span; the parts around it are given back at once.
+void* MapBlock(bool hugePages) {
+    constexpr std::size_t size = EventArena::BlockSize;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    if (reinterpret_cast<uintptr_t>(memory) % size != 0) {
+        munmap(memory, size);
+        memory = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        const uintptr_t start = reinterpret_cast<uintptr_t>(memory);
+        const uintptr_t aligned = (start + size - 1) & ~(uintptr_t{size} - 1);
+        if (aligned > start) munmap(memory, aligned - start);
+        if (aligned + size < start + 2 * size) munmap(reinterpret_cast<void*>(aligned + size), start + size - aligned);
+        memory = reinterpret_cast<void*>(aligned);
+    }
+    if (hugePages) madvise(memory, size, MADV_HUGEPAGE);
+    mapped.fetch_add(size, std::memory_order_relaxed);
+    return memory;
+}
+
+void UnmapBlock(void* block) {
+    munmap(block, EventArena::BlockSize);
+    mapped.fetch_sub(EventArena::BlockSize, std::memory_order_relaxed);
+}
 }  // namespace
 
 struct alignas(16) EventArena::Block {
@@ -33,16 +62,18 @@ void EventArena::Release(const void* p) {
     Block* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{BlockSize} - 1));
     if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         block->~Block();
-        ::operator delete(static_cast<void*>(block), std::align_val_t{BlockSize});
+        UnmapBlock(block);
     }
 }
 
+std::size_t EventArena::MappedBytes() { return mapped.load(std::memory_order_relaxed); }
+
 void* EventArena::Place(std::size_t size) {
     size = (size + Alignment - 1) & ~(Alignment - 1);
-    if (size > BlockSize / 8) return nullptr;
+    if (size > BlockSize / 256) return nullptr;
     if (!block_ || static_cast<std::size_t>(end_ - next_) < size) {
         Seal();
-        void* memory = ::operator new(BlockSize, std::align_val_t{BlockSize});
+        void* memory = MapBlock(blocks_++ > 0);
         block_ = new (memory) Block();
         next_ = static_cast<std::byte*>(memory) + sizeof(Block);
         end_ = static_cast<std::byte*>(memory) + BlockSize;
@@ -63,6 +94,6 @@ void EventArena::Seal() {
     placed_ = 0;
     if (block->live.fetch_add(adjust, std::memory_order_acq_rel) + adjust == 0) {
         block->~Block();
-        ::operator delete(static_cast<void*>(block), std::align_val_t{BlockSize});
+        UnmapBlock(block);
     }
 }

@@ -5,14 +5,17 @@
 #include <cstdint>
 
 // Memory for the events of one file read: the events are placed one after another in large blocks
-// instead of taking one heap allocation each. A block goes back to the heap as a whole once the
+// instead of taking one heap allocation each. A block goes back to the system as a whole once the
 // last event placed in it is released, wherever and whenever that happens; the arena itself lives
-// only while it places events.
+// only while it places events. Blocks are mapped memory aligned to their size: a block takes pages
+// as they are touched (a small file costs a few), but for a large read (one expected to fill a
+// block, or the second block on) asks for huge pages, which spare most of the page faults.
 class EventArena {
   public:
-    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
+    static constexpr std::size_t BlockSize = std::size_t{1} << 21;
 
     EventArena() = default;
+    explicit EventArena(bool large) : blocks_(large ? 1 : 0) {}
     EventArena(const EventArena&) = delete;
     EventArena& operator=(const EventArena&) = delete;
     // The block in use is handed over to its events.
@@ -36,6 +39,8 @@ class EventArena {
     static bool Placed(const void* p);
     // The storage of an arena event is no longer used.
     static void Release(const void* p);
+    // Bytes of blocks mapped now, by every arena of the process (for memory figures).
+    static std::size_t MappedBytes();
 
   private:
     struct Block;
@@ -46,4 +51,5 @@ class EventArena {
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
     int64_t placed_ = 0;
+    int blocks_ = 0;
 };

@@ -22,5 +22,8 @@ class NoteOnEvent : public NoteEvent {
     int GetNoteNumber() const override;
 
   private:
+    friend class MidiEvent;
+    friend class MidiFile;
+
     EventPtr<NoteEvent> offEvent_;
 };
