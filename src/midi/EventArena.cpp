@@ -8,11 +8,6 @@ namespace {
 // A block's count starts this high, so that events released while the block is still in use never
 // bring it to zero; sealing takes the bias off and adds the number of events placed.
 constexpr int64_t Bias = int64_t{1} << 62;
-// The alignment of every event class (checked where the events are made).
-constexpr std::size_t Alignment = 8;
-
-thread_local EventArena* current = nullptr;
-thread_local const void* lastPlaced = nullptr;
 std::atomic<std::size_t> mapped{0};
 
 // A block's worth of memory aligned to its size. A mapping twice the size always holds one such
@@ -48,15 +43,11 @@ struct alignas(16) EventArena::Block {
 
 EventArena::~EventArena() { Seal(); }
 
-EventArena::Scope::Scope(EventArena& arena) : previous_(current) { current = &arena; }
+EventArena::Scope::Scope(EventArena& arena) : previous_(current_) { current_ = &arena; }
 EventArena::Scope::~Scope() {
-    current = previous_;
-    lastPlaced = nullptr;
+    current_ = previous_;
+    lastPlaced_ = nullptr;
 }
-
-void* EventArena::Allocate(std::size_t size) { return current ? current->Place(size) : nullptr; }
-
-bool EventArena::Placed(const void* p) { return current && p == lastPlaced; }
 
 void EventArena::Release(const void* p) {
     Block* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{BlockSize} - 1));
@@ -68,21 +59,12 @@ void EventArena::Release(const void* p) {
 
 std::size_t EventArena::MappedBytes() { return mapped.load(std::memory_order_relaxed); }
 
-void* EventArena::Place(std::size_t size) {
-    size = (size + Alignment - 1) & ~(Alignment - 1);
-    if (size > BlockSize / 256) return nullptr;
-    if (!block_ || static_cast<std::size_t>(end_ - next_) < size) {
-        Seal();
-        void* memory = MapBlock(blocks_++ > 0);
-        block_ = new (memory) Block();
-        next_ = static_cast<std::byte*>(memory) + sizeof(Block);
-        end_ = static_cast<std::byte*>(memory) + BlockSize;
-    }
-    void* p = next_;
-    next_ += size;
-    ++placed_;
-    lastPlaced = p;
-    return p;
+void EventArena::StartBlock() {
+    Seal();
+    void* memory = MapBlock(blocks_++ > 0);
+    block_ = new (memory) Block();
+    next_ = static_cast<std::byte*>(memory) + sizeof(Block);
+    end_ = static_cast<std::byte*>(memory) + BlockSize;
 }
 
 void EventArena::Seal() {

@@ -33,10 +33,22 @@ class EventArena {
         EventArena* previous_;
     };
 
-    // Storage from this thread's arena, or null without one (or for an object too large).
-    static void* Allocate(std::size_t size);
+    // Storage from this thread's arena, or null without one (or for an object too large). Inline:
+    // a file read asks once per event.
+    static void* Allocate(std::size_t size) {
+        EventArena* arena = current_;
+        if (!arena) return nullptr;
+        size = (size + Alignment - 1) & ~(Alignment - 1);
+        if (size > MaxObject) return nullptr;
+        if (static_cast<std::size_t>(arena->end_ - arena->next_) < size) arena->StartBlock();
+        void* p = arena->next_;
+        arena->next_ += size;
+        ++arena->placed_;
+        lastPlaced_ = p;
+        return p;
+    }
     // Whether `p` is the storage this thread's arena placed last: an event's constructor asks.
-    static bool Placed(const void* p);
+    static bool Placed(const void* p) { return current_ && p == lastPlaced_; }
     // The storage of an arena event is no longer used.
     static void Release(const void* p);
     // Bytes of blocks mapped now, by every arena of the process (for memory figures).
@@ -44,8 +56,16 @@ class EventArena {
 
   private:
     struct Block;
-    void* Place(std::size_t size);
+    // The alignment of every event class (checked where the events are made).
+    static constexpr std::size_t Alignment = 8;
+    // Larger objects take heap memory of their own.
+    static constexpr std::size_t MaxObject = BlockSize / 256;
+
+    void StartBlock();
     void Seal();
+
+    static inline constinit thread_local EventArena* current_ = nullptr;
+    static inline constinit thread_local const void* lastPlaced_ = nullptr;
 
     Block* block_ = nullptr;
     std::byte* next_ = nullptr;

@@ -14,8 +14,6 @@ namespace {
 constexpr int MaxVarInt = 0x0FFFFFFF;
 }
 
-MidiEvent::MidiEvent() : inArena_(EventArena::Placed(this)) {}
-
 MidiEvent::MidiEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode)
     : AbsoluteTime(absoluteTime), inArena_(EventArena::Placed(this)) {
     SetChannel(channel);

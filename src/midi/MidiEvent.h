@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "midi/EventArena.h"
 #include "midi/EventPtr.h"
 #include "midi/MidiByteStream.h"
 #include "midi/MidiCommandCode.h"
@@ -16,7 +17,7 @@ using MidiEventPtr = EventPtr<MidiEvent>;
 // copies. Kept small on purpose: a file can hold millions of these.
 class MidiEvent {
   public:
-    MidiEvent();
+    MidiEvent() : inArena_(EventArena::Placed(this)) {}
     MidiEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode);
     virtual ~MidiEvent() = default;
     MidiEvent& operator=(const MidiEvent&) = delete;
