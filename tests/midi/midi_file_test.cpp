@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "MidiTestBytes.h"
+#include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiLog.h"
@@ -476,4 +477,32 @@ TEST(MidiFileRoundTrip, CutSystemExclusiveMessagesWriteBackAsTheyRead) {
             EXPECT_EQ(exported.substr(6), c.kept) << what;
         }
     }
+}
+
+// The events of a large file share mapped blocks: a block stays while any of its events is held
+// (here a note-on and, through its link, its note-off in a later block) and is given back with the last.
+TEST(MidiFileMemory, BlocksOutliveTheFileWhileTheirEventsAreHeld) {
+    // A first note that ends only at the end of the track, and 100,000 short ones between.
+    std::vector<uint8_t> events = {0x00, 0x90, 100, 0x64};
+    for (int i = 0; i < 100000; ++i) {
+        const uint8_t note = static_cast<uint8_t>(40 + i % 3);
+        events.insert(events.end(), {0x00, note, 0x64, 0x00, note, 0x00});
+    }
+    events.insert(events.end(), {0x00, 100, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+    const std::size_t before = EventArena::MappedBytes();
+    EventPtr<NoteOnEvent> first;
+    {
+        MidiFile file(Concat({Header(0, 1, 96), Chunk(events)}), false);
+        EXPECT_GE(EventArena::MappedBytes() - before, 4 * EventArena::BlockSize);
+        first = StaticEventCast<NoteOnEvent>(file.Events().GetTrack(0)[0]);
+    }
+    // One block for the note-on, one for its end, which the file read last.
+    EXPECT_EQ(EventArena::MappedBytes() - before, 2 * EventArena::BlockSize);
+    ASSERT_TRUE(first->OffEvent());
+    EXPECT_EQ(first->GetNoteNumber(), 100);
+    EXPECT_EQ(first->Velocity(), 100);
+    EXPECT_EQ(first->OffEvent()->GetNoteNumber(), 100);
+    EXPECT_TRUE(MidiEvent::IsNoteOff(first->OffEvent()));
+    first.Reset();
+    EXPECT_EQ(EventArena::MappedBytes(), before);
 }
