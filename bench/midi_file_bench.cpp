@@ -1,5 +1,6 @@
 // Read speed and memory of the MIDI file reader on a generated black-MIDI file: one million notes over
-// 16 tracks, type 1. Memory is counted by replacing the global allocator with a counting one.
+// 16 tracks, type 1. Memory is counted by replacing the global allocator with a counting one, plus
+// the blocks that the reader's event arena maps.
 //
 //   BM_ReadMidiFile/fullStatus:N      the read in this process, and the heap it holds per event
 //   BM_ProcessReadVsMidicsv/fullStatus:N
@@ -31,6 +32,7 @@
 #include <tuple>
 #include <vector>
 
+#include "midi/EventArena.h"
 #include "midi/MidiFile.h"
 
 namespace {
@@ -38,15 +40,20 @@ std::atomic<bool> counting{false};  // only around the memory pass, so the timin
 std::atomic<int64_t> liveBytes{0};
 std::atomic<int64_t> peakBytes{0};
 
+// The peak of the heap in use plus the event blocks, which the arena maps outside the heap.
+void NotePeak(int64_t heap) {
+    const int64_t now = heap + static_cast<int64_t>(EventArena::MappedBytes());
+    int64_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
 void* Count(void* p) {
     if (!p) throw std::bad_alloc();
     if (!counting.load(std::memory_order_relaxed)) return p;
     // What malloc really hands out: the usable size plus its chunk header.
-    int64_t now = liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*))) +
-                  static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*));
-    int64_t peak = peakBytes.load(std::memory_order_relaxed);
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
+    NotePeak(liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*))) +
+             static_cast<int64_t>(malloc_usable_size(p) + sizeof(void*)));
     return p;
 }
 
@@ -162,6 +169,7 @@ void BM_ReadMidiFile(benchmark::State& state) {
     {
         MidiFile file(bytes, false);
         events = EventCount(file);
+        NotePeak(liveBytes.load());
     }
     counting.store(false);
     double heapPerEvent = static_cast<double>(peakBytes.load()) / static_cast<double>(events);
@@ -237,6 +245,7 @@ void BM_ProcessReadVsMidicsv(benchmark::State& state) {
     {
         MidiFile file(bytes, false);
         events = EventCount(file);
+        NotePeak(liveBytes.load());
     }
     counting.store(false);
     const double n = static_cast<double>(state.iterations());

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "midi/ControlChangeEvent.h"
+#include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiEventCollection.h"
 #include "midi/MidiFile.h"
@@ -131,7 +132,8 @@ void BM_LoadMainSequencer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMainSequencer)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-size_t HeapBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+// The heap in use plus the blocks that the MIDI reader maps for its events.
+size_t HeapBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd + EventArena::MappedBytes(); }
 size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0, resident = 0;
@@ -155,10 +157,11 @@ void BM_MemoryPerNoteAfterLoad(benchmark::State& state) {
             for (MidiSequencer* s : {seqs.pianoRoll.Get(), seqs.video.Get()}) s->ShareLoadOf(seqs.main.Get(), nullptr);
             const size_t heapShared = HeapBytes();
             Quiet();
-            state.counters["shared_per_note"] = double(heapShared - heapMain) / notes;
-            state.counters["heap_per_note"] = double(HeapBytes() - heap0) / notes;
-            state.counters["resident_per_note"] = double(ResidentBytes() - rss0) / notes;
-            state.counters["main_per_note"] = double(heapMain - heap0) / notes;
+            // Differences as signed numbers: a shared load may free more than it takes.
+            state.counters["shared_per_note"] = (double(heapShared) - double(heapMain)) / notes;
+            state.counters["heap_per_note"] = (double(HeapBytes()) - double(heap0)) / notes;
+            state.counters["resident_per_note"] = (double(ResidentBytes()) - double(rss0)) / notes;
+            state.counters["main_per_note"] = (double(heapMain) - double(heap0)) / notes;
         }
         Engine::Reset();
     }

@@ -60,6 +60,14 @@ class EventPtr {
     }
 
   private:
+    friend class MidiFile;
+    // Holds a reference that the reader has already counted in the event.
+    static EventPtr AttachCounted(T* event) {
+        EventPtr held;
+        held.event_ = event;
+        return held;
+    }
+
     void Acquire() {
         if (event_) event_->AddReference();
     }

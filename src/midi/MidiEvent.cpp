@@ -14,8 +14,6 @@ namespace {
 constexpr int MaxVarInt = 0x0FFFFFFF;
 }
 
-MidiEvent::MidiEvent() : inArena_(EventArena::Placed(this)) {}
-
 MidiEvent::MidiEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode)
     : AbsoluteTime(absoluteTime), inArena_(EventArena::Placed(this)) {
     SetChannel(channel);
@@ -61,7 +59,18 @@ void MidiEvent::Destroy() const {
         return;
     }
     const void* storage = this;
-    const_cast<MidiEvent*>(this)->~MidiEvent();
+    switch (readNote_) {
+        case ReadNote::NoteOn:
+            // A note of a file read holds nothing but the link to its end.
+            if (NoteEvent* off = const_cast<NoteOnEvent*>(static_cast<const NoteOnEvent*>(this))->offEvent_.Detach())
+                off->ReleaseReference();
+            break;
+        case ReadNote::Note:
+            break;
+        case ReadNote::None:
+            const_cast<MidiEvent*>(this)->~MidiEvent();
+            break;
+    }
     EventArena::Release(storage);
 }
 
@@ -159,19 +168,22 @@ MidiEventPtr MidiEvent::ReadNextEvent(MidiByteReader& reader, const MidiEvent* p
     } else {
         if (!previous) throw MidiFormatException("Running status without a previous event");
         code = previous->CommandCode();
-        channel = previous->GetChannel();
+        channel = previous->channel_;
         // The byte is the first data byte of this event.
         reader.SetPosition(reader.Position() - 1);
     }
 
     MidiEventPtr midiEvent;
+    ReadNote readNote = ReadNote::None;
     switch (code) {
         case MidiCommandCode::NoteOff:
         case MidiCommandCode::KeyAfterTouch:
             midiEvent = MakeEvent<NoteEvent>(reader);
+            readNote = ReadNote::Note;
             break;
         case MidiCommandCode::NoteOn:
             midiEvent = MakeEvent<NoteOnEvent>(reader);
+            readNote = ReadNote::NoteOn;
             break;
         case MidiCommandCode::ControlChange:
             midiEvent = MakeEvent<ControlChangeEvent>(reader);
@@ -207,5 +219,6 @@ MidiEventPtr MidiEvent::ReadNextEvent(MidiByteReader& reader, const MidiEvent* p
     read.channel_ = static_cast<uint8_t>(channel);
     read.deltaTime_ = deltaTime;
     read.commandCode_ = code;
+    if (read.inArena_) read.readNote_ = readNote;
     return midiEvent;
 }

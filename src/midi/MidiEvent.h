@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "midi/EventArena.h"
 #include "midi/EventPtr.h"
 #include "midi/MidiByteStream.h"
 #include "midi/MidiCommandCode.h"
@@ -16,7 +17,7 @@ using MidiEventPtr = EventPtr<MidiEvent>;
 // copies. Kept small on purpose: a file can hold millions of these.
 class MidiEvent {
   public:
-    MidiEvent();
+    MidiEvent() : inArena_(EventArena::Placed(this)) {}
     MidiEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode);
     virtual ~MidiEvent() = default;
     MidiEvent& operator=(const MidiEvent&) = delete;
@@ -70,8 +71,11 @@ class MidiEvent {
     void AddReference() const { references_.fetch_add(1, std::memory_order_relaxed); }
     // The first reference to a new event, taken without an atomic update (nothing else can see it yet).
     void AdoptFirstReference() const { references_.store(1, std::memory_order_relaxed); }
+    // The last reference goes without an atomic update: no other holder is left to race with.
     void ReleaseReference() const {
-        if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
+        if (references_.load(std::memory_order_acquire) == 1 ||
+            references_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            Destroy();
     }
 
     // Events made while an EventArena::Scope stands are placed in its arena (see EventArena).
@@ -90,12 +94,21 @@ class MidiEvent {
     void StoreChannel(int channel) { channel_ = static_cast<uint8_t>(channel); }
 
   private:
+    friend class MidiFile;
+    // The exact kind of a note event made by a file read, whose teardown then needs no virtual call.
+    enum class ReadNote : uint8_t { None, Note, NoteOn };
+
     void Destroy() const;
+    // Another reference while a file read still holds the event alone.
+    void AddReferenceWhileReading() const {
+        references_.store(references_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
 
     mutable std::atomic<uint32_t> references_{0};
     uint8_t channel_ = 0;
     MidiCommandCode commandCode_{};
-    EventClass eventClass_ : 4 = EventClass::Plain;
+    EventClass eventClass_ : 2 = EventClass::Plain;
+    ReadNote readNote_ : 2 = ReadNote::None;
     // Placed in an arena block rather than allocated on its own; shares the byte of the class so
     // that a note event stays within 64 bytes.
     bool inArena_ : 1;

@@ -1,5 +1,8 @@
 #include "midi/MidiFile.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <cerrno>
@@ -18,6 +21,7 @@
 #include "midi/MidiLog.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/StableListSort.h"
+#include "midi/SysexEvent.h"
 
 // Note-ons of one chunk waiting for their end, first in first out per channel and note. Queues by key
 // keep pairing constant-time: a black-MIDI chunk may hold many notes at once.
@@ -25,8 +29,8 @@ class OutstandingNoteOns {
   public:
     OutstandingNoteOns() : queues_(16 * 128) {}
 
-    void Add(NoteOnEvent* noteOn) {
-        queues_[Key(noteOn->GetChannel(), noteOn->GetNoteNumber())].notes.push_back(noteOn);
+    void Add(NoteOnEvent* noteOn, int channel) {
+        queues_[Key(channel, noteOn->NoteEvent::GetNoteNumber())].notes.push_back(noteOn);
         ++count_;
     }
     NoteOnEvent* TakeFirst(int channel, int noteNumber) {
@@ -69,15 +73,45 @@ bool ReadTag(MidiByteReader& reader, std::string_view tag) {
                       [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); });
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw std::system_error(errno, std::generic_category(), "Could not open " + path.string());
+// The bytes of a whole file: a regular file is mapped (its pages come from the page cache, with
+// no copy); anything else is read.
+class FileBytes {
+  public:
+    explicit FileBytes(const std::filesystem::path& path) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!file) throw std::system_error(errno, std::generic_category(), "Could not open " + path.string());
+        struct stat status {};
+        if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            const auto size = static_cast<std::size_t>(status.st_size);
+            void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
+            if (memory != MAP_FAILED) {
+                mapped_ = std::span<const uint8_t>(static_cast<const uint8_t*>(memory), size);
+                return;
+            }
+        }
+        read_ = ReadAll(file.get(), path);
+    }
+    ~FileBytes() {
+        if (!mapped_.empty()) munmap(const_cast<uint8_t*>(mapped_.data()), mapped_.size());
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    std::span<const uint8_t> Bytes() const { return mapped_.empty() ? std::span<const uint8_t>(read_) : mapped_; }
+
+  private:
+    static std::vector<uint8_t> ReadAll(std::FILE* file, const std::filesystem::path& path);
+
+    std::span<const uint8_t> mapped_;
+    std::vector<uint8_t> read_;
+};
+
+std::vector<uint8_t> FileBytes::ReadAll(std::FILE* file, const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     uint8_t buffer[1 << 16];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    if (std::ferror(file.get())) {
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
+    if (std::ferror(file)) {
         throw std::system_error(errno, std::generic_category(), "Could not read " + path.string());
     }
     return bytes;
@@ -136,8 +170,22 @@ std::size_t CountEvents(std::span<const uint8_t> bytes) {
     return count;
 }
 
-// Track slots for the events the chunk holds, counted rather than guessed.
-void ReserveTrack(MidiTrack& track, std::span<const uint8_t> chunk) { track.reserve(CountEvents(chunk)); }
+// Track slots for the events the chunk holds, counted rather than guessed. Fresh memory costs a
+// page fault per page, so the whole pages of a large track's slots ask for huge pages, as the
+// events' blocks do, and are taken in one call (each slot is about to be written).
+void ReserveTrack(MidiTrack& track, std::span<const uint8_t> chunk) {
+    track.reserve(CountEvents(chunk));
+    const auto start = reinterpret_cast<uintptr_t>(track.data());
+    const uintptr_t end = start + track.capacity() * sizeof(MidiEventPtr);
+    auto wholePages = [&](uintptr_t page, int advice) {
+        const uintptr_t first = (start + page - 1) & ~(page - 1);
+        const uintptr_t last = end & ~(page - 1);
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
+    };
+    if (end - start < (std::size_t{1} << 18)) return;
+    wholePages(uintptr_t{1} << 21, MADV_HUGEPAGE);
+    wholePages(uintptr_t{1} << 12, MADV_POPULATE_WRITE);
+}
 
 // Written beside the target and renamed over it, so a failed write never destroys the existing file.
 void ReplaceFile(const std::filesystem::path& fileName, const std::vector<uint8_t>& bytes) {
@@ -166,8 +214,8 @@ void ReplaceFile(const std::filesystem::path& fileName, const std::vector<uint8_
 }  // namespace
 
 MidiFile::MidiFile(const std::filesystem::path& path, bool strictChecking) : events_(0, 0) {
-    std::vector<uint8_t> bytes = ReadWholeFile(path);
-    MidiByteReader reader(bytes);
+    FileBytes bytes(path);
+    MidiByteReader reader(bytes.Bytes());
     ReadFile(reader, strictChecking);
 }
 
@@ -196,7 +244,8 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
 
     OutstandingNoteOns outstanding;
     // The file's events share large blocks instead of taking an allocation each.
-    EventArena arena;
+    // Events take some twenty times their bytes in the file: a file of 64 KiB or more fills a block.
+    EventArena arena(reader.Size() >= (std::size_t{1} << 16));
     EventArena::Scope placing(arena);
     int64_t absoluteTime = 0;
     const std::size_t inputEnd = reader.Size();
@@ -232,13 +281,17 @@ void MidiFile::ReadFile(MidiByteReader& reader, bool strictChecking) {
             switch (read.CommandCode()) {
                 case MidiCommandCode::NoteOn:
                     if (static_cast<NoteOnEvent&>(read).Velocity() > 0) {
-                        outstanding.Add(&static_cast<NoteOnEvent&>(read));
+                        outstanding.Add(&static_cast<NoteOnEvent&>(read), read.channel_);
                     } else {
                         FindNoteOn(static_cast<NoteEvent&>(read), outstanding);
                     }
                     break;
                 case MidiCommandCode::NoteOff:
                     FindNoteOn(static_cast<NoteEvent&>(read), outstanding);
+                    break;
+                case MidiCommandCode::Sysex:
+                case MidiCommandCode::Eox:
+                    static_cast<SysexEvent&>(read).CountKeptBytes();
                     break;
                 case MidiCommandCode::MetaEvent:
                     if (shortLast && MidiEvent::IsEndTrack(&read)) {
@@ -296,8 +349,11 @@ std::string MidiFile::TrackError(const MidiByteReader& reader, int track, std::s
 }
 
 void MidiFile::FindNoteOn(NoteEvent& offEvent, OutstandingNoteOns& outstandingNoteOns) const {
-    if (NoteOnEvent* noteOn = outstandingNoteOns.TakeFirst(offEvent.GetChannel(), offEvent.GetNoteNumber())) {
-        noteOn->SetOffEvent(EventPtr<NoteEvent>(&offEvent));
+    // The queue holds note-ons of the same channel and note, read by this file: the link needs
+    // neither the checks of SetOffEvent nor an atomic count.
+    if (NoteOnEvent* noteOn = outstandingNoteOns.TakeFirst(offEvent.channel_, offEvent.NoteEvent::GetNoteNumber())) {
+        offEvent.AddReferenceWhileReading();
+        noteOn->offEvent_ = EventPtr<NoteEvent>::AttachCounted(&offEvent);
     } else if (strictChecking_) {
         Warn("Got an off without an on " + offEvent.ToString());
     }

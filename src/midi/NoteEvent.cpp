@@ -64,13 +64,6 @@ NoteEvent::NoteEvent(int64_t absoluteTime, int channel, MidiCommandCode commandC
     SetVelocity(velocity);
 }
 
-NoteEvent::NoteEvent(MidiByteReader& reader) {
-    SetEventClass(EventClass::Note);
-    NoteEvent::SetNoteNumber(reader.ReadByte());
-    // A velocity byte with its top bit set keeps its low seven bits; 0x80 thus ends a note.
-    velocity_ = reader.ReadByte() & 0x7F;
-}
-
 void NoteEvent::CheckNoteNumber(int noteNumber) {
     if (noteNumber < 0 || noteNumber > 127)
         throw MidiRangeException("Note number must be in the range 0-127");

@@ -11,7 +11,15 @@
 class NoteEvent : public MidiEvent {
   public:
     NoteEvent(int64_t absoluteTime, int channel, MidiCommandCode commandCode, int noteNumber, int velocity);
-    explicit NoteEvent(MidiByteReader& reader);
+    // Inline: a file read makes one per note event.
+    explicit NoteEvent(MidiByteReader& reader) {
+        SetEventClass(EventClass::Note);
+        const uint8_t noteNumber = reader.ReadByte();
+        if (noteNumber > 127) CheckNoteNumber(noteNumber);
+        StoreNoteNumber(noteNumber);
+        // A velocity byte with its top bit set keeps its low seven bits; 0x80 thus ends a note.
+        velocity_ = reader.ReadByte() & 0x7F;
+    }
 
     static const std::array<const char*, 12> NoteNames;
 

@@ -8,8 +8,6 @@ NoteOnEvent::NoteOnEvent(int64_t absoluteTime, int channel, int noteNumber, int 
     SetNoteLength(duration);
 }
 
-NoteOnEvent::NoteOnEvent(MidiByteReader& reader) : NoteEvent(reader) {}
-
 void NoteOnEvent::SetOffEvent(EventPtr<NoteEvent> offEvent) {
     if (!IsNoteOff(offEvent)) throw std::invalid_argument("OffEvent must be a valid MIDI note off event");
     if (offEvent->GetNoteNumber() != GetNoteNumber()) {

@@ -7,7 +7,7 @@ class NoteOnEvent : public NoteEvent {
   public:
     // A note with its note-off `duration` ticks later; a negative duration leaves it without one.
     NoteOnEvent(int64_t absoluteTime, int channel, int noteNumber, int velocity, int duration);
-    explicit NoteOnEvent(MidiByteReader& reader);
+    explicit NoteOnEvent(MidiByteReader& reader) : NoteEvent(reader) {}
 
     const EventPtr<NoteEvent>& OffEvent() const { return offEvent_; }
     void SetOffEvent(EventPtr<NoteEvent> offEvent);
@@ -22,5 +22,8 @@ class NoteOnEvent : public NoteEvent {
     int GetNoteNumber() const override;
 
   private:
+    friend class MidiEvent;
+    friend class MidiFile;
+
     EventPtr<NoteEvent> offEvent_;
 };

@@ -21,6 +21,11 @@ class SysexEvent : public MidiEvent {
     void Export(int64_t& absoluteTime, MidiByteWriter& writer) const override;
     MidiEventPtr Clone() const override;
 
+    // A message read from a damaged file (its count runs past the end of the input, or the input
+    // ends inside the count) gets length bytes that count what was kept, so that it writes back as
+    // a file that reads as the same message. A message whose bytes already read back so is left alone.
+    void CountKeptBytes();
+
   protected:
     SysexEvent() = default;
     SysexEvent(const SysexEvent& other) = default;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "MidiTestBytes.h"
+#include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiLog.h"
@@ -435,4 +436,73 @@ TEST(MidiFileReading, DamagedTrackLengthsNameTheTrackAndWhere) {
     ASSERT_EQ(kept.GetTrackCount(), 2);
     EXPECT_EQ(kept.Events().GetTrack(1).size(), 3u);
     EXPECT_TRUE(MidiEvent::IsEndTrack(kept.Events().GetTrack(1).back()));
+}
+
+// A damaged file whose last system-exclusive message the file cuts short (its count runs past the
+// end, or the input ends inside the count) is kept; written back, it reads as the same events.
+TEST(MidiFileRoundTrip, CutSystemExclusiveMessagesWriteBackAsTheyRead) {
+    const auto note = Bytes({0x00, 0x90, 0x3C, 0x64, 0x60, 0x3C, 0x00});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> track;  // the last chunk's events; the input ends with them
+        std::string kept;            // the message's bytes after its status, as written back
+    };
+    const Case cases[] = {
+        {"count 4, two bytes there", Concat({note, Bytes({0x00, 0xF0, 0x04, 0x01, 0x02})}), "02 01 02"},
+        {"count 5, its F7 missing", Concat({note, Bytes({0x00, 0xF0, 0x05, 0x43, 0x12, 0xF7})}), "03 43 12 F7"},
+        {"input ends inside the count", Concat({note, Bytes({0x00, 0xF0, 0x81, 0x82})}), "02 81 82"},
+        {"only an F7 after the status", Concat({note, Bytes({0x00, 0xF0, 0xF7})}), "01 F7"},
+        {"escape cut short", Concat({note, Bytes({0x00, 0xF7, 0x09, 0xF3, 0x01})}), "02 F3 01"},
+        {"count of four continued bytes, an F7 among them",
+         Concat({Bytes({0x00, 0xF0, 0x81, 0x82, 0xF7, 0x83, 0x00}), note}), "03 81 82 F7"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        for (int format : {0, 1}) {
+            const std::string what = std::string(c.what) + ", format " + std::to_string(format);
+            const auto bytes = format == 0 ? Concat({Header(0, 1, 96), Chunk(c.track)})
+                                           : Concat({Header(1, 2, 96), Chunk(Concat({note, EndOfTrack})),
+                                                     Chunk(c.track)});
+            MidiFile original(bytes, false);
+            original.Events().PrepareForExport();
+            MidiFile::Export(folder.path / "again.mid", original.Events());
+            const std::vector<uint8_t> written = folder.Read("again.mid");
+            EXPECT_EQ(Signatures(MidiFile(written, false)), Signatures(original)) << what;
+            const MidiTrack& last = original.Events().GetTrack(original.GetTrackCount() - 1);
+            auto message = std::find_if(last.begin(), last.end(), [](const MidiEventPtr& e) {
+                return static_cast<uint8_t>(e->CommandCode()) >= 0xF0 && !MidiEvent::IsEndTrack(e);
+            });
+            ASSERT_NE(message, last.end()) << what;
+            const std::string exported = Hex(ExportBytes(**message, (*message)->AbsoluteTime));
+            EXPECT_EQ(exported.substr(6), c.kept) << what;
+        }
+    }
+}
+
+// The events of a large file share mapped blocks: a block stays while any of its events is held
+// (here a note-on and, through its link, its note-off in a later block) and is given back with the last.
+TEST(MidiFileMemory, BlocksOutliveTheFileWhileTheirEventsAreHeld) {
+    // A first note that ends only at the end of the track, and 100,000 short ones between.
+    std::vector<uint8_t> events = {0x00, 0x90, 100, 0x64};
+    for (int i = 0; i < 100000; ++i) {
+        const uint8_t note = static_cast<uint8_t>(40 + i % 3);
+        events.insert(events.end(), {0x00, note, 0x64, 0x00, note, 0x00});
+    }
+    events.insert(events.end(), {0x00, 100, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+    const std::size_t before = EventArena::MappedBytes();
+    EventPtr<NoteOnEvent> first;
+    {
+        MidiFile file(Concat({Header(0, 1, 96), Chunk(events)}), false);
+        EXPECT_GE(EventArena::MappedBytes() - before, 4 * EventArena::BlockSize);
+        first = StaticEventCast<NoteOnEvent>(file.Events().GetTrack(0)[0]);
+    }
+    // One block for the note-on, one for its end, which the file read last.
+    EXPECT_EQ(EventArena::MappedBytes() - before, 2 * EventArena::BlockSize);
+    ASSERT_TRUE(first->OffEvent());
+    EXPECT_EQ(first->GetNoteNumber(), 100);
+    EXPECT_EQ(first->Velocity(), 100);
+    EXPECT_EQ(first->OffEvent()->GetNoteNumber(), 100);
+    EXPECT_TRUE(MidiEvent::IsNoteOff(first->OffEvent()));
+    first.Reset();
+    EXPECT_EQ(EventArena::MappedBytes(), before);
 }
