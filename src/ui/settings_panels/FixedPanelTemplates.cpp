@@ -13,6 +13,7 @@
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "platform/render/sprite.h"
 #include "ui/shell/TemplateParts.h"
 
 namespace FixedPanelParts {
@@ -24,11 +25,11 @@ Handle<Label> Title(Transform* root, const std::string& text) {
     return title;
 }
 
-Handle<SegmentedControl> Tabs(Transform* root, const std::string& name,
-                              const std::vector<std::optional<std::string>>& titles,
-                              std::function<void(int)> clicked) {
-    auto bar = CreateUIObject(name, root);
-    Place(GetRect(bar.Get()), {0, 1}, {1, 1}, {24, -84}, {-24, -50});
+namespace {
+
+Handle<SegmentedControl> Bar(Transform* parent, const std::string& name,
+                             const std::vector<std::optional<std::string>>& titles, std::function<void(int)> clicked) {
+    auto bar = CreateUIObject(name, parent);
     bar->AddComponent<UIImage>()->color = UITheme::control;
     auto control = bar->AddComponent<SegmentedControl>();
     control->segmentedControlSegment = DynamicPanelTemplates::Segment;
@@ -40,6 +41,97 @@ Handle<SegmentedControl> Tabs(Transform* root, const std::string& name,
         if (c && clicked) clicked(c->selectedSegment);
     };
     return control;
+}
+
+// A part of a line: `width` wide (0: a share of the free width) and `height` tall.
+void Size(GameObject* go, float width, float height) {
+    auto e = go->AddComponent<LayoutElement>();
+    if (width > 0) e->preferredWidthValue = width;
+    else e->flexibleWidthValue = 1;
+    e->preferredHeightValue = height;
+}
+
+}  // namespace
+
+Handle<SegmentedControl> Tabs(Transform* root, const std::string& name,
+                              const std::vector<std::optional<std::string>>& titles,
+                              std::function<void(int)> clicked) {
+    Handle<SegmentedControl> control = Bar(root, name, titles, std::move(clicked));
+    Place(GetRect(control.Get()), {0, 1}, {1, 1}, {24, -84}, {-24, -50});
+    return control;
+}
+
+Handle<SegmentedControl> Segments(Transform* parent, const std::string& name, const std::vector<std::string>& titles,
+                                  std::function<void(int)> clicked) {
+    return Bar(parent, name, {titles.begin(), titles.end()}, std::move(clicked));
+}
+
+Handle<SegmentedControl> LabelledSegments(Transform* parent, const std::string& label, const std::string& name,
+                                          const std::vector<std::string>& titles, std::function<void(int)> clicked) {
+    Handle<Label> text = BuildLabel(parent, name + " Label", label);
+    Place(GetRect(text.Get()), {0, 0}, {0.38f, 1}, {20, 0}, {0, 0});
+    Handle<SegmentedControl> control = Segments(parent, name, titles, std::move(clicked));
+    Place(GetRect(control.Get()), {0.4f, 0}, {1, 1}, {0, 4}, {-12, -4});
+    return control;
+}
+
+Transform* StripColumn(const Handle<GameObject>& strip) {
+    auto column = strip->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 4;
+    column->padding = {4, 4, 4, 4};
+    column->childForceExpandHeight = false;
+    return strip->transform();
+}
+
+Transform* StripLine(Transform* column, const std::string& name) {
+    auto line = CreateUIObject(name, column);
+    line->AddComponent<LayoutElement>()->preferredHeightValue = 40;
+    auto h = line->AddComponent<HorizontalLayoutGroup>();
+    h->spacing = 8;
+    h->childForceExpandWidth = false;
+    h->childForceExpandHeight = false;
+    h->childAlignment = TextAnchor::MiddleCenter;
+    return line->transform();
+}
+
+Handle<Button> StripButton(Transform* line, const std::string& name, const std::string& text, float width,
+                           std::function<void()> clicked) {
+    ButtonParts b = BuildButton(line, name, text);
+    Size(b.go.Get(), width, 36);
+    b.button->onClick.AddPersistentListener([clicked] {
+        if (clicked) clicked();
+    });
+    return b.button;
+}
+
+Handle<Button> IconButton(Transform* line, const std::string& name, const std::string& sprite,
+                          std::function<void()> clicked) {
+    Handle<Button> button = StripButton(line, name, "", 44, std::move(clicked));
+    if (auto image = button->GetComponent<UIImage>()) {
+        try {
+            image->sprite = Sprite::Load(sprite);
+        } catch (const std::exception&) {
+            // Drawn as a plain button without its picture.
+        }
+        image->preserveAspect = true;
+        image->color = Color{1, 1, 1, 1};
+    }
+    return button;
+}
+
+TrackTimeStrip TimeStrip(Transform* line, const std::string& suffix, std::function<void()> moved) {
+    TrackTimeStrip strip;
+    strip.played = BuildLabel(line, "TimePlayedLabel" + suffix, "0:00", 14, TextAnchor::MiddleRight);
+    Size(strip.played->gameObject(), 56, 24);
+    SliderParts slider = BuildSlider(line, "PlaybackSlider" + suffix, 0, 1);
+    Size(slider.go.Get(), 0, 20);
+    strip.slider = slider.slider;
+    slider.slider->onValueChanged.AddPersistentListener([moved](float) {
+        if (moved) moved();
+    });
+    strip.left = BuildLabel(line, "TimeLeftLabel" + suffix, "-0:00", 14);
+    Size(strip.left->gameObject(), 60, 24);
+    return strip;
 }
 
 Handle<GameObject> Page(Transform* root, const std::string& name, bool belowTabs) {
@@ -116,9 +208,5 @@ void RegisterFixedPanelTemplates() {
                                                  "ParticleSettingsControl", {},
                                                  &ParticleSettings::ResetParticleSettingsAction);
     });
-    RegisterIfMissing("UI/MIDI Settings Prefab", [] {
-        return BuildFixedPanel<MIDISettingsClass>("MIDI Settings Prefab", D::MIDITable(),
-                                                  "MIDISettingsControl", {},
-                                                  &MIDISettingsClass::ResetMIDISettingsButtonAction);
-    });
+    RegisterIfMissing("UI/MIDI Settings Prefab", BuildMIDISettingsPanel);
 }

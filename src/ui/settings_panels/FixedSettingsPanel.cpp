@@ -10,7 +10,21 @@
 #include "ui/shell/UIManager.h"
 
 void FixedSettingsPanel::Start() {
-    ShowPage(0);
+    ShowPage(shownPage >= 0 ? shownPage : 0);
+    SetControls();
+}
+
+Handle<GameObject> FixedSettingsPanel::PageStrip(size_t page, const std::string& name, float height, bool atBottom) {
+    if (page >= Pages.size() || !Pages[page]) return {};
+    Handle<GameObject> strip = CreateUIObject(name, Pages[page]->transform());
+    if (atBottom) Place(GetRect(strip.Get()), {0, 0}, {1, 0}, {8, 0}, {-8, height});
+    else Place(GetRect(strip.Get()), {0, 1}, {1, 1}, {8, -height}, {-8, 0});
+    if (DynamicSettingsPanelClass* rows = PageRows[page].Get()) {
+        RectTransform* rt = GetRect(rows->gameObject());
+        if (atBottom) rt->SetOffsetMin(rt->offsetMin() + Vector2{0, height});
+        else rt->SetOffsetMax(rt->offsetMax() - Vector2{0, height});
+    }
+    return strip;
 }
 
 void FixedSettingsPanel::ShowPage(int index) {
@@ -19,7 +33,8 @@ void FixedSettingsPanel::ShowPage(int index) {
     shownPage = index;
     if (index < 0 || index >= static_cast<int>(Pages.size()) || !Pages[static_cast<size_t>(index)]) return;
     Pages[static_cast<size_t>(index)]->SetActive(true);
-    if (DynamicSettingsPanelClass* rows = PageRows[static_cast<size_t>(index)].Get()) rows->SetControls();
+    // Laid out again now that the page is on the canvas: its height, the scroll at the top, the values.
+    if (DynamicSettingsPanelClass* rows = PageRows[static_cast<size_t>(index)].Get()) rows->UpdatePanelLayout();
 }
 
 void FixedSettingsPanel::SetControls() {
@@ -78,6 +93,8 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
             GetRect(scroll->gameObject())->Stretch(8, 8, 8, 8);
         Handle<DynamicSettingsPanelClass> rows = rowsObject->GetComponent<DynamicSettingsPanelClass>();
         rows->Variables = {table[0], table[g]};
+        // Built at once, so the panel's own code reaches every row before its page first shows.
+        rows->CreateControls();
         panel.Pages.push_back(page);
         panel.PageRows.push_back(rows);
     }

@@ -23,14 +23,34 @@ class FixedSettingsPanel : public Component {
     Handle<Label> TitleText;
     int shownPage = -1;
 
-    // Creation: the first page shown.
+    // Creation: the page chosen before (the first when none was), then every value shown.
     void Start() override;
     // Hides every page and shows page `index` (none for an index outside them), then refreshes it.
     void ShowPage(int index);
     virtual void SetControls();
+    // A row of the panel bound to `variableName`, on any page, shown or not.
+    template <class Row>
+    Row* FindRow(const std::string& variableName) const;
+    // A strip `height` tall across the top (or the bottom) of page `page`; its rows give it room.
+    Handle<GameObject> PageStrip(size_t page, const std::string& name, float height, bool atBottom = false);
     // The template's close button.
     virtual void CloseAction() = 0;
 };
+
+template <class Row>
+Row* FixedSettingsPanel::FindRow(const std::string& variableName) const {
+    for (const auto& page : Pages) {
+        if (!page) continue;
+        for (auto& row : page->GetComponentsInChildren<Row>(true))
+            if (row->VariableName == variableName) return row.Get();
+    }
+    return nullptr;
+}
+
+// An entry of a panel's own table (the positional fields of the definition tables).
+inline DefinitionEntryPtr FixedEntry(DefinitionEntry entry) {
+    return std::make_shared<const DefinitionEntry>(std::move(entry));
+}
 
 // The preferences file written after a panel's own change; a failed write is logged.
 void SavePreferencesLogged();

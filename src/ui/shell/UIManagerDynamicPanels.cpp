@@ -1,6 +1,7 @@
 // The settings window's openers of the category panels: the desktop layout builds them from their
 // definition tables under the window's desktop panel; the touch layout opens their own windows.
 
+#include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "app/SceneSingleton.h"
@@ -122,8 +123,9 @@ void UIManager::BackgroundSettingsButtonAction() {
                  BackgroundSettingsPanel);
 }
 // The section picks the touch panel's page; the desktop panel holds both.
-void UIManager::MIDISettingsButtonAction(const std::string& /*section*/) {
+void UIManager::MIDISettingsButtonAction(const std::string& section) {
     OpenCategory(*this, {&D::MIDITable, "MIDISettingsDynamic", "UI/MIDI Settings Prefab"}, MIDISettingsPanel);
+    if (MIDISettingsClass) MIDISettingsClass->MIDISettingsControlAction(section == "LiveInput" ? 1 : 0);
 }
 void UIManager::AudioSettingsButtonAction() {
     OpenCategory(*this, {&D::AudioFileTable, "AudioSettingsDynamic", "UI/Audio Settings Prefab"}, AudioSettingsPanel);

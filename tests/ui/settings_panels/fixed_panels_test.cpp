@@ -52,6 +52,21 @@ class FixedPanelsTest : public PhoneUISceneTest {
     }
 };
 
+// A drag across a slider from one end to the other (whichever it is further from).
+void DragAcross(EventSystem* es, Slider& slider) {
+    Canvas::ForceUpdateCanvases();
+    const Rect r = GetRect(&slider)->WorldRect();
+    const float from = slider.normalizedValue() > 0.5f ? 0.95f : 0.05f;
+    es->Drag({r.x + r.width * from, r.y + r.height / 2}, {r.x + r.width * (1 - from), r.y + r.height / 2});
+}
+
+GameObject* Child(GameObject* root, const std::string& name) {
+    if (root->name == name) return root;
+    for (int i = 0; i < root->transform()->childCount(); ++i)
+        if (GameObject* found = Child(root->transform()->GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
 struct PanelCase {
     const char* name;
     std::function<void()> open;
@@ -164,6 +179,87 @@ TEST_F(FixedPanelsTest, TheMIDIResetRestoresTheReverbAndTheKeyboardResetTheKeybo
     EXPECT_FLOAT_EQ(state->KeyboardScale, 1);
     EXPECT_FALSE(state->KeyLabelsOn);
     EXPECT_FLOAT_EQ(state->NotePositionDistortion, 4) << "the reset leaves the distortion";
+}
+
+TEST_F(FixedPanelsTest, TheMIDIPanelOpensOnItsSectionAndItsTransportTempoAndJackRowsAct) {
+    ui->MIDISettingsButtonAction("LiveInput");
+    Frames(3);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    MIDISettingsClass& panel = *ui->MIDISettingsClass;
+    EXPECT_EQ(panel.shownPage, 1) << "from the input tab: the live-input section";
+    EXPECT_EQ(panel.TabControl->selectedSegment, 1);
+    EXPECT_EQ(panel.TabControl->segments[1]->gameObject()->GetComponentsInChildren<Label>(true).at(0)->text, "Live Input");
+    DrawCanvasShot(1280, 720, "fixed-MIDISettings-live");
+
+    // The MIDI-jack mode: segment On stores it.
+    state->UseMIDIJack = false;
+    ASSERT_TRUE(panel.UseMIDIJackControl && panel.UseMIDIJackControl->gameObject()->activeInHierarchy());
+    Click(panel.UseMIDIJackControl->segments[1]->gameObject());
+    EXPECT_TRUE(state->UseMIDIJack);
+    Click(panel.UseMIDIJackControl->segments[0]->gameObject());
+    EXPECT_FALSE(state->UseMIDIJack);
+
+    // The live delay switch writes its setting.
+    state->LiveMIDIDelayOn = false;
+    SwitchControl* delay = panel.FindRow<SwitchControl>("LiveMIDIDelayOn");
+    ASSERT_TRUE(delay && delay->gameObject()->activeInHierarchy());
+    Click(delay->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->LiveMIDIDelayOn);
+    ui->CloseMIDISettings();
+
+    // From the player tab: the playback section. A stored tempo beyond the slider shows at its end.
+    state->TempoBPM = 300;
+    ui->MIDISettingsButtonAction("Playback");
+    Frames(3);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    MIDISettingsClass& playback = *ui->MIDISettingsClass;
+    EXPECT_EQ(playback.shownPage, 0);
+    ASSERT_TRUE(playback.TempoBPMSlider);
+    EXPECT_FLOAT_EQ(playback.TempoBPMSlider->value(), 240);
+    EXPECT_EQ(playback.TempoBPMValueText->text(), "300");
+    state->TempoBPM = 120.125f;
+    playback.SetControls();
+    EXPECT_EQ(playback.TempoBPMValueText->text(), "120.12");
+    state->TempoBPM = 0.5f;
+    playback.SetControls();
+    EXPECT_FLOAT_EQ(playback.TempoBPMSlider->value(), 1);
+    EXPECT_FLOAT_EQ(state->TempoBPM, 0.5f) << "showing a value stores nothing";
+    DrawCanvasShot(1280, 720, "fixed-MIDISettings-playback");
+
+    // Dragging the tempo slider stores a tempo within 1..240.
+    DragAcross(es, *playback.TempoBPMSlider);
+    Frames(1);
+    EXPECT_GT(state->TempoBPM, 200);
+    EXPECT_LE(state->TempoBPM, 240);
+
+    // The transport: the position slider seeks, the previous button goes back to the start.
+    media->trackLength = 100;
+    media->trackTime = 0;
+    DragAcross(es, *playback.PlaybackSliderMIDISettings);
+    Frames(1);
+    EXPECT_GT(media->trackTime, 50) << "the track follows the position slider";
+    Click(Child(playback.gameObject(), "PreviousTrackButtonMIDISettings"));
+    EXPECT_FLOAT_EQ(media->trackTime, 0);
+    ui->seeking = true;
+    playback.PlaybackSliderMIDISettings->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(media->trackTime, 0) << "no seek while the time labels move the slider";
+    ui->seeking = false;
+    const bool playing = state->playing;
+    Click(playback.PlayButtonMIDISettings->gameObject());
+    EXPECT_NE(state->playing, playing) << "the play button plays or pauses";
+
+    // The MIDI sound button toggles the piece's MIDI sound; the SoundFont button shows the SoundFont.
+    const auto sound = media->MIDISoundOn;
+    Click(playback.MIDISoundButton->gameObject());
+    EXPECT_NE(media->MIDISoundOn, sound);
+    EXPECT_EQ(playback.MIDISoundfontButtonText->text, state->MIDISound);
+
+    // Reset through its button.
+    state->MIDIReverbTime = 1;
+    for (auto& b : playback.gameObject()->GetComponentsInChildren<Button>(false))
+        if (b->gameObject()->name == "ResetButton") Click(b->gameObject());
+    EXPECT_FLOAT_EQ(state->MIDIReverbTime, 3);
+    EXPECT_EQ(playback.FindRow<SliderControl>("MIDIReverbMix")->InputFieldComponent->text(), "0.75");
 }
 
 }  // namespace
