@@ -13,6 +13,7 @@
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/dynamic/SliderControl.h"
 #include "platform/render/sprite.h"
 #include "ui/shell/TemplateParts.h"
 
@@ -134,6 +135,42 @@ TrackTimeStrip TimeStrip(Transform* line, const std::string& suffix, std::functi
     return strip;
 }
 
+Handle<GameObject> SliderRow(Transform* parent, const std::string& variable, const std::string& label, float min,
+                             float max) {
+    RegisterDynamicPanelTemplates();
+    Handle<GameObject> row = Instantiate(DynamicPanelTemplates::Slider, parent);
+    row->name = variable + " Slider";
+    auto c = row->GetComponent<SliderControl>();
+    if (c->LabelText) c->LabelText->text = label;
+    c->VariableName = variable;
+    c->min = min;
+    c->max = max;
+    if (c->SliderComponent) {
+        c->SliderComponent->SetMinValue(min);
+        c->SliderComponent->SetMaxValue(max);
+    }
+    return row;
+}
+
+Handle<GameObject> SwitchRow(Transform* parent, const std::string& variable, const std::string& label) {
+    RegisterDynamicPanelTemplates();
+    Handle<GameObject> row = Instantiate(DynamicPanelTemplates::Switch, parent);
+    row->name = variable + " Switch";
+    auto c = row->GetComponent<SwitchControl>();
+    if (c->LabelText) c->LabelText->text = label;
+    c->VariableName = variable;
+    return row;
+}
+
+Transform* ScrollingPage(Transform* root, const std::string& name) {
+    ScrollViewParts scroll = BuildScrollView(root, name);
+    Place(GetRect(scroll.go.Get()), {0, 0}, {1, 1}, {20, 62}, {-20, -50});
+    RectTransform* content = ScrollColumn(scroll, 4);
+    content->gameObject()->GetComponent<VerticalLayoutGroup>()->childControlHeight = true;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return content->gameObject()->transform();
+}
+
 Handle<GameObject> Page(Transform* root, const std::string& name, bool belowTabs) {
     auto page = CreateUIObject(name, root);
     Place(GetRect(page.Get()), {0, 0}, {1, 1}, {12, 62}, {-12, belowTabs ? -90.0f : -50.0f});
@@ -203,10 +240,6 @@ void RegisterFixedPanelTemplates() {
         return BuildFixedPanel<BackgroundSettings>("Background Settings Prefab", D::BackgroundTable(),
                                                    "BackgroundSettingsControl", {}, nullptr);
     });
-    RegisterIfMissing("UI/Particle Settings Prefab", [] {
-        return BuildFixedPanel<ParticleSettings>("Particle Settings Prefab", D::ParticleTable(),
-                                                 "ParticleSettingsControl", {},
-                                                 &ParticleSettings::ResetParticleSettingsAction);
-    });
+    RegisterIfMissing("UI/Particle Settings Prefab", BuildParticleSettingsPanel);
     RegisterIfMissing("UI/MIDI Settings Prefab", BuildMIDISettingsPanel);
 }

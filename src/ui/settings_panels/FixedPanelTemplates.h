@@ -38,6 +38,13 @@ struct TrackTimeStrip {
     Handle<Label> played, left;
 };
 TrackTimeStrip TimeStrip(Transform* line, const std::string& suffix, std::function<void()> moved);
+// A slider row and a switch row bound to the setting `variable`, as the category panels' rows are.
+Handle<GameObject> SliderRow(Transform* parent, const std::string& variable, const std::string& label, float min,
+                             float max);
+Handle<GameObject> SwitchRow(Transform* parent, const std::string& variable, const std::string& label);
+// A scrolling area where a page would be, without a tab bar; returns its column, which grows with
+// what it holds.
+Transform* ScrollingPage(Transform* root, const std::string& name);
 // The area of one page, below the tab bar when there is one.
 Handle<GameObject> Page(Transform* root, const std::string& name, bool belowTabs);
 // The bottom row: Reset (when `reset` is set) and Close.

@@ -28,7 +28,7 @@ class FixedSettingsPanel : public Component {
     // Hides every page and shows page `index` (none for an index outside them), then refreshes it.
     void ShowPage(int index);
     virtual void SetControls();
-    // A row of the panel bound to `variableName`, on any page, shown or not.
+    // A row of the panel bound to `variableName`, shown or not.
     template <class Row>
     Row* FindRow(const std::string& variableName) const;
     // A strip `height` tall across the top (or the bottom) of page `page`; its rows give it room.
@@ -39,11 +39,8 @@ class FixedSettingsPanel : public Component {
 
 template <class Row>
 Row* FixedSettingsPanel::FindRow(const std::string& variableName) const {
-    for (const auto& page : Pages) {
-        if (!page) continue;
-        for (auto& row : page->GetComponentsInChildren<Row>(true))
-            if (row->VariableName == variableName) return row.Get();
-    }
+    for (auto& row : gameObject()->GetComponentsInChildren<Row>(true))
+        if (row->VariableName == variableName) return row.Get();
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/ui/ui.h"
@@ -15,6 +16,8 @@
 #include "ui/settings_panels/KeyboardSettings.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/ParticleSettings.h"
+#include "ui/shell/SpecialAlert.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
@@ -34,6 +37,24 @@ class FixedPanelsTest : public PhoneUISceneTest {
         if (const auto* f = SceneSingleton::Fields().Find(name)) return f->get(*state);
         if (const auto* m = MIDIControlSettings::Fields().Find(name)) return m->get(*media);
         return Value();
+    }
+    // Scrolls the panel's scroll view with the wheel until `target` is inside its viewport.
+    void ScrollToSee(GameObject* panel, GameObject* target) {
+        auto scrolls = panel->GetComponentsInChildren<ScrollRect>(false);
+        ASSERT_FALSE(scrolls.empty());
+        float direction = -1, before = 1e9f;
+        for (int i = 0; i < 80; ++i) {
+            Canvas::ForceUpdateCanvases();
+            const Rect view = GetRect(scrolls[0]->viewport.Get())->WorldRect();
+            const Rect r = GetRect(target)->WorldRect();
+            if (r.y >= view.y && r.y + r.height <= view.y + view.height) return;
+            const float distance = std::abs((r.y + r.height / 2) - (view.y + view.height / 2));
+            if (distance > before) direction = -direction;  // the wheel went the wrong way
+            before = distance;
+            es->Scroll({view.x + view.width / 2, view.y + view.height / 2}, {0, direction});
+            Frames(1);
+        }
+        ADD_FAILURE() << target->name << " never scrolls into view";
     }
     // The first row of a kind on a shown page, showing the page that holds one when needed.
     template <class Row>
@@ -260,6 +281,100 @@ TEST_F(FixedPanelsTest, TheMIDIPanelOpensOnItsSectionAndItsTransportTempoAndJack
         if (b->gameObject()->name == "ResetButton") Click(b->gameObject());
     EXPECT_FLOAT_EQ(state->MIDIReverbTime, 3);
     EXPECT_EQ(playback.FindRow<SliderControl>("MIDIReverbMix")->InputFieldComponent->text(), "0.75");
+}
+
+TEST_F(FixedPanelsTest, TheParticlePanelSwitchesViewsMovesItsSharedRowsAndSetsTheProcessingMode) {
+    DynamicPanelOpeners::ParticleSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->ParticleSettings);
+    ParticleSettings& panel = *ui->ParticleSettings;
+    DrawCanvasShot(1280, 720, "fixed-ParticleSettings-simple");
+    Transform* simple = panel.ParticleSettingsPanel->transform();
+    auto index = [](const Handle<GameObject>& row) { return row->transform()->GetSiblingIndex(); };
+    EXPECT_FALSE(panel.AdvancedOptionsOpen);
+    EXPECT_FALSE(panel.ParticleLifetimeSliderPanel->activeSelf());
+    EXPECT_FALSE(panel.ParticleSettingsAdvancedOptionsControlPanel->activeSelf());
+    EXPECT_FALSE(panel.AdvancedTurbulencePanel->activeSelf());
+    EXPECT_EQ(panel.ParticleTurbulenceSliderPanel->transform()->parent(), simple);
+    EXPECT_EQ(index(panel.ParticleTurbulenceSliderPanel), 4);
+    EXPECT_EQ(index(panel.ParticleCountSliderPanel), 5);
+    EXPECT_EQ(index(panel.ParticleOpacitySliderPanel), 8);
+    EXPECT_FLOAT_EQ(panel.ParticleCountSliderPanel->GetComponent<LayoutElement>()->flexibleHeightValue, 3.8f);
+
+    // A switch of the simple view and a slider write their settings.
+    state->ParticleRaysOn = false;
+    Click(panel.FindRow<SwitchControl>("ParticleRaysOn")->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->ParticleRaysOn);
+    state->ParticleSize = 0.1f;
+    panel.SetControls();
+    DragAcross(es, *panel.FindRow<SliderControl>("ParticleSize")->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->ParticleSize, 1.5f);
+
+    // The values as the fields show them; showing them stores nothing.
+    state->ParticleBrightness = 1.0625f;
+    state->ParticleSize = 0.125f;
+    state->ParticleRayAngle = -30;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleBrightness")->InputFieldComponent->text(), "1.062");
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleSize")->InputFieldComponent->text(), "0.12");
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleRayAngle")->InputFieldComponent->text(), "-30");
+    EXPECT_FLOAT_EQ(state->ParticleSize, 0.125f);
+
+    // The advanced view: the chosen group only, the three rows in their groups at position 1.
+    ScrollToSee(panel.gameObject(), panel.OpenAdvancedOptionsButton.Get());
+    Click(panel.OpenAdvancedOptionsButton.Get());
+    EXPECT_TRUE(panel.AdvancedOptionsOpen);
+    EXPECT_TRUE(panel.AdvancedTurbulencePanel->activeSelf()) << "a new panel opens on Turbulence";
+    Click(panel.ParticleSettingsAdvancedOptionsControl->segments[3]->gameObject());
+    EXPECT_EQ(panel.AdvancedOptionOpen, "Streaklet");
+    EXPECT_TRUE(panel.AdvancedStreakletPanel->activeSelf());
+    for (GameObject* other : {panel.AdvancedTurbulencePanel.Get(), panel.AdvancedCountPanel.Get(),
+                              panel.AdvancedBlendingPanel.Get(), panel.AdvancedRaysPanel.Get()})
+        EXPECT_FALSE(other->activeSelf()) << other->name;
+    EXPECT_EQ(panel.ParticleCountSliderPanel->transform()->parent(), panel.AdvancedCountPanel->transform()->GetChild(0));
+    EXPECT_EQ(panel.ParticleOpacitySliderPanel->transform()->parent(),
+              panel.AdvancedBlendingPanel->transform()->GetChild(0));
+    EXPECT_EQ(index(panel.ParticleTurbulenceSliderPanel), 1);
+    EXPECT_FLOAT_EQ(panel.ParticleCountSliderPanel->GetComponent<LayoutElement>()->flexibleHeightValue, 14);
+    EXPECT_TRUE(panel.ParticleLifetimeSliderPanel->activeSelf());
+    Click(panel.ParticleSettingsAdvancedOptionsControl->segments[0]->gameObject());
+    DrawCanvasShot(1280, 720, "fixed-ParticleSettings-advanced");
+    Click(panel.ParticleSettingsAdvancedOptionsControl->segments[3]->gameObject());
+
+    // Close leaves the advanced view first; the advanced view opens again on the group chosen last.
+    GameObject* close = Child(panel.gameObject(), "CloseButton");
+    Click(close);
+    ASSERT_TRUE(ui->ParticleSettings) << "the first close only leaves the advanced view";
+    EXPECT_FALSE(panel.AdvancedOptionsOpen);
+    EXPECT_EQ(panel.ParticleOpacitySliderPanel->transform()->parent(), simple);
+    EXPECT_EQ(index(panel.ParticleOpacitySliderPanel), 8);
+    ScrollToSee(panel.gameObject(), panel.OpenAdvancedOptionsButton.Get());
+    Click(panel.OpenAdvancedOptionsButton.Get());
+    EXPECT_TRUE(panel.AdvancedStreakletPanel->activeSelf());
+    Click(close);
+
+    // The processing mode: GPU asks first, CPU switches at once.
+    state->VFXEmittersOn = false;
+    ScrollToSee(panel.gameObject(), panel.ToggleVFXEmittersControl->gameObject());
+    Click(panel.ToggleVFXEmittersControl->segments[1]->gameObject());
+    EXPECT_TRUE(state->VFXEmittersOn);
+    ASSERT_TRUE(ui->SpecialAlert) << "the GPU alert opens";
+    EXPECT_EQ(ui->SpecialAlert->SpecialAlertTitle->text, "GPU Particles");
+    ui->SpecialAlert->gameObject()->SetActive(false);
+    Click(panel.ToggleVFXEmittersControl->segments[0]->gameObject());
+    EXPECT_FALSE(state->VFXEmittersOn);
+
+    // Reset keeps the rays switch and the mode.
+    state->ParticleRaysOn = true;
+    state->ParticleCount = 1.7f;
+    Click(Child(panel.gameObject(), "ResetButton"));
+    EXPECT_FLOAT_EQ(state->ParticleCount, 1);
+    EXPECT_TRUE(state->ParticleRaysOn);
+    EXPECT_FALSE(state->VFXEmittersOn);
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleCount")->InputFieldComponent->text(), "1");
+    Click(close);
+    EXPECT_FALSE(ui->ParticleSettings) << "from the simple view Close closes the panel";
 }
 
 }  // namespace
