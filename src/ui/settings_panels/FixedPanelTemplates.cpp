@@ -197,11 +197,7 @@ void Buttons(Transform* root, std::function<void()> reset, std::function<void()>
 
 void RegisterFixedPanelTemplates() {
     using D = SettingsPanelDefinitions;
-    RegisterIfMissing("UI/Note Settings Prefab", [] {
-        return BuildFixedPanel<NoteSettings>("Note Settings Prefab", D::NoteSettings2DTable(),
-                                             "NoteSettingsControl", {},
-                                             &NoteSettings::ResetNoteSettingsAction);
-    });
+    RegisterIfMissing("UI/Note Settings Prefab", BuildNoteSettingsPanel);
     RegisterIfMissing("UI/Note Texture Settings Prefab", [] {
         return BuildFixedPanel<NoteTextureSettings>("Note Texture Settings Prefab", D::TextureImageTable(),
                                                     "NoteTextureSettingsControl", {},

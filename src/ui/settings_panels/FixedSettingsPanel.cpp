@@ -5,13 +5,59 @@
 #include "ui/settings_panels/FixedPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/dynamic/DynamicColorPicker.h"
+#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
+#include "ui/settings_panels/dynamic/DynamicUIGroupPanel.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
+#include "ui/settings_panels/dynamic/PanelNumberText.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 #include "ui/shell/UIManager.h"
+
+namespace {
+
+// The variable a row of the category tables is bound to.
+std::string RowVariable(GameObject* row) {
+    if (auto c = row->GetComponent<SliderControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<SwitchControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<DynamicSegmentedControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<NameButtonControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<DynamicColorPicker>()) return c->VariableName;
+    return "";
+}
+
+}  // namespace
 
 void FixedSettingsPanel::Start() {
     ShowPage(shownPage >= 0 ? shownPage : 0);
     SetControls();
+}
+
+void FixedSettingsPanel::ShowValue(const std::string& variableName, int decimals) const {
+    SliderControl* row = FindRow<SliderControl>(variableName);
+    if (!row) return;
+    InputField* field = row->InputFieldComponent ? row->InputFieldComponent.Get() : row->InputFieldBasic.Get();
+    if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->GetCurrentVariableValue(), decimals));
+}
+
+void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
+    for (auto& rowsHandle : PageRows) {
+        DynamicSettingsPanelClass* rows = rowsHandle.Get();
+        if (!rows) continue;
+        bool changed = false;
+        for (auto& groupObject : rows->ControlObjects) {
+            auto group = groupObject ? groupObject->GetComponent<DynamicUIGroupPanel>() : Handle<DynamicUIGroupPanel>();
+            if (!group) continue;
+            for (auto& row : group->ControlObjects)
+                if (row && row->activeSelf() != shown && RowVariable(row.Get()) == variableName) {
+                    row->SetActive(shown);
+                    group->UpdatePanelLayout();
+                    changed = true;
+                }
+        }
+        if (changed && rows->gameObject()->activeInHierarchy()) rows->UpdatePanelLayout();
+    }
 }
 
 Handle<GameObject> FixedSettingsPanel::PageStrip(size_t page, const std::string& name, float height, bool atBottom) {
@@ -79,7 +125,7 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
     if (titles.size() > 1) {
         Handle<FixedSettingsPanel> self(&panel);
         panel.TabControl = FixedPanelParts::Tabs(root, tabControlName, titles, [self](int segment) {
-            if (self) self->ShowPage(segment);
+            if (self) self->TabAction(segment);
         });
     }
     for (size_t g = 1; g < table.size(); ++g) {

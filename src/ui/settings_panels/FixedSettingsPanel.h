@@ -28,9 +28,15 @@ class FixedSettingsPanel : public Component {
     // Hides every page and shows page `index` (none for an index outside them), then refreshes it.
     void ShowPage(int index);
     virtual void SetControls();
+    // A click on the tab bar: the page of that segment.
+    virtual void TabAction(int index) { ShowPage(index); }
     // A row of the panel bound to `variableName`, shown or not.
     template <class Row>
     Row* FindRow(const std::string& variableName) const;
+    // The number field of the slider row of `variableName` with the value rounded to `decimals`.
+    void ShowValue(const std::string& variableName, int decimals) const;
+    // Shows or hides the row of `variableName` (any kind) and lays its page out again when that changes.
+    void ShowRow(const std::string& variableName, bool shown);
     // A strip `height` tall across the top (or the bottom) of page `page`; its rows give it room.
     Handle<GameObject> PageStrip(size_t page, const std::string& name, float height, bool atBottom = false);
     // The template's close button.

@@ -21,13 +21,6 @@ namespace {
 
 std::string NumberText(float value) { return PanelNumberText::Format(value, 2); }
 
-// The number field of a slider row with two decimals, as this panel shows its values.
-void ShowTwoDecimals(SliderControl* row) {
-    if (!row) return;
-    InputField* field = row->InputFieldComponent ? row->InputFieldComponent.Get() : row->InputFieldBasic.Get();
-    if (field) field->SetTextWithoutNotify(NumberText(row->GetCurrentVariableValue()));
-}
-
 void ShowSwitch(FixedSettingsPanel& panel, const char* variable) {
     if (SwitchControl* row = panel.FindRow<SwitchControl>(variable))
         if (row->gameObject()->activeInHierarchy()) row->SetControls();
@@ -49,8 +42,7 @@ void MIDISettingsClass::SetControls() {
     if (ui) ui->UpdateSoundButtons();
     if (MIDISoundfontButtonText) MIDISoundfontButtonText->SetText(s->MIDISound);
     ShellControls::ShowTrackTime(PlaybackSliderMIDISettings, TimePlayedLabelMIDISettings, TimeLeftLabelMIDISettings);
-    for (const char* name : {"MIDIReverbTime", "MIDIReverbMix", "LiveMIDIDelay"})
-        ShowTwoDecimals(FindRow<SliderControl>(name));
+    for (const char* name : {"MIDIReverbTime", "MIDIReverbMix", "LiveMIDIDelay"}) ShowValue(name, 2);
     SetTempoBPMSlider(s->TempoBPM);
     if (TempoBPMValueText) TempoBPMValueText->SetTextWithoutNotify(NumberText(s->TempoBPM));
     if (UseMIDIJackControl) UseMIDIJackControl->selectedSegment = s->UseMIDIJack ? 1 : 0;

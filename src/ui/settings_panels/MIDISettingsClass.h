@@ -42,6 +42,7 @@ class MIDISettingsClass : public FixedSettingsPanel {
     void PreviousTrackButtonAction();
     void MIDISoundfontButtonAction();
     void MIDISoundButtonAction();
+    void TabAction(int index) override { MIDISettingsControlAction(index); }
     void CloseAction() override;
 };
 

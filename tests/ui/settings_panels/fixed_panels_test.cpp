@@ -19,6 +19,7 @@
 #include "ui/settings_panels/ParticleSettings.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
+#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
@@ -40,7 +41,9 @@ class FixedPanelsTest : public PhoneUISceneTest {
     }
     // Scrolls the panel's scroll view with the wheel until `target` is inside its viewport.
     void ScrollToSee(GameObject* panel, GameObject* target) {
-        auto scrolls = panel->GetComponentsInChildren<ScrollRect>(false);
+        std::vector<Handle<ScrollRect>> scrolls;
+        for (auto& scroll : panel->GetComponentsInChildren<ScrollRect>(false))
+            if (target->transform()->IsChildOf(scroll->transform())) scrolls.push_back(scroll);
         ASSERT_FALSE(scrolls.empty());
         float direction = -1, before = 1e9f;
         for (int i = 0; i < 80; ++i) {
@@ -131,6 +134,7 @@ TEST_F(FixedPanelsTest, EveryPanelOpensFromItsButtonAndItsRowsChangeTheirSetting
 
         if (SliderControl* slider = FirstRow<SliderControl>(*panel)) {
             const Value before = Setting(slider->VariableName);
+            ScrollToSee(object.Get(), slider->gameObject());
             Canvas::ForceUpdateCanvases();
             const Rect r = GetRect(slider->SliderComponent.Get())->WorldRect();
             const float from = slider->SliderComponent->normalizedValue() > 0.5f ? 0.9f : 0.1f;
@@ -141,6 +145,7 @@ TEST_F(FixedPanelsTest, EveryPanelOpensFromItsButtonAndItsRowsChangeTheirSetting
         }
         if (SwitchControl* sw = FirstRow<SwitchControl>(*panel)) {
             const bool before = sw->GetCurrentVariableValue();
+            ScrollToSee(object.Get(), sw->gameObject());
             Click(sw->SwitchComponent->gameObject());
             EXPECT_NE(sw->GetCurrentVariableValue(), before) << sw->VariableName << " follows its switch";
         }
@@ -375,6 +380,79 @@ TEST_F(FixedPanelsTest, TheParticlePanelSwitchesViewsMovesItsSharedRowsAndSetsTh
     EXPECT_EQ(panel.FindRow<SliderControl>("ParticleCount")->InputFieldComponent->text(), "1");
     Click(close);
     EXPECT_FALSE(ui->ParticleSettings) << "from the simple view Close closes the panel";
+}
+
+TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions) {
+    state->NoteDimensions = "2D";
+    ui->NoteSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteSettings);
+    NoteSettings& panel = *ui->NoteSettings;
+    ASSERT_TRUE(panel.TabControl);
+    const char* titles[] = {"Notes", "Lighting", "Outline", "Labels", "Bar Lines"};
+    ASSERT_EQ(panel.TabControl->segments.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(panel.TabControl->segments[i]->gameObject()->GetComponentsInChildren<Label>(true).at(0)->text,
+                  titles[i]);
+    auto shown = [&](const char* variable) {
+        for (auto& t : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+            if (t->VariableName == variable) return t->gameObject()->activeSelf();
+        if (SliderControl* r = panel.FindRow<SliderControl>(variable)) return r->gameObject()->activeSelf();
+        if (SwitchControl* r = panel.FindRow<SwitchControl>(variable)) return r->gameObject()->activeSelf();
+        ADD_FAILURE() << "no row " << variable;
+        return false;
+    };
+    EXPECT_TRUE(shown("NoteDepth"));
+    EXPECT_FALSE(shown("NoteShape3D"));
+    EXPECT_FALSE(shown("NoteReflectivity"));
+    EXPECT_FALSE(shown("NoteTextureReflectionOn"));
+    DrawCanvasShot(1280, 720, "fixed-NoteSettings-2D");
+
+    // The dimensions segment 3D stores "3D"; once the notes are rebuilt the 3D rows show.
+    DynamicSegmentedControl* dimensions = nullptr;
+    for (auto& t : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+        if (t->VariableName == "NoteDimensions") dimensions = t.Get();
+    ASSERT_TRUE(dimensions);
+    Click(dimensions->SegmentedControlComponent->segments[1]->gameObject());
+    EXPECT_EQ(state->NoteDimensions, "3D");
+    Frames(5);
+    panel.SetControls();
+    EXPECT_FALSE(shown("NoteDepth"));
+    EXPECT_TRUE(shown("NoteShape3D"));
+    EXPECT_TRUE(shown("NoteReflectivity"));
+    DrawCanvasShot(1280, 720, "fixed-NoteSettings-3D");
+
+    // Values with two decimals; a second refresh writes nothing.
+    state->NoteSize = 0.125f;
+    state->NoteOpacity = 0.375f;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("NoteSize")->InputFieldComponent->text(), "0.12");
+    EXPECT_EQ(panel.FindRow<SliderControl>("NoteOpacity")->InputFieldComponent->text(), "0.38");
+    panel.SetControls();
+    EXPECT_FLOAT_EQ(state->NoteSize, 0.125f);
+
+    // The lighting tab shows the lights; its switch writes its setting.
+    Click(panel.TabControl->segments[1]->gameObject());
+    EXPECT_EQ(panel.shownPage, 1);
+    SwitchControl* light = panel.FindRow<SwitchControl>("NoteLight1On");
+    ASSERT_TRUE(light && light->gameObject()->activeInHierarchy());
+    const bool on = state->NoteLight1On;
+    Click(light->SwitchComponent->gameObject());
+    EXPECT_NE(state->NoteLight1On, on);
+
+    // The bar lines tab's slider writes the opacity.
+    Click(panel.TabControl->segments[4]->gameObject());
+    SliderControl* bars = panel.FindRow<SliderControl>("BarLinesOpacity");
+    ASSERT_TRUE(bars && bars->gameObject()->activeInHierarchy());
+    state->BarLinesOpacity = 5;
+    panel.SetControls();
+    DragAcross(es, *bars->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->BarLinesOpacity, 80);
+    DrawCanvasShot(1280, 720, "fixed-NoteSettings-barlines");
+
+    panel.NoteSettingsControlAction(5);
+    for (auto& page : panel.Pages) EXPECT_FALSE(page->activeSelf()) << "an index beyond the tabs shows none";
 }
 
 }  // namespace
