@@ -222,11 +222,7 @@ void RegisterFixedPanelTemplates() {
                                               "VideoSettingsControl", {},
                                               &VideoSettings::ResetVideoSettingsAction);
     });
-    RegisterIfMissing("UI/Camera Settings Prefab", [] {
-        return BuildFixedPanel<CameraSettings>("Camera Settings Prefab", D::CameraTable(),
-                                               "CameraSettingsControl", {},
-                                               &CameraSettings::ResetCameraSettingsAction);
-    });
+    RegisterIfMissing("UI/Camera Settings Prefab", BuildCameraSettingsPanel);
     RegisterIfMissing("UI/Saber Settings Prefab", [] {
         return BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(),
                                               "SaberSettingsControl", {},

@@ -11,6 +11,7 @@
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
 #include "ui/phone_ui_scene.h"
+#include "ui/settings_panels/CameraSettings.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
@@ -84,7 +85,9 @@ void DragAcross(EventSystem* es, Slider& slider) {
     es->Drag({r.x + r.width * from, r.y + r.height / 2}, {r.x + r.width * (1 - from), r.y + r.height / 2});
 }
 
+// The shown object of that name under `root`.
 GameObject* Child(GameObject* root, const std::string& name) {
+    if (!root->activeInHierarchy()) return nullptr;
     if (root->name == name) return root;
     for (int i = 0; i < root->transform()->childCount(); ++i)
         if (GameObject* found = Child(root->transform()->GetChild(i)->gameObject(), name)) return found;
@@ -453,6 +456,59 @@ TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions
 
     panel.NoteSettingsControlAction(5);
     for (auto& page : panel.Pages) EXPECT_FALSE(page->activeSelf()) << "an index beyond the tabs shows none";
+}
+
+TEST_F(FixedPanelsTest, TheCameraPanelChoosesBackEndFrameRateAndResolutionAndSwitchesTheCamera) {
+    state->CameraFramework = "DeviceCamera";
+    state->CameraFramerate = 25;  // none of the offered rates: the control keeps its selection
+    state->CameraResolution = "720p";
+    state->CameraViewOn = false;
+    DynamicPanelOpeners::CameraSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->CameraSettings);
+    CameraSettings& panel = *ui->CameraSettings;
+    EXPECT_EQ(panel.TabControl->segments.size(), 3u);
+    EXPECT_EQ(panel.CameraFrameworkControl->segments.size(), 2u) << "no third back end here";
+    EXPECT_EQ(panel.CameraFrameworkControl->selectedSegment, 1);
+    EXPECT_EQ(panel.CameraResolutionControl->selectedSegment, 1);
+    EXPECT_FALSE(panel.FindRow<SliderControl>("CameraDistortion")->gameObject()->activeSelf())
+        << "the distortion row belongs to the third back end";
+    DrawCanvasShot(1280, 720, "fixed-CameraSettings-capture");
+
+    Click(panel.CameraFrameworkControl->segments[0]->gameObject());
+    EXPECT_EQ(state->CameraFramework, "Builtin");
+    Click(panel.CameraFramerateControl->segments[2]->gameObject());
+    EXPECT_EQ(state->CameraFramerate, 60);
+    Click(panel.CameraResolutionControl->segments[3]->gameObject());
+    EXPECT_EQ(state->CameraResolution, "4K");
+
+    // The camera button switches the camera view and shows it in its picture.
+    Click(panel.ToggleCameraButton->gameObject());
+    EXPECT_TRUE(state->CameraViewOn);
+    EXPECT_FLOAT_EQ(panel.ToggleCameraButton->GetComponent<UIImage>()->color.a, 1);
+    Click(panel.ToggleCameraButton->gameObject());
+    EXPECT_FALSE(state->CameraViewOn);
+    EXPECT_FLOAT_EQ(panel.ToggleCameraButton->GetComponent<UIImage>()->color.a, 0.7f);
+
+    // The crop page's slider writes its crop; its field shows two decimals.
+    Click(panel.TabControl->segments[1]->gameObject());
+    SliderControl* crop = panel.FindRow<SliderControl>("CameraCropTop");
+    ASSERT_TRUE(crop && crop->gameObject()->activeInHierarchy());
+    state->CameraCropTop = 0;
+    DragAcross(es, *crop->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->CameraCropTop, 80);
+    state->CameraRotation = 12.345f;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("CameraRotation")->InputFieldComponent->text(), "12.35");
+
+    // Reset: the back end of this system, 720p at 30; the on/off state kept.
+    Click(Child(panel.gameObject(), "ResetButton"));
+    EXPECT_EQ(state->CameraFramework, "DeviceCamera");
+    EXPECT_EQ(state->CameraResolution, "720p");
+    EXPECT_EQ(state->CameraFramerate, 30);
+    EXPECT_EQ(panel.CameraFramerateControl->selectedSegment, 1);
+    EXPECT_FALSE(state->CameraViewOn);
 }
 
 }  // namespace
