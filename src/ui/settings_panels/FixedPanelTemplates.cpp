@@ -135,6 +135,29 @@ TrackTimeStrip TimeStrip(Transform* line, const std::string& suffix, std::functi
     return strip;
 }
 
+ValueLine SliderAndField(Transform* column, const std::string& name, const std::string& label, float min, float max,
+                         std::function<void()> moved, std::function<void()> typed) {
+    Transform* line = StripLine(column, name + " Panel");
+    line->gameObject()->GetComponent<HorizontalLayoutGroup>()->padding.left = 16;
+    Handle<Label> text = BuildLabel(line, name + " Label", label);
+    Size(text->gameObject(), 200, 30);
+    ValueLine parts;
+    SliderParts slider = BuildSlider(line, name + "Slider", min, max);
+    Size(slider.go.Get(), 0, 20);
+    parts.slider = slider.slider;
+    slider.slider->onValueChanged.AddPersistentListener([moved](float) {
+        if (moved) moved();
+    });
+    InputFieldParts field = BuildInputField(line, name + "OffsetValueText", "");
+    field.field->contentType = InputField::ContentType::DecimalNumber;
+    Size(field.go.Get(), 100, 32);
+    parts.field = field.field;
+    field.field->onEndEdit.AddPersistentListener([typed](const std::string&) {
+        if (typed) typed();
+    });
+    return parts;
+}
+
 Handle<GameObject> SliderRow(Transform* parent, const std::string& variable, const std::string& label, float min,
                              float max) {
     RegisterDynamicPanelTemplates();
@@ -164,7 +187,7 @@ Handle<GameObject> SwitchRow(Transform* parent, const std::string& variable, con
 
 Transform* ScrollingPage(Transform* root, const std::string& name) {
     ScrollViewParts scroll = BuildScrollView(root, name);
-    Place(GetRect(scroll.go.Get()), {0, 0}, {1, 1}, {20, 62}, {-20, -50});
+    Place(GetRect(scroll.go.Get()), {0, 0}, {1, 1}, {20, kButtonsHeight}, {-20, -50});
     RectTransform* content = ScrollColumn(scroll, 4);
     content->gameObject()->GetComponent<VerticalLayoutGroup>()->childControlHeight = true;
     content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
@@ -173,7 +196,7 @@ Transform* ScrollingPage(Transform* root, const std::string& name) {
 
 Handle<GameObject> Page(Transform* root, const std::string& name, bool belowTabs) {
     auto page = CreateUIObject(name, root);
-    Place(GetRect(page.Get()), {0, 0}, {1, 1}, {12, 62}, {-12, belowTabs ? -90.0f : -50.0f});
+    Place(GetRect(page.Get()), {0, 0}, {1, 1}, {12, kButtonsHeight}, {-12, belowTabs ? -90.0f : -50.0f});
     return page;
 }
 
@@ -217,11 +240,7 @@ void RegisterFixedPanelTemplates() {
         return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", D::GlowTable(), "GlowSettingsControl",
                                              {}, &GlowSettings::ResetGlowSettingsButtonAction);
     });
-    RegisterIfMissing("UI/Video Settings Prefab", [] {
-        return BuildFixedPanel<VideoSettings>("Video Settings Prefab", D::VideoTable(),
-                                              "VideoSettingsControl", {},
-                                              &VideoSettings::ResetVideoSettingsAction);
-    });
+    RegisterIfMissing("UI/Video Settings Prefab", BuildVideoSettingsPanel);
     RegisterIfMissing("UI/Camera Settings Prefab", BuildCameraSettingsPanel);
     RegisterIfMissing("UI/Saber Settings Prefab", [] {
         return BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(),

@@ -11,6 +11,8 @@
 class SegmentedControl;
 
 namespace FixedPanelParts {
+// The height the reset and close buttons take at the foot of a panel.
+inline constexpr float kButtonsHeight = 62;
 Handle<Label> Title(Transform* root, const std::string& text);
 // A tab bar of segments that reports the clicked segment to `clicked`.
 Handle<SegmentedControl> Tabs(Transform* root, const std::string& name,
@@ -38,6 +40,13 @@ struct TrackTimeStrip {
     Handle<Label> played, left;
 };
 TrackTimeStrip TimeStrip(Transform* line, const std::string& suffix, std::function<void()> moved);
+// A line of a label, a slider and its number field, handled by the panel itself.
+struct ValueLine {
+    Handle<Slider> slider;
+    Handle<InputField> field;
+};
+ValueLine SliderAndField(Transform* column, const std::string& name, const std::string& label, float min, float max,
+                         std::function<void()> moved, std::function<void()> typed);
 // A slider row and a switch row bound to the setting `variable`, as the category panels' rows are.
 Handle<GameObject> SliderRow(Transform* parent, const std::string& variable, const std::string& label, float min,
                              float max);

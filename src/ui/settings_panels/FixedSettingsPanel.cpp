@@ -60,6 +60,17 @@ void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
     }
 }
 
+Handle<GameObject> FixedSettingsPanel::PanelStrip(const std::string& name, float height) {
+    for (auto& page : Pages)
+        if (page) {
+            RectTransform* rt = GetRect(page.Get());
+            rt->SetOffsetMin(rt->offsetMin() + Vector2{0, height});
+        }
+    Handle<GameObject> strip = CreateUIObject(name, transform());
+    Place(GetRect(strip.Get()), {0, 0}, {1, 0}, {20, FixedPanelParts::kButtonsHeight}, {-20, FixedPanelParts::kButtonsHeight + height});
+    return strip;
+}
+
 Handle<GameObject> FixedSettingsPanel::PageStrip(size_t page, const std::string& name, float height, bool atBottom) {
     if (page >= Pages.size() || !Pages[page]) return {};
     Handle<GameObject> strip = CreateUIObject(name, Pages[page]->transform());
@@ -139,6 +150,8 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
             GetRect(scroll->gameObject())->Stretch(8, 8, 8, 8);
         Handle<DynamicSettingsPanelClass> rows = rowsObject->GetComponent<DynamicSettingsPanelClass>();
         rows->Variables = {table[0], table[g]};
+        // A page of the panel's own controls only shows no empty list.
+        if (table[g].empty()) rowsObject->SetActive(false);
         // Built at once, so the panel's own code reaches every row before its page first shows.
         rows->CreateControls();
         panel.Pages.push_back(page);

@@ -39,6 +39,8 @@ class FixedSettingsPanel : public Component {
     void ShowRow(const std::string& variableName, bool shown);
     // A strip `height` tall across the top (or the bottom) of page `page`; its rows give it room.
     Handle<GameObject> PageStrip(size_t page, const std::string& name, float height, bool atBottom = false);
+    // A strip `height` tall under every page, above the reset and close buttons.
+    Handle<GameObject> PanelStrip(const std::string& name, float height);
     // The template's close button.
     virtual void CloseAction() = 0;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/devices/input.h"
 #include "platform/ui/ui.h"
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
@@ -18,6 +19,7 @@
 #include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/NoteSettings.h"
 #include "ui/settings_panels/ParticleSettings.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
@@ -59,6 +61,20 @@ class FixedPanelsTest : public PhoneUISceneTest {
             Frames(1);
         }
         ADD_FAILURE() << target->name << " never scrolls into view";
+    }
+    // Focuses the field with a click, types the text over what it held and presses Return.
+    void Type(InputField& field, const std::string& text) {
+        Click(field.gameObject());
+        field.SelectAll();
+        Input::BeginFrame();
+        Input::InjectText(text);
+        es->UpdateSelected();
+        Input::BeginFrame();
+        Input::InjectKey(KeyCode::Return, true);
+        es->UpdateSelected();
+        Input::BeginFrame();
+        Input::InjectKey(KeyCode::Return, false);
+        Frames(1);
     }
     // The first row of a kind on a shown page, showing the page that holds one when needed.
     template <class Row>
@@ -509,6 +525,66 @@ TEST_F(FixedPanelsTest, TheCameraPanelChoosesBackEndFrameRateAndResolutionAndSwi
     EXPECT_EQ(state->CameraFramerate, 30);
     EXPECT_EQ(panel.CameraFramerateControl->selectedSegment, 1);
     EXPECT_FALSE(state->CameraViewOn);
+}
+
+TEST_F(FixedPanelsTest, TheVideoPanelSplitsTheTimeOffsetAndHasAPlaybackStrip) {
+    state->VideoTimeOffset = 13.5f;
+    state->videoTimeLargeOffset = 10;
+    state->videoTimeSmallOffset = 3.5f;
+    DynamicPanelOpeners::VideoSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->VideoSettings);
+    VideoSettings& panel = *ui->VideoSettings;
+    ASSERT_EQ(panel.TabControl->segments.size(), 4u);
+    Click(panel.TabControl->segments[2]->gameObject());
+    ASSERT_TRUE(panel.VideoTimeSlider->gameObject()->activeInHierarchy()) << "the time page";
+    Frames(3);
+    panel.SetControls();
+    EXPECT_EQ(panel.VideoTimeLargeOffsetControl->selectedSegment, 3);
+    EXPECT_FLOAT_EQ(panel.VideoTimeSlider->value(), 3.5f);
+    EXPECT_EQ(panel.VideoTimeOffsetValueText->text(), "3.5");
+    EXPECT_EQ(panel.VideoTimeLabel->text, "+13.500 s");
+    DrawCanvasShot(1280, 720, "fixed-VideoSettings-time");
+
+    // The coarse step -20 s: the total follows, with an undo step.
+    const size_t undo = state->undoHistory.size();
+    Click(panel.VideoTimeLargeOffsetControl->segments[0]->gameObject());
+    EXPECT_FLOAT_EQ(state->videoTimeLargeOffset, -20);
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, -16.5f);
+    EXPECT_EQ(panel.VideoTimeLabel->text, "-16.500 s");
+    EXPECT_GT(state->undoHistory.size(), undo);
+
+    // The fine part dragged to its end, then typed beyond it.
+    DragAcross(es, *panel.VideoTimeSlider);
+    Frames(1);
+    EXPECT_LT(state->videoTimeSmallOffset, -9);
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, state->videoTimeSmallOffset - 20);
+    Type(*panel.VideoTimeOffsetValueText, "12");
+    EXPECT_FLOAT_EQ(state->videoTimeSmallOffset, 10);
+    EXPECT_EQ(panel.VideoTimeOffsetValueText->text(), "10");
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, -10);
+
+    // The playback strip: the position slider seeks, the sound button switches the video's sound.
+    media->trackLength = 100;
+    media->trackTime = 0;
+    DragAcross(es, *panel.PlaybackSliderVideoSettings);
+    Frames(1);
+    EXPECT_GT(media->trackTime, 50);
+    Click(Child(panel.gameObject(), "PreviousTrackButtonVideoSettings"));
+    EXPECT_FLOAT_EQ(media->trackTime, 0);
+    const bool sound = state->VideoSoundOn;
+    Click(panel.VideoSoundButton->gameObject());
+    EXPECT_NE(state->VideoSoundOn, sound);
+    const float before = media->trackTime;
+    Click(Child(panel.gameObject(), "NextFrameButtonVideoSettings"));
+    Frames(3);
+    EXPECT_GT(media->trackTime, before) << "one frame on while stopped";
+
+    // Reset puts the position at 50 and keeps the offset.
+    state->VideoPositionTopBottom = 0;
+    Click(Child(panel.gameObject(), "ResetButton"));
+    EXPECT_FLOAT_EQ(state->VideoPositionTopBottom, 50);
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, -10);
 }
 
 }  // namespace
