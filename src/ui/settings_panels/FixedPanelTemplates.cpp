@@ -12,6 +12,7 @@
 #include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "platform/render/sprite.h"
@@ -218,13 +219,25 @@ void Buttons(Transform* root, std::function<void()> reset, std::function<void()>
 
 }  // namespace FixedPanelParts
 
+namespace {
+
+// The panel with the file chooser of its `variable` row titled `title`.
+Handle<GameObject> TitledChooser(Handle<GameObject> panel, const std::string& variable, const std::string& title) {
+    for (auto& row : panel->GetComponentsInChildren<NameButtonControl>(true))
+        if (row->VariableName == variable) row->ChooserTitle = title;
+    return panel;
+}
+
+}  // namespace
+
 void RegisterFixedPanelTemplates() {
     using D = SettingsPanelDefinitions;
     RegisterIfMissing("UI/Note Settings Prefab", BuildNoteSettingsPanel);
     RegisterIfMissing("UI/Note Texture Settings Prefab", [] {
-        return BuildFixedPanel<NoteTextureSettings>("Note Texture Settings Prefab", D::TextureImageTable(),
-                                                    "NoteTextureSettingsControl", {},
-                                                    &NoteTextureSettings::ResetNoteTextureSettingsAction);
+        return TitledChooser(BuildFixedPanel<NoteTextureSettings>("Note Texture Settings Prefab", D::TextureImageTable(),
+                                                                  "NoteTextureSettingsControl", {},
+                                                                  &NoteTextureSettings::ResetNoteTextureSettingsAction),
+                             "NoteTextureFile", "Choose Note Texture File");
     });
     RegisterIfMissing("UI/KeyboardSettingsPrefab", [] {
         return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", D::KeyboardTable(),
@@ -243,14 +256,12 @@ void RegisterFixedPanelTemplates() {
     RegisterIfMissing("UI/Video Settings Prefab", BuildVideoSettingsPanel);
     RegisterIfMissing("UI/Camera Settings Prefab", BuildCameraSettingsPanel);
     RegisterIfMissing("UI/Saber Settings Prefab", [] {
-        return BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(),
-                                              "SaberSettingsControl", {},
-                                              &SaberSettings::ResetSaberSettingsAction);
+        return TitledChooser(BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(),
+                                                            "SaberSettingsControl", {},
+                                                            &SaberSettings::ResetSaberSettingsAction),
+                             "SaberVideoFile", "Choose Saber Video File");
     });
-    RegisterIfMissing("UI/Background Settings Prefab", [] {
-        return BuildFixedPanel<BackgroundSettings>("Background Settings Prefab", D::BackgroundTable(),
-                                                   "BackgroundSettingsControl", {}, nullptr);
-    });
+    RegisterIfMissing("UI/Background Settings Prefab", BuildBackgroundSettingsPanel);
     RegisterIfMissing("UI/Particle Settings Prefab", BuildParticleSettingsPanel);
     RegisterIfMissing("UI/MIDI Settings Prefab", BuildMIDISettingsPanel);
 }

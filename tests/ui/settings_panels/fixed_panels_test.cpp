@@ -12,7 +12,11 @@
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
 #include "ui/phone_ui_scene.h"
+#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
@@ -585,6 +589,65 @@ TEST_F(FixedPanelsTest, TheVideoPanelSplitsTheTimeOffsetAndHasAPlaybackStrip) {
     Click(Child(panel.gameObject(), "ResetButton"));
     EXPECT_FLOAT_EQ(state->VideoPositionTopBottom, 50);
     EXPECT_FLOAT_EQ(state->VideoTimeOffset, -10);
+}
+
+TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePanels) {
+    state->BackgroundImageOn = false;
+    DynamicPanelOpeners::BackgroundSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->BackgroundSettings);
+    BackgroundSettings& panel = *ui->BackgroundSettings;
+    ASSERT_EQ(panel.TabControl->segments.size(), 3u);
+    EXPECT_EQ(panel.BackgroundImageToggleControl->selectedSegment, 0);
+    DrawCanvasShot(1280, 720, "fixed-BackgroundSettings-image");
+    Click(panel.BackgroundImageToggleControl->segments[1]->gameObject());
+    EXPECT_TRUE(state->BackgroundImageOn);
+    Click(panel.BackgroundImageToggleControl->segments[0]->gameObject());
+    EXPECT_FALSE(state->BackgroundImageOn);
+
+    // The file button opens the chooser with the panel's own title and its five buttons.
+    NameButtonControl* file = panel.FindRow<NameButtonControl>("BackgroundFile");
+    ASSERT_TRUE(file);
+    Click(file->ButtonComponent->gameObject());
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    ModalWindowScrollSelection& chooser = *ui->ModalWindowScrollSelection;
+    EXPECT_EQ(chooser.modalWindowScrollerTitle->text, "Choose Background Image File");
+    EXPECT_EQ(chooser.modalWindowScrollerButton4Text->text, "Unassign File");
+    EXPECT_TRUE(chooser.modalWindowScrollerButton4->gameObject()->activeInHierarchy());
+    ui->CloseModalScrollerWindow(true);
+    Frames(2);
+    ui->CloseBackgroundSettings();
+
+    // The keyboard's label mode: the third segment is solfege, the fourth all labels.
+    DynamicPanelOpeners::KeyboardSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->KeyboardSettings);
+    DynamicSegmentedControl* mode = nullptr;
+    for (auto& row : ui->KeyboardSettings->gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+        if (row->VariableName == "KeyLabelsMode") mode = row.Get();
+    ASSERT_TRUE(mode);
+    for (size_t page = 0; page < ui->KeyboardSettings->Pages.size() && !mode->gameObject()->activeInHierarchy(); ++page)
+        Click(ui->KeyboardSettings->TabControl->segments[page]->gameObject());
+    ScrollToSee(ui->KeyboardSettingsPanel.Get(), mode->gameObject());
+    Click(mode->SegmentedControlComponent->segments[2]->gameObject());
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::Solfege);
+    Click(mode->SegmentedControlComponent->segments[3]->gameObject());
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::All);
+    ui->CloseKeyboardSettings();
+
+    // The note texture chooser is titled as that panel's.
+    ui->CreateTextureSettingsDynamic();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteTextureSettings);
+    NameButtonControl* texture = ui->NoteTextureSettings->FindRow<NameButtonControl>("NoteTextureFile");
+    ASSERT_TRUE(texture);
+    for (size_t page = 0; page < ui->NoteTextureSettings->Pages.size() && !texture->gameObject()->activeInHierarchy();
+         ++page)
+        Click(ui->NoteTextureSettings->TabControl->segments[page]->gameObject());
+    Click(texture->ButtonComponent->gameObject());
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerTitle->text, "Choose Note Texture File");
+    ui->CloseModalScrollerWindow(true);
 }
 
 }  // namespace
