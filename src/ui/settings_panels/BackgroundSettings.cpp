@@ -30,20 +30,16 @@ namespace {
 
 using C = DynamicControlType;
 
-DefinitionEntryPtr Value(const std::string& name, const std::string& label, float min, float max) {
-    return FixedEntry({name, C::Slider, label, min, max});
-}
-
 const DefinitionTable& PhoneBackgroundTable() {
     static const DefinitionTable table{
         {FixedEntry({std::string("Background Settings")})},
         {FixedEntry({std::string("Background File"), C::NameButton, std::string("Image File")}),
-         Value("Background Image Opacity", "Opacity", 0, 100), Value("Background Image Scale", "Scale", 0, 200),
-         Value("Background Image Rotation", "Rotation", -360, 360),
-         Value("Background Image Position Left Right", "Position X", -100, 100),
-         Value("Background Image Position Top Bottom", "Position Y", -100, 100)},
-        {Value("Background Image Brightness", "Brightness", -1, 1), Value("Background Image Contrast", "Contrast", 0, 2),
-         Value("Background Image Hue", "Hue", -360, 360), Value("Background Image Saturation", "Saturation", 0, 2)},
+         FixedSlider("Background Image Opacity", "Opacity", 0, 100), FixedSlider("Background Image Scale", "Scale", 0, 200),
+         FixedSlider("Background Image Rotation", "Rotation", -360, 360),
+         FixedSlider("Background Image Position Left Right", "Position X", -100, 100),
+         FixedSlider("Background Image Position Top Bottom", "Position Y", -100, 100)},
+        {FixedSlider("Background Image Brightness", "Brightness", -1, 1), FixedSlider("Background Image Contrast", "Contrast", 0, 2),
+         FixedSlider("Background Image Hue", "Hue", -360, 360), FixedSlider("Background Image Saturation", "Saturation", 0, 2)},
         {FixedEntry({std::string("Background Color On"), C::Switch, std::string("Color On")}),
          FixedEntry({std::string("Background Color"), C::ColorPicker, std::string("Color")}),
          FixedEntry({std::string("Background Changes Color"), C::Switch, std::string("Changes With Color")})}};

@@ -103,21 +103,17 @@ namespace {
 
 using C = DynamicControlType;
 
-DefinitionEntryPtr Value(const std::string& name, const std::string& label, float min, float max) {
-    return FixedEntry({name, C::Slider, label, min, max});
-}
-
 const DefinitionTable& PhoneCameraTable() {
     static const DefinitionTable table{
         {FixedEntry({std::string("Camera Settings")})},
-        {Value("Camera Opacity", "Opacity", 0, 100), Value("Camera Scale", "Scale", 0, 200),
-         Value("Camera Rotation", "Rotation", 0, 360), Value("Camera Distortion", "Distortion", -2, 2),
-         Value("Camera Position Top Bottom", "Position Y", -100, 100),
-         Value("Camera Position Left Right", "Position X", -100, 100)},
-        {Value("Camera Crop Top", "Crop Top", 0, 100), Value("Camera Crop Bottom", "Crop Bottom", 0, 100),
-         Value("Camera Crop Left", "Crop Left", 0, 100), Value("Camera Crop Right", "Crop Right", 0, 100)},
-        {Value("Camera Brightness", "Brightness", -1, 1), Value("Camera Contrast", "Contrast", 0, 2),
-         Value("Camera Hue", "Hue", -360, 360), Value("Camera Saturation", "Saturation", 0, 2)}};
+        {FixedSlider("Camera Opacity", "Opacity", 0, 100), FixedSlider("Camera Scale", "Scale", 0, 200),
+         FixedSlider("Camera Rotation", "Rotation", 0, 360), FixedSlider("Camera Distortion", "Distortion", -2, 2),
+         FixedSlider("Camera Position Top Bottom", "Position Y", -100, 100),
+         FixedSlider("Camera Position Left Right", "Position X", -100, 100)},
+        {FixedSlider("Camera Crop Top", "Crop Top", 0, 100), FixedSlider("Camera Crop Bottom", "Crop Bottom", 0, 100),
+         FixedSlider("Camera Crop Left", "Crop Left", 0, 100), FixedSlider("Camera Crop Right", "Crop Right", 0, 100)},
+        {FixedSlider("Camera Brightness", "Brightness", -1, 1), FixedSlider("Camera Contrast", "Contrast", 0, 2),
+         FixedSlider("Camera Hue", "Hue", -360, 360), FixedSlider("Camera Saturation", "Saturation", 0, 2)}};
     return table;
 }
 

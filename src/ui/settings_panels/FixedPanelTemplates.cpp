@@ -233,22 +233,13 @@ Handle<GameObject> TitledChooser(Handle<GameObject> panel, const std::string& va
 void RegisterFixedPanelTemplates() {
     using D = SettingsPanelDefinitions;
     RegisterIfMissing("UI/Note Settings Prefab", BuildNoteSettingsPanel);
-    RegisterIfMissing("UI/Note Texture Settings Prefab", [] {
-        return TitledChooser(BuildFixedPanel<NoteTextureSettings>("Note Texture Settings Prefab", D::TextureImageTable(),
-                                                                  "NoteTextureSettingsControl", {},
-                                                                  &NoteTextureSettings::ResetNoteTextureSettingsAction),
-                             "NoteTextureFile", "Choose Note Texture File");
-    });
+    RegisterIfMissing("UI/Note Texture Settings Prefab", BuildNoteTextureSettingsPanel);
     RegisterIfMissing("UI/KeyboardSettingsPrefab", [] {
         return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", D::KeyboardTable(),
                                                  "KeyboardSettingsControl", {},
                                                  &KeyboardSettings::ResetKeyboardSettings);
     });
-    RegisterIfMissing("UI/Light Settings Prefab", [] {
-        return BuildFixedPanel<LightSettings>("Light Settings Prefab", D::LightTable(),
-                                              "LightSettingsControl", {},
-                                              &LightSettings::ResetLightSettingsAction);
-    });
+    RegisterIfMissing("UI/Light Settings Prefab", BuildLightSettingsPanel);
     RegisterIfMissing("UI/Glow Settings Prefab", [] {
         return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", D::GlowTable(), "GlowSettingsControl",
                                              {}, &GlowSettings::ResetGlowSettingsButtonAction);

@@ -133,14 +133,14 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
     std::vector<std::optional<std::string>> titles;
     for (size_t g = 1; g < table.size(); ++g)
         titles.emplace_back(g - 1 < tabTitles.size() ? tabTitles[g - 1] : PageTitle(table[g], g - 1));
-    if (titles.size() > 1) {
+    if (titles.size() > 1 && !tabControlName.empty()) {
         Handle<FixedSettingsPanel> self(&panel);
         panel.TabControl = FixedPanelParts::Tabs(root, tabControlName, titles, [self](int segment) {
             if (self) self->TabAction(segment);
         });
     }
     for (size_t g = 1; g < table.size(); ++g) {
-        Handle<GameObject> page = FixedPanelParts::Page(root, "Page " + std::to_string(g), titles.size() > 1);
+        Handle<GameObject> page = FixedPanelParts::Page(root, "Page " + std::to_string(g), static_cast<bool>(panel.TabControl));
         Handle<GameObject> rowsObject = Instantiate(DynamicPanelTemplates::Panel, page->transform());
         GetRect(rowsObject.Get())->Stretch();
         // The rows' own title and buttons belong to the desktop panel; this panel has its own.

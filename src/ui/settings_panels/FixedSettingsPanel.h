@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
+#include "ui/settings_panels/dynamic/DynamicControlType.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 
 class DynamicSettingsPanelClass;
@@ -57,12 +58,20 @@ inline DefinitionEntryPtr FixedEntry(DefinitionEntry entry) {
     return std::make_shared<const DefinitionEntry>(std::move(entry));
 }
 
+// A slider row of a panel's own table, its range `min` to `max`; a switch row.
+inline DefinitionEntryPtr FixedSlider(const std::string& name, const std::string& label, float min, float max) {
+    return FixedEntry({name, DynamicControlType::Slider, label, min, max});
+}
+inline DefinitionEntryPtr FixedSwitch(const std::string& name, const std::string& label) {
+    return FixedEntry({name, DynamicControlType::Switch, label});
+}
+
 // The preferences file written after a panel's own change; a failed write is logged.
 void SavePreferencesLogged();
 
 // The template of a fixed panel: its title, a tab bar named `tabControlName` with `tabTitles`
-// (one page per group of `table` after its title group), the pages, and Reset (calling `reset`,
-// when given) and Close.
+// (one page per group of `table` after its title group; no tab bar for an empty name), the pages,
+// and Reset (calling `reset`, when given) and Close.
 template <class Panel>
 Handle<GameObject> BuildFixedPanel(const std::string& objectName, const DefinitionTable& table,
                                    const std::string& tabControlName,

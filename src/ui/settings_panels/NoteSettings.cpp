@@ -69,10 +69,6 @@ namespace {
 using C = DynamicControlType;
 using Texts = std::vector<std::string>;
 
-DefinitionEntryPtr Slider(const std::string& name, const std::string& label, float min, float max) {
-    return FixedEntry({name, C::Slider, label, min, max});
-}
-DefinitionEntryPtr Switch(const std::string& name, const std::string& label) { return FixedEntry({name, C::Switch, label}); }
 DefinitionEntryPtr Selector(const std::string& name, const std::string& label, Texts titles, Texts values) {
     return FixedEntry({name, C::SegmentedControl, label, std::move(titles), std::move(values)});
 }
@@ -88,25 +84,25 @@ const DefinitionTable& PhoneNoteTable() {
          Selector("Note Dimensions", "Dimensions", {"2D", "3D"}, {"2D", "3D"}),
          Selector("Note Shape 3D", "3D Shape", {"Gem", "Round", "Outline", "Angled"},
                   {"gem", "round", "outline", "angled"}),
-         Slider("Note Size", "Note Width", 0, 2), Slider("Note Corner Roundness", "Corner Size", 0, 4),
-         Slider("Note Depth", "Depth", 0, 6), Slider("Note Edge Width", "Edge Width", 0, 5),
-         Slider("Note Opacity", "Opacity", 0, 1), Slider("Note Reflectivity", "3D Reflectivity", 0, 1),
-         Switch("Sustain Hold On", "Sustain Draw Hold"),
-         Switch("Note Texture Reflection On", "Color Reflections")},
-        {Switch("Note Light 1 On", "Light 1 On"), Slider("Note Light 1 Intensity", "Light 1 Intensity", 0, 3),
-         Slider("Note Light 1 Angle X", "Light 1 Angle X", -360, 360),
-         Slider("Note Light 1 Angle Y", "Light 1 Angle Y", -360, 360), Switch("Note Light 2 On", "Light 2 On"),
-         Slider("Note Light 2 Intensity", "Light 2 Intensity", 0, 3),
-         Slider("Note Light 2 Angle X", "Light 2 Angle X", -360, 360),
-         Slider("Note Light 2 Angle Y", "Light 2 Angle Y", -360, 360),
-         Slider("Note Light Ambient", "Ambient Light", 0, 1)},
-        {Switch("Note Outline On", "Outline"), Slider("Outline Width", "Width", 0, 2),
-         Slider("Outline Depth", "Depth", 0, 2), Slider("Outline Blend", "Blend", 0, 100),
+         FixedSlider("Note Size", "Note Width", 0, 2), FixedSlider("Note Corner Roundness", "Corner Size", 0, 4),
+         FixedSlider("Note Depth", "Depth", 0, 6), FixedSlider("Note Edge Width", "Edge Width", 0, 5),
+         FixedSlider("Note Opacity", "Opacity", 0, 1), FixedSlider("Note Reflectivity", "3D Reflectivity", 0, 1),
+         FixedSwitch("Sustain Hold On", "Sustain Draw Hold"),
+         FixedSwitch("Note Texture Reflection On", "Color Reflections")},
+        {FixedSwitch("Note Light 1 On", "Light 1 On"), FixedSlider("Note Light 1 Intensity", "Light 1 Intensity", 0, 3),
+         FixedSlider("Note Light 1 Angle X", "Light 1 Angle X", -360, 360),
+         FixedSlider("Note Light 1 Angle Y", "Light 1 Angle Y", -360, 360), FixedSwitch("Note Light 2 On", "Light 2 On"),
+         FixedSlider("Note Light 2 Intensity", "Light 2 Intensity", 0, 3),
+         FixedSlider("Note Light 2 Angle X", "Light 2 Angle X", -360, 360),
+         FixedSlider("Note Light 2 Angle Y", "Light 2 Angle Y", -360, 360),
+         FixedSlider("Note Light Ambient", "Ambient Light", 0, 1)},
+        {FixedSwitch("Note Outline On", "Outline"), FixedSlider("Outline Width", "Width", 0, 2),
+         FixedSlider("Outline Depth", "Depth", 0, 2), FixedSlider("Outline Blend", "Blend", 0, 100),
          FixedEntry({std::string("Outline Color"), C::ColorPicker, std::string("Color")})},
-        {Switch("Note Labels On", "Labels"), Slider("Note Label Size", "Label Size", 0, 2),
-         Slider("Note Label Opacity", "Label Opacity", 0, 100), Chooser("Key", "Label Key"),
+        {FixedSwitch("Note Labels On", "Labels"), FixedSlider("Note Label Size", "Label Size", 0, 2),
+         FixedSlider("Note Label Opacity", "Label Opacity", 0, 100), Chooser("Key", "Label Key"),
          Chooser("Key Quality", "Label Quality"), Chooser("Atonal Accidentals", "Accidentals")},
-        {Switch("Bar Lines On", "Bar Lines"), Slider("Bar Lines Opacity", "Opacity", 0, 100)}};
+        {FixedSwitch("Bar Lines On", "Bar Lines"), FixedSlider("Bar Lines Opacity", "Opacity", 0, 100)}};
     return table;
 }
 

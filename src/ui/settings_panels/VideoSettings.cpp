@@ -114,23 +114,19 @@ namespace {
 
 using C = DynamicControlType;
 
-DefinitionEntryPtr Value(const std::string& name, const std::string& label, float min, float max) {
-    return FixedEntry({name, C::Slider, label, min, max});
-}
-
 const DefinitionTable& PhoneVideoTable() {
     static const DefinitionTable table{
         {FixedEntry({std::string("Video Settings")})},
-        {Value("Video Opacity", "Opacity", 0, 100), Value("Video Scale", "Scale", 0, 200),
+        {FixedSlider("Video Opacity", "Opacity", 0, 100), FixedSlider("Video Scale", "Scale", 0, 200),
          FixedEntry({std::string("Video Transform Box On"), C::Switch, std::string("Transform Box On")}),
-         Value("Video Position Left Right", "Position X", -100, 100),
-         Value("Video Position Top Bottom", "Position Y", -100, 100), Value("Video Rotation", "Rotation", -360, 360),
-         Value("Video Distortion", "Distortion", -2, 2), Value("Note Position Distortion", "", -100, 100)},
-        {Value("Video Crop Top", "Crop Top", 0, 100), Value("Video Crop Bottom", "Crop Bottom", 0, 100),
-         Value("Video Crop Left", "Crop Left", 0, 100), Value("Video Crop Right", "Crop Right", 0, 100)},
+         FixedSlider("Video Position Left Right", "Position X", -100, 100),
+         FixedSlider("Video Position Top Bottom", "Position Y", -100, 100), FixedSlider("Video Rotation", "Rotation", -360, 360),
+         FixedSlider("Video Distortion", "Distortion", -2, 2), FixedSlider("Note Position Distortion", "", -100, 100)},
+        {FixedSlider("Video Crop Top", "Crop Top", 0, 100), FixedSlider("Video Crop Bottom", "Crop Bottom", 0, 100),
+         FixedSlider("Video Crop Left", "Crop Left", 0, 100), FixedSlider("Video Crop Right", "Crop Right", 0, 100)},
         {},
-        {Value("Video Brightness", "Brightness", -1, 1), Value("Video Contrast", "Contrast", 0, 2),
-         Value("Video Hue", "Hue", -360, 360), Value("Video Saturation", "Saturation", 0, 2)}};
+        {FixedSlider("Video Brightness", "Brightness", -1, 1), FixedSlider("Video Contrast", "Contrast", 0, 2),
+         FixedSlider("Video Hue", "Hue", -360, 360), FixedSlider("Video Saturation", "Saturation", 0, 2)}};
     return table;
 }
 

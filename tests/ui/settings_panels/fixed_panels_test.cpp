@@ -7,10 +7,10 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/devices/input.h"
 #include "platform/ui/ui.h"
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
+#include "support/ui_typing.h"
 #include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/CameraSettings.h"
@@ -20,6 +20,7 @@
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
+#include "ui/settings_panels/LightSettings.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/NoteSettings.h"
 #include "ui/settings_panels/ParticleSettings.h"
@@ -68,17 +69,7 @@ class FixedPanelsTest : public PhoneUISceneTest {
     }
     // Focuses the field with a click, types the text over what it held and presses Return.
     void Type(InputField& field, const std::string& text) {
-        Click(field.gameObject());
-        field.SelectAll();
-        Input::BeginFrame();
-        Input::InjectText(text);
-        es->UpdateSelected();
-        Input::BeginFrame();
-        Input::InjectKey(KeyCode::Return, true);
-        es->UpdateSelected();
-        Input::BeginFrame();
-        Input::InjectKey(KeyCode::Return, false);
-        Frames(1);
+        TypeIntoField(*es, field, text, [this](GameObject& go) { Click(&go); }, [this] { Frames(1); });
     }
     // The first row of a kind on a shown page, showing the page that holds one when needed.
     template <class Row>
@@ -86,6 +77,8 @@ class FixedPanelsTest : public PhoneUISceneTest {
         for (size_t p = 0; p < panel.Pages.size(); ++p) {
             auto rows = panel.Pages[p]->GetComponentsInChildren<Row>(true);
             if (rows.empty()) continue;
+            // A panel without tabs opens its other pages from its own buttons (tested with the panel).
+            if (!panel.Pages[p]->activeSelf() && !panel.TabControl) continue;
             if (!panel.Pages[p]->activeSelf()) {
                 if (panel.TabControl) Click(panel.TabControl->segments[p]->gameObject());
                 EXPECT_EQ(panel.shownPage, static_cast<int>(p)) << "the tab shows its page";
@@ -648,6 +641,65 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     ASSERT_TRUE(ui->ModalWindowScrollSelection);
     EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerTitle->text, "Choose Note Texture File");
     ui->CloseModalScrollerWindow(true);
+}
+
+TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesThemFirst) {
+    state->LightGlowOn = true;
+    state->LightRaysOn = false;
+    DynamicPanelOpeners::LightSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->LightSettings);
+    LightSettings& panel = *ui->LightSettings;
+    EXPECT_FALSE(panel.TabControl) << "the windows open from their buttons";
+    EXPECT_EQ(panel.shownPage, LightSettings::kMainWindow);
+    EXPECT_FLOAT_EQ(panel.MainLightsButton->GetComponent<UIImage>()->color.b, ui->UIBlueColor.b) << "lit while on";
+    EXPECT_FLOAT_EQ(panel.KeyboardShadowsButton->GetComponent<UIImage>()->color.a, ui->inactiveButtonAlpha);
+    DrawCanvasShot(1280, 720, "fixed-LightSettings-main");
+
+    Click(panel.MainLightsButton->gameObject());
+    EXPECT_EQ(panel.shownPage, LightSettings::k2DWindow);
+    SliderControl* scale = panel.FindRow<SliderControl>("LightGlowScale");
+    ASSERT_TRUE(scale && scale->gameObject()->activeInHierarchy());
+    state->LightGlowScale = 0.1f;
+    panel.SetControls();
+    DragAcross(es, *scale->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->LightGlowScale, 1.5f);
+    DrawCanvasShot(1280, 720, "fixed-LightSettings-glow");
+
+    // Close steps back to the main window, then closes the panel.
+    GameObject* close = Child(panel.gameObject(), "CloseButton");
+    Click(close);
+    ASSERT_TRUE(ui->LightSettings);
+    EXPECT_EQ(panel.shownPage, LightSettings::kMainWindow);
+    Click(panel.KeyboardShadowsButton->gameObject());
+    EXPECT_EQ(panel.shownPage, LightSettings::k3DWindow);
+    SwitchControl* rays = panel.FindRow<SwitchControl>("LightRaysOn");
+    ASSERT_TRUE(rays && rays->gameObject()->activeInHierarchy());
+    Click(rays->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->LightRaysOn);
+    Click(close);
+    EXPECT_FLOAT_EQ(panel.KeyboardShadowsButton->GetComponent<UIImage>()->color.b, ui->UIBlueColor.b);
+    Click(close);
+    EXPECT_FALSE(ui->LightSettings);
+}
+
+TEST_F(FixedPanelsTest, TheNoteTexturePanelHasItsThreeTabs) {
+    ui->CreateTextureSettingsDynamic();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteTextureSettings);
+    NoteTextureSettings& panel = *ui->NoteTextureSettings;
+    ASSERT_EQ(panel.TabControl->segments.size(), 3u);
+    Click(panel.TabControl->segments[2]->gameObject());
+    SwitchControl* emboss = panel.FindRow<SwitchControl>("TextureEmbossOn");
+    ASSERT_TRUE(emboss && emboss->gameObject()->activeInHierarchy()) << "the effects tab";
+    const bool on = state->TextureEmbossOn;
+    Click(emboss->SwitchComponent->gameObject());
+    EXPECT_NE(state->TextureEmbossOn, on);
+    state->TextureEmbossDepth = 2.125f;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("TextureEmbossDepth")->InputFieldComponent->text(), "2.12");
+    DrawCanvasShot(1280, 720, "fixed-NoteTextureSettings-effects");
 }
 
 }  // namespace

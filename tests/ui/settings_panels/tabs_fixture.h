@@ -9,6 +9,7 @@
 #include <string>
 
 #include "panels_fixture.h"
+#include "support/ui_typing.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "platform/core/image.h"
 #include "platform/devices/window.h"
@@ -70,17 +71,7 @@ class TabsTest : public PanelsTest {
     }
     // Focuses the field with a click, types the text over what it held and presses Return.
     void Type(InputField& field, const std::string& text) {
-        Click(*field.gameObject());
-        field.SelectAll();
-        Input::BeginFrame();
-        Input::InjectText(text);
-        es->UpdateSelected();
-        Input::BeginFrame();
-        Input::InjectKey(KeyCode::Return, true);
-        es->UpdateSelected();
-        Input::BeginFrame();
-        Input::InjectKey(KeyCode::Return, false);
-        Frames(1);
+        TypeIntoField(*es, field, text, [this](GameObject& go) { Click(go); }, [this] { Frames(1); });
     }
     // A segment of a control by its index, clicked.
     void ClickSegment(SegmentedControl& control, int index) {
