@@ -221,6 +221,15 @@ void Buttons(Transform* root, std::function<void()> reset, std::function<void()>
 
 namespace {
 
+// A category table as one page: its title and every row of its groups in order (the panels of
+// these categories have no tabs).
+DefinitionTable OnePage(const DefinitionTable& table) {
+    if (table.empty()) return table;
+    DefinitionGroup rows;
+    for (size_t g = 1; g < table.size(); ++g) rows.insert(rows.end(), table[g].begin(), table[g].end());
+    return {table[0], rows};
+}
+
 // The panel with the file chooser of its `variable` row titled `title`.
 Handle<GameObject> TitledChooser(Handle<GameObject> panel, const std::string& variable, const std::string& title) {
     for (auto& row : panel->GetComponentsInChildren<NameButtonControl>(true))
@@ -235,19 +244,19 @@ void RegisterFixedPanelTemplates() {
     RegisterIfMissing("UI/Note Settings Prefab", BuildNoteSettingsPanel);
     RegisterIfMissing("UI/Note Texture Settings Prefab", BuildNoteTextureSettingsPanel);
     RegisterIfMissing("UI/KeyboardSettingsPrefab", [] {
-        return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", D::KeyboardTable(),
+        return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", OnePage(D::KeyboardTable()),
                                                  "KeyboardSettingsControl", {},
                                                  &KeyboardSettings::ResetKeyboardSettings);
     });
     RegisterIfMissing("UI/Light Settings Prefab", BuildLightSettingsPanel);
     RegisterIfMissing("UI/Glow Settings Prefab", [] {
-        return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", D::GlowTable(), "GlowSettingsControl",
+        return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", OnePage(D::GlowTable()), "GlowSettingsControl",
                                              {}, &GlowSettings::ResetGlowSettingsButtonAction);
     });
     RegisterIfMissing("UI/Video Settings Prefab", BuildVideoSettingsPanel);
     RegisterIfMissing("UI/Camera Settings Prefab", BuildCameraSettingsPanel);
     RegisterIfMissing("UI/Saber Settings Prefab", [] {
-        return TitledChooser(BuildFixedPanel<SaberSettings>("Saber Settings Prefab", D::SaberTable(),
+        return TitledChooser(BuildFixedPanel<SaberSettings>("Saber Settings Prefab", OnePage(D::SaberTable()),
                                                             "SaberSettingsControl", {},
                                                             &SaberSettings::ResetSaberSettingsAction),
                              "SaberVideoFile", "Choose Saber Video File");
