@@ -18,7 +18,8 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "support/startup_fixture.h"
+#include "support/scene_harness.h"
+#include "support/video_probe.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/core/time.h"
@@ -41,8 +42,6 @@
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
-
-constexpr double kStep = 1.0 / 60.0;
 
 // The colour a note's body shows: its mode's colour under the lit note of the sprite build.
 Color ExpectedNoteColor(const NoteAnimation& notes, const SceneSingleton& s, const Note& note) {
@@ -69,33 +68,6 @@ bool ShowsColor(const uint8_t* p, Color expected) {
     return pmax >= 0.75f * emax && pmax <= std::min(255.0f, 1.4f * emax + 8);
 }
 
-// What ffprobe reads of a stream ("v:0", "a:0").
-std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
-    const std::string command = "ffprobe -v error -count_frames -show_entries "
-                                "stream=codec_type,codec_name,width,height,nb_read_frames -of default=nw=1 "
-                                "-select_streams " + stream + " '" + file.string() + "' 2>&1";
-    std::map<std::string, std::string> out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const auto eq = text.find('=');
-        if (eq != std::string::npos) out[text.substr(0, eq)] = text.substr(eq + 1);
-    }
-    pclose(pipe);
-    return out;
-}
-
-// Frame `index` of a video, decoded to a picture.
-Image DecodeFrame(const std::filesystem::path& file, int index, const std::filesystem::path& png) {
-    const std::string command = "ffmpeg -v error -y -i '" + file.string() + "' -vf 'select=eq(n\\," +
-                                std::to_string(index) + ")' -vframes 1 '" + png.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(png)) return {};
-    return Image::LoadFile(png.string());
-}
-
 Transform* Named(Transform* parent, const std::string& name) {
     for (Transform* child : parent->children()) {
         if (child->gameObject()->name == name) return child;
@@ -104,13 +76,12 @@ Transform* Named(Transform* parent, const std::string& name) {
     return nullptr;
 }
 
-class FirstVideo : public StartupSceneTest {
+class FirstVideo : public SceneHarness {
   protected:
     void SetUp() override {
-        StartupSceneTest::SetUp();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        Time::UseManualClock(0);
-        Engine::SetDrawHook([] { DrawFrame(*window_); });
+        SceneHarness::SetUp();
+        DrawEveryFrame(true);
+        runLimit = 120;
         folder = std::filesystem::temp_directory_path() / ("tonelume-first-video-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         // The save dialog answers with the path the test gives, or cancels with none.
@@ -121,45 +92,22 @@ class FirstVideo : public StartupSceneTest {
     }
     void TearDown() override {
         FileDialogs::SetPresenter(nullptr);
-        Engine::SetDrawHook({});
-        StartupSceneTest::TearDown();
+        SceneHarness::TearDown();
         std::filesystem::remove_all(folder);
-    }
-    void Frame() {
-        now += kStep;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int seconds = 120) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-        }
-        return true;
     }
     // The program started as main.cpp starts it, the welcome closed, the sample piece loaded.
     void StartScene() {
-        BuildScene();
-        ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
-        scene = SceneSingleton::Instance;
-        ui = UIManager::Instance;
-        hub = MIDIControl::Instance;
-        if (ui->HelpClass) ui->CloseHelp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
+        ui = UIManager::Instance;
         // The packaged note texture paints the notes with its own picture; these journeys check the
         // notes' own colours, so the texture is switched off as the setting would switch it.
         scene->NoteTextureOn = false;
         Preferences::Instance->UpdateSceneForVariable("NoteTextureOn", false, true, true);
-        for (int i = 0; i < 5; ++i) Frame();
+        for (int i = 0; i < 4; ++i) Frame();
         es = EventSystem::Current();
         ASSERT_NE(es, nullptr);
         es->readMouse = false;
-    }
-    static Image ReadWindow() {
-        AsyncReadback readback;
-        readback.Start(nullptr, window_->DrawableWidth(), window_->DrawableHeight());
-        return readback.Collect();
     }
     // The bodies of the falling notes above the keyboard that show their colour, of those checked.
     std::pair<int, int> NotesShowingTheirColor(const Image& frame) {
@@ -239,10 +187,7 @@ class FirstVideo : public StartupSceneTest {
     std::vector<float> lastParticleHeights;
     std::filesystem::path folder, answer;
     std::vector<FileDialogRequest> requests;
-    double now = 0;
-    Handle<SceneSingleton> scene;
     Handle<UIManager> ui;
-    Handle<MIDIControl> hub;
     EventSystem* es = nullptr;
 };
 

@@ -13,14 +13,6 @@
 
 namespace {
 
-// A listener that holds the component weakly and calls one of its handlers.
-template <class C, class F>
-auto Call(const Handle<C>& c, F f) {
-    return [c, f](auto&&...) {
-        if (c) ((*c).*f)();
-    };
-}
-
 template <class C, class F>
 Handle<Button> AddButton(Transform* row, const std::string& name, const std::string& text, const Handle<C>& c,
                          F f) {
