@@ -8,6 +8,7 @@
 #include "platform/core/numbers.h"
 #include "platform/ui/theme.h"
 #include "playback/MIDIControl.h"
+#include "ui/settings_panels/TimeOffsetParts.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/PanelNumberText.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr std::array<float, 5> kCoarseOffsets{-20, -10, 0, 10, 20};
-constexpr float kFineLimit = 10;
+using TimeOffsetParts::FineText;
+using TimeOffsetParts::kFineLimit;
 
 SceneSingleton* Scene() {
     return SceneSingleton::Instance.Get();
@@ -35,10 +36,6 @@ void SavePieces() {
 // The offset is always the sum of its two parts.
 void RecomputeOffset(SceneSingleton& scene) {
     scene.AudioTimeOffset = scene.audioTimeSmallOffset + scene.audioTimeLargeOffset;
-}
-
-std::string FineText(float value) {
-    return Numbers::FormatFloat(static_cast<float>(Numbers::RoundHalfEven(value, 2)));
 }
 
 }  // namespace
@@ -93,8 +90,7 @@ void AudioSettingsClass::CloseAudioSettingsButtonAction() {
 void AudioSettingsClass::TimeOffsetControlAction(int segment) {
     SceneSingleton* scene = Scene();
     if (!scene) return;
-    if (segment >= 0 && segment < static_cast<int>(kCoarseOffsets.size()))
-        scene->audioTimeLargeOffset = kCoarseOffsets[static_cast<size_t>(segment)];
+    scene->audioTimeLargeOffset = TimeOffsetParts::CoarseOf(segment, scene->audioTimeLargeOffset);
     RecomputeOffset(*scene);
     SavePieces();
     SeekTrack();
@@ -162,17 +158,7 @@ void AudioSettingsClass::SetControls() {
     if (AudioTimeSlider) AudioTimeSlider->SetValueWithoutNotify(scene->audioTimeSmallOffset);
     if (AudioTimeOffsetValueText) AudioTimeOffsetValueText->SetTextWithoutNotify(FineText(scene->audioTimeSmallOffset));
 
-    if (SegmentedControl* coarse = AudioTimeLargeOffsetControl.Get()) {
-        const float whole = std::trunc(scene->audioTimeLargeOffset);
-        for (size_t i = 0; i < kCoarseOffsets.size(); ++i) {
-            if (kCoarseOffsets[i] != whole) continue;
-            coarse->selectedSegment = static_cast<int>(i);
-            if (coarse->segmentHighlight) {
-                coarse->SegmentClicked(coarse->selectedSegment, true, true);
-                coarse->SetHighlightPosition(false);
-            }
-        }
-    }
+    TimeOffsetParts::ShowCoarse(AudioTimeLargeOffsetControl.Get(), scene->audioTimeLargeOffset);
     SetAudioTimeLabel();
     if (MIDIControl* midi = MIDIControl::Instance.Get()) midi->UpdateTimeLabels();
 }
@@ -180,10 +166,7 @@ void AudioSettingsClass::SetControls() {
 void AudioSettingsClass::SetAudioTimeLabel() {
     const SceneSingleton* scene = Scene();
     if (!scene || !AudioTimeLabel) return;
-    const float offset = scene->AudioTimeOffset;
-    // A zero offset shows without sign, also a negative zero.
-    const std::string text = Numbers::FormatFixed(offset == 0 ? 0.0 : static_cast<double>(offset), 3) + " s";
-    AudioTimeLabel->SetText(offset > 0 ? "+" + text : text);
+    AudioTimeLabel->SetText(TimeOffsetParts::OffsetLabel(scene->AudioTimeOffset));
 }
 
 // ---------------------------------------------------------------- the template
@@ -272,7 +255,8 @@ Handle<GameObject> BuildAudioSettings() {
     p->AudioTimeSettingsWindow = Page(top, "AudioTimeSettingsWindow");
     Transform* time = p->AudioTimeSettingsWindow->transform();
     p->AudioTimeLargeOffsetControl = Segments(time, "Audio Time Offset Control",
-                                              {"-20 s", "-10 s", "0 s", "+10 s", "+20 s"}, {0, -70}, {320, 34});
+                                              {TimeOffsetParts::kCoarseTitles.begin(), TimeOffsetParts::kCoarseTitles.end()},
+                                              {0, -70}, {320, 34});
     SliderParts fine = BuildSlider(time, "AudioTimeSlider", -kFineLimit, kFineLimit);
     PlaceFixed(GetRect(fine.go.Get()), {0.5f, 1}, {220, 20}, {-50, -116});
     p->AudioTimeSlider = fine.slider;

@@ -289,10 +289,10 @@ TEST_F(SegmentedDispatchJourney, TouchNoteTextureChooserCancelsAndKeepsSamples) 
     ASSERT_TRUE(UI().NoteTextureSettings);
     const std::string file = S().NoteTextureFile;
     ASSERT_FALSE(file.empty());
-    ClickSegment("NoteTextureSettingsControl", 1);
+    ClickSegment("NoteTextureSettingsControl", 0);
     Frame(2);
     auto fileRows = UI().NoteTextureSettingsPanel->GetComponentsInChildren<NameButtonControl>(false);
-    ASSERT_EQ(fileRows.size(), 1u) << "the second page holds the file button";
+    ASSERT_EQ(fileRows.size(), 1u) << "the texture page holds the file button";
     Click(fileRows[0]->ButtonComponent->gameObject());
     Frame(2);
     ASSERT_TRUE(UI().ModalWindowScrollSelection) << "the chooser opens";

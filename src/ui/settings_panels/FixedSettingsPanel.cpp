@@ -5,13 +5,83 @@
 #include "ui/settings_panels/FixedPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/dynamic/DynamicColorPicker.h"
+#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
+#include "ui/settings_panels/dynamic/DynamicUIGroupPanel.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
+#include "ui/settings_panels/dynamic/PanelNumberText.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 #include "ui/shell/UIManager.h"
+
+namespace {
+
+// The variable a row of the category tables is bound to.
+std::string RowVariable(GameObject* row) {
+    if (auto c = row->GetComponent<SliderControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<SwitchControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<DynamicSegmentedControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<NameButtonControl>()) return c->VariableName;
+    if (auto c = row->GetComponent<DynamicColorPicker>()) return c->VariableName;
+    return "";
+}
+
+}  // namespace
 
 void FixedSettingsPanel::Start() {
     ShowPage(shownPage >= 0 ? shownPage : 0);
     SetControls();
+}
+
+void FixedSettingsPanel::ShowValue(const std::string& variableName, int decimals) const {
+    SliderControl* row = FindRow<SliderControl>(variableName);
+    if (!row) return;
+    InputField* field = row->InputFieldComponent ? row->InputFieldComponent.Get() : row->InputFieldBasic.Get();
+    if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->GetCurrentVariableValue(), decimals));
+}
+
+void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
+    for (auto& rowsHandle : PageRows) {
+        DynamicSettingsPanelClass* rows = rowsHandle.Get();
+        if (!rows) continue;
+        bool changed = false;
+        for (auto& groupObject : rows->ControlObjects) {
+            auto group = groupObject ? groupObject->GetComponent<DynamicUIGroupPanel>() : Handle<DynamicUIGroupPanel>();
+            if (!group) continue;
+            for (auto& row : group->ControlObjects)
+                if (row && row->activeSelf() != shown && RowVariable(row.Get()) == variableName) {
+                    row->SetActive(shown);
+                    group->UpdatePanelLayout();
+                    changed = true;
+                }
+        }
+        if (changed && rows->gameObject()->activeInHierarchy()) rows->UpdatePanelLayout();
+    }
+}
+
+Handle<GameObject> FixedSettingsPanel::PanelStrip(const std::string& name, float height) {
+    for (auto& page : Pages)
+        if (page) {
+            RectTransform* rt = GetRect(page.Get());
+            rt->SetOffsetMin(rt->offsetMin() + Vector2{0, height});
+        }
+    Handle<GameObject> strip = CreateUIObject(name, transform());
+    Place(GetRect(strip.Get()), {0, 0}, {1, 0}, {20, FixedPanelParts::kButtonsHeight}, {-20, FixedPanelParts::kButtonsHeight + height});
+    return strip;
+}
+
+Handle<GameObject> FixedSettingsPanel::PageStrip(size_t page, const std::string& name, float height, bool atBottom) {
+    if (page >= Pages.size() || !Pages[page]) return {};
+    Handle<GameObject> strip = CreateUIObject(name, Pages[page]->transform());
+    if (atBottom) Place(GetRect(strip.Get()), {0, 0}, {1, 0}, {8, 0}, {-8, height});
+    else Place(GetRect(strip.Get()), {0, 1}, {1, 1}, {8, -height}, {-8, 0});
+    if (DynamicSettingsPanelClass* rows = PageRows[page].Get()) {
+        RectTransform* rt = GetRect(rows->gameObject());
+        if (atBottom) rt->SetOffsetMin(rt->offsetMin() + Vector2{0, height});
+        else rt->SetOffsetMax(rt->offsetMax() - Vector2{0, height});
+    }
+    return strip;
 }
 
 void FixedSettingsPanel::ShowPage(int index) {
@@ -20,7 +90,8 @@ void FixedSettingsPanel::ShowPage(int index) {
     shownPage = index;
     if (index < 0 || index >= static_cast<int>(Pages.size()) || !Pages[static_cast<size_t>(index)]) return;
     Pages[static_cast<size_t>(index)]->SetActive(true);
-    if (DynamicSettingsPanelClass* rows = PageRows[static_cast<size_t>(index)].Get()) rows->SetControls();
+    // Laid out again now that the page is on the canvas: its height, the scroll at the top, the values.
+    if (DynamicSettingsPanelClass* rows = PageRows[static_cast<size_t>(index)].Get()) rows->UpdatePanelLayout();
 }
 
 void FixedSettingsPanel::SetControls() {
@@ -62,14 +133,14 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
     std::vector<std::optional<std::string>> titles;
     for (size_t g = 1; g < table.size(); ++g)
         titles.emplace_back(g - 1 < tabTitles.size() ? tabTitles[g - 1] : PageTitle(table[g], g - 1));
-    if (titles.size() > 1) {
+    if (titles.size() > 1 && !tabControlName.empty()) {
         Handle<FixedSettingsPanel> self(&panel);
         panel.TabControl = FixedPanelParts::Tabs(root, tabControlName, titles, [self](int segment) {
-            if (self) self->ShowPage(segment);
+            if (self) self->TabAction(segment);
         });
     }
     for (size_t g = 1; g < table.size(); ++g) {
-        Handle<GameObject> page = FixedPanelParts::Page(root, "Page " + std::to_string(g), titles.size() > 1);
+        Handle<GameObject> page = FixedPanelParts::Page(root, "Page " + std::to_string(g), static_cast<bool>(panel.TabControl));
         Handle<GameObject> rowsObject = Instantiate(DynamicPanelTemplates::Panel, page->transform());
         GetRect(rowsObject.Get())->Stretch();
         // The rows' own title and buttons belong to the desktop panel; this panel has its own.
@@ -79,6 +150,10 @@ void BuildFixedPanelParts(FixedSettingsPanel& panel, const DefinitionTable& tabl
             GetRect(scroll->gameObject())->Stretch(8, 8, 8, 8);
         Handle<DynamicSettingsPanelClass> rows = rowsObject->GetComponent<DynamicSettingsPanelClass>();
         rows->Variables = {table[0], table[g]};
+        // A page of the panel's own controls only shows no empty list.
+        if (table[g].empty()) rowsObject->SetActive(false);
+        // Built at once, so the panel's own code reaches every row before its page first shows.
+        rows->CreateControls();
         panel.Pages.push_back(page);
         panel.PageRows.push_back(rows);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
+#include "ui/settings_panels/dynamic/DynamicControlType.h"
 #include "ui/settings_panels/dynamic/SettingsPanelDefinitions.h"
 
 class DynamicSettingsPanelClass;
@@ -28,16 +29,49 @@ class FixedSettingsPanel : public Component {
     // Hides every page and shows page `index` (none for an index outside them), then refreshes it.
     void ShowPage(int index);
     virtual void SetControls();
+    // A click on the tab bar: the page of that segment.
+    virtual void TabAction(int index) { ShowPage(index); }
+    // A row of the panel bound to `variableName`, shown or not.
+    template <class Row>
+    Row* FindRow(const std::string& variableName) const;
+    // The number field of the slider row of `variableName` with the value rounded to `decimals`.
+    void ShowValue(const std::string& variableName, int decimals) const;
+    // Shows or hides the row of `variableName` (any kind) and lays its page out again when that changes.
+    void ShowRow(const std::string& variableName, bool shown);
+    // A strip `height` tall across the top (or the bottom) of page `page`; its rows give it room.
+    Handle<GameObject> PageStrip(size_t page, const std::string& name, float height, bool atBottom = false);
+    // A strip `height` tall under every page, above the reset and close buttons.
+    Handle<GameObject> PanelStrip(const std::string& name, float height);
     // The template's close button.
     virtual void CloseAction() = 0;
 };
+
+template <class Row>
+Row* FixedSettingsPanel::FindRow(const std::string& variableName) const {
+    for (auto& row : gameObject()->GetComponentsInChildren<Row>(true))
+        if (row->VariableName == variableName) return row.Get();
+    return nullptr;
+}
+
+// An entry of a panel's own table (the positional fields of the definition tables).
+inline DefinitionEntryPtr FixedEntry(DefinitionEntry entry) {
+    return std::make_shared<const DefinitionEntry>(std::move(entry));
+}
+
+// A slider row of a panel's own table, its range `min` to `max`; a switch row.
+inline DefinitionEntryPtr FixedSlider(const std::string& name, const std::string& label, float min, float max) {
+    return FixedEntry({name, DynamicControlType::Slider, label, min, max});
+}
+inline DefinitionEntryPtr FixedSwitch(const std::string& name, const std::string& label) {
+    return FixedEntry({name, DynamicControlType::Switch, label});
+}
 
 // The preferences file written after a panel's own change; a failed write is logged.
 void SavePreferencesLogged();
 
 // The template of a fixed panel: its title, a tab bar named `tabControlName` with `tabTitles`
-// (one page per group of `table` after its title group), the pages, and Reset (calling `reset`,
-// when given) and Close.
+// (one page per group of `table` after its title group; no tab bar for an empty name), the pages,
+// and Reset (calling `reset`, when given) and Close.
 template <class Panel>
 Handle<GameObject> BuildFixedPanel(const std::string& objectName, const DefinitionTable& table,
                                    const std::string& tabControlName,

@@ -10,6 +10,8 @@
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteStyles.h"
 #include "visuals/scene/KeyboardAnimation.h"
+#include "ui/settings_panels/NoteSettings.h"
+#include "ui/shell/UIManager.h"
 
 namespace {
 // Width of the keyboard in its reference units.
@@ -247,5 +249,8 @@ Routine NoteAnimation::NoteDimensionUpdateRoutine(bool redraw, bool reopenNoteSe
     if (Time::realtimeSinceStartup() - started > 5) co_return;
     if (redraw)
         if (MIDIControl* midi = Midi()) midi->RedrawVisuals(false, false, false, true);
-    (void)reopenNoteSettings;
+    // The open note panel shows the rows of the new dimensions.
+    if (reopenNoteSettings)
+        if (UIManager* ui = UIManager::Instance.Get())
+            if (::NoteSettings* panel = ui->NoteSettings.Get()) panel->SetControls();
 }

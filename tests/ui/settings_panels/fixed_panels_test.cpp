@@ -10,16 +10,26 @@
 #include "platform/ui/ui.h"
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
+#include "support/ui_typing.h"
 #include "ui/phone_ui_scene.h"
+#include "ui/settings_panels/BackgroundSettings.h"
+#include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
+#include "ui/settings_panels/LightSettings.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/NoteSettings.h"
 #include "ui/settings_panels/ParticleSettings.h"
 #include "ui/settings_panels/SaberSettings.h"
+#include "ui/settings_panels/VideoSettings.h"
+#include "ui/shell/SpecialAlert.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
+#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
@@ -42,12 +52,38 @@ class FixedPanelsTest : public PhoneUISceneTest {
         if (const auto* m = MIDIControlSettings::Fields().Find(name)) return m->get(*media);
         return Value();
     }
+    // Scrolls the panel's scroll view with the wheel until `target` is inside its viewport.
+    void ScrollToSee(GameObject* panel, GameObject* target) {
+        std::vector<Handle<ScrollRect>> scrolls;
+        for (auto& scroll : panel->GetComponentsInChildren<ScrollRect>(false))
+            if (target->transform()->IsChildOf(scroll->transform())) scrolls.push_back(scroll);
+        ASSERT_FALSE(scrolls.empty());
+        float direction = -1, before = 1e9f;
+        for (int i = 0; i < 80; ++i) {
+            Canvas::ForceUpdateCanvases();
+            const Rect view = GetRect(scrolls[0]->viewport.Get())->WorldRect();
+            const Rect r = GetRect(target)->WorldRect();
+            if (r.y >= view.y && r.y + r.height <= view.y + view.height) return;
+            const float distance = std::abs((r.y + r.height / 2) - (view.y + view.height / 2));
+            if (distance > before) direction = -direction;  // the wheel went the wrong way
+            before = distance;
+            es->Scroll({view.x + view.width / 2, view.y + view.height / 2}, {0, direction});
+            Frames(1);
+        }
+        ADD_FAILURE() << target->name << " never scrolls into view";
+    }
+    // Focuses the field with a click, types the text over what it held and presses Return.
+    void Type(InputField& field, const std::string& text) {
+        TypeIntoField(*es, field, text, [this](GameObject& go) { Click(&go); }, [this] { Frames(1); });
+    }
     // The first row of a kind on a shown page, showing the page that holds one when needed.
     template <class Row>
     Row* FirstRow(FixedSettingsPanel& panel) {
         for (size_t p = 0; p < panel.Pages.size(); ++p) {
             auto rows = panel.Pages[p]->GetComponentsInChildren<Row>(true);
             if (rows.empty()) continue;
+            // A panel without tabs opens its other pages from its own buttons (tested with the panel).
+            if (!panel.Pages[p]->activeSelf() && !panel.TabControl) continue;
             if (!panel.Pages[p]->activeSelf()) {
                 if (panel.TabControl) Click(panel.TabControl->segments[p]->gameObject());
                 EXPECT_EQ(panel.shownPage, static_cast<int>(p)) << "the tab shows its page";
@@ -59,7 +95,10 @@ class FixedPanelsTest : public PhoneUISceneTest {
     }
     // The page of a panel shown by its tab, as a user picks it.
     void ShowPage(FixedSettingsPanel& panel, int page) {
-        ASSERT_TRUE(panel.TabControl);
+        if (!panel.TabControl) {  // a panel of one page
+            ASSERT_EQ(page, 0);
+            return;
+        }
         Click(panel.TabControl->segments[size_t(page)]->gameObject());
         Frames(2);
         ASSERT_EQ(panel.shownPage, page);
@@ -72,6 +111,23 @@ class FixedPanelsTest : public PhoneUISceneTest {
         return NAN;
     }
 };
+
+// A drag across a slider from one end to the other (whichever it is further from).
+void DragAcross(EventSystem* es, Slider& slider) {
+    Canvas::ForceUpdateCanvases();
+    const Rect r = GetRect(&slider)->WorldRect();
+    const float from = slider.normalizedValue() > 0.5f ? 0.95f : 0.05f;
+    es->Drag({r.x + r.width * from, r.y + r.height / 2}, {r.x + r.width * (1 - from), r.y + r.height / 2});
+}
+
+// The shown object of that name under `root`.
+GameObject* Child(GameObject* root, const std::string& name) {
+    if (!root->activeInHierarchy()) return nullptr;
+    if (root->name == name) return root;
+    for (int i = 0; i < root->transform()->childCount(); ++i)
+        if (GameObject* found = Child(root->transform()->GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
 
 struct PanelCase {
     const char* name;
@@ -116,6 +172,7 @@ TEST_F(FixedPanelsTest, EveryPanelOpensFromItsButtonAndItsRowsChangeTheirSetting
 
         if (SliderControl* slider = FirstRow<SliderControl>(*panel)) {
             const Value before = Setting(slider->VariableName);
+            ScrollToSee(object.Get(), slider->gameObject());
             Canvas::ForceUpdateCanvases();
             const Rect r = GetRect(slider->SliderComponent.Get())->WorldRect();
             const float from = slider->SliderComponent->normalizedValue() > 0.5f ? 0.9f : 0.1f;
@@ -126,6 +183,7 @@ TEST_F(FixedPanelsTest, EveryPanelOpensFromItsButtonAndItsRowsChangeTheirSetting
         }
         if (SwitchControl* sw = FirstRow<SwitchControl>(*panel)) {
             const bool before = sw->GetCurrentVariableValue();
+            ScrollToSee(object.Get(), sw->gameObject());
             Click(sw->SwitchComponent->gameObject());
             EXPECT_NE(sw->GetCurrentVariableValue(), before) << sw->VariableName << " follows its switch";
         }
@@ -194,7 +252,7 @@ TEST_F(FixedPanelsTest, OpenPanelsShowValuesChangedBehindThem) {
     DynamicPanelOpeners::SaberSettingsButtonAction();
     Frames(3);
     ASSERT_TRUE(ui->SaberSettings);
-    ShowPage(*ui->SaberSettings, 1);
+    ShowPage(*ui->SaberSettings, 0);
     EXPECT_FLOAT_EQ(Shown(*ui->SaberSettingsPanel, "SaberOpacity"), 40);
     state->SaberOpacity = 55;
     ASSERT_TRUE(KeyboardAnimation::Instance);
@@ -207,7 +265,7 @@ TEST_F(FixedPanelsTest, OpenPanelsShowValuesChangedBehindThem) {
     DynamicPanelOpeners::ParticleSettingsButtonAction();
     Frames(3);
     ASSERT_TRUE(ui->ParticleSettings);
-    ShowPage(*ui->ParticleSettings, 1);
+    ShowPage(*ui->ParticleSettings, 0);
     state->ParticleCount = 0.2f;
     ui->GPUParticlesOnAlert();
     ASSERT_TRUE(ui->SpecialAlert);
@@ -221,13 +279,492 @@ TEST_F(FixedPanelsTest, OpenPanelsShowValuesChangedBehindThem) {
     DynamicPanelOpeners::BackgroundSettingsButtonAction();
     Frames(3);
     ASSERT_TRUE(ui->BackgroundSettings);
-    ShowPage(*ui->BackgroundSettings, 2);
+    ShowPage(*ui->BackgroundSettings, 0);
     state->ParseCurrentPiece();
     EXPECT_FLOAT_EQ(Shown(*ui->BackgroundSettingsPanel, "BackgroundImageOpacity"), 30) << "a piece read refreshes it";
     ASSERT_TRUE(Background::Instance);
     state->BackgroundImageOpacity = 64;
     Background::Instance->ChangeTrackBackgroundImageTo("Picture.png");
     EXPECT_FLOAT_EQ(Shown(*ui->BackgroundSettingsPanel, "BackgroundImageOpacity"), 64) << "an assigned picture too";
+}
+
+TEST_F(FixedPanelsTest, TheMIDIPanelOpensOnItsSectionAndItsTransportTempoAndJackRowsAct) {
+    ui->MIDISettingsButtonAction("LiveInput");
+    Frames(3);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    MIDISettingsClass& panel = *ui->MIDISettingsClass;
+    EXPECT_EQ(panel.shownPage, 1) << "from the input tab: the live-input section";
+    EXPECT_EQ(panel.TabControl->selectedSegment, 1);
+    EXPECT_EQ(panel.TabControl->segments[1]->gameObject()->GetComponentsInChildren<Label>(true).at(0)->text, "Live Input");
+    DrawCanvasShot(1280, 720, "fixed-MIDISettings-live");
+
+    // The MIDI-jack mode: segment On stores it.
+    state->UseMIDIJack = false;
+    ASSERT_TRUE(panel.UseMIDIJackControl && panel.UseMIDIJackControl->gameObject()->activeInHierarchy());
+    Click(panel.UseMIDIJackControl->segments[1]->gameObject());
+    EXPECT_TRUE(state->UseMIDIJack);
+    Click(panel.UseMIDIJackControl->segments[0]->gameObject());
+    EXPECT_FALSE(state->UseMIDIJack);
+
+    // The live delay switch writes its setting.
+    state->LiveMIDIDelayOn = false;
+    SwitchControl* delay = panel.FindRow<SwitchControl>("LiveMIDIDelayOn");
+    ASSERT_TRUE(delay && delay->gameObject()->activeInHierarchy());
+    Click(delay->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->LiveMIDIDelayOn);
+    ui->CloseMIDISettings();
+
+    // From the player tab: the playback section. A stored tempo beyond the slider shows at its end.
+    state->TempoBPM = 300;
+    ui->MIDISettingsButtonAction("Playback");
+    Frames(3);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    MIDISettingsClass& playback = *ui->MIDISettingsClass;
+    EXPECT_EQ(playback.shownPage, 0);
+    ASSERT_TRUE(playback.TempoBPMSlider);
+    EXPECT_FLOAT_EQ(playback.TempoBPMSlider->value(), 240);
+    EXPECT_EQ(playback.TempoBPMValueText->text(), "300");
+    state->TempoBPM = 120.125f;
+    playback.SetControls();
+    EXPECT_EQ(playback.TempoBPMValueText->text(), "120.12");
+    state->TempoBPM = 0.5f;
+    playback.SetControls();
+    EXPECT_FLOAT_EQ(playback.TempoBPMSlider->value(), 1);
+    EXPECT_FLOAT_EQ(state->TempoBPM, 0.5f) << "showing a value stores nothing";
+    DrawCanvasShot(1280, 720, "fixed-MIDISettings-playback");
+
+    // Dragging the tempo slider stores a tempo within 1..240.
+    DragAcross(es, *playback.TempoBPMSlider);
+    Frames(1);
+    EXPECT_GT(state->TempoBPM, 200);
+    EXPECT_LE(state->TempoBPM, 240);
+
+    // The transport: the position slider seeks, the previous button goes back to the start.
+    media->trackLength = 100;
+    media->trackTime = 0;
+    DragAcross(es, *playback.PlaybackSliderMIDISettings);
+    Frames(1);
+    EXPECT_GT(media->trackTime, 50) << "the track follows the position slider";
+    Click(Child(playback.gameObject(), "PreviousTrackButtonMIDISettings"));
+    EXPECT_FLOAT_EQ(media->trackTime, 0);
+    ui->seeking = true;
+    playback.PlaybackSliderMIDISettings->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(media->trackTime, 0) << "no seek while the time labels move the slider";
+    ui->seeking = false;
+    const bool playing = state->playing;
+    Click(playback.PlayButtonMIDISettings->gameObject());
+    EXPECT_NE(state->playing, playing) << "the play button plays or pauses";
+
+    // The MIDI sound button toggles the piece's MIDI sound; the SoundFont button shows the SoundFont.
+    const auto sound = media->MIDISoundOn;
+    Click(playback.MIDISoundButton->gameObject());
+    EXPECT_NE(media->MIDISoundOn, sound);
+    EXPECT_EQ(playback.MIDISoundfontButtonText->text, state->MIDISound);
+
+    // Reset through its button.
+    state->MIDIReverbTime = 1;
+    for (auto& b : playback.gameObject()->GetComponentsInChildren<Button>(false))
+        if (b->gameObject()->name == "ResetButton") Click(b->gameObject());
+    EXPECT_FLOAT_EQ(state->MIDIReverbTime, 3);
+    EXPECT_EQ(playback.FindRow<SliderControl>("MIDIReverbMix")->InputFieldComponent->text(), "0.75");
+}
+
+TEST_F(FixedPanelsTest, TheParticlePanelSwitchesViewsMovesItsSharedRowsAndSetsTheProcessingMode) {
+    DynamicPanelOpeners::ParticleSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->ParticleSettings);
+    ParticleSettings& panel = *ui->ParticleSettings;
+    DrawCanvasShot(1280, 720, "fixed-ParticleSettings-simple");
+    Transform* simple = panel.ParticleSettingsPanel->transform();
+    auto index = [](const Handle<GameObject>& row) { return row->transform()->GetSiblingIndex(); };
+    EXPECT_FALSE(panel.AdvancedOptionsOpen);
+    EXPECT_FALSE(panel.ParticleLifetimeSliderPanel->activeSelf());
+    EXPECT_FALSE(panel.ParticleSettingsAdvancedOptionsControlPanel->activeSelf());
+    EXPECT_FALSE(panel.AdvancedTurbulencePanel->activeSelf());
+    EXPECT_EQ(panel.ParticleTurbulenceSliderPanel->transform()->parent(), simple);
+    EXPECT_EQ(index(panel.ParticleTurbulenceSliderPanel), 4);
+    EXPECT_EQ(index(panel.ParticleCountSliderPanel), 5);
+    EXPECT_EQ(index(panel.ParticleOpacitySliderPanel), 8);
+    EXPECT_FLOAT_EQ(panel.ParticleCountSliderPanel->GetComponent<LayoutElement>()->flexibleHeightValue, 3.8f);
+
+    // A switch of the simple view and a slider write their settings.
+    state->ParticleRaysOn = false;
+    Click(panel.FindRow<SwitchControl>("ParticleRaysOn")->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->ParticleRaysOn);
+    state->ParticleSize = 0.1f;
+    panel.SetControls();
+    DragAcross(es, *panel.FindRow<SliderControl>("ParticleSize")->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->ParticleSize, 1.5f);
+
+    // The values as the fields show them; showing them stores nothing.
+    state->ParticleBrightness = 1.0625f;
+    state->ParticleSize = 0.125f;
+    state->ParticleRayAngle = -30;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleBrightness")->InputFieldComponent->text(), "1.062");
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleSize")->InputFieldComponent->text(), "0.12");
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleRayAngle")->InputFieldComponent->text(), "-30");
+    EXPECT_FLOAT_EQ(state->ParticleSize, 0.125f);
+
+    // The advanced view: the chosen group only, the three rows in their groups at position 1.
+    ScrollToSee(panel.gameObject(), panel.OpenAdvancedOptionsButton.Get());
+    Click(panel.OpenAdvancedOptionsButton.Get());
+    EXPECT_TRUE(panel.AdvancedOptionsOpen);
+    EXPECT_TRUE(panel.AdvancedTurbulencePanel->activeSelf()) << "a new panel opens on Turbulence";
+    Click(panel.ParticleSettingsAdvancedOptionsControl->segments[3]->gameObject());
+    EXPECT_EQ(panel.AdvancedOptionOpen, "Streaklet");
+    EXPECT_TRUE(panel.AdvancedStreakletPanel->activeSelf());
+    for (GameObject* other : {panel.AdvancedTurbulencePanel.Get(), panel.AdvancedCountPanel.Get(),
+                              panel.AdvancedBlendingPanel.Get(), panel.AdvancedRaysPanel.Get()})
+        EXPECT_FALSE(other->activeSelf()) << other->name;
+    EXPECT_EQ(panel.ParticleCountSliderPanel->transform()->parent(), panel.AdvancedCountPanel->transform()->GetChild(0));
+    EXPECT_EQ(panel.ParticleOpacitySliderPanel->transform()->parent(),
+              panel.AdvancedBlendingPanel->transform()->GetChild(0));
+    EXPECT_EQ(index(panel.ParticleTurbulenceSliderPanel), 1);
+    EXPECT_FLOAT_EQ(panel.ParticleCountSliderPanel->GetComponent<LayoutElement>()->flexibleHeightValue, 14);
+    EXPECT_TRUE(panel.ParticleLifetimeSliderPanel->activeSelf());
+    Click(panel.ParticleSettingsAdvancedOptionsControl->segments[0]->gameObject());
+    DrawCanvasShot(1280, 720, "fixed-ParticleSettings-advanced");
+    Click(panel.ParticleSettingsAdvancedOptionsControl->segments[3]->gameObject());
+
+    // Close leaves the advanced view first; the advanced view opens again on the group chosen last.
+    GameObject* close = Child(panel.gameObject(), "CloseButton");
+    Click(close);
+    ASSERT_TRUE(ui->ParticleSettings) << "the first close only leaves the advanced view";
+    EXPECT_FALSE(panel.AdvancedOptionsOpen);
+    EXPECT_EQ(panel.ParticleOpacitySliderPanel->transform()->parent(), simple);
+    EXPECT_EQ(index(panel.ParticleOpacitySliderPanel), 8);
+    ScrollToSee(panel.gameObject(), panel.OpenAdvancedOptionsButton.Get());
+    Click(panel.OpenAdvancedOptionsButton.Get());
+    EXPECT_TRUE(panel.AdvancedStreakletPanel->activeSelf());
+    Click(close);
+
+    // The processing mode: GPU asks first, CPU switches at once.
+    state->VFXEmittersOn = false;
+    ScrollToSee(panel.gameObject(), panel.ToggleVFXEmittersControl->gameObject());
+    Click(panel.ToggleVFXEmittersControl->segments[1]->gameObject());
+    EXPECT_TRUE(state->VFXEmittersOn);
+    ASSERT_TRUE(ui->SpecialAlert) << "the GPU alert opens";
+    EXPECT_EQ(ui->SpecialAlert->SpecialAlertTitle->text, "GPU Particles");
+    ui->SpecialAlert->gameObject()->SetActive(false);
+    Click(panel.ToggleVFXEmittersControl->segments[0]->gameObject());
+    EXPECT_FALSE(state->VFXEmittersOn);
+
+    // Reset keeps the rays switch and the mode.
+    state->ParticleRaysOn = true;
+    state->ParticleCount = 1.7f;
+    Click(Child(panel.gameObject(), "ResetButton"));
+    EXPECT_FLOAT_EQ(state->ParticleCount, 1);
+    EXPECT_TRUE(state->ParticleRaysOn);
+    EXPECT_FALSE(state->VFXEmittersOn);
+    EXPECT_EQ(panel.FindRow<SliderControl>("ParticleCount")->InputFieldComponent->text(), "1");
+    Click(close);
+    EXPECT_FALSE(ui->ParticleSettings) << "from the simple view Close closes the panel";
+}
+
+TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions) {
+    state->NoteDimensions = "2D";
+    ui->NoteSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteSettings);
+    NoteSettings& panel = *ui->NoteSettings;
+    ASSERT_TRUE(panel.TabControl);
+    const char* titles[] = {"Notes", "Lighting", "Outline", "Labels", "Bar Lines"};
+    ASSERT_EQ(panel.TabControl->segments.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(panel.TabControl->segments[i]->gameObject()->GetComponentsInChildren<Label>(true).at(0)->text,
+                  titles[i]);
+    auto shown = [&](const char* variable) {
+        for (auto& t : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+            if (t->VariableName == variable) return t->gameObject()->activeSelf();
+        if (SliderControl* r = panel.FindRow<SliderControl>(variable)) return r->gameObject()->activeSelf();
+        if (SwitchControl* r = panel.FindRow<SwitchControl>(variable)) return r->gameObject()->activeSelf();
+        ADD_FAILURE() << "no row " << variable;
+        return false;
+    };
+    EXPECT_TRUE(shown("NoteDepth"));
+    EXPECT_FALSE(shown("NoteShape3D"));
+    EXPECT_FALSE(shown("NoteReflectivity"));
+    EXPECT_FALSE(shown("NoteTextureReflectionOn"));
+    DrawCanvasShot(1280, 720, "fixed-NoteSettings-2D");
+
+    // The dimensions segment 3D stores "3D"; once the notes are rebuilt the 3D rows show.
+    DynamicSegmentedControl* dimensions = nullptr;
+    for (auto& t : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+        if (t->VariableName == "NoteDimensions") dimensions = t.Get();
+    ASSERT_TRUE(dimensions);
+    Click(dimensions->SegmentedControlComponent->segments[1]->gameObject());
+    EXPECT_EQ(state->NoteDimensions, "3D");
+    Frames(5);
+    panel.SetControls();
+    EXPECT_FALSE(shown("NoteDepth"));
+    EXPECT_TRUE(shown("NoteShape3D"));
+    EXPECT_TRUE(shown("NoteReflectivity"));
+    DrawCanvasShot(1280, 720, "fixed-NoteSettings-3D");
+
+    // Values with two decimals; a second refresh writes nothing.
+    state->NoteSize = 0.125f;
+    state->NoteOpacity = 0.375f;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("NoteSize")->InputFieldComponent->text(), "0.12");
+    EXPECT_EQ(panel.FindRow<SliderControl>("NoteOpacity")->InputFieldComponent->text(), "0.38");
+    panel.SetControls();
+    EXPECT_FLOAT_EQ(state->NoteSize, 0.125f);
+
+    // The lighting tab shows the lights; its switch writes its setting.
+    Click(panel.TabControl->segments[1]->gameObject());
+    EXPECT_EQ(panel.shownPage, 1);
+    SwitchControl* light = panel.FindRow<SwitchControl>("NoteLight1On");
+    ASSERT_TRUE(light && light->gameObject()->activeInHierarchy());
+    const bool on = state->NoteLight1On;
+    Click(light->SwitchComponent->gameObject());
+    EXPECT_NE(state->NoteLight1On, on);
+
+    // The bar lines tab's slider writes the opacity.
+    Click(panel.TabControl->segments[4]->gameObject());
+    SliderControl* bars = panel.FindRow<SliderControl>("BarLinesOpacity");
+    ASSERT_TRUE(bars && bars->gameObject()->activeInHierarchy());
+    state->BarLinesOpacity = 5;
+    panel.SetControls();
+    DragAcross(es, *bars->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->BarLinesOpacity, 80);
+    DrawCanvasShot(1280, 720, "fixed-NoteSettings-barlines");
+
+    panel.NoteSettingsControlAction(5);
+    for (auto& page : panel.Pages) EXPECT_FALSE(page->activeSelf()) << "an index beyond the tabs shows none";
+}
+
+TEST_F(FixedPanelsTest, TheCameraPanelChoosesBackEndFrameRateAndResolutionAndSwitchesTheCamera) {
+    state->CameraFramework = "DeviceCamera";
+    state->CameraFramerate = 25;  // none of the offered rates: the control keeps its selection
+    state->CameraResolution = "720p";
+    state->CameraViewOn = false;
+    DynamicPanelOpeners::CameraSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->CameraSettings);
+    CameraSettings& panel = *ui->CameraSettings;
+    EXPECT_EQ(panel.TabControl->segments.size(), 3u);
+    EXPECT_EQ(panel.CameraFrameworkControl->segments.size(), 2u) << "no third back end here";
+    EXPECT_EQ(panel.CameraFrameworkControl->selectedSegment, 1);
+    EXPECT_EQ(panel.CameraResolutionControl->selectedSegment, 1);
+    EXPECT_FALSE(panel.FindRow<SliderControl>("CameraDistortion")->gameObject()->activeSelf())
+        << "the distortion row belongs to the third back end";
+    DrawCanvasShot(1280, 720, "fixed-CameraSettings-capture");
+
+    Click(panel.CameraFrameworkControl->segments[0]->gameObject());
+    EXPECT_EQ(state->CameraFramework, "Builtin");
+    Click(panel.CameraFramerateControl->segments[2]->gameObject());
+    EXPECT_EQ(state->CameraFramerate, 60);
+    Click(panel.CameraResolutionControl->segments[3]->gameObject());
+    EXPECT_EQ(state->CameraResolution, "4K");
+
+    // The camera button switches the camera view and shows it in its picture.
+    Click(panel.ToggleCameraButton->gameObject());
+    EXPECT_TRUE(state->CameraViewOn);
+    EXPECT_FLOAT_EQ(panel.ToggleCameraButton->GetComponent<UIImage>()->color.a, 1);
+    Click(panel.ToggleCameraButton->gameObject());
+    EXPECT_FALSE(state->CameraViewOn);
+    EXPECT_FLOAT_EQ(panel.ToggleCameraButton->GetComponent<UIImage>()->color.a, 0.7f);
+
+    // The crop page's slider writes its crop; its field shows two decimals.
+    Click(panel.TabControl->segments[1]->gameObject());
+    SliderControl* crop = panel.FindRow<SliderControl>("CameraCropTop");
+    ASSERT_TRUE(crop && crop->gameObject()->activeInHierarchy());
+    state->CameraCropTop = 0;
+    DragAcross(es, *crop->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->CameraCropTop, 80);
+    state->CameraRotation = 12.345f;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("CameraRotation")->InputFieldComponent->text(), "12.35");
+
+    // Reset: the back end of this system, 720p at 30; the on/off state kept.
+    Click(Child(panel.gameObject(), "ResetButton"));
+    EXPECT_EQ(state->CameraFramework, "DeviceCamera");
+    EXPECT_EQ(state->CameraResolution, "720p");
+    EXPECT_EQ(state->CameraFramerate, 30);
+    EXPECT_EQ(panel.CameraFramerateControl->selectedSegment, 1);
+    EXPECT_FALSE(state->CameraViewOn);
+}
+
+TEST_F(FixedPanelsTest, TheVideoPanelSplitsTheTimeOffsetAndHasAPlaybackStrip) {
+    state->VideoTimeOffset = 13.5f;
+    state->videoTimeLargeOffset = 10;
+    state->videoTimeSmallOffset = 3.5f;
+    DynamicPanelOpeners::VideoSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->VideoSettings);
+    VideoSettings& panel = *ui->VideoSettings;
+    ASSERT_EQ(panel.TabControl->segments.size(), 4u);
+    Click(panel.TabControl->segments[2]->gameObject());
+    ASSERT_TRUE(panel.VideoTimeSlider->gameObject()->activeInHierarchy()) << "the time page";
+    Frames(3);
+    panel.SetControls();
+    EXPECT_EQ(panel.VideoTimeLargeOffsetControl->selectedSegment, 3);
+    EXPECT_FLOAT_EQ(panel.VideoTimeSlider->value(), 3.5f);
+    EXPECT_EQ(panel.VideoTimeOffsetValueText->text(), "3.5");
+    EXPECT_EQ(panel.VideoTimeLabel->text, "+13.500 s");
+    DrawCanvasShot(1280, 720, "fixed-VideoSettings-time");
+
+    // The coarse step -20 s: the total follows, with an undo step.
+    const size_t undo = state->undoHistory.size();
+    Click(panel.VideoTimeLargeOffsetControl->segments[0]->gameObject());
+    EXPECT_FLOAT_EQ(state->videoTimeLargeOffset, -20);
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, -16.5f);
+    EXPECT_EQ(panel.VideoTimeLabel->text, "-16.500 s");
+    EXPECT_GT(state->undoHistory.size(), undo);
+
+    // The fine part dragged to its end, then typed beyond it.
+    DragAcross(es, *panel.VideoTimeSlider);
+    Frames(1);
+    EXPECT_LT(state->videoTimeSmallOffset, -9);
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, state->videoTimeSmallOffset - 20);
+    Type(*panel.VideoTimeOffsetValueText, "12");
+    EXPECT_FLOAT_EQ(state->videoTimeSmallOffset, 10);
+    EXPECT_EQ(panel.VideoTimeOffsetValueText->text(), "10");
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, -10);
+
+    // The playback strip: the position slider seeks, the sound button switches the video's sound.
+    media->trackLength = 100;
+    media->trackTime = 0;
+    DragAcross(es, *panel.PlaybackSliderVideoSettings);
+    Frames(1);
+    EXPECT_GT(media->trackTime, 50);
+    Click(Child(panel.gameObject(), "PreviousTrackButtonVideoSettings"));
+    EXPECT_FLOAT_EQ(media->trackTime, 0);
+    const bool sound = state->VideoSoundOn;
+    Click(panel.VideoSoundButton->gameObject());
+    EXPECT_NE(state->VideoSoundOn, sound);
+    const float before = media->trackTime;
+    Click(Child(panel.gameObject(), "NextFrameButtonVideoSettings"));
+    Frames(3);
+    EXPECT_GT(media->trackTime, before) << "one frame on while stopped";
+
+    // Reset puts the position at 50 and keeps the offset.
+    state->VideoPositionTopBottom = 0;
+    Click(Child(panel.gameObject(), "ResetButton"));
+    EXPECT_FLOAT_EQ(state->VideoPositionTopBottom, 50);
+    EXPECT_FLOAT_EQ(state->VideoTimeOffset, -10);
+}
+
+TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePanels) {
+    state->BackgroundImageOn = false;
+    DynamicPanelOpeners::BackgroundSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->BackgroundSettings);
+    BackgroundSettings& panel = *ui->BackgroundSettings;
+    ASSERT_EQ(panel.TabControl->segments.size(), 3u);
+    EXPECT_EQ(panel.BackgroundImageToggleControl->selectedSegment, 0);
+    DrawCanvasShot(1280, 720, "fixed-BackgroundSettings-image");
+    Click(panel.BackgroundImageToggleControl->segments[1]->gameObject());
+    EXPECT_TRUE(state->BackgroundImageOn);
+    Click(panel.BackgroundImageToggleControl->segments[0]->gameObject());
+    EXPECT_FALSE(state->BackgroundImageOn);
+
+    // The file button opens the chooser with the panel's own title and its five buttons.
+    NameButtonControl* file = panel.FindRow<NameButtonControl>("BackgroundFile");
+    ASSERT_TRUE(file);
+    Click(file->ButtonComponent->gameObject());
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    ModalWindowScrollSelection& chooser = *ui->ModalWindowScrollSelection;
+    EXPECT_EQ(chooser.modalWindowScrollerTitle->text, "Choose Background Image File");
+    EXPECT_EQ(chooser.modalWindowScrollerButton4Text->text, "Unassign File");
+    EXPECT_TRUE(chooser.modalWindowScrollerButton4->gameObject()->activeInHierarchy());
+    ui->CloseModalScrollerWindow(true);
+    Frames(2);
+    ui->CloseBackgroundSettings();
+
+    // The keyboard's label mode: the third segment is solfege, the fourth all labels.
+    DynamicPanelOpeners::KeyboardSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->KeyboardSettings);
+    DynamicSegmentedControl* mode = nullptr;
+    for (auto& row : ui->KeyboardSettings->gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+        if (row->VariableName == "KeyLabelsMode") mode = row.Get();
+    ASSERT_TRUE(mode);
+    for (size_t page = 0; page < ui->KeyboardSettings->Pages.size() && !mode->gameObject()->activeInHierarchy(); ++page)
+        Click(ui->KeyboardSettings->TabControl->segments[page]->gameObject());
+    ScrollToSee(ui->KeyboardSettingsPanel.Get(), mode->gameObject());
+    Click(mode->SegmentedControlComponent->segments[2]->gameObject());
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::Solfege);
+    Click(mode->SegmentedControlComponent->segments[3]->gameObject());
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::All);
+    ui->CloseKeyboardSettings();
+
+    // The note texture chooser is titled as that panel's.
+    ui->CreateTextureSettingsDynamic();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteTextureSettings);
+    NameButtonControl* texture = ui->NoteTextureSettings->FindRow<NameButtonControl>("NoteTextureFile");
+    ASSERT_TRUE(texture);
+    for (size_t page = 0; page < ui->NoteTextureSettings->Pages.size() && !texture->gameObject()->activeInHierarchy();
+         ++page)
+        Click(ui->NoteTextureSettings->TabControl->segments[page]->gameObject());
+    Click(texture->ButtonComponent->gameObject());
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerTitle->text, "Choose Note Texture File");
+    ui->CloseModalScrollerWindow(true);
+}
+
+TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesThemFirst) {
+    state->LightGlowOn = true;
+    state->LightRaysOn = false;
+    DynamicPanelOpeners::LightSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->LightSettings);
+    LightSettings& panel = *ui->LightSettings;
+    EXPECT_FALSE(panel.TabControl) << "the windows open from their buttons";
+    EXPECT_EQ(panel.shownPage, LightSettings::kMainWindow);
+    EXPECT_FLOAT_EQ(panel.MainLightsButton->GetComponent<UIImage>()->color.b, ui->UIBlueColor.b) << "lit while on";
+    EXPECT_FLOAT_EQ(panel.KeyboardShadowsButton->GetComponent<UIImage>()->color.a, ui->inactiveButtonAlpha);
+    DrawCanvasShot(1280, 720, "fixed-LightSettings-main");
+
+    Click(panel.MainLightsButton->gameObject());
+    EXPECT_EQ(panel.shownPage, LightSettings::k2DWindow);
+    SliderControl* scale = panel.FindRow<SliderControl>("LightGlowScale");
+    ASSERT_TRUE(scale && scale->gameObject()->activeInHierarchy());
+    state->LightGlowScale = 0.1f;
+    panel.SetControls();
+    DragAcross(es, *scale->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->LightGlowScale, 1.5f);
+    DrawCanvasShot(1280, 720, "fixed-LightSettings-glow");
+
+    // Close steps back to the main window, then closes the panel.
+    GameObject* close = Child(panel.gameObject(), "CloseButton");
+    Click(close);
+    ASSERT_TRUE(ui->LightSettings);
+    EXPECT_EQ(panel.shownPage, LightSettings::kMainWindow);
+    Click(panel.KeyboardShadowsButton->gameObject());
+    EXPECT_EQ(panel.shownPage, LightSettings::k3DWindow);
+    SwitchControl* rays = panel.FindRow<SwitchControl>("LightRaysOn");
+    ASSERT_TRUE(rays && rays->gameObject()->activeInHierarchy());
+    Click(rays->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->LightRaysOn);
+    Click(close);
+    EXPECT_FLOAT_EQ(panel.KeyboardShadowsButton->GetComponent<UIImage>()->color.b, ui->UIBlueColor.b);
+    Click(close);
+    EXPECT_FALSE(ui->LightSettings);
+}
+
+TEST_F(FixedPanelsTest, TheNoteTexturePanelHasItsThreeTabs) {
+    ui->CreateTextureSettingsDynamic();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteTextureSettings);
+    NoteTextureSettings& panel = *ui->NoteTextureSettings;
+    ASSERT_EQ(panel.TabControl->segments.size(), 3u);
+    Click(panel.TabControl->segments[2]->gameObject());
+    SwitchControl* emboss = panel.FindRow<SwitchControl>("TextureEmbossOn");
+    ASSERT_TRUE(emboss && emboss->gameObject()->activeInHierarchy()) << "the effects tab";
+    const bool on = state->TextureEmbossOn;
+    Click(emboss->SwitchComponent->gameObject());
+    EXPECT_NE(state->TextureEmbossOn, on);
+    state->TextureEmbossDepth = 2.125f;
+    panel.SetControls();
+    EXPECT_EQ(panel.FindRow<SliderControl>("TextureEmbossDepth")->InputFieldComponent->text(), "2.12");
+    DrawCanvasShot(1280, 720, "fixed-NoteTextureSettings-effects");
 }
 
 }  // namespace

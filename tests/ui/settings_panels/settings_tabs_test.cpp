@@ -5,6 +5,8 @@
 #include "platform/core/text.h"
 #include "tabs_fixture.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/tabs/SettingsAdvanced.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
@@ -288,6 +290,24 @@ TEST_F(TabsTest, EachTabDrawsItsControls) {
             }
         EXPECT_GT(bright, 300) << button;
     }
+}
+
+// With the phone layout the input tab's buttons open the fixed camera panel and the MIDI panel on
+// its live-input section.
+TEST_F(TabsTest, ThePhoneInputTabOpensTheFixedCameraAndMIDIPanels) {
+    Click("InputButton");
+    state->UseDesktopUI = false;
+    Click("CameraSettingsButton");
+    Frames(2);
+    ASSERT_TRUE(ui->CameraSettings) << "the camera panel of the phone layout";
+    EXPECT_FALSE(ui->DynamicSettingsPanel);
+    ui->CloseCameraSettings();
+    Frames(2);
+    Click("MIDISettingsButton");
+    Frames(2);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    EXPECT_EQ(ui->MIDISettingsClass->shownPage, 1) << "the live-input section";
+    ui->CloseMIDISettings();
 }
 
 }  // namespace

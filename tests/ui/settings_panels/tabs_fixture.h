@@ -11,6 +11,7 @@
 #include "support/scroll_into_view.h"
 
 #include "panels_fixture.h"
+#include "support/ui_typing.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "platform/core/image.h"
 #include "support/canvas_shot.h"
@@ -48,17 +49,7 @@ class TabsTest : public PanelsTest {
     void Reveal(GameObject& go) { ScrollIntoView(go); }
     // Focuses the field with a click, types the text over what it held and presses Return.
     void Type(InputField& field, const std::string& text) {
-        Click(*field.gameObject());
-        field.SelectAll();
-        Input::BeginFrame();
-        Input::InjectText(text);
-        es->UpdateSelected();
-        Input::BeginFrame();
-        Input::InjectKey(KeyCode::Return, true);
-        es->UpdateSelected();
-        Input::BeginFrame();
-        Input::InjectKey(KeyCode::Return, false);
-        Frames(1);
+        TypeIntoField(*es, field, text, [this](GameObject& go) { Click(go); }, [this] { Frames(1); });
     }
     // A segment of a control by its index, clicked.
     void ClickSegment(SegmentedControl& control, int index) {

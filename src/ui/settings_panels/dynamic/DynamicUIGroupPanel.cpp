@@ -23,9 +23,14 @@ void SetHeight(RectTransform* rt, float height) {
 
 void DynamicUIGroupPanel::UpdatePanelLayout() {
     PanelHeight = 0;
+    // A hidden row takes no room.
+    size_t shown = 0;
     for (auto& row : ControlObjects)
-        if (row) PanelHeight += MeasuredHeight(row.Get());
-    PanelHeight += Spacing(VerticalLayoutPanel) * (static_cast<float>(ControlObjects.size()) - 1);
+        if (row && row->activeSelf()) {
+            PanelHeight += MeasuredHeight(row.Get());
+            ++shown;
+        }
+    PanelHeight += Spacing(VerticalLayoutPanel) * (static_cast<float>(shown) - 1);
     RectTransform* rt = GetRect(this);
     SetHeight(rt, PanelHeight);
     LayoutRebuilder::ForceRebuildLayoutImmediate(rt);

@@ -73,7 +73,8 @@ void NameButtonControl::ButtonAction() {
     closure->ModalScroller = Handle<ModalWindowScrollSelection>(window);
     chooser = closure;
     window->NameButtonText = ButtonText;
-    if (window->modalWindowScrollerTitle && LabelText) window->modalWindowScrollerTitle->text = LabelText->text;
+    if (window->modalWindowScrollerTitle && !ChooserTitle.empty()) window->modalWindowScrollerTitle->text = ChooserTitle;
+    else if (window->modalWindowScrollerTitle && LabelText) window->modalWindowScrollerTitle->text = LabelText->text;
     const std::string current = GetCurrentVariableValue();
     window->initialSelectedRow = -1;
     for (size_t i = 0; i < rows->size(); ++i)

@@ -36,6 +36,8 @@ class NameButtonControl : public Component {
     Handle<Label> ButtonText;
     std::string VariableName;
     Handle<DynamicSettingsPanelClass> desktopSettingsPanel;
+    // The chooser's title; the row's label when empty.
+    std::string ChooserTitle;
 
     std::string GetCurrentVariableValue() const;
     void SetControls();
