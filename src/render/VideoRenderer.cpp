@@ -1,9 +1,11 @@
 #include "render/VideoRenderer.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
@@ -524,8 +526,12 @@ void VideoRenderer::StopRecordingAsync(bool cancelRecording) {
     if (scene && scene->UseMovieCapture) {
         std::string path;
         if (MovieCapture* capture = captureFromCamera.Get(); capture && capture->IsCapturing()) {
-            if (cancelRecording) capture->CancelCapture();
-            else capture->StopCapture();
+            if (cancelRecording) {
+                capture->CancelCapture();
+            } else if (!capture->StopCapture()) {
+                ShowRenderFailedAlert("The video file could not be written.");
+                return;
+            }
             path = capture->LastFilePath();
         }
         StartCoroutine(SaveRender(path));
@@ -541,15 +547,24 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
     co_await WaitUntil([&finished] {
         return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    std::string path;
+    // The recorder wrote a temporary file beside the chosen one; only a finished render that was
+    // not cancelled takes the chosen name.
+    const std::string temp = RenderTempPath(videoRenderPath);
+    std::string failure;
     try {
-        path = finished.get();
+        finished.get();
+        if (!recordingCanceled) std::filesystem::rename(temp, videoRenderPath);
     } catch (const std::exception& e) {
-        Log("Could not finish the video - ", e.what());
-        ShowRenderFailedAlert(e.what());
+        failure = e.what();
+    }
+    std::error_code ec;
+    if (recordingCanceled || !failure.empty()) std::filesystem::remove(temp, ec);
+    if (!failure.empty()) {
+        Log("Could not finish the video - ", failure);
+        ShowRenderFailedAlert(failure);
         co_return;
     }
-    StartCoroutine(SaveRender(path));
+    StartCoroutine(SaveRender(recordingCanceled ? std::string() : videoRenderPath));
 }
 
 void VideoRenderer::UpdateRenderPreview() {

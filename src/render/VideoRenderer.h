@@ -137,6 +137,9 @@ class VideoRenderer : public Component {
 
     // --- output file
     static std::string ReplaceIllegalCharacters(const std::string& text);
+    // Where the MP4 recorder writes a render whose file is `target`: a temporary name beside it,
+    // so a cancelled or failed render leaves a file of that name as it was.
+    static std::string RenderTempPath(const std::string& target);
     void SetSaveFilenameAndPath();
     void SetSaveFilenameAfterOpen(const std::string& path);
     void ContinueAfterSavePathSet();

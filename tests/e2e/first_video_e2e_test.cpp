@@ -19,6 +19,7 @@
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "support/startup_fixture.h"
+#include "support/video_probe.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/core/time.h"
@@ -69,40 +70,9 @@ bool ShowsColor(const uint8_t* p, Color expected) {
     return pmax >= 0.75f * emax && pmax <= std::min(255.0f, 1.4f * emax + 8);
 }
 
-// What ffprobe reads of a stream ("v:0", "a:0").
-std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
-    const std::string command = "ffprobe -v error -count_frames -show_entries "
-                                "stream=codec_type,codec_name,width,height,nb_read_frames -of default=nw=1 "
-                                "-select_streams " + stream + " '" + file.string() + "' 2>&1";
-    std::map<std::string, std::string> out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const auto eq = text.find('=');
-        if (eq != std::string::npos) out[text.substr(0, eq)] = text.substr(eq + 1);
-    }
-    pclose(pipe);
-    return out;
-}
-
-// Frame `index` of a video, decoded to a picture.
-Image DecodeFrame(const std::filesystem::path& file, int index, const std::filesystem::path& png) {
-    const std::string command = "ffmpeg -v error -y -i '" + file.string() + "' -vf 'select=eq(n\\," +
-                                std::to_string(index) + ")' -vframes 1 '" + png.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(png)) return {};
-    return Image::LoadFile(png.string());
-}
-
-Transform* Named(Transform* parent, const std::string& name) {
-    for (Transform* child : parent->children()) {
-        if (child->gameObject()->name == name) return child;
-        if (Transform* found = Named(child, name)) return found;
-    }
-    return nullptr;
-}
+using videoprobe::DecodeFrame;
+using videoprobe::Named;
+using videoprobe::Probe;
 
 class FirstVideo : public StartupSceneTest {
   protected:

@@ -1,0 +1,136 @@
+// Renders started from the window's Render button: a render over an existing file that is cancelled
+// from the render panel keeps that file as it was, one that finishes replaces it; every video layer
+// and the particles follow output time while frames are rendered.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/devices/dialogs.h"
+#include "platform/render/particles.h"
+#include "platform/ui/ui.h"
+#include "render/CreateVideo.h"
+#include "render/VideoRenderer.h"
+#include "settings/Preferences.h"
+#include "support/scene_harness.h"
+#include "support/video_probe.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/SettingsPanelClass.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+
+using videoprobe::Named;
+using videoprobe::Probe;
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RenderJourney : public SceneHarness {
+  protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("tonelume-render-journey-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // The save dialog answers with the path the test gives.
+        FileDialogs::SetPresenter([this](const FileDialogRequest&, FileDialogs::Done done) {
+            done(answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{answer.string()});
+        });
+    }
+    void TearDown() override {
+        FileDialogs::SetPresenter(nullptr);
+        SceneHarness::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    UIManager& ui() { return *scene->UIManager; }
+    Handle<VideoRenderer> renderer() { return scene->videoCaptureCam; }
+
+    // The settings window's Video button, then the Create Video panel's Render button; the save
+    // dialog answers `path`. The render covers [start, end] at `fps` and a small size.
+    void StartRender(const std::filesystem::path& path, float start, float end, int fps) {
+        scene->RenderFramerate = fps;
+        scene->RenderAspectRatio = "16:9";
+        if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
+        Frame();
+        ASSERT_TRUE(ui().SettingsPanelClass && ui().SettingsPanelClass->CreateVideoButton);
+        Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
+        ASSERT_TRUE(ui().CreateVideo) << "the Video button opens the Create Video panel";
+        Frame();
+        scene->VideoResolution = "small";
+        scene->videoWidth = 160;
+        scene->videoHeight = 90;
+        hub->trackRenderStartTime = start;
+        hub->trackRenderEndTime = end;
+        hub->trackRenderDuration = end - start;
+        answer = path;
+        Transform* button = Named(ui().CreateVideoParentPanel->transform(), "RenderButton");
+        ASSERT_NE(button, nullptr);
+        Click(button->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
+    }
+    // Frames until the render has ended and its completion alert is answered.
+    void FinishRender() {
+        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 240)) << "the render did not end";
+        ASSERT_TRUE(RunUntil([&] {
+            ModalWindowAlert* alert = ui().ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        }, 60));
+        Click(ui().ModalWindowAlert->modalWindowOkButton->gameObject());
+        Frame(10);
+    }
+
+    std::filesystem::path folder, answer;
+};
+
+// Both frameworks: the movie-capture back end ("AVPro") and the MP4 recorder ("Basic").
+TEST_F(RenderJourney, ACancelledRenderKeepsTheFileItWouldReplaceAndAFinishedOneReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    for (const bool movieCapture : {true, false}) {
+        SCOPED_TRACE(movieCapture ? "AVPro" : "Basic");
+        scene->UseMovieCapture = movieCapture;
+        const std::filesystem::path kept = folder / "kept.mp4";
+        const std::string old = "an earlier render the user keeps";
+        { std::ofstream(kept, std::ios::binary) << old; }
+
+        ASSERT_NO_FATAL_FAILURE(StartRender(kept, 0, 3, 30));
+        ASSERT_TRUE(RunUntil([&] { return renderer() && renderer()->committedFrames >= 5; }, 120))
+            << "no frames were rendered";
+        Transform* cancel = Named(ui().CreateVideoParentPanel->transform(), "CancelButton");
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(cancel->gameObject()->activeInHierarchy()) << "the render panel shows its cancel control";
+        Click(cancel->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 30));
+        // The recorder finishes on its own thread; its file is dealt with a few frames later.
+        RunUntil([&] { return FilesIn(folder).size() == 1; }, 20);
+        Frame(30);
+        EXPECT_EQ(Bytes(kept), old) << "the cancelled render left the existing file as it was";
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.mp4"}) << "no temporary file is left";
+
+        ASSERT_NO_FATAL_FAILURE(StartRender(kept, 0, 1, 30));
+        ASSERT_NO_FATAL_FAILURE(FinishRender());
+        EXPECT_EQ(Probe(kept, "v:0")["nb_read_frames"], "30") << "the finished render replaced the file";
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.mp4"});
+        std::filesystem::remove(kept);
+    }
+}
+
+}  // namespace

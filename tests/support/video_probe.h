@@ -1,0 +1,53 @@
+#pragma once
+// What a test reads of a rendered video file, through the ffprobe and ffmpeg programs, and a
+// lookup of a UI object by name below a panel.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/core/image.h"
+#include "platform/core/scene.h"
+
+namespace videoprobe {
+
+// What ffprobe reads of a stream ("v:0", "a:0").
+inline std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
+    const std::string command = "ffprobe -v error -count_frames -show_entries "
+                                "stream=codec_type,codec_name,width,height,nb_read_frames -of default=nw=1 "
+                                "-select_streams " + stream + " '" + file.string() + "' 2>&1";
+    std::map<std::string, std::string> out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const auto eq = text.find('=');
+        if (eq != std::string::npos) out[text.substr(0, eq)] = text.substr(eq + 1);
+    }
+    pclose(pipe);
+    return out;
+}
+
+// Frame `index` of a video, decoded to a picture.
+inline Image DecodeFrame(const std::filesystem::path& file, int index, const std::filesystem::path& png) {
+    const std::string command = "ffmpeg -v error -y -i '" + file.string() + "' -vf 'select=eq(n\\," +
+                                std::to_string(index) + ")' -vframes 1 '" + png.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(png)) return {};
+    return Image::LoadFile(png.string());
+}
+
+// The first object of that name below `parent`, depth first.
+inline Transform* Named(Transform* parent, const std::string& name) {
+    if (!parent) return nullptr;
+    for (Transform* child : parent->children()) {
+        if (child->gameObject()->name == name) return child;
+        if (Transform* found = Named(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace videoprobe
