@@ -133,4 +133,83 @@ TEST_F(RenderJourney, ACancelledRenderKeepsTheFileItWouldReplaceAndAFinishedOneR
     }
 }
 
+// A 3 s render of 30 frames a second with particles and a background video of 10 frames a second:
+// the particles of the last frame have risen above the keys, and the background advances one of
+// its frames per three output frames, in its field and in the rendered pictures.
+TEST_F(RenderJourney, ParticlesAndTheBackgroundVideoFollowOutputTime) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // frames_10fps.mp4: 3 s, 30 frames, the red of frame i is 8 x i.
+    std::filesystem::copy_file(std::filesystem::path(TONELUME_FIXTURES) / "video" / "frames_10fps.mp4",
+                               std::filesystem::path(ui().backgroundFilesPath) / "clip.mp4",
+                               std::filesystem::copy_options::overwrite_existing);
+    scene->BackgroundOn = scene->BackgroundImageOn = true;
+    scene->BackgroundImageOpacity = 100;
+    scene->BackgroundFile = "clip.mp4";
+    ASSERT_TRUE(scene->ParticlesOn);
+    Background& background = *Background::Instance;
+    background.StartCoroutine(background.LoadBackground());
+    ASSERT_TRUE(RunUntil([&] { return background.BackgroundLoaded && background.BackgroundPlayer &&
+                                      background.BackgroundPlayer->hasFrame(); }, 60))
+        << "the background video did not load";
+
+    const std::filesystem::path path = folder / "layers.mp4";
+    ASSERT_NO_FATAL_FAILURE(StartRender(path, 4, 7, 30));
+    ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo; }, 60));
+    struct Sample {
+        int committed, stepped;
+    };
+    std::vector<Sample> samples;
+    std::vector<float> lastHeights;  // on the screen, from its bottom
+    const int total = 90;
+    ASSERT_TRUE(RunUntil([&] {
+        Handle<VideoRenderer> r = renderer();
+        if (r && scene->isRenderingVideo) {
+            samples.push_back({r->committedFrames, r->backgroundFramesStepped});
+            if (r->committedFrames >= total - 1 && lastHeights.empty())
+                for (const Particle& p : ui().emitterSystem->particles())
+                    lastHeights.push_back(
+                        scene->mainCamera->WorldToScreenPoint(ui().emitterSystem->transform()->TransformPoint(p.position)).y);
+        }
+        return !scene->isCreatingVideo;
+    }, 240)) << "the render did not end";
+    ASSERT_NO_FATAL_FAILURE(FinishRender());
+
+    ASSERT_GT(samples.size(), 60u);
+    EXPECT_EQ(renderer()->backgroundFramesStepped, VideoRenderer::LayerFrameTarget(10, total - 1, 30));
+    EXPECT_EQ(renderer()->backgroundFramesStepped, 30) << "3 s of output time: 30 frames of the background";
+    // The saber and note-texture videos, when their packaged clips loaded, follow it too.
+    KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+    if (keyboard.saberVideoLoaded)
+        EXPECT_EQ(renderer()->saberFramesStepped,
+                  VideoRenderer::LayerFrameTarget(keyboard.keyboardSaberPlayer->frameRate(), total - 1, 30));
+    if (keyboard.noteTextureLoaded && keyboard.NoteTextureIsVideo())
+        EXPECT_EQ(renderer()->textureFramesStepped,
+                  VideoRenderer::LayerFrameTarget(keyboard.noteTexturePlayer->frameRate(), total - 1, 30));
+    for (const Sample& s : samples) {
+        // Between engine frames the step of the next output frame may already have moved it.
+        const int due = VideoRenderer::LayerFrameTarget(10, s.committed - 1, 30);
+        EXPECT_LE(std::abs(s.stepped - due), 1) << "output frame " << s.committed;
+    }
+
+    // Output frames 9 and 39 are one second apart: ten background frames, 80 levels of red more.
+    auto red = [&](int index) {
+        const Image frame = videoprobe::DecodeFrame(path, index, folder / ("frame" + std::to_string(index) + ".png"));
+        EXPECT_FALSE(frame.Empty());
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < frame.height / 6; ++y)
+            for (int x = 0; x < frame.width; ++x, ++count) sum += frame.At(x, y)[0];
+        return count ? sum / count : 0.0;
+    };
+    const double early = red(9), later = red(39);
+    EXPECT_GT(later - early, 40) << "red " << early << " then " << later;
+
+    // The particles of the last frame have risen above the keyboard.
+    ASSERT_GT(lastHeights.size(), 20u) << "particles in the last frame";
+    // Heights on the screen, counted from its bottom, as the particles' are.
+    const float keyboardTop = scene->mainCamera->WorldToScreenPoint({0, KeyboardAnimation::Instance->keyboardTop, 0}).y;
+    const auto above = std::count_if(lastHeights.begin(), lastHeights.end(), [&](float y) { return y > keyboardTop; });
+    EXPECT_GT(above, static_cast<long>(lastHeights.size() / 2)) << "of " << lastHeights.size() << " particles";
+}
+
 }  // namespace
