@@ -26,6 +26,7 @@ class RangeSlider;
 class ProgressBar;
 class AspectRatioFitter;
 class VideoRenderer;
+class SegmentedControl;
 
 // The base bit rate (Mbit/s) and size per minute (MB) at 30 frames per second.
 struct RenderBitrate {
@@ -72,6 +73,8 @@ class CreateVideo : public Component {
     Handle<Label> RenderVideoCodecLabel, RenderAudioCodecLabel, RenderExtensionLabel, RenderTransparentLabel;
     Handle<GameObject> RenderVideoCodecLabelPanel, RenderAudioCodecLabelPanel, RenderExtensionLabelPanel,
         RenderTransparentLabelPanel, ConfigureVideoCodecPanel;
+    Handle<SegmentedControl> RenderVideoCodecControl, RenderAudioCodecControl, RenderExtensionControl,
+        RenderTransparentControl;
 
     // --- run control and progress
     float renderStartTime = 0;
@@ -122,6 +125,11 @@ class CreateVideo : public Component {
     void UpdateFormatsOn();
     void SetFormatTransparentControls();
     Routine UpdateFormatControlValues(bool unused);
+    void SelectFormatSegments();
+    // The choices the format controls offer on this platform (Linux takes the Windows lists).
+    const std::vector<std::string>& VideoCodecChoices() const;
+    const std::vector<std::string>& AudioCodecChoices() const;
+    const std::vector<std::string>& ExtensionChoices() const;
     bool VideoCodecSupportsTransparent();
     static int GetCodecIndex(const std::string& name);
     static bool CheckCodecAvailable(const std::string& name) { return GetCodecIndex(name) >= 0; }
@@ -132,6 +140,8 @@ class CreateVideo : public Component {
     void ResetToH264();
     void InstallLagarithAlert();
     void InstallMagicYUVAlert();
+    void ConfigureVideoCodecButtonAction();
+    void ConfigureSelectedCodec();
     // The label text of a stored video codec name.
     static std::string VideoCodecLabel(const std::string& stored);
 

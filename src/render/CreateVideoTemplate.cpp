@@ -12,6 +12,9 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/theme.h"
 #include "render/CreateVideo.h"
+#include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/tabs/TabParts.h"
 
 namespace {
 
@@ -55,6 +58,18 @@ Handle<GameObject> Choices(Transform* parent, const std::string& name, const std
             if (panel) (panel.Get()->*action)(static_cast<int>(i));
         });
     return row;
+}
+
+// A row holding a segmented control whose segments the panel fills; a click reports the segment.
+Handle<SegmentedControl> Segments(Transform* parent, Handle<GameObject>& row, const std::string& name,
+                                  Handle<CreateVideo> panel, void (CreateVideo::*action)(int)) {
+    row = Row(parent, name + "Panel");
+    Handle<SegmentedControl> control = TabParts::SegmentsIn(row->transform(), name, {}, 360);
+    Handle<SegmentedControl> c = control;
+    control->CustomClickAction = [panel, action, c] {
+        if (panel && c) (panel.Get()->*action)(c->selectedSegment);
+    };
+    return control;
 }
 
 Handle<GameObject> BuildCreateVideo() {
@@ -118,16 +133,23 @@ Handle<GameObject> BuildCreateVideo() {
                                  &CreateVideo::RenderFrameworkControlAction);
     Choices(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"}, cv,
             &CreateVideo::RenderAspectRatioControlAction);
+    // The format section: its segments are filled from the platform's lists when the panel starts.
     cv->CodecParentPanel = Row(s, "CodecParentPanel");
-    cv->RenderVideoCodecPanel = Choices(cv->CodecParentPanel->transform(), "RenderVideoCodecControl",
-                                        {"H.264", "HEVC", "Lagarith", "Magic"}, cv, &CreateVideo::VideoCodecControlAction);
-    cv->RenderAudioCodecPanel = Choices(cv->CodecParentPanel->transform(), "RenderAudioCodecControl", {"AAC", "LPCM"}, cv,
-                                        &CreateVideo::AudioCodecControlAction);
+    cv->RenderVideoCodecControl = Segments(cv->CodecParentPanel->transform(), cv->RenderVideoCodecPanel,
+                                           "RenderVideoCodecControl", cv, &CreateVideo::VideoCodecControlAction);
+    cv->RenderAudioCodecControl = Segments(cv->CodecParentPanel->transform(), cv->RenderAudioCodecPanel,
+                                           "RenderAudioCodecControl", cv, &CreateVideo::AudioCodecControlAction);
     cv->ExtensionParentPanel = Row(s, "ExtensionParentPanel");
-    cv->RenderExtensionPanel = Choices(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"},
-                                       cv, &CreateVideo::RenderExtensionControlAction);
-    cv->RenderTransparentPanel = Choices(s, "RenderTransparentControl", {"Off", "On"}, cv,
-                                         &CreateVideo::RenderTransparentControlAction);
+    cv->RenderExtensionControl = Segments(cv->ExtensionParentPanel->transform(), cv->RenderExtensionPanel,
+                                          "RenderExtensionControl", cv, &CreateVideo::RenderExtensionControlAction);
+    cv->RenderTransparentControl =
+        Segments(cv->ExtensionParentPanel->transform(), cv->RenderTransparentPanel, "RenderTransparentControl", cv,
+                 &CreateVideo::RenderTransparentControlAction);
+    cv->RenderTransparentControl->numberOfSegments = 2;
+    cv->RenderTransparentControl->segmentTitles = std::vector<std::optional<std::string>>{"Off", "On"};
+    cv->ConfigureVideoCodecPanel = Row(s, "ConfigureVideoCodecPanel");
+    Action(cv->ConfigureVideoCodecPanel->transform(), "ConfigureVideoCodecButton", "Configure Video Codec",
+           [cv] { if (cv) cv->ConfigureVideoCodecButtonAction(); });
     Handle<GameObject> boost = Row(s, "VolumeBoost");
     SliderParts slider = BuildSlider(boost->transform(), "VolumeBoostSlider", -5, 5);
     cv->VolumeBoostSlider = slider.slider;
@@ -183,5 +205,6 @@ Handle<GameObject> BuildCreateVideo() {
 }  // namespace
 
 void RegisterCreateVideoTemplate() {
+    RegisterDynamicPanelTemplates();
     if (!HasTemplate("UI/CreateVideo Prefab")) RegisterTemplate("UI/CreateVideo Prefab", BuildCreateVideo);
 }

@@ -36,6 +36,13 @@ void MovieCapture::SelectAudioCodec() {
     audioCodec_ = Pick(AudioCodecs(), forcedAudioCodecIndex);
 }
 
+bool MovieCapture::ConfigureVideoCodec(int index) {
+    const std::vector<EncoderCodec>& codecs = VideoCodecs();
+    if (index < 0 || index >= static_cast<int>(codecs.size())) return false;
+    Log("The ", codecs[index].name, " encoder has no configuration dialog; it takes its settings from the render");
+    return false;
+}
+
 std::string MovieCapture::MakePath() const {
     namespace fs = std::filesystem;
     const std::string ext = "." + fileExtension;

@@ -52,6 +52,9 @@ class MovieCapture : public Component {
     void SelectAudioCodec();
     const std::string& selectedVideoCodec() const { return videoCodec_; }
     const std::string& selectedAudioCodec() const { return audioCodec_; }
+    // Opens the configuration dialog of the video codec at `index`; false when it has none (the
+    // encoders here take their settings from the render, so none of them has one).
+    bool ConfigureVideoCodec(int index);
 
     // --- capture
     // False when the format, size or codec cannot be encoded.

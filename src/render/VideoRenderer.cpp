@@ -22,6 +22,7 @@
 #include "render/CreateVideo.h"
 #include "render/MovieCapture.h"
 #include "render/RecorderCameraInput.h"
+#include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -219,15 +220,11 @@ Routine VideoRenderer::RenderVideo() {
                         "The AVPro framework could not render video\nwith this video resolution or format on this "
                         "device.\n\n\nIf you are trying to render with 4K Resolution, please try:\n\n- Rendering "
                         "with 1080p Resolution\n\n- Using the Basic Rendering Framework\n\n- Using a newer device\n");
-                    for (Label* l : {alert->SpecialAlertOkButtonText.Get(), alert->SpecialAlertOkButtonHighlightText.Get()})
-                        if (l) l->SetText("Ok");
-                    if (Button* ok = alert->SpecialAlertOkButton.Get()) {
-                        ok->onClick.RemoveAllListeners();
-                        Handle<VideoRenderer> self(this);
-                        ok->onClick.AddListener([self] {
-                            if (self) self->ReopenCreateVideoPanel();
-                        });
-                    }
+                    Handle<VideoRenderer> self(this);
+                    BindWindowButton(alert->SpecialAlertOkButton, alert->SpecialAlertOkButtonText,
+                                     alert->SpecialAlertOkButtonHighlightText, "Ok", [self] {
+                                         if (self) self->ReopenCreateVideoPanel();
+                                     });
                 }
             }
             co_return;

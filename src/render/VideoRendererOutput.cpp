@@ -120,15 +120,11 @@ void VideoRenderer::ShowRenderCompleteAlert() {
     if (alert->modalWindowTextComponent)
         alert->modalWindowTextComponent->SetText("File saved as:\n\n\n" +
                                                  std::filesystem::path(videoSavePath).filename().string() + "\n\n");
-    for (Label* l : {alert->modalWindowOkButtonText.Get(), alert->modalWindowOkButtonHighlightText.Get()})
-        if (l) l->SetText("Ok");
-    if (Button* ok = alert->modalWindowOkButton.Get()) {
-        ok->onClick.RemoveAllListeners();
-        Handle<VideoRenderer> self(this);
-        ok->onClick.AddListener([self] {
-            if (self) self->RenderCompleteOkAction();
-        });
-    }
+    Handle<VideoRenderer> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText,
+                     "Ok", [self] {
+                         if (self) self->RenderCompleteOkAction();
+                     });
 }
 
 void VideoRenderer::ShowRenderFailedAlert(const std::string& reason) {

@@ -21,7 +21,9 @@
 #include "settings/Preferences.h"
 #include "support/scene_harness.h"
 #include "support/video_probe.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -210,6 +212,83 @@ TEST_F(RenderJourney, ParticlesAndTheBackgroundVideoFollowOutputTime) {
     const float keyboardTop = scene->mainCamera->WorldToScreenPoint({0, KeyboardAnimation::Instance->keyboardTop, 0}).y;
     const auto above = std::count_if(lastHeights.begin(), lastHeights.end(), [&](float y) { return y > keyboardTop; });
     EXPECT_GT(above, static_cast<long>(lastHeights.size() / 2)) << "of " << lastHeights.size() << " particles";
+}
+
+// The Create Video panel's settings page offers the format choices; each is made by clicking its
+// segment, and a codec the computer cannot encode falls back to H.264 with the install notice.
+TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
+    Frame();
+    Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
+    ASSERT_TRUE(ui().CreateVideo);
+    CreateVideo& panel = *ui().CreateVideo;
+    Click(Named(ui().CreateVideoParentPanel->transform(), "SettingsButton")->gameObject());
+    Frame(3);
+    SegmentedControl* video = panel.RenderVideoCodecControl.Get();
+    SegmentedControl* audio = panel.RenderAudioCodecControl.Get();
+    SegmentedControl* container = panel.RenderExtensionControl.Get();
+    SegmentedControl* transparent = panel.RenderTransparentControl.Get();
+    ASSERT_TRUE(video && audio && container && transparent);
+    ASSERT_TRUE(RunUntil([&] { return video->isInitialized && audio->isInitialized && container->isInitialized &&
+                                      transparent->isInitialized; }, 10)) << "the format controls are shown";
+    ASSERT_EQ(video->numberOfSegments, 4);
+    EXPECT_EQ((*video->segmentTitles)[0], "H.264");
+    EXPECT_EQ((*video->segmentTitles)[3], "Magic");
+    EXPECT_EQ(video->selectedSegment, 0) << "the stored H264";
+    EXPECT_EQ(audio->numberOfSegments, 2);
+    EXPECT_EQ(container->numberOfSegments, 2);
+    if (const char* shot = std::getenv("TONELUME_FORMATS_PNG")) ReadFrame().SavePNG(shot);
+
+    auto click = [&](SegmentedControl* control, int segment) {
+        ASSERT_LT(segment, static_cast<int>(control->segments.size()));
+        Click(control->segments[segment]->gameObject());
+        Frame();
+    };
+    ASSERT_NO_FATAL_FAILURE(click(audio, 1));
+    EXPECT_EQ(scene->RenderAudioCodec, "LPCM");
+    EXPECT_EQ(panel.RenderAudioCodecLabel->text, "LPCM");
+    ASSERT_NO_FATAL_FAILURE(click(container, 1));
+    EXPECT_EQ(scene->RenderExtension, ".avi");
+
+    // No Lagarith encoder here: back to H.264, the install notice open.
+    ASSERT_LT(CreateVideo::GetCodecIndex("lagarith"), 0);
+    ASSERT_NO_FATAL_FAILURE(click(video, 2));
+    EXPECT_EQ(scene->RenderVideoCodec, "H264");
+    EXPECT_EQ(video->selectedSegment, 0) << "the control shows the codec that stays";
+    ModalWindowAlert* alert = ui().ModalWindowAlert.Get();
+    ASSERT_TRUE(alert && alert->gameObject()->activeInHierarchy());
+    EXPECT_EQ(alert->modalWindowTitle->text, "Install Lagarith");
+    Click(alert->modalWindowOkButton->gameObject());
+    Frame(30);
+
+    // MagicYUV stays when the encoder is there; the codec keeps transparency, which the switch turns on.
+    const bool magic = CreateVideo::GetCodecIndex("magicyuv") >= 0;
+    ASSERT_NO_FATAL_FAILURE(click(video, 3));
+    EXPECT_EQ(scene->RenderVideoCodec, magic ? "MagicYUV" : "H264");
+    if (!magic) {
+        Click(ui().ModalWindowAlert->modalWindowOkButton->gameObject());
+        Frame(30);
+    }
+    scene->BloomOn = false;
+    ASSERT_NO_FATAL_FAILURE(click(transparent, 1));
+    EXPECT_TRUE(scene->RenderTransparent);
+    EXPECT_EQ(panel.RenderTransparentLabel->text, magic ? "On" : "Off");
+
+    // The codec's configuration window names the codec; Back closes it.
+    Click(Named(ui().CreateVideoParentPanel->transform(), "ConfigureVideoCodecButton")->gameObject());
+    Frame();
+    ModalWindowTutorial* window = ui().ModalWindowTutorial.Get();
+    ASSERT_TRUE(window && window->gameObject()->activeInHierarchy()) << "the configuration window opens";
+    EXPECT_EQ(window->modalWindowTutorialTitle->text, "Configure " + scene->RenderVideoCodec);
+    EXPECT_EQ(window->modalWindowTutorialTextComponent->text.rfind("Select these options in the Configure window: ", 0), 0u);
+    EXPECT_EQ(window->modalWindowTutorialTextComponent->text.find("RGBA") != std::string::npos, magic);
+    Click(window->modalWindowTutorialButton2->gameObject());
+    Frame(2);
+    EXPECT_TRUE(window->gameObject()->activeInHierarchy()) << "Configure leaves the window open";
+    Click(window->modalWindowTutorialOkButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !ui().ModalWindowTutorial || !ui().ModalWindowTutorial->gameObject()->activeInHierarchy(); }, 10))
+        << "Back closes the window";
 }
 
 }  // namespace
