@@ -90,6 +90,7 @@ void UIManager::Update() {
         }
     }
     if (s && s->isRecording) AnimateRecordButton();
+    CheckScreenshotKey();
     DestroyFadedPanels();
 }
 
