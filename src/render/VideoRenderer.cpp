@@ -412,7 +412,6 @@ void VideoRenderer::TakeParticleSpeeds() {
         for (Transform* child : emitters->transform()->children())
             if (Handle<ParticleSystem> system = child->gameObject()->GetComponent<ParticleSystem>())
                 emitterSpeeds_.emplace_back(system, system->main.simulationSpeed);
-    effectPlayRate_ = keyboard && keyboard->ParticleEffect ? keyboard->ParticleEffect->playRate : 1;
 }
 
 void VideoRenderer::StepParticles(int r) {
@@ -448,8 +447,10 @@ void VideoRenderer::RestoreParticleSpeeds() {
     for (auto& [system, speed] : emitterSpeeds_)
         if (system) system->main.simulationSpeed = speed;
     emitterSpeeds_.clear();
+    // The effect's own rate is 1; the particle clearing at the render's start runs it faster for a
+    // moment, so the rate seen then is not the one to give back.
     if (::KeyboardAnimation* keyboard = KeyboardAnimation.Get(); keyboard && keyboard->ParticleEffect)
-        keyboard->ParticleEffect->playRate = effectPlayRate_;
+        keyboard->ParticleEffect->playRate = 1;
 }
 
 // Steps the performance video's engine player to the frame of `time`; true when it moved and its

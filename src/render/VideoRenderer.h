@@ -200,5 +200,4 @@ class VideoRenderer : public Component {
     int renderSerial_ = 0;             // a frame step of an earlier render ends on its next check
     bool particleSpeedsTaken_ = false;  // the speeds below hold the emitters' own
     std::vector<std::pair<Handle<ParticleSystem>, float>> emitterSpeeds_;
-    float effectPlayRate_ = 1;
 };

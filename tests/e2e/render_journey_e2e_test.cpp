@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/devices/dialogs.h"
+#include "platform/render/effects.h"
 #include "platform/render/particles.h"
 #include "platform/ui/ui.h"
 #include "render/CreateVideo.h"
@@ -289,6 +290,43 @@ TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) 
     Click(window->modalWindowTutorialOkButton->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui().ModalWindowTutorial || !ui().ModalWindowTutorial->gameObject()->activeInHierarchy(); }, 10))
         << "Back closes the window";
+}
+
+// With the GPU particle effect, the render simulates the effect by half an output frame per frame
+// and holds it still in between: its particles rise above the keys in output time.
+TEST_F(RenderJourney, TheParticleEffectRisesInOutputTime) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    scene->VFXEmittersOn = true;
+    ui().VFXEmittersOnOff();
+    KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+    ASSERT_TRUE(keyboard.ParticleEffect && keyboard.ParticleEffect->HasGraph());
+    VisualEffect& effect = *keyboard.ParticleEffect;
+
+    const std::filesystem::path path = folder / "effect.mp4";
+    ASSERT_NO_FATAL_FAILURE(StartRender(path, 4, 6, 30));
+    ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo; }, 60));
+    const int total = 60;
+    std::vector<float> lastHeights;  // on the screen, from its bottom
+    float playRateInRender = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        Handle<VideoRenderer> r = renderer();
+        if (r && scene->isRenderingVideo && r->committedFrames > 2) playRateInRender = effect.playRate;
+        if (r && scene->isRenderingVideo && r->committedFrames >= total - 1 && lastHeights.empty())
+            for (const EffectParticle& p : effect.particles())
+                lastHeights.push_back(
+                    scene->mainCamera->WorldToScreenPoint(effect.transform()->TransformPoint(p.position)).y);
+        return !scene->isCreatingVideo;
+    }, 240)) << "the render did not end";
+    ASSERT_NO_FATAL_FAILURE(FinishRender());
+    EXPECT_EQ(playRateInRender, 0) << "the effect stands still between frame steps";
+    EXPECT_EQ(effect.playRate, 1) << "the end of the render gives the effect its rate back";
+    ASSERT_GT(lastHeights.size(), 20u) << "effect particles in the last frame";
+    // They are born together at their emitters' height and have risen from there since.
+    const float born = *std::min_element(lastHeights.begin(), lastHeights.end());
+    const float keyboardTop = scene->mainCamera->WorldToScreenPoint({0, keyboard.keyboardTop, 0}).y;
+    EXPECT_GE(born, keyboardTop) << "born above the keys";
+    const auto risen = std::count_if(lastHeights.begin(), lastHeights.end(), [&](float y) { return y > born + 20; });
+    EXPECT_GT(risen, static_cast<long>(lastHeights.size() / 4)) << "of " << lastHeights.size() << " particles";
 }
 
 }  // namespace
