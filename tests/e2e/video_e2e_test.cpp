@@ -15,6 +15,7 @@
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "support/startup_fixture.h"
+#include "support/video_probe.h"
 #include "platform/core/engine.h"
 #include "platform/render/assets.h"
 #include "platform/core/time.h"
@@ -29,28 +30,7 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-// What ffprobe reads of one stream ("v:0", "a:0") or, with an empty selector, of the container:
-// its entries by key.
-std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
-    const std::string entries = stream.empty()
-                                    ? "format=duration"
-                                    : "stream=codec_type,codec_name,width,height,nb_read_frames,sample_rate,channels";
-    std::string command = "ffprobe -v error -count_frames -show_entries " + entries + " -of default=nw=1 ";
-    if (!stream.empty()) command += "-select_streams " + stream + " ";
-    command += "'" + file.string() + "' 2>&1";
-    std::map<std::string, std::string> out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const auto eq = text.find('=');
-        if (eq != std::string::npos) out[text.substr(0, eq)] = text.substr(eq + 1);
-    }
-    pclose(pipe);
-    return out;
-}
+using videoprobe::Probe;
 
 class VideoEndToEnd : public StartupSceneTest {
   protected:

@@ -13,11 +13,15 @@
 
 namespace videoprobe {
 
-// What ffprobe reads of a stream ("v:0", "a:0").
+// What ffprobe reads of one stream ("v:0", "a:0") or, with an empty selector, of the container:
+// its entries by key.
 inline std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
-    const std::string command = "ffprobe -v error -count_frames -show_entries "
-                                "stream=codec_type,codec_name,width,height,nb_read_frames -of default=nw=1 "
-                                "-select_streams " + stream + " '" + file.string() + "' 2>&1";
+    const std::string entries = stream.empty()
+                                    ? "format=duration"
+                                    : "stream=codec_type,codec_name,width,height,nb_read_frames,sample_rate,channels";
+    std::string command = "ffprobe -v error -count_frames -show_entries " + entries + " -of default=nw=1 ";
+    if (!stream.empty()) command += "-select_streams " + stream + " ";
+    command += "'" + file.string() + "' 2>&1";
     std::map<std::string, std::string> out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
