@@ -6,6 +6,7 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
+#include "platform/core/active.h"
 #include "platform/core/log.h"
 #include "platform/render/scene.h"
 #include "platform/core/time.h"
@@ -45,10 +46,6 @@ const FixedFrame* FindFixedFrame(const std::string& aspect) {
     for (const FixedFrame& f : kFixedFrames)
         if (aspect == f.name) return &f;
     return nullptr;
-}
-
-void SetActive(const Handle<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
 }
 
 void SetProbeHeight(const Handle<ReflectionProbe>& probe, float height) {

@@ -8,22 +8,14 @@
 #include "library/SettingsPlayer.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
+#include "ui/shell/TemplateParts.h"
 
 namespace {
-
-void Sized(GameObject* go, float height, float flexible = -1) {
-    auto e = go->AddComponent<LayoutElement>();
-    e->preferredHeightValue = height;
-    e->flexibleHeightValue = flexible;
-}
 
 Handle<GameObject> Panel(const std::string& name) {
     Handle<GameObject> go = CreateUIObject(name);
     GetRect(go.Get())->SetSizeDelta(Vector2{520, 640});
-    auto column = go->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 6;
-    column->padding = {12, 12, 10, 10};
-    column->childForceExpandHeight = false;
+    Column(go.Get(), 6, {12, 12, 10, 10});
     return go;
 }
 
@@ -40,9 +32,7 @@ Handle<GameObject> Row(Transform* parent, const std::string& name) {
 template <class T>
 void AddButton(Transform* row, const std::string& name, const std::string& caption, Handle<T> target,
                void (T::*action)()) {
-    BuildButton(row, name, caption).button->onClick.AddPersistentListener([target, action] {
-        if (target) (target.Get()->*action)();
-    });
+    BuildButton(row, name, caption).button->onClick.AddPersistentListener(Call(target, action));
 }
 
 Handle<GameObject> BuildPieceTab(const std::string& name) {
@@ -99,9 +89,7 @@ Handle<Button> AddIconButton(Transform* row, const std::string& name, const std:
     b.background->sprite = Sprite::Load(sprite);
     b.background->preserveAspect = true;
     b.background->color = Color{1, 1, 1, 1};
-    b.button->onClick.AddPersistentListener([target, action] {
-        if (target) (target.Get()->*action)();
-    });
+    b.button->onClick.AddPersistentListener(Call(target, action));
     return b.button;
 }
 
@@ -109,10 +97,7 @@ template <class T>
 Handle<Button> AddTextButton(Transform* row, const std::string& name, const std::string& caption, Handle<T> target,
                              void (T::*action)()) {
     ButtonParts b = BuildButton(row, name, caption);
-    if (action)
-        b.button->onClick.AddPersistentListener([target, action] {
-            if (target) (target.Get()->*action)();
-        });
+    if (action) b.button->onClick.AddPersistentListener(Call(target, action));
     return b.button;
 }
 
@@ -180,18 +165,14 @@ Handle<GameObject> BuildPlayerTab(const std::string& name) {
 
     Handle<GameObject> files = CreateUIObject("MIDIAudioVideoPanel", root);
     Sized(files.Get(), 114);
-    auto fileColumn = files->AddComponent<VerticalLayoutGroup>();
-    fileColumn->spacing = 6;
-    fileColumn->childForceExpandHeight = false;
+    Column(files.Get(), 6);
     tab->MIDIAudioVideoPanelRT = Handle<RectTransform>(GetRect(files.Get()));
     auto fileButton = [&](const std::string& buttonName, Handle<Label>& label, void (SettingsPlayer::*action)()) {
         ButtonParts fb = BuildButton(files->transform(), buttonName, "");
         Sized(fb.go.Get(), 34);
         label = fb.text;
         fb.text->gameObject()->name = buttonName + "Text";
-        fb.button->onClick.AddPersistentListener([tab, action] {
-            if (tab) (tab.Get()->*action)();
-        });
+        fb.button->onClick.AddPersistentListener(Call(tab, action));
     };
     fileButton("MIDIFileButton", tab->MIDIFileButtonText, &SettingsPlayer::MIDIFileButtonAction);
     fileButton("AudioFileButton", tab->AudioFileButtonText, &SettingsPlayer::AudioFileButtonAction);

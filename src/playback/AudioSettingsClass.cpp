@@ -49,11 +49,6 @@ void AudioSettingsClass::Start() {
         AudioSettingsControl->CustomClickAction = [self] {
             if (self && self->AudioSettingsControl) self->AudioSettingsControlAction(self->AudioSettingsControl->selectedSegment);
         };
-    if (AudioTimeLargeOffsetControl)
-        AudioTimeLargeOffsetControl->CustomClickAction = [self] {
-            if (self && self->AudioTimeLargeOffsetControl)
-                self->TimeOffsetControlAction(self->AudioTimeLargeOffsetControl->selectedSegment);
-        };
     SetControls();
 }
 
@@ -276,7 +271,7 @@ Handle<GameObject> BuildAudioSettings() {
     // The time page: coarse steps, the fine slider and number, the total and the reset.
     p->AudioTimeSettingsWindow = Page(top, "AudioTimeSettingsWindow");
     Transform* time = p->AudioTimeSettingsWindow->transform();
-    p->AudioTimeLargeOffsetControl = Segments(time, "AudioTimeLargeOffsetControl",
+    p->AudioTimeLargeOffsetControl = Segments(time, "Audio Time Offset Control",
                                               {"-20 s", "-10 s", "0 s", "+10 s", "+20 s"}, {0, -70}, {320, 34});
     SliderParts fine = BuildSlider(time, "AudioTimeSlider", -kFineLimit, kFineLimit);
     PlaceFixed(GetRect(fine.go.Get()), {0.5f, 1}, {220, 20}, {-50, -116});

@@ -11,6 +11,7 @@
 #include "app/SceneSingleton.h"
 #include "library/LibraryFiles.h"
 #include "platform/core/app_env.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
@@ -35,11 +36,6 @@ constexpr int kSynthChannel = 1;
 template <class T>
 T* Manager(const Handle<T>& wired) {
     return wired ? wired.Get() : T::Instance.Get();
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 std::string Lower(std::string text) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/active.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
@@ -18,15 +20,6 @@
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void SetActive(const Handle<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 bool Shown(const Handle<GameObject>& object) {
     return object && object->activeInHierarchy();

@@ -121,9 +121,6 @@ Handle<GameObject> BuildSyncer() {
     lengths->segmentedControlSegment = DynamicPanelTemplates::Segment;
     lengths->numberOfSegments = 5;
     lengths->segmentTitles = std::vector<std::optional<std::string>>{"10 s", "20 s", "45 s", "90 s", "All"};
-    lengths->CustomClickAction = [sync, lengths] {
-        if (sync && lengths) sync->SyncWindowLengthControlAction(lengths->selectedSegment);
-    };
     sync->LengthSegmentedControl = lengths;
     TextAt(top, "AudioOffsetLabel", "Audio", {0, 1}, {44, 26}, {322, -45});
     sync->AudioOffsetInputField = FieldAt(top, "AudioOffsetInputField", {0, 1}, {368, -45});

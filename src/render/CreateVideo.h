@@ -25,8 +25,8 @@ class InputField;
 class RangeSlider;
 class ProgressBar;
 class AspectRatioFitter;
-class VideoRenderer;
 class SegmentedControl;
+class VideoRenderer;
 
 // The base bit rate (Mbit/s) and size per minute (MB) at 30 frames per second.
 struct RenderBitrate {
@@ -61,6 +61,9 @@ class CreateVideo : public Component {
     Handle<Label> CreateVideoFramerateLabel, CreateVideoResolutionLabel, CreateVideoQualityLabel,
         CreateVideoFrameworkLabel, CreateVideoVolumeBoostLabel;
     Handle<GameObject> RenderFrameworkPanel, FrameworkPanel, FrameworkSoundLayoutPanel;
+    // The choices; their clicks come through the settings dispatcher by the controls' names.
+    Handle<SegmentedControl> CaptureFramerateControl, VideoResolutionControl, VideoQualityControl,
+        RenderFrameworkControl, RenderAspectRatioControl;
     Handle<UIImage> RenderVideoSoundButton, RenderVideoSoundButtonMain;
     Handle<Slider> VolumeBoostSlider;
     Handle<InputField> VolumeBoostValueText;
@@ -68,13 +71,13 @@ class CreateVideo : public Component {
     Handle<Toggle> ShowRenderPreviewCheckbox;
 
     // --- format section
+    Handle<SegmentedControl> RenderVideoCodecControl, RenderAudioCodecControl, RenderExtensionControl,
+        RenderTransparentControl;
     Handle<GameObject> CodecParentPanel, RenderVideoCodecPanel, RenderAudioCodecPanel, ExtensionParentPanel,
         ExtensionLayoutPanel, RenderExtensionPanel, RenderTransparentPanel, RenderTransparentChildPanel;
     Handle<Label> RenderVideoCodecLabel, RenderAudioCodecLabel, RenderExtensionLabel, RenderTransparentLabel;
     Handle<GameObject> RenderVideoCodecLabelPanel, RenderAudioCodecLabelPanel, RenderExtensionLabelPanel,
         RenderTransparentLabelPanel, ConfigureVideoCodecPanel;
-    Handle<SegmentedControl> RenderVideoCodecControl, RenderAudioCodecControl, RenderExtensionControl,
-        RenderTransparentControl;
 
     // --- run control and progress
     float renderStartTime = 0;

@@ -73,7 +73,7 @@ namespace {
 // Selects a control's chosen segment without its action, the highlight placed at once, when the
 // control has built its segments.
 void SelectSilently(SegmentedControl* control) {
-    if (control && control->isInitialized) control->SegmentClicked(control->selectedSegment, true, false);
+    if (control) control->ShowSegment(control->selectedSegment);
 }
 
 // Gives a control `titles` and selects the entry equal to `stored`; a control whose segments change
@@ -81,9 +81,9 @@ void SelectSilently(SegmentedControl* control) {
 void FillSegments(SegmentedControl* control, const std::vector<std::string>& entries, size_t count,
                   std::string (*title)(const std::string&), const std::string& stored) {
     if (!control) return;
-    std::vector<std::optional<std::string>> titles(6);
     const size_t n = std::min(count, entries.size());
-    for (size_t i = 0; i < n && i < titles.size(); ++i) {
+    std::vector<std::optional<std::string>> titles(n);
+    for (size_t i = 0; i < n; ++i) {
         titles[i] = title(entries[i]);
         if (entries[i] == stored) control->selectedSegment = static_cast<int>(i);
     }

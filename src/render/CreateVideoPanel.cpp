@@ -2,6 +2,7 @@
 // the sound and the volume boost.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
@@ -17,6 +18,7 @@
 #include "render/CreateVideoTemplate.h"
 #include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -133,7 +135,22 @@ void CreateVideo::SetControls() {
     if (!scene) return;
     if (Toggle* t = ShowRenderPreviewCheckbox.Get()) t->SetIsOnWithoutNotify(scene->ShowRenderPreview);
     UpdateCreateVideoLabels();
+    // A stored value the choices do not list leaves its control as it was.
+    auto show = [](const Handle<SegmentedControl>& control, const std::string& value,
+                   std::initializer_list<const char*> choices) {
+        if (!control) return;
+        int i = 0;
+        for (const char* choice : choices) {
+            if (value == choice) control->ShowSegment(i);
+            ++i;
+        }
+    };
+    show(CaptureFramerateControl, std::to_string(scene->RenderFramerate), {"30", "60"});
+    show(VideoResolutionControl, scene->VideoResolution, {"720p", "1080p", "4K"});
+    show(VideoQualityControl, scene->VideoQuality, {"medium", "high", "best"});
+    if (RenderFrameworkControl) RenderFrameworkControl->ShowSegment(scene->UseMovieCapture ? 0 : 1);
     SetFormatTransparentControls();
+    show(RenderAspectRatioControl, scene->RenderAspectRatio, {"16:9", "1:1", "9:16", "fillWindow"});
     if (Slider* s = VolumeBoostSlider.Get()) s->SetValueWithoutNotify(scene->RenderVolumeBoost);
     if (InputField* f = VolumeBoostValueText.Get()) f->SetTextWithoutNotify(TwoDecimals(scene->RenderVolumeBoost));
     ToggleRenderSound();

@@ -1,6 +1,7 @@
 #include "render/CreateVideoTemplate.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "render/CreateVideo.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
-#include "ui/settings_panels/tabs/TabParts.h"
 
 namespace {
 
@@ -49,26 +49,20 @@ Handle<Button> Action(Transform* parent, const std::string& name, const std::str
     return b.button;
 }
 
-// A choice row standing in for a segmented control: one button per segment.
-Handle<GameObject> Choices(Transform* parent, const std::string& name, const std::vector<std::string>& titles,
-                           Handle<CreateVideo> panel, void (CreateVideo::*action)(int)) {
-    Handle<GameObject> row = Row(parent, name);
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        Action(row->transform(), name + " " + titles[i], titles[i], [panel, action, i] {
-            if (panel) (panel.Get()->*action)(static_cast<int>(i));
-        });
-    return row;
-}
-
-// A row holding a segmented control whose segments the panel fills; a click reports the segment.
-Handle<SegmentedControl> Segments(Transform* parent, Handle<GameObject>& row, const std::string& name,
-                                  Handle<CreateVideo> panel, void (CreateVideo::*action)(int)) {
-    row = Row(parent, name + "Panel");
-    Handle<SegmentedControl> control = TabParts::SegmentsIn(row->transform(), name, {}, 360);
-    Handle<SegmentedControl> c = control;
-    control->CustomClickAction = [panel, action, c] {
-        if (panel && c) (panel.Get()->*action)(c->selectedSegment);
-    };
+// A segmented control named `name`: its clicks reach the panel through the settings dispatcher,
+// which knows the control by that name.
+Handle<SegmentedControl> Segments(Transform* parent, const std::string& name, const std::vector<std::string>& titles) {
+    Handle<GameObject> row = CreateUIObject(name, parent);
+    Handle<LayoutElement> size = row->AddComponent<LayoutElement>();
+    size->preferredHeightValue = 30;
+    size->preferredWidthValue = 80.0f * static_cast<float>(titles.size());
+    size->flexibleWidthValue = 1;
+    row->AddComponent<UIImage>()->color = UITheme::control;
+    Handle<SegmentedControl> control = row->AddComponent<SegmentedControl>();
+    control->segmentedControlSegment = DynamicPanelTemplates::Segment;
+    control->numberOfSegments = static_cast<int>(titles.size());
+    control->segmentTitles = std::vector<std::optional<std::string>>(titles.begin(), titles.end());
+    control->fontSize = 13;
     return control;
 }
 
@@ -125,28 +119,26 @@ Handle<GameObject> BuildCreateVideo() {
     Handle<GameObject> settings = Page(root, "CreateVideoSettings");
     cv->CreateVideoSettings = settings;
     Transform* s = settings->transform();
-    Choices(s, "Capture Framerate Control", {"30", "60"}, cv, &CreateVideo::VideoFramerateControlAction);
-    Choices(s, "Video Resolution Control", {"720p", "1080p", "4K"}, cv, &CreateVideo::VideoResolutionControlAction);
-    Choices(s, "Video Quality Control", {"Medium", "High", "Best"}, cv, &CreateVideo::VideoQualityControlAction);
+    RegisterDynamicPanelTemplates();
+    cv->CaptureFramerateControl = Segments(s, "Capture Framerate Control", {"30", "60"});
+    cv->VideoResolutionControl = Segments(s, "Video Resolution Control", {"720p", "1080p", "4K"});
+    cv->VideoQualityControl = Segments(s, "Video Quality Control", {"Medium", "High", "Best"});
     cv->RenderFrameworkPanel = Row(s, "RenderFrameworkPanel");
-    cv->FrameworkPanel = Choices(cv->RenderFrameworkPanel->transform(), "RenderFrameworkControl", {"AVPro", "Basic"}, cv,
-                                 &CreateVideo::RenderFrameworkControlAction);
-    Choices(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"}, cv,
-            &CreateVideo::RenderAspectRatioControlAction);
-    // The format section: its segments are filled from the platform's lists when the panel starts.
+    cv->RenderFrameworkControl = Segments(cv->RenderFrameworkPanel->transform(), "RenderFrameworkControl", {"AVPro", "Basic"});
+    cv->FrameworkPanel = cv->RenderFrameworkControl->gameObject();
+    cv->RenderAspectRatioControl = Segments(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"});
     cv->CodecParentPanel = Row(s, "CodecParentPanel");
-    cv->RenderVideoCodecControl = Segments(cv->CodecParentPanel->transform(), cv->RenderVideoCodecPanel,
-                                           "RenderVideoCodecControl", cv, &CreateVideo::VideoCodecControlAction);
-    cv->RenderAudioCodecControl = Segments(cv->CodecParentPanel->transform(), cv->RenderAudioCodecPanel,
-                                           "RenderAudioCodecControl", cv, &CreateVideo::AudioCodecControlAction);
+    cv->RenderVideoCodecControl =
+        Segments(cv->CodecParentPanel->transform(), "RenderVideoCodecControl", {"H.264", "HEVC", "Lagarith", "Magic"});
+    cv->RenderVideoCodecPanel = cv->RenderVideoCodecControl->gameObject();
+    cv->RenderAudioCodecControl = Segments(cv->CodecParentPanel->transform(), "RenderAudioCodecControl", {"AAC", "LPCM"});
+    cv->RenderAudioCodecPanel = cv->RenderAudioCodecControl->gameObject();
     cv->ExtensionParentPanel = Row(s, "ExtensionParentPanel");
-    cv->RenderExtensionControl = Segments(cv->ExtensionParentPanel->transform(), cv->RenderExtensionPanel,
-                                          "RenderExtensionControl", cv, &CreateVideo::RenderExtensionControlAction);
-    cv->RenderTransparentControl =
-        Segments(cv->ExtensionParentPanel->transform(), cv->RenderTransparentPanel, "RenderTransparentControl", cv,
-                 &CreateVideo::RenderTransparentControlAction);
-    cv->RenderTransparentControl->numberOfSegments = 2;
-    cv->RenderTransparentControl->segmentTitles = std::vector<std::optional<std::string>>{"Off", "On"};
+    cv->RenderExtensionControl = Segments(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"});
+    cv->RenderExtensionPanel = cv->RenderExtensionControl->gameObject();
+    cv->RenderTransparentControl = Segments(s, "RenderTransparentControl", {"Off", "On"});
+    cv->RenderTransparentPanel = cv->RenderTransparentControl->gameObject();
+    // The format section's segments are filled from the platform's lists when the panel starts.
     cv->ConfigureVideoCodecPanel = Row(s, "ConfigureVideoCodecPanel");
     Action(cv->ConfigureVideoCodecPanel->transform(), "ConfigureVideoCodecButton", "Configure Video Codec",
            [cv] { if (cv) cv->ConfigureVideoCodecButtonAction(); });

@@ -1,6 +1,7 @@
 #pragma once
 // The managers' scene with the save and sample save folders made, for the tests of save files,
-// pieces and the piece change.
+// pieces and the piece change (whose note-texture and background loads make textures in the
+// harness's window).
 
 #include <filesystem>
 #include <fstream>
@@ -8,17 +9,10 @@
 
 #include "library/TonelumeSave.h"
 #include "platform/core/log.h"
-#include "platform/render/render.h"
-#include "platform/devices/window.h"
-#include "support/gl_suite.h"
 #include "settings/settings_scene.h"
 
 class PiecesSceneTest : public SettingsSceneTest {
   protected:
-    // A piece change starts the note-texture and background loads, which make textures.
-    static void SetUpTestSuite() { GlSuite::Open(); }
-    static void TearDownTestSuite() { GlSuite::Close(); }
-
     void SetUp() override {
         SettingsSceneTest::SetUp();
         std::filesystem::create_directories(ui->saveFilesDirectory);
@@ -49,8 +43,5 @@ class PiecesSceneTest : public SettingsSceneTest {
         std::vector<std::string> names;
         for (const auto& row : state->saveFilesList) names.push_back(row.Name);
         return names;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::RunFrame();
     }
 };

@@ -15,8 +15,10 @@
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
 #include "support/scene_harness.h"
+#include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
+#include "ui/shell/TonelumeScrollerController.h"
 
 namespace {
 
@@ -137,6 +139,23 @@ TEST_F(CameraJourney, ARenderedVideoHoldsTheCameraPicture) {
     EXPECT_GT(PixelsOfBar(frame, 4, 40), area / 40) << "the magenta bar is in the video";
     EXPECT_GT(PixelsOfBar(frame, 2, 40), area / 40) << "the cyan bar is in the video";
     std::filesystem::remove_all(folder);
+}
+
+// The input tab lists the camera; a tap on its row selects it.
+TEST_F(CameraJourney, ATapOnTheInputTabsCameraRowSelectsIt) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->InputButton->gameObject());
+    ASSERT_TRUE(ui->SettingsInput);
+    const TonelumeScrollerController& list = *ui->SettingsInput->VideoInputScrollerController;
+    auto cell = [&list]() -> GameObject* {
+        ListViewCell* c = list.myScroller ? list.myScroller->GetCellViewAtDataIndex(0) : nullptr;
+        return c ? c->gameObject() : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return cell() != nullptr; }, 10)) << "the tab lists the camera";
+    hub->selectedVideoInput = -1;
+    Click(cell());
+    EXPECT_EQ(hub->selectedVideoInput, 0);
 }
 
 }  // namespace

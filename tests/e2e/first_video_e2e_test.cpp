@@ -18,7 +18,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "support/startup_fixture.h"
+#include "support/scene_harness.h"
 #include "support/video_probe.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
@@ -42,8 +42,6 @@
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
-
-constexpr double kStep = 1.0 / 60.0;
 
 // The colour a note's body shows: its mode's colour under the lit note of the sprite build.
 Color ExpectedNoteColor(const NoteAnimation& notes, const SceneSingleton& s, const Note& note) {
@@ -70,17 +68,20 @@ bool ShowsColor(const uint8_t* p, Color expected) {
     return pmax >= 0.75f * emax && pmax <= std::min(255.0f, 1.4f * emax + 8);
 }
 
-using videoprobe::DecodeFrame;
-using videoprobe::Named;
-using videoprobe::Probe;
+Transform* Named(Transform* parent, const std::string& name) {
+    for (Transform* child : parent->children()) {
+        if (child->gameObject()->name == name) return child;
+        if (Transform* found = Named(child, name)) return found;
+    }
+    return nullptr;
+}
 
-class FirstVideo : public StartupSceneTest {
+class FirstVideo : public SceneHarness {
   protected:
     void SetUp() override {
-        StartupSceneTest::SetUp();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        Time::UseManualClock(0);
-        Engine::SetDrawHook([] { DrawFrame(*window_); });
+        SceneHarness::SetUp();
+        DrawEveryFrame(true);
+        runLimit = 120;
         folder = std::filesystem::temp_directory_path() / ("tonelume-first-video-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         // The save dialog answers with the path the test gives, or cancels with none.
@@ -91,45 +92,22 @@ class FirstVideo : public StartupSceneTest {
     }
     void TearDown() override {
         FileDialogs::SetPresenter(nullptr);
-        Engine::SetDrawHook({});
-        StartupSceneTest::TearDown();
+        SceneHarness::TearDown();
         std::filesystem::remove_all(folder);
-    }
-    void Frame() {
-        now += kStep;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int seconds = 120) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-        }
-        return true;
     }
     // The program started as main.cpp starts it, the welcome closed, the sample piece loaded.
     void StartScene() {
-        BuildScene();
-        ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
-        scene = SceneSingleton::Instance;
-        ui = UIManager::Instance;
-        hub = MIDIControl::Instance;
-        if (ui->HelpClass) ui->CloseHelp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
+        ui = UIManager::Instance;
         // The packaged note texture paints the notes with its own picture; these journeys check the
         // notes' own colours, so the texture is switched off as the setting would switch it.
         scene->NoteTextureOn = false;
         Preferences::Instance->UpdateSceneForVariable("NoteTextureOn", false, true, true);
-        for (int i = 0; i < 5; ++i) Frame();
+        for (int i = 0; i < 4; ++i) Frame();
         es = EventSystem::Current();
         ASSERT_NE(es, nullptr);
         es->readMouse = false;
-    }
-    static Image ReadWindow() {
-        AsyncReadback readback;
-        readback.Start(nullptr, window_->DrawableWidth(), window_->DrawableHeight());
-        return readback.Collect();
     }
     // The bodies of the falling notes above the keyboard that show their colour, of those checked.
     std::pair<int, int> NotesShowingTheirColor(const Image& frame) {
@@ -211,10 +189,7 @@ class FirstVideo : public StartupSceneTest {
     std::vector<float> lastParticleHeights;
     std::filesystem::path folder, answer;
     std::vector<FileDialogRequest> requests;
-    double now = 0;
-    Handle<SceneSingleton> scene;
     Handle<UIManager> ui;
-    Handle<MIDIControl> hub;
     EventSystem* es = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "support/scene_harness.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -38,48 +39,12 @@ int CountOf(const LogCapture& log, const std::string& fragment) {
     return n;
 }
 
-class PlaybackEndToEnd : public ::testing::Test {
+class PlaybackEndToEnd : public SceneHarness {
   protected:
-    static void SetUpTestSuite() { window_ = Window::Create("Tonelume", 1280, 720).release(); }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
-    static inline Window* window_ = nullptr;
-
+    // Frames run at the times the test gives them.
     void SetUp() override {
-        root = fs::temp_directory_path() / ("tonelume-e2e-playback-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        unsetenv("TONELUME_PLATFORM");
-        Engine::Reset();
-        // Frames run at the times the test gives them.
-        Time::UseManualClock(0);
-        Frame(0);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        BackendClient::WaitForFetches(true);
-        fs::remove_all(root);
-    }
-
-    void Frame(double at) {
-        now = at;
-        Time::SetManualTime(at);
-        Engine::RunFrame();
-    }
-    // Frames `step` apart until `done`, at most `realSeconds` of real time (the platform's workers
-    // load the SoundFont and the save files meanwhile).
-    bool RunUntil(const std::function<bool()>& done, double step = kStep, double realSeconds = 60) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame(now + step);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        SceneHarness::SetUp();
+        FrameAt(0);
     }
     int PieceIndex(const std::string& midiFile) {
         const auto& pieces = SceneSingleton::Instance->piecesList;
@@ -87,9 +52,6 @@ class PlaybackEndToEnd : public ::testing::Test {
             if (pieces[i].MIDIFile == midiFile) return static_cast<int>(i);
         return -1;
     }
-
-    fs::path root;
-    double now = 0;
 };
 
 TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsItsEnd) {
@@ -138,7 +100,7 @@ TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsIts
     bool pianoRollSeen = hub->pianoRollNotesSequencer->State == MidiSeqStates::Playing;
     double pianoRollSeenAt = pianoRollSeen ? 0 : -1;
     while (now - started < B + 1) {
-        Frame(now + kStep);
+        FrameAt(now + kStep);
         const double elapsed = now - started;
         if (elapsed < B - kStep) {
             EXPECT_NEAR(hub->trackTime, elapsed, 1e-3);
@@ -156,7 +118,7 @@ TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsIts
 
     // Running: the track time is the main sequencer's plus B.
     for (int i = 0; i < 300; ++i) {
-        Frame(now + kStep);
+        FrameAt(now + kStep);
         EXPECT_NEAR(hub->trackTime, hub->sequencer->time + B, kStep + 1e-3);
         EXPECT_NEAR(hub->pianoRollNotesSequencer->time, hub->sequencer->time + lead, 2 * kStep + 1e-3);
     }
@@ -182,7 +144,7 @@ TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsIts
     ASSERT_TRUE(RunUntil([&] { return !hub->loading && scene->playing; }, kStep, 30))
         << "the next piece starts because the track was playing";
     EXPECT_LT(hub->trackTime, B) << "in its lead-in";
-    Frame(now + 1);
+    FrameAt(now + 1);
     EXPECT_TRUE(scene->playing);
     EXPECT_GT(hub->trackTime, 0.9f);
 }

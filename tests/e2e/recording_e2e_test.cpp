@@ -1,4 +1,4 @@
-// A user records from a capture device: picks it in the audio input list, chooses audio only in the
+// A user records from a capture device: picks it in the input tab's audio input list, chooses audio only in the
 // record-type window, records two seconds, stops and makes a piece of the recording.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/core/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "support/scene_harness.h"
+#include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowRecordSettings.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -32,20 +33,6 @@ class RecordingJourney : public SceneHarness {
         AudioCapture::UseStandInDevices({});
         SceneHarness::TearDown();
     }
-    // The audio input list as the input settings show it: a list view of the hub's rows.
-    Handle<TonelumeScrollerController> AudioInputList() {
-        ListViewParts list =
-            BuildListView(scene->UIManager->SettingsCanvas->transform(), "AudioInputScroller");
-        GetRect(list.go.Get())->SetSizeDelta({300, 200});
-        auto controller = list.go->AddComponent<TonelumeScrollerController>();
-        controller->myScroller = list.list;
-        controller->CellViewPrefab = "UI/TonelumeCellView";
-        Frame(2);  // the controller starts empty
-        controller->SetData(&hub->AudioInputs);
-        controller->SelectRow(-1);
-        Frame();
-        return controller;
-    }
     GameObject* Cell(const TonelumeScrollerController& list, int row) {
         ListViewCell* cell = list.myScroller ? list.myScroller->GetCellViewAtDataIndex(row) : nullptr;
         return cell ? cell->gameObject() : nullptr;
@@ -65,8 +52,12 @@ TEST_F(RecordingJourney, TwoSecondsFromTheChosenInputBecomeANewPiece) {
     ASSERT_EQ(hub->AudioInputs.size(), 2u) << "start-up lists the capture devices";
     EXPECT_EQ(hub->AudioInputs[1].Name, kMicrophone);
 
-    Handle<TonelumeScrollerController> list = AudioInputList();
-    Click(Cell(*list, 1));
+    // The input tab's list of audio inputs.
+    Click(ui->SettingsPanelClass->InputButton->gameObject());
+    ASSERT_TRUE(ui->SettingsInput);
+    const TonelumeScrollerController& list = *ui->SettingsInput->AudioInputScrollerController;
+    ASSERT_TRUE(RunUntil([&] { return Cell(list, 1) != nullptr; }, 10)) << "the tab lists the capture devices";
+    Click(Cell(list, 1));
     EXPECT_EQ(hub->selectedAudioInput, 1);
     EXPECT_EQ(hub->SelectedAudioInputName, kMicrophone);
     EXPECT_EQ(PrefsStore::Shared().GetString("SelectedAudioInput"), kMicrophone);

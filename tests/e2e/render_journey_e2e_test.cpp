@@ -31,8 +31,13 @@
 
 namespace {
 
-using videoprobe::Named;
-using videoprobe::Probe;
+// The first object of that name below `parent`, depth first.
+GameObject* Below(Transform* parent, const std::string& name) {
+    for (Transform* child : parent->children())
+        if (child->gameObject()->name == name) return child->gameObject();
+        else if (GameObject* found = Below(child, name)) return found;
+    return nullptr;
+}
 
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -85,9 +90,9 @@ class RenderJourney : public SceneHarness {
         hub->trackRenderEndTime = end;
         hub->trackRenderDuration = end - start;
         answer = path;
-        Transform* button = Named(ui().CreateVideoParentPanel->transform(), "RenderButton");
+        GameObject* button = Below(ui().CreateVideoParentPanel->transform(), "RenderButton");
         ASSERT_NE(button, nullptr);
-        Click(button->gameObject());
+        Click(button);
         ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
     }
     // Frames until the render has ended and its completion alert is answered.
@@ -117,10 +122,10 @@ TEST_F(RenderJourney, ACancelledRenderKeepsTheFileItWouldReplaceAndAFinishedOneR
         ASSERT_NO_FATAL_FAILURE(StartRender(kept, 0, 3, 30));
         ASSERT_TRUE(RunUntil([&] { return renderer() && renderer()->committedFrames >= 5; }, 120))
             << "no frames were rendered";
-        Transform* cancel = Named(ui().CreateVideoParentPanel->transform(), "CancelButton");
+        GameObject* cancel = Below(ui().CreateVideoParentPanel->transform(), "CancelButton");
         ASSERT_NE(cancel, nullptr);
-        ASSERT_TRUE(cancel->gameObject()->activeInHierarchy()) << "the render panel shows its cancel control";
-        Click(cancel->gameObject());
+        ASSERT_TRUE(cancel->activeInHierarchy()) << "the render panel shows its cancel control";
+        Click(cancel);
         ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 30));
         // The recorder finishes on its own thread; its file is dealt with a few frames later.
         RunUntil([&] { return FilesIn(folder).size() == 1; }, 20);
@@ -196,7 +201,7 @@ TEST_F(RenderJourney, ParticlesAndTheBackgroundVideoFollowOutputTime) {
 
     // Output frames 9 and 39 are one second apart: ten background frames, 80 levels of red more.
     auto red = [&](int index) {
-        const Image frame = videoprobe::DecodeFrame(path, index, folder / ("frame" + std::to_string(index) + ".png"));
+        const Image frame = DecodeFrame(path, index, folder / ("frame" + std::to_string(index) + ".png"));
         EXPECT_FALSE(frame.Empty());
         double sum = 0;
         int count = 0;
@@ -224,7 +229,7 @@ TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) 
     Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
     ASSERT_TRUE(ui().CreateVideo);
     CreateVideo& panel = *ui().CreateVideo;
-    Click(Named(ui().CreateVideoParentPanel->transform(), "SettingsButton")->gameObject());
+    Click(Below(ui().CreateVideoParentPanel->transform(), "SettingsButton"));
     Frame(3);
     SegmentedControl* video = panel.RenderVideoCodecControl.Get();
     SegmentedControl* audio = panel.RenderAudioCodecControl.Get();
@@ -277,7 +282,7 @@ TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) 
     EXPECT_EQ(panel.RenderTransparentLabel->text, magic ? "On" : "Off");
 
     // The codec's configuration window names the codec; Back closes it.
-    Click(Named(ui().CreateVideoParentPanel->transform(), "ConfigureVideoCodecButton")->gameObject());
+    Click(Below(ui().CreateVideoParentPanel->transform(), "ConfigureVideoCodecButton"));
     Frame();
     ModalWindowTutorial* window = ui().ModalWindowTutorial.Get();
     ASSERT_TRUE(window && window->gameObject()->activeInHierarchy()) << "the configuration window opens";

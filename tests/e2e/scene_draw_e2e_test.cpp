@@ -12,7 +12,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "support/startup_fixture.h"
+#include "support/scene_harness.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/render/assets.h"
@@ -24,8 +24,6 @@
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
-
-constexpr double kStep = 1.0 / 60.0;
 
 struct Region {
     int top, bottom;  // rows of the window, top first, bottom excluded
@@ -71,44 +69,13 @@ long Changed(const Image& image, const Image& reference, Region rows, int tolera
     return n;
 }
 
-class SceneDrawEndToEnd : public StartupSceneTest {
+class SceneDrawEndToEnd : public SceneHarness {
   protected:
+    // Frames at the times the test gives them, drawn as the program draws them.
     void SetUp() override {
-        StartupSceneTest::SetUp();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        // Frames at the times the test gives them, drawn as the program draws them.
-        Time::UseManualClock(0);
-        Engine::SetDrawHook([] { DrawFrame(*window_); });
+        SceneHarness::SetUp();
+        DrawEveryFrame(true);
     }
-    void TearDown() override {
-        Engine::SetDrawHook({});
-        StartupSceneTest::TearDown();
-    }
-
-    void Frame() {
-        now += kStep;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    // Frames until `done`, at most a minute of real time (the platform's workers load the
-    // SoundFont and the save files meanwhile).
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
-    // The picture the last frame drew into the window, top row first.
-    static Image ReadWindow() {
-        AsyncReadback readback;
-        readback.Start(nullptr, window_->DrawableWidth(), window_->DrawableHeight());
-        return readback.Collect();
-    }
-
-    double now = 0;
 };
 
 TEST_F(SceneDrawEndToEnd, TheKeyboardShowsAtTheBottomAndAPlayingPieceDrawsAboveIt) {

@@ -28,15 +28,9 @@ TEST_F(ScreenshotKey, F12SavesTheWindowInTheScreenshotsFolder) {
     Frame(3);
     EXPECT_TRUE(files().empty()) << "nothing is captured unasked";
 
-    // The harness's frames do not poll the window, whose poll starts each frame's key state, so
-    // the press stays "down" through both of PressKey's frames (a second capture there is taken
-    // when the machine is slow enough to pass the 330 ms interval); it ends here as a poll would.
     PressKey(KeyCode::F12);
-    Input::BeginFrame();
-    Frame();
     const std::vector<std::filesystem::path> saved = files();
-    ASSERT_GE(saved.size(), 1u) << "the press saved a picture";
-    ASSERT_LE(saved.size(), 2u);
+    ASSERT_EQ(saved.size(), 1u) << "one picture for one press";
     EXPECT_EQ(saved[0].filename().string().rfind("Screenshot ", 0), 0u);
     EXPECT_EQ(saved[0].extension(), ".jpg");
     const Image picture = Image::LoadFile(saved[0].string());
@@ -44,10 +38,9 @@ TEST_F(ScreenshotKey, F12SavesTheWindowInTheScreenshotsFolder) {
     EXPECT_EQ(picture.height, window_->DrawableHeight());
 
     // Another key starts none.
-    for (const auto& f : saved) std::filesystem::remove(f);
+    std::filesystem::remove(saved[0]);
     ui.LastScreenshotTime = {};
     PressKey(KeyCode::F11);
-    Input::BeginFrame();
     EXPECT_TRUE(files().empty());
 }
 

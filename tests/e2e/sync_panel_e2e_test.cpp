@@ -52,9 +52,7 @@ TEST_F(SyncPanelJourney, ThePlayheadFollowsASeekAndOffsetsMoveTheRows) {
     Click(sync.AudioOffsetInputField->gameObject());
     sync.AudioOffsetInputField->SetTextWithoutNotify("");
     EXPECT_TRUE(sync.AudioOffsetInputField->isFocused());
-    // The frame hands the typed text to the selected field (the harness's Type hands it over twice).
-    Input::InjectText("2.5");
-    Frame();
+    Type("2.5", false);
     EXPECT_EQ(sync.AudioOffsetInputField->text(), "2.5");
 
     PressKey(KeyCode::Return);

@@ -14,7 +14,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "support/startup_fixture.h"
+#include "support/scene_harness.h"
 #include "support/video_probe.h"
 #include "platform/core/engine.h"
 #include "platform/render/assets.h"
@@ -28,45 +28,22 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-using videoprobe::Probe;
-
-class VideoEndToEnd : public StartupSceneTest {
+class VideoEndToEnd : public SceneHarness {
   protected:
     void SetUp() override {
-        StartupSceneTest::SetUp();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        Time::UseManualClock(0);
-        Engine::SetDrawHook([] { DrawFrame(*window_); });
+        SceneHarness::SetUp();
+        DrawEveryFrame(true);
+        runLimit = 120;
         folder = std::filesystem::temp_directory_path() / ("tonelume-video-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        Engine::SetDrawHook({});
-        StartupSceneTest::TearDown();
+        SceneHarness::TearDown();
         std::filesystem::remove_all(folder);
-    }
-    void Frame() {
-        now += kStep;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int seconds = 120) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            Frame();
-        }
-        return true;
     }
     // The scene started, the welcome closed, the sample piece loaded.
     void StartScene() {
-        BuildScene();
-        ASSERT_TRUE(RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }));
-        scene = SceneSingleton::Instance;
-        if (scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
-        hub = MIDIControl::Instance;
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(RunUntil([&] { return !hub->loading && hub->MIDILoaded; }));
         renderer = scene->videoCaptureCam;
         ASSERT_TRUE(renderer);
@@ -103,9 +80,6 @@ class VideoEndToEnd : public StartupSceneTest {
     }
 
     std::filesystem::path folder;
-    double now = 0;
-    Handle<SceneSingleton> scene;
-    Handle<MIDIControl> hub;
     Handle<VideoRenderer> renderer;
 };
 

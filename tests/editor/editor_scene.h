@@ -1,10 +1,9 @@
 #pragma once
 // The managers' scene on the manual clock with a small piece loaded into the main sequencer and the
-// editor on, for the editor's tests. The piece is written by the test into the MIDI folder of a
-// data folder of its own; note objects are drawn for every note of the piece.
+// editor on, for the editor's tests. The piece is written by the test into the MIDI folder of the
+// harness's data folder; note objects are drawn for every note of the piece.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -20,14 +19,11 @@
 #include "midi/MidiFile.h"
 #include "midi/NoteOnEvent.h"
 #include "midi/TempoEvent.h"
-#include "platform/core/engine.h"
 #include "platform/devices/input.h"
-#include "platform/render/assets.h"
-#include "platform/render/scene.h"
-#include "platform/core/time.h"
-#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "support/plain_notes.h"
+#include "support/scene_harness.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -45,34 +41,20 @@ struct PieceNote {
     int channel = 1;
 };
 
-class EditorScene : public ::testing::Test {
+class EditorScene : public SceneHarness {
   protected:
     // 480 ticks per quarter note at 120 beats per minute: 960 ticks per second.
     static constexpr int kPPQ = 480;
 
-    static void SetUpTestSuite() {
-        window_ = Window::Create("Tonelume", 320, 180).release();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-    }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
-    static inline Window* window_ = nullptr;
+    static void SetUpTestSuite() { OpenWindow(320, 180); }
 
     void SetUp() override {
-        static const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("tonelume-editor-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        SceneHarness::SetUp();
         Input::Reset();
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 30.0);
+        StepClockEveryFrame(1.0 / 30.0);
         BuildScene();
         SceneSingleton::Instance->gameObject()->SetActive(false);
-        Engine::RunFrame();
+        Frame();
         scene = SceneSingleton::Instance;
         media = MIDIControl::Instance;
         ui = UIManager::Instance;
@@ -82,14 +64,7 @@ class EditorScene : public ::testing::Test {
         ASSERT_TRUE(scene && media && ui && keyboard && na && ops);
         std::filesystem::create_directories(ui->MIDIFilesDirectory);
         std::filesystem::create_directories(ui->MIDIUndoDirectory);
-        scene->visualizationPlaying = false;
-        scene->pianoRollMode = false;
-        scene->AnimationDirection = "down";
-        scene->NoteStyle = "pianoRoll";
-        scene->NoteDimensions = "2D";
-        scene->NoteOutlineOn = false;
-        scene->NoteGlowOn = false;
-        scene->NoteLabelsOn = false;
+        UsePlainFallingNotes(*scene);
         scene->UseChannelForTrackColor = false;
         scene->MIDIEditingOn = true;
         scene->sceneWidth = 17.6f;
@@ -105,7 +80,7 @@ class EditorScene : public ::testing::Test {
     }
     void TearDown() override {
         Input::Reset();
-        Engine::Reset();
+        SceneHarness::TearDown();
     }
 
     std::string PiecePath() const { return ui->MIDIFilesPath + "editor piece.mid"; }
@@ -221,7 +196,6 @@ class EditorScene : public ::testing::Test {
     }
     EditorPointerEvents* router() { return ops->GetComponent<EditorPointerEvents>().Get(); }
 
-    Handle<SceneSingleton> scene;
     Handle<MIDIControl> media;
     Handle<UIManager> ui;
     Handle<KeyboardAnimation> keyboard;

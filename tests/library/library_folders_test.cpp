@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,25 +8,19 @@
 #include "library/LibraryFiles.h"
 #include "platform/core/app_env.h"
 #include "platform/core/engine.h"
+#include "support/startup_fixture.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class LibraryFoldersTest : public ::testing::Test {
+class LibraryFoldersTest : public StartupTest {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("tonelume-folders-" + std::to_string(::getpid()));
+        StartupTest::SetUp();
+        root = data.parent_path();
         fs::create_directories(root);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        unsetenv("TONELUME_PLATFORM");
-        Engine::Reset();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        unsetenv("TONELUME_PLATFORM");
-        fs::remove_all(root);
     }
     Handle<UIManager> MakeUI() { return GameObject::Create("UIManager")->AddComponent<UIManager>(); }
 

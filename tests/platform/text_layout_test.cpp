@@ -46,3 +46,31 @@ TEST_F(TextLayoutTest, Utf8DecodingReplacesBrokenSequences) {
   EXPECT_EQ(DecodeUtf8("a\xE2\x99"), std::u32string(U"a\uFFFD"));
   EXPECT_EQ(DecodeUtf8("\xFFz"), std::u32string(U"\uFFFDz"));
 }
+
+// Large text magnifies the field: its outline must follow the glyph's curve, not the pixel grid.
+// Along the left flank of an "O" the edge's x position, row by row, then changes smoothly.
+TEST_F(TextLayoutTest, DistanceFieldOutlineFollowsTheCurveBetweenPixels) {
+  Font& font = Font::Get(FontStyle::Bold);
+  const Glyph& g = font.GetGlyph(U'O');
+  ASSERT_TRUE(g.present);
+  auto atlas = font.atlas();
+  const int aw = atlas->width(), ah = atlas->height();
+  // The texture holds the atlas flipped: texture row r is atlas row (ah - 1 - r).
+  auto field = [&](int x, int y) {
+    return atlas->pixels32()[static_cast<size_t>(ah - 1 - (g.atlasY + y)) * aw + g.atlasX + x].r / 255.0f;
+  };
+  std::vector<float> edgeX;
+  for (int y = g.atlasH / 3; y < 2 * g.atlasH / 3; ++y)
+    for (int x = 0; x + 1 < g.atlasW / 2; ++x) {
+      float a = field(x, y), b = field(x + 1, y);
+      if (a < 0.5f && b >= 0.5f) {
+        edgeX.push_back(x + (0.5f - a) / (b - a));
+        break;
+      }
+    }
+  ASSERT_GT(edgeX.size(), 8u);
+  float worst = 0;
+  for (size_t i = 1; i + 1 < edgeX.size(); ++i)
+    worst = std::max(worst, std::abs(edgeX[i - 1] - 2 * edgeX[i] + edgeX[i + 1]));
+  EXPECT_LT(worst, 0.35f) << "the outline steps from pixel to pixel";
+}

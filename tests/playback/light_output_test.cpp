@@ -50,9 +50,7 @@ class LightOutput : public NoteRoadScene {
                              uint32_t(bytes_[i + 3]) << 24);
         return values;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::RunFrame();
-    }
+    void Frames(int n) { SceneHarness::Frame(n); }
     int master_ = -1, slave_ = -1;
     std::vector<uint8_t> bytes_;
 };

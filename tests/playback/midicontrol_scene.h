@@ -1,30 +1,23 @@
 #pragma once
 // A scene for the media hub's tests: the program's scene with its state object held back from its
-// start-up, the library folders in a data folder of the test's own, on the manual clock.
+// start-up, the library folders in the harness's data folder, on the manual clock.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
 #include "midi/MidiFile.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/packaged_files.h"
-#include "platform/render/scene.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "playback/sequencer_test_data.h"
+#include "support/scene_harness.h"
 #include "ui/shell/UIManager.h"
 
 namespace hubtest {
@@ -37,28 +30,11 @@ inline int64_t Ticks(double seconds) {
     return static_cast<int64_t>(seconds * 960.0 + 0.5);
 }
 
-class HubScene : public ::testing::Test {
+class HubScene : public SceneHarness {
   protected:
-    // The scene's layers draw through OpenGL: the program's window, headless (offscreen driver).
-    static void SetUpTestSuite() { window_ = Window::Create("Tonelume", 1280, 720).release(); }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
-    static inline Window* window_ = nullptr;
-
     void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(0);
+        SceneHarness::SetUp();
         Time::SetManualTime(0);
-        dataHome = TestFolder() / "data";
-        fs::remove_all(dataHome);
-        fs::create_directories(dataHome);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        PackagedFiles::SetRoot(TONELUME_ASSETS);
-
         BuildScene();
         scene = SceneSingleton::Instance;
         scene->SetEnabled(false);  // the state object, without its start-up
@@ -70,32 +46,6 @@ class HubScene : public ::testing::Test {
                                        &ui->sampleMIDIFilesDirectory, &ui->saveFilesDirectory})
             fs::create_directories(*dir);
         FrameAt(0);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        PackagedFiles::SetRoot({});
-    }
-
-    // One frame whose clock reads `seconds`.
-    void FrameAt(double seconds) {
-        now = seconds;
-        Time::SetManualTime(seconds);
-        Engine::RunFrame();
-    }
-    // Frames `step` apart for `seconds` of clock.
-    void RunFor(double seconds, double step = 1.0 / 60.0) {
-        const double end = now + seconds;
-        while (now + step <= end + 1e-9) FrameAt(now + step);
-    }
-    // Frames until `done`, on the clock and in real time (decoders run on threads of their own).
-    bool RunUntil(const std::function<bool()>& done, double step = 1.0 / 60.0, double realSeconds = 10) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            FrameAt(now + step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 
     // A MIDI file in the library's MIDI folder.
@@ -143,11 +93,7 @@ class HubScene : public ::testing::Test {
         hub->MIDIControlStarted = true;
     }
 
-    fs::path dataHome;
-    double now = 0;
-    Handle<SceneSingleton> scene;
     Handle<UIManager> ui;
-    Handle<MIDIControl> hub;
 };
 
 inline int CountLines(const LogCapture& capture, const std::string& fragment) {

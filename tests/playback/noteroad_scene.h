@@ -1,14 +1,12 @@
 #pragma once
-// The managers' scene on the manual clock, in a data folder of its own, for the tests of the note
+// The managers' scene on the manual clock, in the harness's data folder, for the tests of the note
 // road and the synthesiser's gates. Sound is checked by rendering the hub's audio engine offline.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,13 +14,10 @@
 #include "app/SceneSingleton.h"
 #include "midi/NoteOnEvent.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
-#include "platform/render/scene.h"
 #include "platform/audio/synth.h"
-#include "platform/core/time.h"
-#include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "support/scene_harness.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -44,33 +39,21 @@ inline EventPtr<NoteOnEvent> FileNote(int noteNumber, int velocity, float start,
     return note;
 }
 
-class NoteRoadScene : public ::testing::Test {
+class NoteRoadScene : public SceneHarness {
   protected:
     static constexpr double kFrame = 1.0 / 30.0;
 
     // The managers load their shaders and build the keyboard's objects: they need a window.
-    static void SetUpTestSuite() { window_ = Window::Create("Tonelume", 320, 180).release(); }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
-    static inline Window* window_ = nullptr;
+    static void SetUpTestSuite() { OpenWindow(320, 180); }
 
     void SetUp() override {
-        static const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("tonelume-noteroad-" + std::to_string(::getpid()));
-        data = root / "Tonelume";
-        std::filesystem::remove_all(root);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        Engine::Reset();
-        Time::UseManualClock(kFrame);
+        SceneHarness::SetUp();
+        StepClockEveryFrame(kFrame);
         BuildScene();
         // The managers without the scene's start-up sequence (which loads the whole program):
         // the state object stays inactive, so its start-up never begins.
         SceneSingleton::Instance->gameObject()->SetActive(false);
-        Engine::RunFrame();  // Start wires the managers to one another
+        SceneHarness::Frame();  // Start wires the managers to one another
         scene = SceneSingleton::Instance;
         media = MIDIControl::Instance;
         ui = UIManager::Instance;
@@ -88,14 +71,10 @@ class NoteRoadScene : public ::testing::Test {
         Frame();
         Frame();
     }
-    void TearDown() override {
-        Engine::Reset();
-        std::filesystem::remove_all(data.parent_path());
-    }
 
-    // One frame of the hub: the engine's frame moves the clock, then the merge and the keyboard.
+    // One frame of the hub: the harness's frame moves the clock, then the merge and the keyboard.
     void Frame() {
-        Engine::RunFrame();
+        SceneHarness::Frame();
         media->UpdateNoteStates();
         media->ShowNotesOnKeyboard();
     }
@@ -141,8 +120,6 @@ class NoteRoadScene : public ::testing::Test {
     }
     bool Sounds() { return Level(0.1) > 1e-3f; }
 
-    std::filesystem::path data;
-    Handle<SceneSingleton> scene;
     Handle<MIDIControl> media;
     Handle<UIManager> ui;
     Handle<KeyboardAnimation> keyboard;

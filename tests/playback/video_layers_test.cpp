@@ -25,22 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-    for (int i = 0; i < frames && !done(); ++i) {
-        Engine::RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
-class VideoLayersTest : public ::testing::Test {
+class VideoLayersTest : public GlSceneTest {
   protected:
-    static void SetUpTestSuite() { GlSuite::Open(); }
-    static void TearDownTestSuite() { GlSuite::Close(); }
-
     void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
+        GlSceneTest::SetUp();
         folder = fs::temp_directory_path() / ("tonelume-video-layers-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
@@ -60,7 +48,7 @@ class VideoLayersTest : public ::testing::Test {
         Engine::RunFrame();
     }
     void TearDown() override {
-        Engine::Reset();
+        GlSceneTest::TearDown();
         fs::remove_all(folder);
     }
     void UseVideo(const char* fixture) {

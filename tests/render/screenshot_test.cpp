@@ -14,27 +14,16 @@
 #include "platform/core/image.h"
 #include "platform/core/time.h"
 #include "platform/render/assets.h"
-#include "support/startup_fixture.h"
+#include "support/scene_harness.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
 
-class Screenshots : public StartupSceneTest {
+class Screenshots : public SceneHarness {
   protected:
     void SetUp() override {
-        StartupSceneTest::SetUp();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-        Time::UseManualClock(0);
-        Engine::SetDrawHook([] { DrawFrame(*window_); });
-    }
-    void TearDown() override {
-        Engine::SetDrawHook({});
-        StartupSceneTest::TearDown();
-    }
-    void Frame() {
-        now += 1.0 / 60.0;
-        Time::SetManualTime(now);
-        Engine::RunFrame();
+        SceneHarness::SetUp();
+        DrawEveryFrame(true);
     }
     std::vector<std::filesystem::path> Files(const std::string& folder) {
         std::vector<std::filesystem::path> files;
@@ -42,7 +31,6 @@ class Screenshots : public StartupSceneTest {
             for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
         return files;
     }
-    double now = 0;
 };
 
 TEST(ScreenshotName, SlashesAndColonsOfTheDateAndTimeLeaveTheName) {

@@ -40,24 +40,59 @@ class SceneHarness : public StartupSceneTest {
         StartupSceneTest::TearDown();
     }
 
-    // One frame, `kFrameStep` later on the manual clock, as the program's loop runs it.
+    // One frame, `frameStep` later on the manual clock, as the program's loop runs it: input
+    // injected before it is seen by that frame only, as the window's poll would start the next.
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            now += kFrameStep;
-            Time::SetManualTime(now);
-            Engine::RunFrame();
+            if (clockStepsItself) {
+                Engine::RunFrame();
+                Input::BeginFrame();
+                now = Time::unscaledTime();
+            } else {
+                FrameAt(now + frameStep);
+            }
         }
     }
-    // Frames until `done`, within `seconds` of real time (the platform's workers load SoundFonts,
-    // files and videos meanwhile).
-    bool RunUntil(const std::function<bool()>& done, int seconds = 60) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    void Frame(double) = delete;  // a time goes to FrameAt
+    // One frame whose clock reads `seconds`.
+    void FrameAt(double seconds) {
+        now = seconds;
+        Time::SetManualTime(seconds);
+        Engine::RunFrame();
+        Input::BeginFrame();
+    }
+    // Frames `step` apart (`frameStep` when not given) for `seconds` of clock.
+    void RunFor(double seconds, double step = -1) {
+        if (step < 0) step = frameStep;
+        const double end = now + seconds;
+        while (now + step <= end + 1e-9) FrameAt(now + step);
+    }
+    // Every frame, the harness's and those the program or a test runs by itself, `step` later: for
+    // fixtures that call Engine::RunFrame directly.
+    void StepClockEveryFrame(double step) {
+        frameStep = step;
+        clockStepsItself = true;
+        Time::UseManualClock(step);
+    }
+    // Frames until `done`, within `seconds` of real time (`runLimit` when not given; the platform's
+    // workers load SoundFonts, files and videos meanwhile).
+    bool RunUntil(const std::function<bool()>& done, double seconds = -1) {
+        const auto limit = std::chrono::steady_clock::now() +
+                           std::chrono::duration<double>(seconds < 0 ? runLimit : seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit) return false;
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
+    }
+    // The same with frames `step` apart.
+    bool RunUntil(const std::function<bool()>& done, double step, double seconds) {
+        const double kept = frameStep;
+        frameStep = step;
+        const bool ok = RunUntil(done, seconds);
+        frameStep = kept;
+        return ok;
     }
 
     // The program as a user meets it: started, the welcome closed, the selected piece loaded.
@@ -83,6 +118,10 @@ class SceneHarness : public StartupSceneTest {
     // The picture of the scene as it stands, drawn now, top row first.
     static Image ReadFrame() {
         DrawFrame(*window_);
+        return ReadWindow();
+    }
+    // The picture the window holds, as the last draw left it.
+    static Image ReadWindow() {
         AsyncReadback readback;
         readback.Start(nullptr, window_->DrawableWidth(), window_->DrawableHeight());
         return readback.Collect();
@@ -115,13 +154,11 @@ class SceneHarness : public StartupSceneTest {
     // Text typed into the selected field, then Enter when `submit`.
     void Type(const std::string& text, bool submit = true) {
         Input::InjectText(text);
-        Events().UpdateSelected();
         Frame();
         if (submit) PressKey(KeyCode::Return);
     }
     void PressKey(KeyCode key) {
         Input::InjectKey(key, true);
-        Events().UpdateSelected();
         Frame();
         Input::InjectKey(key, false);
         Frame();
@@ -134,6 +171,9 @@ class SceneHarness : public StartupSceneTest {
     }
 
     double now = 0;
+    double frameStep = kFrameStep;
+    bool clockStepsItself = false;
+    double runLimit = 60;  // seconds of real time RunUntil waits by default
     Handle<SceneSingleton> scene;
     Handle<MIDIControl> hub;
 };

@@ -64,8 +64,11 @@ class StartupTest : public ::testing::Test {
 // textures while it starts.
 class StartupSceneTest : public StartupTest {
   protected:
-    static void SetUpTestSuite() { window_ = Window::Create("Tonelume", 1280, 720).release(); }
-    static void TearDownTestSuite() {
+    static void SetUpTestSuite() { OpenWindow(1280, 720); }
+    static void TearDownTestSuite() { CloseWindow(); }
+    // A suite whose scene wants another window size opens it in its own SetUpTestSuite.
+    static void OpenWindow(int width, int height) { window_ = Window::Create("Tonelume", width, height).release(); }
+    static void CloseWindow() {
         Engine::Reset();
         RenderPipeline::Shutdown();
         delete window_;

@@ -1,6 +1,6 @@
 #pragma once
-// What a test reads of a rendered video file, through the ffprobe and ffmpeg programs, and a
-// lookup of a UI object by name below a panel.
+// What a written video holds, read by the FFmpeg command-line tools: its streams' entries and a
+// frame decoded to a picture.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +9,6 @@
 #include <string>
 
 #include "platform/core/image.h"
-#include "platform/core/scene.h"
-
-namespace videoprobe {
 
 // What ffprobe reads of one stream ("v:0", "a:0") or, with an empty selector, of the container:
 // its entries by key.
@@ -44,14 +41,3 @@ inline Image DecodeFrame(const std::filesystem::path& file, int index, const std
     return Image::LoadFile(png.string());
 }
 
-// The first object of that name below `parent`, depth first.
-inline Transform* Named(Transform* parent, const std::string& name) {
-    if (!parent) return nullptr;
-    for (Transform* child : parent->children()) {
-        if (child->gameObject()->name == name) return child;
-        if (Transform* found = Named(child, name)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace videoprobe

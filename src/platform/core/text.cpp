@@ -8,31 +8,48 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
 FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
 
-// Exact distance transform over a binary coverage mask (two passes of the 8-neighbour chamfer
-// would do, but glyphs are small: a brute search within the spread is plenty fast).
+// Signed distance field from FreeType's anti-aliased coverage. A binary mask would put every
+// edge on a pixel boundary, and large text would show the stairs; instead each edge pixel places
+// the outline at (coverage - 0.5) from its centre, and other pixels measure to the nearest edge
+// pixel's outline. Glyphs are small: a brute search within the spread is plenty fast.
 void DistanceField(const uint8_t* cov, int w, int h, int pitch, int spread, std::vector<uint8_t>& out,
                    int ow, int oh) {
   out.assign(static_cast<size_t>(ow) * oh, 0);
-  auto inside = [&](int x, int y) {
-    x -= spread, y -= spread;
-    if (x < 0 || y < 0 || x >= w || y >= h) return false;
-    return cov[y * pitch + x] >= 128;
+  std::vector<float> a(static_cast<size_t>(ow) * oh, 0.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      a[static_cast<size_t>(y + spread) * ow + x + spread] = cov[y * pitch + x] / 255.0f;
+  auto at = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= ow || y >= oh ? 0.0f : a[static_cast<size_t>(y) * ow + x];
   };
+  // Edge pixels: partly covered, or beside a pixel on the other side of the outline.
+  std::vector<uint8_t> edge(a.size(), 0);
   for (int y = 0; y < oh; ++y)
     for (int x = 0; x < ow; ++x) {
-      bool in = inside(x, y);
+      float v = at(x, y);
+      bool in = v >= 0.5f;
+      bool e = v > 0.0f && v < 1.0f;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if ((at(x + dx, y + dy) >= 0.5f) != in) e = true;
+      edge[static_cast<size_t>(y) * ow + x] = e;
+    }
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x) {
+      bool in = at(x, y) >= 0.5f;
       float best = static_cast<float>(spread);
       for (int dy = -spread; dy <= spread; ++dy)
         for (int dx = -spread; dx <= spread; ++dx) {
-          if (inside(x + dx, y + dy) != in) {
-            float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) - 0.5f;
-            best = std::min(best, d);
-          }
+          int ex = x + dx, ey = y + dy;
+          if (ex < 0 || ey < 0 || ex >= ow || ey >= oh || !edge[static_cast<size_t>(ey) * ow + ex]) continue;
+          float offset = at(ex, ey) - 0.5f;  // where the outline lies from that pixel's centre
+          float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) + (in ? offset : -offset);
+          best = std::min(best, std::max(d, 0.0f));
         }
       float s = in ? best : -best;
       float v = 0.5f + 0.5f * s / spread;

@@ -10,7 +10,8 @@
 #include "ui/shell/UIManager.h"
 
 void FixedSettingsPanel::Start() {
-    ShowPage(0);
+    ShowPage(shownPage >= 0 ? shownPage : 0);
+    SetControls();
 }
 
 void FixedSettingsPanel::ShowPage(int index) {

@@ -23,7 +23,7 @@ class FixedSettingsPanel : public Component {
     Handle<Label> TitleText;
     int shownPage = -1;
 
-    // Creation: the first page shown.
+    // Creation: the page chosen before (the first when none was), then every value shown.
     void Start() override;
     // Hides every page and shows page `index` (none for an index outside them), then refreshes it.
     void ShowPage(int index);

@@ -13,14 +13,6 @@
 
 namespace {
 
-// A listener that holds the component weakly and calls one of its handlers.
-template <class C, class F>
-auto Call(const Handle<C>& c, F f) {
-    return [c, f](auto&&...) {
-        if (c) ((*c).*f)();
-    };
-}
-
 template <class C, class F>
 Handle<Button> AddButton(Transform* row, const std::string& name, const std::string& text, const Handle<C>& c,
                          F f) {
@@ -229,12 +221,8 @@ Handle<GameObject> BuildGallery(Transform* parent) {
     control->segmentedControlSegment = DynamicPanelTemplates::Segment;
     control->numberOfSegments = 3;
     control->segmentTitles = std::vector<std::optional<std::string>>{"Notes", "Particles", "Lights"};
-    Handle<PresetGallery> h = gallery;
-    Handle<SegmentedControl> c = control;
-    control->CustomClickAction = [h, c] {
-        if (h && c) h->PresetCategoryControlAction(c->selectedSegment);
-    };
     gallery->PresetCategoryControl = control;
+    Handle<PresetGallery> h = gallery;
     ListViewParts list = BuildListView(t, "PresetScroller");
     Place(GetRect(list.go.Get()), {0, 0}, {1, 1}, {40, 70}, {-40, -100});
     gallery->SettingsSaveScroller = list.go;

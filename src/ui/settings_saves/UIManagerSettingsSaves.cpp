@@ -80,9 +80,11 @@ void UIManager::OpenPresetGallery() {
         Transform* parent = nullptr;
         if (::SettingsPanelClass* frame = SettingsPanelClass.Get(); frame && frame->DesktopParentPanel)
             parent = frame->DesktopParentPanel->transform();
-        PresetGalleryPanel = OnCanvas(*this, "UI/Preset Gallery Prefab", parent);
-        if (!PresetGalleryPanel) return;
+        Handle<GameObject> panel = OnCanvas(*this, "UI/Preset Gallery Prefab", parent);
+        if (!panel) return;
+        // The detail panel shown before is hidden before the gallery counts as one.
         ShowHidePreviousWindow(false);
+        PresetGalleryPanel = panel;
         if (SettingsPanel) SettingsPanel->SetActive(true);
         ShowHideMainSettingsPanel(false);
         gallery = PresetGalleryPanel->GetComponent<::PresetGallery>();

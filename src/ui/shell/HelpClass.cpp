@@ -1,6 +1,7 @@
 #include "ui/shell/HelpClass.h"
 
 #include "app/SceneSingleton.h"
+#include "platform/core/active.h"
 #include "platform/core/app_env.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
@@ -8,12 +9,6 @@
 #include "ui/shell/HelpTopics.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/UIManager.h"
-
-namespace {
-void SetShown(const Handle<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void HelpClass::Awake() {
     CreateScrollerControllers();
@@ -35,7 +30,7 @@ void HelpClass::Start() {
 }
 
 void HelpClass::CreateHelpData() {
-    SetShown(HelpTableOfContentsPanel, true);
+    SetActive(HelpTableOfContentsPanel, true);
     HelpTopicRows.clear();
     for (const std::string& title : HelpTopics::Titles()) HelpTopicRows.push_back({title, ""});
     if (TonelumeScrollerController* c = HelpTableOfContentsScrollerController.Get()) {
@@ -43,7 +38,7 @@ void HelpClass::CreateHelpData() {
         c->SelectRow(0);
         if (c->myScroller) c->myScroller->ReloadData(0);
     }
-    SetShown(HelpTableOfContentsPanel, false);
+    SetActive(HelpTableOfContentsPanel, false);
     if (HelpTableOfContentsScrollerController) HelpTableOfContentsScrollerController->SelectRow(0);
     SetHelpText("Tonelume");
 }
@@ -58,9 +53,9 @@ void HelpClass::SelectMatchingRows(const std::string& topic) {
 void HelpClass::SelectHelpSection(const std::string& topic) {
     HelpTopics::CurrentTopic = topic;
     SetHelpText(topic);
-    SetShown(HelpTableOfContentsPanel, true);
+    SetActive(HelpTableOfContentsPanel, true);
     SelectMatchingRows(topic);
-    SetShown(HelpTableOfContentsPanel, false);
+    SetActive(HelpTableOfContentsPanel, false);
 }
 
 void HelpClass::SetHelpText(const std::string& topic) {
@@ -79,12 +74,12 @@ void HelpClass::SetHelpText(const std::string& topic) {
         text->color = welcome ? Color::HSVToRGB(0.5861111f, 0.75f, 1) : Color::HSVToRGB(0.5888889f, 0.4f, 1);
         text->enableWordWrapping = !welcome;
     }
-    SetShown(EnterAppButtonPanel, welcome);
-    SetShown(WelcomeSpacer, welcome);
-    SetShown(WelcomeRightPanel, welcome);
-    if (!welcome) SetShown(UpdateButtonPanel, false);
-    SetShown(WelcomeImagePanel, false);
-    SetShown(WelcomeImageStill, false);
+    SetActive(EnterAppButtonPanel, welcome);
+    SetActive(WelcomeSpacer, welcome);
+    SetActive(WelcomeRightPanel, welcome);
+    if (!welcome) SetActive(UpdateButtonPanel, false);
+    SetActive(WelcomeImagePanel, false);
+    SetActive(WelcomeImageStill, false);
     if (HelpTextPanel)
         if (auto element = HelpTextPanel->GetComponent<LayoutElement>())
             element->flexibleWidthValue = welcome ? 12.0f : 15.0f;
@@ -93,11 +88,11 @@ void HelpClass::SetHelpText(const std::string& topic) {
         if (Transform* right = HelpPanel->transform()->Find("HelpRightColumn"))
             if (auto element = right->gameObject()->GetComponent<LayoutElement>())
                 element->flexibleWidthValue = welcome ? 0.0f : 10.0f;
-    SetShown(HelpTextScrollView, !welcome);
-    SetShown(HelpHeaderText, !welcome);
-    SetShown(TonelumeText, welcome);
-    SetShown(HelpScreenshotImage, !welcome);
-    SetShown(SupportForumPanel, topic == "Support");
+    SetActive(HelpTextScrollView, !welcome);
+    SetActive(HelpHeaderText, !welcome);
+    SetActive(TonelumeText, welcome);
+    SetActive(HelpScreenshotImage, !welcome);
+    SetActive(SupportForumPanel, topic == "Support");
 }
 
 void HelpClass::LoadHelpText(const std::string& topic) {
@@ -107,17 +102,17 @@ void HelpClass::LoadHelpText(const std::string& topic) {
     UIImage* image = HelpScreenshotImage ? HelpScreenshotImage->GetComponent<UIImage>().Get() : nullptr;
     if (t->screenshot.empty()) {
         if (image) image->sprite = nullptr;
-        SetShown(HelpScreenshotImagePanel, false);
+        SetActive(HelpScreenshotImagePanel, false);
     } else {
         if (image) image->sprite = Sprite::Load(t->screenshot);
-        SetShown(HelpScreenshotImagePanel, true);
+        SetActive(HelpScreenshotImagePanel, true);
     }
     // An image without a sprite is not drawn.
     if (image) image->SetEnabled(image->sprite != nullptr);
 }
 
 void HelpClass::OpenHelpPanel() {
-    SetShown(HelpPanel, true);
+    SetActive(HelpPanel, true);
 }
 
 void HelpClass::HelpSectionClicked(int row) {
@@ -128,8 +123,8 @@ void HelpClass::HelpSectionClicked(int row) {
 void HelpClass::HelpTableOfContentsAction() {
     UIManager* ui = UIManager::Instance.Get();
     if (ui && ui->SettingsPanel) ui->SettingsPanel->SetActive(false);
-    SetShown(HelpPanel, false);
-    SetShown(HelpTableOfContentsPanel, true);
+    SetActive(HelpPanel, false);
+    SetActive(HelpTableOfContentsPanel, true);
     StartCoroutine(ReloadHelpScrollerRoutine());
 }
 
@@ -154,15 +149,15 @@ void HelpClass::CloseHelpTableOfContents() {
 }
 
 void HelpClass::ToggleLaunchUI(bool launch) {
-    SetShown(HelpBackButtonPanel, !launch);
-    SetShown(HelpIndexButtonPanel, !launch);
+    SetActive(HelpBackButtonPanel, !launch);
+    SetActive(HelpIndexButtonPanel, !launch);
     for (const Handle<UIImage>& image :
          {VideoTutorialsButtonImage, FAQButtonImage, SupportButtonImage, ChangelogButtonImage})
         if (image) image->SetEnabled(!launch);
-    SetShown(ChangelogLaunchButton, launch);
-    SetShown(FAQLaunchButton, launch);
-    SetShown(ChangelogButton, !launch);
-    SetShown(FAQButton, !launch);
+    SetActive(ChangelogLaunchButton, launch);
+    SetActive(FAQLaunchButton, launch);
+    SetActive(ChangelogButton, !launch);
+    SetActive(FAQButton, !launch);
 }
 
 void HelpClass::ShowWelcomeSwitchTapped() {
@@ -228,8 +223,8 @@ void HelpClass::UpdateUpdatePanel() {
     if (!s) return;
     if (VersionButtonText) VersionButtonText->text = s->appVersion;
     if (UpdateButtonText) UpdateButtonText->text = "Update to " + s->mostRecentVersion;
-    SetShown(UpdateButtonPanel, s->updateAvailable && !s->mostRecentVersion.empty());
-    SetShown(UpdateButtonSpacer, true);
+    SetActive(UpdateButtonPanel, s->updateAvailable && !s->mostRecentVersion.empty());
+    SetActive(UpdateButtonSpacer, true);
 }
 
 void HelpClass::UpdateButtonAction() {

@@ -33,15 +33,6 @@ Handle<LayoutElement> Fixed(GameObject* go, float width, float height = -1) {
     return e;
 }
 
-Handle<HorizontalLayoutGroup> Row(GameObject* go, float spacing, RectOffset padding = {}) {
-    auto row = go->AddComponent<HorizontalLayoutGroup>();
-    row->spacing = spacing;
-    row->padding = padding;
-    row->childForceExpandWidth = false;
-    row->childAlignment = TextAnchor::MiddleLeft;
-    return row;
-}
-
 // A button with a short text, calling `action` when clicked.
 Handle<Button> TextButton(Transform* parent, const std::string& name, const std::string& text,
                           std::function<void()> action, float width = kQuickButton, float size = kQuickText) {
@@ -146,7 +137,7 @@ void TabButton(Transform* bar, Handle<SettingsPanelClass> frame, const std::stri
 Handle<GameObject> TabBar(Transform* parent, Handle<SettingsPanelClass> frame) {
     auto nav = CreateUIObject("NavigationPanel", parent);
     nav->AddComponent<UIImage>()->color = UITheme::panelRaised;
-    Row(nav.Get(), 4, {6, 6, 6, 6})->childForceExpandWidth = true;
+    Across(nav.Get(), 4, {6, 6, 6, 6})->childForceExpandWidth = true;
     SettingsPanelClass& f = *frame;
     auto icon = CreateUIObject("tabImage", nav.Get());
     Fixed(icon.Get(), 30);
@@ -194,7 +185,7 @@ void PlaybackBar(Transform* root, Handle<SettingsPanelClass> frame) {
     TitleColumn(bar->transform(), f, f.PieceLabel, "PieceLabel");
     auto controls = CreateUIObject("PlaybackControlsPanel", bar.Get());
     Sized(controls.Get(), 44, 6);
-    Row(controls.Get(), 6);
+    Across(controls.Get(), 6);
     f.PlaybackControlsPanel = controls;
     PlaybackParts p = PlaybackRow(controls->transform(), frame, "");
     f.PlayButton = p.play;
@@ -208,7 +199,7 @@ void PlaybackBar(Transform* root, Handle<SettingsPanelClass> frame) {
 // A group of quick buttons that hides while the panel is slid away.
 Handle<GameObject> QuickGroup(Transform* row, const std::string& name) {
     auto group = CreateUIObject(name, row);
-    Row(group.Get(), 4);
+    Across(group.Get(), 4);
     return group;
 }
 
@@ -240,7 +231,7 @@ Handle<GameObject> BuildDesktopFrame() {
 
     auto quick = CreateUIObject("QuickButtons", parentPanel.Get());
     Place(GetRect(quick.Get()), {0, 0}, {1, 0}, {6, 4}, {-6, 48});
-    Row(quick.Get(), 8);
+    Across(quick.Get(), 8);
     f.RecordButtonPanel = QuickGroup(quick->transform(), "RecordButtonPanel");
     RecordButtons(f.RecordButtonPanel->transform(), frame);
     f.SaveButtonPanel = QuickGroup(quick->transform(), "SaveButtonPanel");
@@ -352,9 +343,9 @@ Handle<GameObject> BuildIndicator() {
 
     auto top = CreateUIObject("TopRow", w.go.Get());
     Sized(top.Get(), 40);
-    Row(top.Get(), 10);
+    Across(top.Get(), 10);
     s.NavigationPanel = CreateUIObject("NavigationPanel", top.Get());
-    Row(s.NavigationPanel.Get(), 4);
+    Across(s.NavigationPanel.Get(), 4);
     Transform* nav = s.NavigationPanel->transform();
     TextButton(nav, "ColorTab", "Colors", Bind(indicator, &SettingsIndicator::SettingsColorTabButtonAction), 56);
     TextButton(nav, "VisualTab", "Visuals", Bind(indicator, &SettingsIndicator::SettingsVisualSettingsTabButtonAction),
@@ -366,7 +357,7 @@ Handle<GameObject> BuildIndicator() {
     s.settingsIndicatorFramerateText =
         Text(top->transform(), "settingsIndicatorFramerateText", "", 12, TextAnchor::MiddleCenter, 60);
     s.RightPanel = CreateUIObject("RightPanel", top.Get());
-    Row(s.RightPanel.Get(), 4);
+    Across(s.RightPanel.Get(), 4);
     Transform* right = s.RightPanel->transform();
     TextButton(right, "SaveButton", "Save", Bind(indicator, &SettingsIndicator::SaveButtonAction));
     TextButton(right, "ImportFilesButton", "Import", Bind(indicator, &SettingsIndicator::ImportFilesButtonAction), 48);
@@ -376,9 +367,9 @@ Handle<GameObject> BuildIndicator() {
 
     s.MainContent = CreateUIObject("MainContent", w.go.Get());
     Sized(s.MainContent.Get(), 70, 1);
-    Row(s.MainContent.Get(), 10)->childForceExpandHeight = true;
+    Across(s.MainContent.Get(), 10)->childForceExpandHeight = true;
     s.LeftPanel = CreateUIObject("LeftPanel", s.MainContent.Get());
-    Row(s.LeftPanel.Get(), 4)->childAlignment = TextAnchor::MiddleLeft;
+    Across(s.LeftPanel.Get(), 4)->childAlignment = TextAnchor::MiddleLeft;
     Transform* left = s.LeftPanel->transform();
     RecordButtons(left, indicator);
     s.recordVideoButton =
@@ -391,7 +382,7 @@ Handle<GameObject> BuildIndicator() {
     TitleColumn(playback->transform(), s, s.PieceLabelScene, "PieceLabelScene");
     s.PlaybackControlsPanel = CreateUIObject("PlaybackControlsPanel", playback.Get());
     Sized(s.PlaybackControlsPanel.Get(), 42, 6);
-    Row(s.PlaybackControlsPanel.Get(), 6);
+    Across(s.PlaybackControlsPanel.Get(), 6);
     PlaybackParts p = PlaybackRow(s.PlaybackControlsPanel->transform(), indicator, "Scene");
     s.PlayButtonScene = p.play;
     s.PauseVisualizationButton = p.pause;

@@ -16,13 +16,27 @@ Handle<VerticalLayoutGroup> Column(GameObject* go, float spacing, RectOffset pad
     return column;
 }
 
-RectTransform* ScrollColumn(const ScrollViewParts& scroll, float spacing) {
-    scroll.scroll->horizontal = false;
+Handle<HorizontalLayoutGroup> Across(GameObject* go, float spacing, RectOffset padding) {
+    auto row = go->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = spacing;
+    row->padding = padding;
+    row->childForceExpandWidth = false;
+    row->childAlignment = TextAnchor::MiddleLeft;
+    return row;
+}
+
+RectTransform* TopContent(const ScrollViewParts& scroll) {
     RectTransform* content = scroll.content.Get();
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
     content->SetOffsetMin({0, content->offsetMin().y});
     content->SetOffsetMax({0, 0});
+    return content;
+}
+
+RectTransform* ScrollColumn(const ScrollViewParts& scroll, float spacing) {
+    scroll.scroll->horizontal = false;
+    RectTransform* content = TopContent(scroll);
     auto column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->spacing = spacing;
     column->childControlHeight = false;

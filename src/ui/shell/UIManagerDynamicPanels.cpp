@@ -1,10 +1,12 @@
 // The settings window's openers of the category panels: the desktop layout builds them from their
 // definition tables under the window's desktop panel; the touch layout opens their own windows.
 
+#include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
+#include "playback/AudioSettingsClass.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
 #include "ui/shell/ShellControls.h"
@@ -122,11 +124,14 @@ void UIManager::BackgroundSettingsButtonAction() {
                  BackgroundSettingsPanel);
 }
 // The section picks the touch panel's page; the desktop panel holds both.
-void UIManager::MIDISettingsButtonAction(const std::string& /*section*/) {
+void UIManager::MIDISettingsButtonAction(const std::string& section) {
     OpenCategory(*this, {&D::MIDITable, "MIDISettingsDynamic", "UI/MIDI Settings Prefab"}, MIDISettingsPanel);
+    if (MIDISettingsClass) MIDISettingsClass->MIDISettingsControlAction(section == "LiveInput" ? 1 : 0);
 }
 void UIManager::AudioSettingsButtonAction() {
     OpenCategory(*this, {&D::AudioFileTable, "AudioSettingsDynamic", "UI/Audio Settings Prefab"}, AudioSettingsPanel);
+    if (!ShellControls::DesktopLayout() && AudioSettingsPanel)
+        AudioSettingsClass = AudioSettingsPanel->GetComponent<::AudioSettingsClass>();
 }
 void UIManager::CameraSettingsButtonAction() {
     OpenCategory(*this, {&D::CameraTable, "CameraSettingsDynamic", "UI/Camera Settings Prefab"}, CameraSettingsPanel);

@@ -15,6 +15,7 @@
 #include "ui/shell/ModalWindowCheckboxAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/ModalWindowTutorial.h"
+#include "ui/shell/SettingsPanelClass.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/settings_saves/SaveUI.h"
@@ -266,11 +267,9 @@ void UIManager::ShowHidePreviousWindow(bool show) {
 
 void UIManager::ShowHideMainSettingsPanel(bool show) {
     GameObject* parent = SettingsPanel.Get();
-    if (DesktopLayout()) {
-        // The frame's tab parent lands with the settings frame; until then its own children count.
-        Transform* desktopParent = parent ? parent->transform()->Find("DesktopParentPanel") : nullptr;
-        if (desktopParent) parent = desktopParent->gameObject();
-    }
+    if (DesktopLayout())
+        if (::SettingsPanelClass* frame = SettingsPanelClass.Get(); frame && frame->DesktopParentPanel)
+            parent = frame->DesktopParentPanel.Get();
     if (!parent) return;
     for (Transform* child : parent->transform()->children())
         if (child->gameObject()->tag == "MainSettingsPanel") child->gameObject()->SetActive(show);

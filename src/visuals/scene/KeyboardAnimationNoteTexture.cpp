@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/active.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/render/post.h"
@@ -29,15 +31,6 @@ constexpr float kDegToRad = 3.14159265358979f / 180;
 
 SceneSingleton* State() {
     return SceneSingleton::Instance.Get();
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void SetActive(const Handle<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 bool Is3D(const SceneSingleton& s) {

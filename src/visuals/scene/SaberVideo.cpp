@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
@@ -18,11 +19,6 @@ namespace {
 
 SceneSingleton* State() {
     return SceneSingleton::Instance.Get();
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 void SetBaseAlpha(const Handle<Renderer>& renderer, MaterialPropertyBlock& block, float alpha) {

@@ -31,9 +31,6 @@ class PanelsTest : public SettingsSceneTest {
         Input::Reset();
         UIScreen::ClearOverride();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::RunFrame();
-    }
     // Opens the panel and lets it build its rows in the next frame.
     DynamicSettingsPanelClass& Open(const DefinitionTable& table, const std::string& name) {
         Handle<DynamicSettingsPanelClass> panel = DynamicPanelOpeners::CreateDynamicSettingsPanel(table, name);

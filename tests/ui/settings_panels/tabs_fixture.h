@@ -8,26 +8,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/scroll_into_view.h"
+
 #include "panels_fixture.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "platform/core/image.h"
-#include "platform/devices/window.h"
-#include "platform/render/render.h"
-#include "platform/ui/draw.h"
+#include "support/canvas_shot.h"
 #include "ui/shell/SettingsPanelClass.h"
 
 class TabsTest : public PanelsTest {
   protected:
-    static void SetUpTestSuite() {
-        window_ = Window::CreateOffscreenContext().release();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
-    }
-    static void TearDownTestSuite() {
-        Engine::Reset();
-        RenderPipeline::Shutdown();
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
         PanelsTest::SetUp();
         state->UseDesktopUI = true;
@@ -55,19 +45,7 @@ class TabsTest : public PanelsTest {
         Frames(1);
     }
     void Click(const std::string& name) { Click(Named(name)); }
-    void Reveal(GameObject& go) {
-        ScrollRect* scroll = nullptr;
-        for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
-            if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
-        if (!scroll) return;
-        for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
-            scroll->SetVerticalNormalizedPosition(position);
-            Canvas::ForceUpdateCanvases();
-            const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
-            const Rect mine = GetRect(&go)->WorldRect();
-            if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
-        }
-    }
+    void Reveal(GameObject& go) { ScrollIntoView(go); }
     // Focuses the field with a click, types the text over what it held and presses Return.
     void Type(InputField& field, const std::string& text) {
         Click(*field.gameObject());
@@ -94,23 +72,7 @@ class TabsTest : public PanelsTest {
         return s.str();
     }
     // The frame with the window, read back; kept as a PNG when TONELUME_UI_SHOTS names a folder.
-    Image Draw(const std::string& shot) {
-        auto rt = RenderTexture::Create(1280, 720);
-        RenderView clear;
-        clear.target = rt.get();
-        clear.width = 1280;
-        clear.height = 720;
-        clear.background = Color(0, 0, 0, 1);
-        DrawList nothing;
-        GraphicsDevice::Execute(clear, nothing);
-        Canvas::ForceUpdateCanvases();
-        UIRenderer::DrawCanvases(rt.get());
-        Image img = rt->ReadPixels();
-        if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
-            img.SavePNG((std::filesystem::path(dir) / (shot + ".png")).string());
-        return img;
-    }
+    Image Draw(const std::string& shot) { return DrawCanvasShot(1280, 720, shot); }
 
     EventSystem* es = nullptr;
-    static inline Window* window_ = nullptr;
 };

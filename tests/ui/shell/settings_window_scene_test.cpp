@@ -1,10 +1,12 @@
 // The real scene as the program starts it: once the welcome closes, the settings window stands
-// beside the visualisation with its playback bar, and a click on its play button plays the piece.
+// beside the visualisation with its playback bar, and a click on its play button plays the piece;
+// the player tab's bar follows it too.
 
 #include <gtest/gtest.h>
 
 #include "support/scene_harness.h"
 #include "platform/ui/ui.h"
+#include "library/SettingsPlayer.h"
 #include "playback/MIDIControl.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
@@ -46,6 +48,26 @@ TEST_F(SettingsWindowScene, AClickOnThePlayButtonPlaysThePiece) {
     ASSERT_TRUE(RunUntil([&] { return !scene->playing; }));
     Frame();
     EXPECT_EQ(frame.PlayButton->targetGraphic.As<UIImage>()->sprite, ui->playButtonSprite);
+}
+
+// The player tab's own playback bar follows the piece while it plays.
+TEST_F(SettingsWindowScene, ThePlayerTabsPlaybackBarFollowsThePiece) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->PlayerButton->gameObject());
+    ASSERT_TRUE(ui->SettingsPlayer);
+    SettingsPlayer& tab = *ui->SettingsPlayer;
+    ASSERT_TRUE(RunUntil([&] { return hub->MIDILoaded; }, 20));
+    Frame(2);
+    EXPECT_EQ(tab.TimePlayedLabelPlayer->text, "0:00");
+
+    Click(tab.PlayButtonPlayer->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return scene->playing && hub->trackTime > 1.2f; }, 20)) << "the piece plays";
+    Frame();
+    EXPECT_EQ(tab.TimePlayedLabelPlayer->text, UIManager::TimeToMinutesSeconds(hub->trackTime));
+    EXPECT_EQ(tab.TimeLeftLabelPlayer->text, "-" + UIManager::TimeToMinutesSeconds(hub->trackLength - hub->trackTime));
+    EXPECT_GT(tab.PlaybackSliderPlayer->value(), 0);
+    Click(tab.PlayButtonPlayer->gameObject());
 }
 
 }  // namespace

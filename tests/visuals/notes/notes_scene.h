@@ -1,10 +1,8 @@
 #pragma once
-// The managers' scene on the manual clock, in a data folder of its own, for the note visuals.
+// The managers' scene on the manual clock, in the harness's data folder, for the note visuals.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,11 +10,11 @@
 #include "app/SceneSingleton.h"
 #include "midi/NoteOnEvent.h"
 #include "platform/core/engine.h"
-#include "platform/render/render.h"
-#include "platform/core/time.h"
-#include "platform/devices/window.h"
+#include "platform/core/packaged_files.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "support/plain_notes.h"
+#include "support/scene_harness.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -32,26 +30,20 @@ inline EventPtr<NoteOnEvent> NoteOn(int noteNumber, int velocity, float start, f
     return note;
 }
 
-class NotesScene : public ::testing::Test {
+class NotesScene : public SceneHarness {
   protected:
     static void SetUpTestSuite() {
-        window_ = Window::CreateOffscreenContext(320, 180).release();
-        RenderAssets::SetRoot(TONELUME_ASSETS);
+        if (!window_) OpenWindow(320, 180);
     }
-    // The context stays until the process ends: the scene's own GL caches outlive the suite.
+    // The window stays until the process ends: the scene's own GL caches outlive the suite.
     static void TearDownTestSuite() { Engine::Reset(); }
-    static inline Window* window_ = nullptr;
 
     void SetUp() override {
-        static const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("tonelume-notes-" + std::to_string(::getpid()));
-        data = root;
-        std::filesystem::remove_all(root);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
+        SceneHarness::SetUp();
+        PackagedFiles::SetRoot({});  // the start-up finds no packaged piece to load
+        StepClockEveryFrame(1.0 / 60.0);
         BuildScene();
-        Engine::RunFrame();
+        Frame();
         scene = SceneSingleton::Instance;
         media = MIDIControl::Instance;
         na = NoteAnimation::Instance;
@@ -60,15 +52,8 @@ class NotesScene : public ::testing::Test {
         ASSERT_TRUE(na);
         ASSERT_TRUE(na->notes);
         // The hub's own frame pass stays out of the way; the tests move notes themselves.
-        scene->visualizationPlaying = false;
-        scene->pianoRollMode = false;
-        scene->AnimationDirection = "down";
-        scene->NoteStyle = "pianoRoll";
-        scene->NoteDimensions = "2D";
-        scene->NoteOutlineOn = false;
-        scene->NoteGlowOn = false;
+        UsePlainFallingNotes(*scene);
         scene->NoteTextureOn = false;
-        scene->NoteLabelsOn = false;
         scene->MIDIEditingOn = false;
         scene->SyncerOpen = false;
         scene->sceneWidth = 17.7f;
@@ -82,11 +67,6 @@ class NotesScene : public ::testing::Test {
         KeyboardAnimation::Instance->keyboardTop = 2;
         media->trackTime = 0;
     }
-    void TearDown() override {
-        Engine::Reset();
-        std::filesystem::remove_all(data);
-    }
-
     std::vector<Note*> Notes() const {
         std::vector<Note*> out;
         for (Transform* t : na->notes->transform()->children())
@@ -101,8 +81,6 @@ class NotesScene : public ::testing::Test {
     // Destruction happens at the end of a frame.
     void Flush() { Engine::RunFrame(); }
 
-    std::filesystem::path data;
-    Handle<SceneSingleton> scene;
     Handle<MIDIControl> media;
     Handle<NoteAnimation> na;
 };

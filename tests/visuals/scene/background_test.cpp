@@ -161,15 +161,6 @@ TEST_F(BackgroundTest, UnassignKeepsTheImageSwitchAndAssignTurnsItOn) {
     EXPECT_FLOAT_EQ(background->GetBackgroundVideoFrameLength(), 1.0f / 30) << "no video: 30 frames a second";
 }
 
-// Runs frames until the condition holds; the decoder works on its own thread in real time.
-bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-    for (int i = 0; i < frames && !done(); ++i) {
-        Engine::RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
 TEST_F(BackgroundTest, VideoLoadsOnTheEnginePlayerAndSeeksToTheTrackTimeModuloItsLength) {
     std::filesystem::copy_file(std::filesystem::path(TONELUME_FIXTURES) / "video" / "frames_10fps.mp4",
                                folder / "clip.mp4");

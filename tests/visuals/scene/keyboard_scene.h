@@ -12,20 +12,15 @@
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/KeyboardLightHolders.h"
 
-class KeyboardScene : public ::testing::Test {
+// The key sprites are textures, so the suite needs a GL context.
+class KeyboardScene : public GlSceneTest {
   protected:
-    // The key sprites are textures, so the suite needs a GL context.
-    static void SetUpTestSuite() { GlSuite::Open(); }
-    static void TearDownTestSuite() { GlSuite::Close(); }
-
     void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
+        GlSceneTest::SetUp();
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
         keyboard = GameObject::Create("KeyboardAnimation")->AddComponent<KeyboardAnimation>();
         state->KeyboardAnimation = keyboard;
     }
-    void TearDown() override { Engine::Reset(); }
 
     void StartKeyboard() { keyboard->StartCoroutine(keyboard->StartKeyboardAnimation()); }
 

@@ -16,14 +16,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-    for (int i = 0; i < frames && !done(); ++i) {
-        Engine::RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
 class NoteTextureTest : public KeyboardScene {
   protected:
     void SetUp() override {

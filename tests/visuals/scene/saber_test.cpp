@@ -13,13 +13,10 @@
 
 namespace {
 
-class SaberTest : public ::testing::Test {
+class SaberTest : public GlSceneTest {
   protected:
-    static void SetUpTestSuite() { GlSuite::Open(); }
-    static void TearDownTestSuite() { GlSuite::Close(); }
     void SetUp() override {
-        Engine::Reset();
-        Time::UseManualClock(1.0 / 60.0);
+        GlSceneTest::SetUp();
         state = GameObject::Create("SceneSingleton")->AddComponent<SceneSingleton>();
         state->SetEnabled(false);
         ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
@@ -28,7 +25,6 @@ class SaberTest : public ::testing::Test {
         keyboard->keyboardSaberRenderer = keyboard->keyboardSaber->AddComponent<MeshRenderer>();
         keyboard->SaberAdditiveMaterial = Material::Create(Shader::Find("Tonelume/Sprite"));
     }
-    void TearDown() override { Engine::Reset(); }
     static Color Pixel(const Texture& t, int x, int y) { return t.GetPixel(x, y); }
 
     Handle<SceneSingleton> state;

@@ -190,7 +190,7 @@ void DynamicPanelOpeners::KeyboardPresetButtonAction(int keys) {
     s->KeyboardPosition = (s->KeyboardScale - 1) * -0.37f + 0.33f;
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
     if (KeyboardAnimation* k = KeyboardAnimation::Instance.Get()) k->SetKeyboardPositionAndScale();
-    if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateUIControls();
+    if (UIManager* ui = UIManager::Instance.Get()) ui->SetControls();
     s->AddUndoState();
 }
 

@@ -36,14 +36,6 @@ Handle<Label> RowLabel(GameObject* row) {
     return label;
 }
 
-// A component handle for a listener, which must not keep the row alive nor outlive it.
-template <class C, class F>
-auto Call(const Handle<C>& c, F f) {
-    return [c, f](auto&&...) {
-        if (c) ((*c).*f)();
-    };
-}
-
 Handle<GameObject> MakePanel() {
     Handle<GameObject> go = CreateUIObject("Dynamic Settings Prefab");
     GetRect(go.Get())->Stretch();
@@ -148,9 +140,11 @@ Handle<GameObject> MakeSegmented() {
     return go;
 }
 
-Handle<GameObject> MakeNameButton() {
-    Handle<GameObject> go = Row("NameButtonControl", 36);
-    auto row = go->AddComponent<NameButtonControl>();
+// A labelled row whose button takes the rest of it, drawn as its text only.
+template <class RowT>
+Handle<GameObject> MakeButtonRow(const std::string& name) {
+    Handle<GameObject> go = Row(name, 36);
+    auto row = go->AddComponent<RowT>();
     row->LabelText = RowLabel(go.Get());
     ButtonParts b = BuildButton(go->transform(), "Button", "");
     Span(b.button.Get(), kControlStart, 1, 3);
@@ -159,9 +153,11 @@ Handle<GameObject> MakeNameButton() {
     b.highlightText->SetEnabled(false);
     b.button->highlightGraphic.Reset();
     b.button->normalGraphic.Reset();
-    b.button->onClick.AddPersistentListener(Call(row, &NameButtonControl::ButtonAction));
+    b.button->onClick.AddPersistentListener(Call(row, &RowT::ButtonAction));
     return go;
 }
+
+Handle<GameObject> MakeNameButton() { return MakeButtonRow<NameButtonControl>("NameButtonControl"); }
 
 Handle<GameObject> MakeColorPicker() {
     Handle<GameObject> go = Row("DynamicColorPicker", 232);
@@ -234,20 +230,7 @@ Handle<GameObject> MakeText() {
     return go;
 }
 
-Handle<GameObject> MakeLighting() {
-    Handle<GameObject> go = Row("LightingButtonControl", 36);
-    auto row = go->AddComponent<LightingButtonControl>();
-    row->LabelText = RowLabel(go.Get());
-    ButtonParts b = BuildButton(go->transform(), "Button", "");
-    Span(b.button.Get(), kControlStart, 1, 3);
-    row->ButtonComponent = b.button;
-    row->ButtonText = b.text;
-    b.highlightText->SetEnabled(false);
-    b.button->highlightGraphic.Reset();
-    b.button->normalGraphic.Reset();
-    b.button->onClick.AddPersistentListener(Call(row, &LightingButtonControl::ButtonAction));
-    return go;
-}
+Handle<GameObject> MakeLighting() { return MakeButtonRow<LightingButtonControl>("LightingButtonControl"); }
 
 }  // namespace
 

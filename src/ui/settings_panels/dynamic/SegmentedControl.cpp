@@ -91,6 +91,13 @@ void SegmentedControl::SetHighlightPosition(bool animate) {
     SetDividerAlphas();
 }
 
+void SegmentedControl::ShowSegment(int index) {
+    selectedSegment = index;
+    if (!segmentHighlight) return;
+    SegmentClicked(index, true, true);
+    SetHighlightPosition(false);
+}
+
 void SegmentedControl::SegmentClicked(int index, bool silent, bool animate) {
     selectedSegment = index;
     SetHighlightPosition(gameObject()->name == "ColorTimeSwitchControl" ? false : animate);

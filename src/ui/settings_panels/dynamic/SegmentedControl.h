@@ -46,6 +46,8 @@ class SegmentedControl : public Component {
     static inline std::function<void(const std::string& controlName, int segment)> SegmentedControlHandler;
 
     void SegmentClicked(int index, bool silent, bool animate);
+    // `index` shown as the choice without reporting it; the highlight jumps there once it is built.
+    void ShowSegment(int index);
     void SetHighlightPosition(bool animate);
     void UpdateLayout();
     void initialize();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/active.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/devices/input.h"
@@ -46,8 +47,12 @@ int IndexOf(const std::string& value, std::initializer_list<const char*> names) 
 
 int RoundHalfEven(float x) { return static_cast<int>(std::nearbyint(static_cast<double>(x))); }
 
-void ShowActive(const Handle<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
+// The sequencers raise notes by channel or by track as the setting now says.
+void PassTrackColoringToSequencers(bool useChannel) {
+    if (MIDIControl* midi = Media()) {
+        if (midi->sequencer) midi->sequencer->useChannelForTrackColors = useChannel;
+        if (midi->pianoRollNotesSequencer) midi->pianoRollNotesSequencer->useChannelForTrackColors = useChannel;
+    }
 }
 
 }  // namespace
@@ -130,7 +135,7 @@ void SettingsColor::UpdateEntireColorUI() {
 void SettingsColor::UpdateColorModeUI() {
     const SceneSingleton& s = Scene();
     for (const Handle<GameObject>* p : {&SingleColorPanel, &TwelveColorPanel, &GradientColorPanel, &TrackColorPanel})
-        ShowActive(*p, false);
+        SetActive(*p, false);
     struct Mode {
         const char* name;
         Handle<GameObject> SettingsColor::*panel;
@@ -144,7 +149,7 @@ void SettingsColor::UpdateColorModeUI() {
     for (int i = 0; i < 5; ++i) {
         if (s.ColorMode != modes[i].name) continue;
         if (ColorModeControl) ColorModeControl->selectedSegment = i;
-        ShowActive(this->*modes[i].panel, true);
+        SetActive(this->*modes[i].panel, true);
         colorPanelSelectedPitch = modes[i].row;
         HighlightSelection(false, false);
     }
@@ -159,7 +164,7 @@ void SettingsColor::UpdateColorModeUI() {
         x->SetValueWithoutNotify(static_cast<float>(s.TrackDividePoints[0]));
     if (Slider* x = RandomNumberOfChannelsSlider.Get())
         x->SetValueWithoutNotify(static_cast<float>(s.RandomNumberOfChannels));
-    ShowActive(RandomNumberOfChannelsPanel, s.RandomTrackColorOn);
+    SetActive(RandomNumberOfChannelsPanel, s.RandomTrackColorOn);
     const int trackMode = s.TrackColorMode == "track" ? (s.RandomTrackColorOn ? 3 : s.UseChannelForTrackColor ? 1 : 0) : 2;
     ShowSegment(TrackColorModeControl.Get(), trackMode);
 }
@@ -168,12 +173,12 @@ void SettingsColor::UpdateNumberOfTracksUI(bool keepSelection) {
     const SceneSingleton& s = Scene();
     const int c = s.RandomTrackColorOn ? s.RandomNumberOfChannels : s.NumberOfTracks;
     const bool byTrack = s.TrackColorMode == "track";
-    for (int i = 2; i < 8; ++i) ShowActive(TrackColor[i], byTrack && c > i);
-    ShowActive(TrackColorSpacer1, !byTrack || c < 3);
-    ShowActive(TrackColorSpacerLeft, !byTrack || c < 4);
-    ShowActive(TrackColorSpacerRight, !byTrack || c < 4);
-    ShowActive(TrackColorSecondHalfPanel, byTrack && c > 4);
-    ShowActive(DividePointSliderPanel, !byTrack);
+    for (int i = 2; i < 8; ++i) SetActive(TrackColor[i], byTrack && c > i);
+    SetActive(TrackColorSpacer1, !byTrack || c < 3);
+    SetActive(TrackColorSpacerLeft, !byTrack || c < 4);
+    SetActive(TrackColorSpacerRight, !byTrack || c < 4);
+    SetActive(TrackColorSecondHalfPanel, byTrack && c > 4);
+    SetActive(DividePointSliderPanel, !byTrack);
     if (keepSelection) return;
     if (s.ColorMode == "track") colorPanelSelectedPitch = 31;
     if (s.ColorMode == "gradient") colorPanelSelectedPitch = 51;
@@ -183,11 +188,11 @@ void SettingsColor::UpdateNumberOfTracksUI(bool keepSelection) {
 void SettingsColor::UpdateNumberOfGradientColorsUI(bool keepSelection) {
     const SceneSingleton& s = Scene();
     const int c = s.NumberOfGradientColors;
-    for (int i = 2; i < 8; ++i) ShowActive(GradientColor[i], c > i);
-    ShowActive(GradientColorSpacer1, c < 3);
-    ShowActive(GradientColorSpacerLeft, c < 4);
-    ShowActive(GradientColorSpacerRight, c < 4);
-    ShowActive(GradientColorSecondHalfPanel, c > 4);
+    for (int i = 2; i < 8; ++i) SetActive(GradientColor[i], c > i);
+    SetActive(GradientColorSpacer1, c < 3);
+    SetActive(GradientColorSpacerLeft, c < 4);
+    SetActive(GradientColorSpacerRight, c < 4);
+    SetActive(GradientColorSecondHalfPanel, c > 4);
     if (!keepSelection && s.ColorMode == "gradient") {
         colorPanelSelectedPitch = 51;
         HighlightSelection(false, false);
@@ -368,12 +373,8 @@ void SettingsColor::TrackColorModeControlAction(int segment) {
     s.TrackColorMode = segment == 0 || segment == 1 || segment == 3 ? "track" : "dividePoint";
     s.UseChannelForTrackColor = segment == 1;
     s.RandomTrackColorOn = segment == 3;
-    ShowActive(RandomNumberOfChannelsPanel, segment == 3);
-    if (MIDIControl* midi = Media()) {
-        if (midi->sequencer) midi->sequencer->useChannelForTrackColors = s.UseChannelForTrackColor;
-        if (midi->pianoRollNotesSequencer)
-            midi->pianoRollNotesSequencer->useChannelForTrackColors = s.UseChannelForTrackColor;
-    }
+    SetActive(RandomNumberOfChannelsPanel, segment == 3);
+    PassTrackColoringToSequencers(s.UseChannelForTrackColor);
     SavePieces();
     if (MIDIControl* midi = Media()) midi->UpdateNumberOfTracks();
     UpdateNumberOfTracksUI(false);
@@ -432,11 +433,7 @@ void SettingsColor::UseChannelForTrackColorAction() {
     SceneSingleton& s = Scene();
     if (!UseChannelForTrackColorSwitch) return;
     s.UseChannelForTrackColor = UseChannelForTrackColorSwitch->isOn();
-    if (MIDIControl* midi = Media()) {
-        if (midi->sequencer) midi->sequencer->useChannelForTrackColors = s.UseChannelForTrackColor;
-        if (midi->pianoRollNotesSequencer)
-            midi->pianoRollNotesSequencer->useChannelForTrackColors = s.UseChannelForTrackColor;
-    }
+    PassTrackColoringToSequencers(s.UseChannelForTrackColor);
     SavePieces();
     if (MIDIControl* midi = Media()) midi->UpdateNumberOfTracks();
     Redraw(false);

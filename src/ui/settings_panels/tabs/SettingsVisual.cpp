@@ -201,3 +201,4 @@ void SettingsVisual::LightSettingsButtonAction() { UI()->LightSettingsButtonActi
 void SettingsVisual::SaberSettingsButtonAction() { UI()->SaberSettingsButtonAction(); }
 void SettingsVisual::VideoSettingsButtonAction() { UI()->VideoSettingsButtonAction(); }
 void SettingsVisual::BackgroundButtonAction() { UI()->BackgroundSettingsButtonAction(); }
+void SettingsVisual::PresetsGalleryButtonAction() { UI()->OpenPresetGallery(); }

@@ -64,6 +64,7 @@ class SettingsVisual : public Component {
     void SaberSettingsButtonAction();
     void VideoSettingsButtonAction();
     void BackgroundButtonAction();
+    void PresetsGalleryButtonAction();
 
   private:
     bool shown_ = false;

@@ -47,15 +47,8 @@ Handle<GameObject> TabRoot(const std::string& name, Transform*& column) {
     GetRect(go.Get())->Stretch();
     ScrollViewParts scroll = BuildScrollView(go->transform(), "Scroll View");
     GetRect(scroll.go.Get())->Stretch(4, 4, 4, 4);
-    RectTransform* content = scroll.content.Get();
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetOffsetMin({0, content->offsetMin().y});
-    content->SetOffsetMax({0, 0});
-    auto v = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    v->spacing = 6;
-    v->padding = {12, 12, 10, 12};
-    v->childForceExpandHeight = false;
+    RectTransform* content = TopContent(scroll);
+    Column(content->gameObject(), 6, {12, 12, 10, 12});
     auto fit = content->gameObject()->AddComponent<ContentSizeFitter>();
     fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     column = content->transform();
@@ -72,11 +65,7 @@ Handle<Label> Title(Transform* column, const std::string& name, const std::strin
 Handle<GameObject> Row(Transform* column, const std::string& name, float height) {
     Handle<GameObject> row = CreateUIObject(name, column);
     Fixed(row.Get(), -1, height);
-    auto h = row->AddComponent<HorizontalLayoutGroup>();
-    h->spacing = 8;
-    h->childForceExpandWidth = false;
-    h->childForceExpandHeight = false;
-    h->childAlignment = TextAnchor::MiddleLeft;
+    Across(row.Get(), 8)->childForceExpandHeight = false;
     return row;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "ui/shell/TemplateParts.h"
 
 class SegmentedControl;
 
@@ -16,9 +17,7 @@ namespace TabParts {
 // A handler bound through a handle, so a destroyed tab does nothing.
 template <class C>
 std::function<void()> Bind(Handle<C> owner, void (C::*handler)()) {
-    return [owner, handler] {
-        if (C* c = owner.Get()) (c->*handler)();
-    };
+    return Call(owner, handler);
 }
 
 // The tab's root (tagged as a tab panel, filling the tab area) and its scrolled column.

@@ -102,6 +102,8 @@ Handle<GameObject> BuildVisualTab(const std::string& name) {
     }
     Handle<GameObject> video = LabelledRow(column, "VideoRow", "Performance Video");
     ButtonIn(video->transform(), "VideoSettingsButton", "Settings", b(&V::VideoSettingsButtonAction), 110);
+    Handle<GameObject> presets = LabelledRow(column, "PresetsRow", "Presets");
+    ButtonIn(presets->transform(), "PresetsGalleryButton", "Gallery", b(&V::PresetsGalleryButtonAction), 110);
 
     Title(column, "MotionTitle", "Motion");
     Handle<GameObject> speed = LabelledRow(column, "AnimationSpeedRow", "Fall Speed");

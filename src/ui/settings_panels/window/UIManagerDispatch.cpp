@@ -9,11 +9,19 @@
 #include "platform/core/log.h"
 #include "playback/AudioSettingsClass.h"
 #include "playback/MIDIControl.h"
+#include "playback/Syncer.h"
 #include "render/CreateVideo.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/BackgroundSettings.h"
+#include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
+#include "ui/settings_saves/PresetGallery.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
@@ -42,6 +50,7 @@ const std::unordered_map<std::string, Route>& Routes() {
         {"GradientDirectionControl", Open(&UIManager::SettingsColor, &SettingsColor::GradientDirectionAction)},
         {"ColorTimeSwitchControl", Open(&UIManager::SettingsColor, &SettingsColor::TimeSwitchControlAction)},
         {"BackgroundTypeControl", Open(&UIManager::SettingsVisual, &SettingsVisual::BackgroundTypeAction)},
+        {"MIDISettingsControl", Open(&UIManager::MIDISettingsClass, &MIDISettingsClass::MIDISettingsControlAction)},
         {"UI Mode Control", Hub(&UIManager::UIModeControlAction)},
         {"Aspect Guide Control", Hub(&UIManager::AspectGuideControlAction)},
         {"Aspect Ratio Control", Hub(&UIManager::AspectRatioControlAction)},
@@ -59,9 +68,16 @@ const std::unordered_map<std::string, Route>& Routes() {
         {"Capture Framerate Control", Open(&UIManager::CreateVideo, &CreateVideo::VideoFramerateControlAction)},
         {"Video Resolution Control", Open(&UIManager::CreateVideo, &CreateVideo::VideoResolutionControlAction)},
         {"Video Quality Control", Open(&UIManager::CreateVideo, &CreateVideo::VideoQualityControlAction)},
+        {"SyncWindowLengthControl", Open(&UIManager::Syncer, &Syncer::SyncWindowLengthControlAction)},
         {"Audio Time Offset Control", Open(&UIManager::AudioSettingsClass, &AudioSettingsClass::TimeOffsetControlAction)},
-        // The particle, MIDI, sync, phone category and preset gallery panels join this table with
-        // their classes.
+        {"VideoSettingsControl", Open(&UIManager::VideoSettings, &VideoSettings::VideoSettingsControlAction)},
+        {"NoteSettingsControl", Open(&UIManager::NoteSettings, &NoteSettings::NoteSettingsControlAction)},
+        {"NoteTextureSettingsControl",
+         Open(&UIManager::NoteTextureSettings, &NoteTextureSettings::NoteTextureSettingsControlAction)},
+        {"BackgroundSettingsControl",
+         Open(&UIManager::BackgroundSettings, &BackgroundSettings::BackgroundSettingsControlAction)},
+        {"CameraSettingsControl", Open(&UIManager::CameraSettings, &CameraSettings::CameraSettingsControlAction)},
+        {"PresetCategoryControl", Open(&UIManager::PresetGallery, &PresetGallery::PresetCategoryControlAction)},
     };
     return routes;
 }

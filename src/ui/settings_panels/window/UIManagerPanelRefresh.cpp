@@ -12,7 +12,17 @@
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
-#include "ui/settings_panels/FixedSettingsPanel.h"
+#include "ui/settings_panels/BackgroundSettings.h"
+#include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/GlowSettings.h"
+#include "ui/settings_panels/KeyboardSettings.h"
+#include "ui/settings_panels/LightSettings.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
+#include "ui/settings_panels/ParticleSettings.h"
+#include "ui/settings_panels/SaberSettings.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/shell/UIManager.h"
 
@@ -33,15 +43,15 @@ void UIManager::SetAllPanelControls() {
     if (::SettingsInput* input = SettingsInput.Get()) input->SetControls();
     if (::SettingsAdvanced* advanced = SettingsAdvanced.Get()) advanced->SetControls();
     if (::DynamicSettingsPanelClass* panel = DynamicSettingsPanelClass.Get()) panel->SetControls();
-    if (::AudioSettingsClass* audio = AudioSettingsClass.Get()) audio->SetControls();
     if (::PresetGallery* gallery = PresetGallery.Get()) gallery->SetControls();
-    const Handle<GameObject> categoryPanels[] = {
-        BackgroundSettingsPanel, CameraSettingsPanel, GlowSettingsPanel, KeyboardSettingsPanel,
-        LightSettingsPanel,      MIDISettingsPanel,   NoteSettingsPanel, NoteTextureSettingsPanel,
-        ParticleSettingsPanel,   SaberSettingsPanel,  VideoSettingsPanel};
-    for (const Handle<GameObject>& panel : categoryPanels)
-        if (panel)
-            if (auto fixed = panel->GetComponent<FixedSettingsPanel>()) fixed->SetControls();
+    if (::AudioSettingsClass* audio = AudioSettingsClass.Get()) audio->SetControls();
+    FixedSettingsPanel* const categoryPanels[] = {
+        BackgroundSettings.Get(), CameraSettings.Get(),        GlowSettings.Get(),
+        KeyboardSettings.Get(),   LightSettings.Get(),         MIDISettingsClass.Get(),
+        NoteSettings.Get(),       NoteTextureSettings.Get(),   ParticleSettings.Get(),
+        SaberSettings.Get(),      VideoSettings.Get()};
+    for (FixedSettingsPanel* panel : categoryPanels)
+        if (panel) panel->SetControls();
 }
 
 std::optional<float> UIManager::CheckTextInputMaxMin(InputField& field, float min, float max) {

@@ -1,0 +1,19 @@
+#pragma once
+// A list scrolled until an object of it stands inside the list's view, as a user scrolls before
+// tapping it; an object outside any list is left as it is.
+
+#include "platform/ui/ui.h"
+
+inline void ScrollIntoView(GameObject& go) {
+    ScrollRect* scroll = nullptr;
+    for (Transform* t = go.transform()->parent(); t && !scroll; t = t->parent())
+        if (auto s = t->gameObject()->GetComponent<ScrollRect>()) scroll = s.Get();
+    if (!scroll) return;
+    for (float position : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f}) {
+        scroll->SetVerticalNormalizedPosition(position);
+        Canvas::ForceUpdateCanvases();
+        const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
+        const Rect mine = GetRect(&go)->WorldRect();
+        if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
+    }
+}
