@@ -413,7 +413,9 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void CreateVideoPlayers();
     // The built-in performance player's events (the hub's start-up registers them once).
     void RegisterVideoPlayerEvents();
-    // Runs the players' clocks and shows the performance video's picture.
+    // The one place every video layer's clock runs (performance, saber, note texture, background,
+    // on both back ends), live and in a render, where the layers stand at speed 0 and the frame
+    // step moves them; then each layer shows its new picture.
     void UpdateVideoPlayers();
     // Starts the first pending built-in-player load, at most one per frame.
     void LoadVideos();

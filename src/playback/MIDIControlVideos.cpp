@@ -68,15 +68,29 @@ void MIDIControl::RegisterVideoPlayerEvents() {
 
 void MIDIControl::UpdateVideoPlayers() {
     const double dt = Time::unscaledDeltaTime();
-    for (const std::shared_ptr<VideoPlayer>& player :
-         {performanceVideoPlayer, performanceMediaPlayer, saberMediaPlayer, textureMediaPlayer})
-        if (player) player->Update(dt);
     ::SceneSingleton* scene = SceneSingleton.Get();
-    VideoPlayer* shown = scene && scene->GetUseAVProVideo() ? performanceMediaPlayer.get() : performanceVideoPlayer.get();
-    if (::KeyboardAnimation* keyboard = KeyboardAnimation.Get()) {
-        keyboard->UpdateNoteTexturePlayer();
-        keyboard->UpdateSaberPlayer();
+    const bool mediaBackEnd = scene && scene->GetUseAVProVideo();
+    ::KeyboardAnimation* keyboard = KeyboardAnimation ? KeyboardAnimation.Get() : ::KeyboardAnimation::Instance.Get();
+    ::Background* background = Background ? Background.Get() : ::Background::Instance.Get();
+    VideoPlayer* players[] = {
+        performanceVideoPlayer.get(),
+        performanceMediaPlayer.get(),
+        saberMediaPlayer.get(),
+        textureMediaPlayer.get(),
+        // The built-in saber player stands still while the media back end shows the saber.
+        keyboard && !mediaBackEnd ? keyboard->keyboardSaberPlayer.get() : nullptr,
+        keyboard && keyboard->noteTexturePlayerEnabled ? keyboard->noteTexturePlayer.get() : nullptr,
+        background ? background->BackgroundPlayer.get() : nullptr,
+        background ? background->BackgroundMediaPlayer.get() : nullptr,
+    };
+    for (VideoPlayer* player : players)
+        if (player) player->Update(dt);
+    VideoPlayer* shown = mediaBackEnd ? performanceMediaPlayer.get() : performanceVideoPlayer.get();
+    if (keyboard) {
+        keyboard->ShowNoteTextureFrame();
+        keyboard->ShowSaberFrame();
     }
+    if (background) background->ShowVideoFrame();
     if (shown && shown->hasFrame() && performanceVideoRenderer)
         if (std::shared_ptr<Material> m = performanceVideoRenderer->sharedMaterial())
             m->SetTexture("_BaseMap", shown->texture());

@@ -55,7 +55,9 @@ bool CreateVideo::CreateRecorder(int sampleRate, int channels) {
     ::SceneSingleton& scene = *SceneSingleton;
     VideoRenderer& renderer = *Renderer();
     EncoderSettings s;
-    s.path = renderer.videoRenderPath;
+    s.path = VideoRenderer::RenderTempPath(renderer.videoRenderPath);
+    s.container = std::filesystem::path(renderer.videoRenderPath).extension().string();
+    if (s.container.empty()) s.container = ".mp4";
     s.width = scene.videoWidth;
     s.height = scene.videoHeight;
     s.frameRate = static_cast<float>(scene.RenderFramerate);
@@ -81,11 +83,6 @@ Routine CreateVideo::CreateVideoAfterOpenCoroutine() {
     ::MIDIControl* hub = MIDIControl.Get();
     VideoRenderer* renderer = Renderer();
     if (!scene || !hub || !renderer || !renderer->SavePathSet) co_return;
-    {
-        std::error_code ec;
-        if (!renderer->videoRenderPath.empty() && (AppEnv::IsDesktopPlatform() || !scene->UseMovieCapture))
-            std::filesystem::remove(renderer->videoRenderPath, ec);
-    }
     const bool noAudio = !scene->RenderAudio || hub->NoAudioEnabled();
     const int platformRate = renderer->PlatformSampleRate();
     if (!scene->UseMovieCapture && !CreateRecorder(noAudio ? 0 : platformRate, noAudio ? 0 : 2)) co_return;

@@ -128,6 +128,11 @@ class CreateVideo : public Component {
     void UpdateFormatsOn();
     void SetFormatTransparentControls();
     Routine UpdateFormatControlValues(bool unused);
+    void SelectFormatSegments();
+    // The choices the format controls offer on this platform (Linux takes the Windows lists).
+    const std::vector<std::string>& VideoCodecChoices() const;
+    const std::vector<std::string>& AudioCodecChoices() const;
+    const std::vector<std::string>& ExtensionChoices() const;
     bool VideoCodecSupportsTransparent();
     static int GetCodecIndex(const std::string& name);
     static bool CheckCodecAvailable(const std::string& name) { return GetCodecIndex(name) >= 0; }
@@ -138,6 +143,8 @@ class CreateVideo : public Component {
     void ResetToH264();
     void InstallLagarithAlert();
     void InstallMagicYUVAlert();
+    void ConfigureVideoCodecButtonAction();
+    void ConfigureSelectedCodec();
     // The label text of a stored video codec name.
     static std::string VideoCodecLabel(const std::string& stored);
 

@@ -12,8 +12,11 @@
 #include "render/CreateVideo.h"
 #include "render/PanelHelpers.h"
 #include "render/MovieCapture.h"
+#include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/UIManager.h"
 
 using namespace renderui;
@@ -51,10 +54,14 @@ void CreateVideo::ValidateFormats() {
 }
 
 void CreateVideo::UpdateFormatsOn() {
+    // The summary labels stay hidden; the desktop's settings page shows the format controls, so the
+    // choices below can be made in the panel.
     for (const Handle<GameObject>* o : {&RenderTransparentLabelPanel, &RenderVideoCodecLabelPanel, &RenderAudioCodecLabelPanel,
-                                        &RenderExtensionLabelPanel, &CodecParentPanel, &ExtensionParentPanel,
-                                        &RenderVideoCodecPanel, &RenderTransparentPanel})
+                                        &RenderExtensionLabelPanel})
         Show(*o, false);
+    for (const Handle<GameObject>* o : {&CodecParentPanel, &ExtensionParentPanel, &RenderVideoCodecPanel,
+                                        &RenderTransparentPanel, &ConfigureVideoCodecPanel})
+        Show(*o, true);
     if (FrameworkPanel && FrameworkSoundLayoutPanel) {
         FrameworkPanel->transform()->SetParent(FrameworkSoundLayoutPanel->transform(), false);
         FrameworkPanel->transform()->SetSiblingIndex(0);
@@ -62,14 +69,68 @@ void CreateVideo::UpdateFormatsOn() {
     SetFormatTransparentControls();
 }
 
+namespace {
+// Selects a control's chosen segment without its action, the highlight placed at once, when the
+// control has built its segments.
+void SelectSilently(SegmentedControl* control) {
+    if (control) control->ShowSegment(control->selectedSegment);
+}
+
+// Gives a control `titles` and selects the entry equal to `stored`; a control whose segments change
+// builds them again.
+void FillSegments(SegmentedControl* control, const std::vector<std::string>& entries, size_t count,
+                  std::string (*title)(const std::string&), const std::string& stored) {
+    if (!control) return;
+    const size_t n = std::min(count, entries.size());
+    std::vector<std::optional<std::string>> titles(n);
+    for (size_t i = 0; i < n; ++i) {
+        titles[i] = title(entries[i]);
+        if (entries[i] == stored) control->selectedSegment = static_cast<int>(i);
+    }
+    if (control->numberOfSegments != static_cast<int>(n) || control->segmentTitles != titles) {
+        control->numberOfSegments = static_cast<int>(n);
+        control->segmentTitles = std::move(titles);
+        if (control->isInitialized) control->StartCoroutine(control->Redraw());
+    }
+}
+std::string SameTitle(const std::string& entry) { return entry; }
+std::string CodecSegmentTitle(const std::string& entry) {
+    if (entry == "H264") return "H.264";
+    if (entry == "MagicYUV") return "Magic";
+    return entry;
+}
+}  // namespace
+
+const std::vector<std::string>& CreateVideo::VideoCodecChoices() const { return SceneSingleton->VideoCodecsWindows; }
+const std::vector<std::string>& CreateVideo::AudioCodecChoices() const { return SceneSingleton->AudioCodecsWindows; }
+const std::vector<std::string>& CreateVideo::ExtensionChoices() const { return SceneSingleton->RenderExtensionsWindows; }
+
 void CreateVideo::SetFormatTransparentControls() {
+    if (SegmentedControl* c = RenderTransparentControl.Get(); c && SceneSingleton) {
+        c->selectedSegment = SceneSingleton->RenderTransparent ? 1 : 0;
+        SelectSilently(c);
+    }
     StartCoroutine(UpdateFormatControlValues(false));
 }
 
 Routine CreateVideo::UpdateFormatControlValues(bool /*unused*/) {
-    // The format section is never shown; its choices are the stored values and the labels.
+    ::SceneSingleton* s = SceneSingleton.Get();
+    if (!s) co_return;
+    const std::vector<std::string>& video = VideoCodecChoices();
+    FillSegments(RenderVideoCodecControl.Get(), video, video.size(), CodecSegmentTitle, s->RenderVideoCodec);
+    FillSegments(RenderAudioCodecControl.Get(), AudioCodecChoices(), AudioCodecChoices().size(), SameTitle,
+                 s->RenderAudioCodec);
+    // ProRes goes into one container only.
+    const bool oneContainer = s->RenderVideoCodec == "422" || s->RenderVideoCodec == "4444";
+    FillSegments(RenderExtensionControl.Get(), ExtensionChoices(), oneContainer ? 1 : ExtensionChoices().size(),
+                 SameTitle, s->RenderExtension);
+    SelectFormatSegments();
     UpdateCreateVideoLabels();
-    co_return;
+}
+
+void CreateVideo::SelectFormatSegments() {
+    for (SegmentedControl* c : {RenderVideoCodecControl.Get(), RenderAudioCodecControl.Get(), RenderExtensionControl.Get()})
+        SelectSilently(c);
 }
 
 bool CreateVideo::VideoCodecSupportsTransparent() {
@@ -88,9 +149,11 @@ int CreateVideo::GetCodecIndex(const std::string& name) {
     return found;
 }
 
-void CreateVideo::VideoCodecControlAction(int /*segment*/) {
+void CreateVideo::VideoCodecControlAction(int segment) {
     ::SceneSingleton* s = SceneSingleton.Get();
     if (!s) return;
+    // The clicked segment names its list entry.
+    if (segment >= 0 && segment < static_cast<int>(VideoCodecChoices().size())) s->RenderVideoCodec = VideoCodecChoices()[segment];
     if (s->RenderVideoCodec == "H.264") s->RenderVideoCodec = "H264";
     if (s->RenderVideoCodec == "MagicYUV" && GetCodecIndex("magicyuv") < 0) InstallMagicYUVAlert();
     if (s->RenderVideoCodec == "Lagarith" && GetCodecIndex("lagarith") < 0) InstallLagarithAlert();
@@ -101,7 +164,10 @@ void CreateVideo::VideoCodecControlAction(int /*segment*/) {
     if (UIManager) UIManager->CheckRenderTransparentBloom();
 }
 
-void CreateVideo::AudioCodecControlAction(int /*segment*/) {
+void CreateVideo::AudioCodecControlAction(int segment) {
+    ::SceneSingleton* s = SceneSingleton.Get();
+    if (!s) return;
+    if (segment >= 0 && segment < static_cast<int>(AudioCodecChoices().size())) s->RenderAudioCodec = AudioCodecChoices()[segment];
     SaveSettings();
     UpdateCreateVideoLabels();
 }
@@ -109,8 +175,7 @@ void CreateVideo::AudioCodecControlAction(int /*segment*/) {
 void CreateVideo::RenderExtensionControlAction(int segment) {
     ::SceneSingleton* s = SceneSingleton.Get();
     if (!s) return;
-    if (segment >= 0 && segment < static_cast<int>(s->RenderExtensionsWindows.size()))
-        s->RenderExtension = s->RenderExtensionsWindows[segment];
+    if (segment >= 0 && segment < static_cast<int>(ExtensionChoices().size())) s->RenderExtension = ExtensionChoices()[segment];
     SaveSettings();
     UpdateCreateVideoLabels();
 }
@@ -174,6 +239,45 @@ void CreateVideo::InstallMagicYUVAlert() {
                  url);
 }
 
+void CreateVideo::ConfigureVideoCodecButtonAction() {
+    ::UIManager* ui = UIManager.Get();
+    ::SceneSingleton* s = SceneSingleton.Get();
+    if (!ui || !s) return;
+    ui->OpenModalTutorialWindow(true, false, true, false, true, true, 18, false, TextAnchor::MiddleCenter,
+                                Color(1, 1, 1, 1));
+    ModalWindowTutorial* w = ui->ModalWindowTutorial.Get();
+    if (!w) return;
+    std::string text = "Select these options in the Configure window: \r\n\r\n\r\n\r\n";
+    if (s->RenderVideoCodec == "Lagarith")
+        text += "- Use Multithreading:  ON\r\n\r\n- Mode:  RGBA\r\n\r\n- All others:  OFF";
+    else if (s->RenderVideoCodec == "MagicYUV")
+        text += "- Accepted colorspace:  RGBA - (RGB32 with alpha)\r\n\r\n- Enable RGB Compression:  ON\r\n\r\n\r\n"
+                "- Click 'Save as default'";
+    SetLabel(w->modalWindowTutorialTitle, "Configure " + s->RenderVideoCodec);
+    SetLabel(w->modalWindowTutorialTextComponent, text);
+    Handle<ModalWindowTutorial> window(w);
+    BindAlertButton(w->modalWindowTutorialOkButton, w->modalWindowTutorialOkButtonText,
+                    w->modalWindowTutorialOkButtonHighlightText, "Back", [window] {
+                        if (window) window->CloseModalTutorialWindow();
+                    });
+    Handle<CreateVideo> self(this);
+    BindAlertButton(w->modalWindowTutorialButton2, w->modalWindowTutorialButton2Text,
+                    w->modalWindowTutorialButton2HighlightText, "Configure", [self] {
+                        if (self) self->ConfigureSelectedCodec();
+                    });
+}
+
+void CreateVideo::ConfigureSelectedCodec() {
+    ::SceneSingleton* s = SceneSingleton.Get();
+    if (!s) return;
+    int index = -1;
+    if (s->RenderVideoCodec == "Lagarith") index = GetCodecIndex("lagarith");
+    else if (s->RenderVideoCodec == "MagicYUV") index = GetCodecIndex("magicyuv");
+    if (index < 0) return;
+    if (VideoRenderer* renderer = Renderer(); renderer && renderer->captureFromCamera)
+        renderer->captureFromCamera->ConfigureVideoCodec(index);
+}
+
 // ---------------------------------------------------------------- bloom and transparency
 
 bool UIManager::RenderTransparentImpossible() {
@@ -193,23 +297,16 @@ void UIManager::CheckRenderTransparentBloom() {
     SetLabel(alert->modalWindowTextComponent,
              "The Bloom glow effect uses post-processing,\r\nwhich makes transparent renders impossible.\r\n\r\n\r\n"
              "Please turn off either Transparent Render\r\nor Bloom to continue.");
-    SetLabel(alert->modalWindowButton2Text, "Transparent Render Off");
-    SetLabel(alert->modalWindowButton2HighlightText, "Transparent Render Off");
-    SetLabel(alert->modalWindowButton3Text, "Bloom Off");
-    SetLabel(alert->modalWindowButton3HighlightText, "Bloom Off");
+    // Each action posts its work to the main-thread queue itself.
     Handle<UIManager> self(this);
-    if (Button* b = alert->modalWindowButton2.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([self] {
-            if (self) self->TransparentRenderOffAction();
-        });
-    }
-    if (Button* b = alert->modalWindowButton3.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([self] {
-            if (self) self->BloomOffAction();
-        });
-    }
+    BindWindowButton(alert->modalWindowButton2, alert->modalWindowButton2Text, alert->modalWindowButton2HighlightText,
+                     "Transparent Render Off", [self] {
+                         if (self) self->TransparentRenderOffAction();
+                     });
+    BindWindowButton(alert->modalWindowButton3, alert->modalWindowButton3Text, alert->modalWindowButton3HighlightText,
+                     "Bloom Off", [self] {
+                         if (self) self->BloomOffAction();
+                     });
 }
 
 void UIManager::TransparentRenderOffAction() {

@@ -363,13 +363,9 @@ void CreateVideo::RenderHelpButtonAction() {
              "\n<b>Render Freezes</b>\n\n1.   Try changing the Render Framework in Render Settings\n\n\n<b>Slow "
              "Render</b>\n\n1.   Change the Video Plugin to Builtin in Display Settings (left side main screen)\n\n2.  "
              " Re-encode your video file as H.264 with a video editor\n\n");
-    SetLabel(w->modalWindowTutorialOkButtonText, "Ok");
-    SetLabel(w->modalWindowTutorialOkButtonHighlightText, "Ok");
-    if (Button* ok = w->modalWindowTutorialOkButton.Get()) {
-        ok->onClick.RemoveAllListeners();
-        Handle<ModalWindowTutorial> window(w);
-        ok->onClick.AddListener([window] {
-            if (window) window->CloseModalTutorialWindow();
-        });
-    }
+    Handle<ModalWindowTutorial> window(w);
+    BindWindowButton(w->modalWindowTutorialOkButton, w->modalWindowTutorialOkButtonText,
+                     w->modalWindowTutorialOkButtonHighlightText, "Ok", [window] {
+                         if (window) window->CloseModalTutorialWindow();
+                     });
 }

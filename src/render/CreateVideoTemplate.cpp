@@ -138,6 +138,10 @@ Handle<GameObject> BuildCreateVideo() {
     cv->RenderExtensionPanel = cv->RenderExtensionControl->gameObject();
     cv->RenderTransparentControl = Segments(s, "RenderTransparentControl", {"Off", "On"});
     cv->RenderTransparentPanel = cv->RenderTransparentControl->gameObject();
+    // The format section's segments are filled from the platform's lists when the panel starts.
+    cv->ConfigureVideoCodecPanel = Row(s, "ConfigureVideoCodecPanel");
+    Action(cv->ConfigureVideoCodecPanel->transform(), "ConfigureVideoCodecButton", "Configure Video Codec",
+           [cv] { if (cv) cv->ConfigureVideoCodecButtonAction(); });
     Handle<GameObject> boost = Row(s, "VolumeBoost");
     SliderParts slider = BuildSlider(boost->transform(), "VolumeBoostSlider", -5, 5);
     cv->VolumeBoostSlider = slider.slider;
@@ -193,5 +197,6 @@ Handle<GameObject> BuildCreateVideo() {
 }  // namespace
 
 void RegisterCreateVideoTemplate() {
+    RegisterDynamicPanelTemplates();
     if (!HasTemplate("UI/CreateVideo Prefab")) RegisterTemplate("UI/CreateVideo Prefab", BuildCreateVideo);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/render/scene.h"
 #include "render/RecorderCameraInput.h"
@@ -35,6 +36,13 @@ void MovieCapture::SelectAudioCodec() {
     audioCodec_ = Pick(AudioCodecs(), forcedAudioCodecIndex);
 }
 
+bool MovieCapture::ConfigureVideoCodec(int index) {
+    const std::vector<EncoderCodec>& codecs = VideoCodecs();
+    if (index < 0 || index >= static_cast<int>(codecs.size())) return false;
+    Log("The ", codecs[index].name, " encoder has no configuration dialog; it takes its settings from the render");
+    return false;
+}
+
 std::string MovieCapture::MakePath() const {
     namespace fs = std::filesystem;
     const std::string ext = "." + fileExtension;
@@ -59,7 +67,9 @@ bool MovieCapture::StartCapture() {
     if (videoCodec_.empty()) SelectVideoCodec();
     if (audioCodec_.empty()) SelectAudioCodec();
     EncoderSettings s;
-    s.path = MakePath();
+    const std::string target = MakePath();
+    s.path = TempPathBeside(target).string();
+    s.container = "." + fileExtension;
     s.width = width;
     s.height = height;
     s.frameRate = frameRate;
@@ -77,10 +87,11 @@ bool MovieCapture::StartCapture() {
         Log("Movie capture could not start - ", e.what());
         return false;
     }
-    lastFilePath_ = s.path;
+    lastFilePath_ = target;
+    tempPath_ = s.path;
     input_ = std::make_unique<RecorderTextureInput>(encoder_);
     framesCaptured_ = 0;
-    if (logCaptureStartStop) Log("Movie capture started: ", s.path);
+    if (logCaptureStartStop) Log("Movie capture started: ", target);
     return true;
 }
 
@@ -106,16 +117,27 @@ void MovieCapture::EncodeAudio(const float* interleaved, size_t count) {
     encoder_->CommitSamples(interleaved, count, -1);
 }
 
-void MovieCapture::StopCapture() {
-    if (!encoder_) return;
+bool MovieCapture::StopCapture() {
+    if (!encoder_) return false;
     input_.reset();
     std::shared_ptr<MovieEncoder> encoder = std::move(encoder_);
+    std::string failure;
     try {
         encoder->FinishWriting().get();
+        encoder.reset();
+        std::filesystem::rename(tempPath_, lastFilePath_);
     } catch (const std::exception& e) {
-        Log("Movie capture could not finish - ", e.what());
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        Log("Movie capture could not finish - ", failure);
+        std::error_code ec;
+        std::filesystem::remove(tempPath_, ec);
+        lastFilePath_.clear();
+        return false;
     }
     if (logCaptureStartStop) Log("Movie capture stopped: ", lastFilePath_);
+    return true;
 }
 
 void MovieCapture::CancelCapture() {
@@ -123,8 +145,9 @@ void MovieCapture::CancelCapture() {
     input_.reset();
     encoder_.reset();
     std::error_code ec;
-    std::filesystem::remove(lastFilePath_, ec);
+    std::filesystem::remove(tempPath_, ec);
     if (logCaptureStartStop) Log("Movie capture cancelled: ", lastFilePath_);
+    lastFilePath_.clear();
 }
 
 void MovieCapture::OnDestroy() {

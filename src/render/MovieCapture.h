@@ -36,7 +36,9 @@ class MovieCapture : public Component {
     std::string outputFolder;  // relative to the data folder
     std::string filenamePrefix = "TonelumeVideo";
     bool appendTimestamp = true;
-    std::string outputPath;  // when set, the file is written there (its extension follows fileExtension)
+    // When set, the file is written there (its extension follows fileExtension). Any capture is
+    // written under a temporary name beside it and takes its name only once finished.
+    std::string outputPath;
     Camera* camera = nullptr;
     Camera* overlayCamera = nullptr;
 
@@ -50,6 +52,9 @@ class MovieCapture : public Component {
     void SelectAudioCodec();
     const std::string& selectedVideoCodec() const { return videoCodec_; }
     const std::string& selectedAudioCodec() const { return audioCodec_; }
+    // Opens the configuration dialog of the video codec at `index`; false when it has none (the
+    // encoders here take their settings from the render, so none of them has one).
+    bool ConfigureVideoCodec(int index);
 
     // --- capture
     // False when the format, size or codec cannot be encoded.
@@ -57,11 +62,12 @@ class MovieCapture : public Component {
     bool IsCapturing() const { return encoder_ != nullptr; }
     void CaptureFrame();
     void EncodeAudio(const float* interleaved, size_t count);
-    // Pending frames are written and the file completed.
-    void StopCapture();
-    // The capture ends and its file is removed.
+    // Pending frames are written and the file completed; it then takes its name. False (nothing
+    // left behind) when the file could not be finished.
+    bool StopCapture();
+    // The capture ends; its unfinished file is removed and a file of its name stays as it was.
     void CancelCapture();
-    // The file the last capture wrote ("" when none started).
+    // The file the last capture wrote, once finished ("" when none started).
     const std::string& LastFilePath() const { return lastFilePath_; }
     const std::shared_ptr<MovieEncoder>& encoder() const { return encoder_; }
 
@@ -74,4 +80,6 @@ class MovieCapture : public Component {
     std::shared_ptr<RenderTexture> frame_;
     int64_t framesCaptured_ = 0;
     std::string videoCodec_, audioCodec_, lastFilePath_;
+    // The capture writes here, beside its file, and renames it when finished.
+    std::string tempPath_;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "settings/Preferences.h"
+#include "ui/shell/ModalWindowAlert.h"
 
 namespace renderui {
 inline void Show(const Handle<GameObject>& o, bool on) {
@@ -24,11 +25,6 @@ inline void SaveSettings() {
 // Both labels of the button, and its one run-time action, which runs at the next frame.
 inline void BindAlertButton(const Handle<Button>& button, const Handle<Label>& text, const Handle<Label>& highlight,
                             const std::string& label, std::function<void()> action) {
-    SetLabel(text, label);
-    SetLabel(highlight, label);
-    if (Button* b = button.Get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([action] { MainQueue::Post(action); });
-    }
+    BindWindowButton(button, text, highlight, label, [action] { MainQueue::Post(action); });
 }
 }  // namespace renderui

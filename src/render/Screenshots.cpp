@@ -6,6 +6,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/core/image.h"
 #include "platform/core/log.h"
+#include "platform/devices/input.h"
 #include "platform/devices/window.h"
 #include "platform/render/scene.h"
 #include "platform/render/texture.h"
@@ -36,6 +37,12 @@ struct CameraTarget {
     }
 };
 }  // namespace
+
+void UIManager::CheckScreenshotKey() {
+    const ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
+    if (!Input::GetKeyDown(KeyCode::F12) || (scene && scene->isCreatingVideo)) return;
+    StartCoroutine(TakeScreenshot());
+}
 
 Routine UIManager::TakeScreenshot() {
     const std::string screenshotFilename =

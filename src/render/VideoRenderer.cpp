@@ -1,12 +1,17 @@
 #include "render/VideoRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
+#include "platform/media/video.h"
+#include "platform/render/effects.h"
 #include "platform/render/particles.h"
 #include "platform/render/scene.h"
 #include "platform/core/time.h"
@@ -17,6 +22,7 @@
 #include "render/CreateVideo.h"
 #include "render/MovieCapture.h"
 #include "render/RecorderCameraInput.h"
+#include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SpecialAlert.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -128,6 +134,27 @@ double VideoRenderer::RoundTicks(double ticks) {
     return std::nearbyint(ticks);
 }
 
+// One looping video layer as a frame step sees it.
+struct VideoRenderer::LoopingLayer {
+    LayerKind kind = LayerKind::Saber;
+    bool on = false;                // the layer shows a loaded video
+    bool media = false;             // on the second video back end (moved by seeking)
+    VideoPlayer* player = nullptr;  // the chosen back end's player; none: the layer is not moved
+    double fps = 0;
+    double frameLength = 0;         // the engine wrap goes to the start of the second frame
+    int* stepped = nullptr;
+    int* frame = nullptr;
+    bool* ready = nullptr;          // the engine player's frame-ready flag and started flag
+    bool* started = nullptr;
+    std::function<int64_t()> reported;  // the frame the engine player last reported
+    std::function<void()> onWrap;
+    const char* wrapText = "";
+    const char* recoveredText = "";
+    bool endTestWhenStill = false;  // the saber tests its end even in a frame it does not move
+    bool awaited = false;
+    uint64_t noted = 0;             // second back end: pictures shown before the move
+};
+
 // ---------------------------------------------------------------- the frame pass
 
 Routine VideoRenderer::RenderVideo() {
@@ -137,6 +164,7 @@ Routine VideoRenderer::RenderVideo() {
     if (!scene || !hub) co_return;
     const int serial = ++renderSerial_;
 
+    textureFramesStepped = saberFramesStepped = backgroundFramesStepped = 0;
     lastCommittedSample = -1;
     committedSamples = 0;
     SeekWaitMax = -1;
@@ -192,15 +220,11 @@ Routine VideoRenderer::RenderVideo() {
                         "The AVPro framework could not render video\nwith this video resolution or format on this "
                         "device.\n\n\nIf you are trying to render with 4K Resolution, please try:\n\n- Rendering "
                         "with 1080p Resolution\n\n- Using the Basic Rendering Framework\n\n- Using a newer device\n");
-                    for (Label* l : {alert->SpecialAlertOkButtonText.Get(), alert->SpecialAlertOkButtonHighlightText.Get()})
-                        if (l) l->SetText("Ok");
-                    if (Button* ok = alert->SpecialAlertOkButton.Get()) {
-                        ok->onClick.RemoveAllListeners();
-                        Handle<VideoRenderer> self(this);
-                        ok->onClick.AddListener([self] {
-                            if (self) self->ReopenCreateVideoPanel();
-                        });
-                    }
+                    Handle<VideoRenderer> self(this);
+                    BindWindowButton(alert->SpecialAlertOkButton, alert->SpecialAlertOkButtonText,
+                                     alert->SpecialAlertOkButtonHighlightText, "Ok", [self] {
+                                         if (self) self->ReopenCreateVideoPanel();
+                                     });
                 }
             }
             co_return;
@@ -215,10 +239,21 @@ Routine VideoRenderer::RenderVideo() {
     hub->trackTime = hub->trackRenderStartTime;
     hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, true, false, true));
     co_await WaitUntil([hub] { return !hub->seeking; });
+    // The background's own seek outlasts the hub's and plays the video to its first frame; the
+    // layer is frozen only once it has ended.
+    if (::Background* background = Background.Get()) {
+        const double waitStarted = Time::realtimeSinceStartup();
+        co_await WaitUntil([background, waitStarted] {
+            return !background->SeekingBuiltinBackgroundVideo ||
+                   Time::realtimeSinceStartup() - waitStarted > kLayerStartWait;
+        });
+    }
     if (serial != renderSerial_ || !scene->isRenderingVideo) co_return;
 
     Log("RenderVideo - Seek Completed");
     FreezeAnimation();
+    co_await StartLoopingLayers(serial);
+    if (serial != renderSerial_ || !scene->isRenderingVideo) co_return;
     if (scene->PerformanceVideoOn && hub->videoLoaded) {
         const double fps = hub->GetVideoFramerate();
         performanceFrameLength = fps > 0 ? 1.0 / fps : 0;
@@ -254,12 +289,30 @@ void VideoRenderer::FreezeAnimation() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::MIDIControl* hub = MIDIControl.Get();
     if (!scene || !hub) return;
+    ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
+    if (keyboard && scene->KeyboardSaberOn && keyboard->saberVideoLoaded) {
+        if (keyboard->keyboardSaberRenderer) keyboard->keyboardSaberRenderer->SetEnabled(true);
+        if (hub->saberMediaPlayer) hub->saberMediaPlayer->Pause();
+        if (keyboard->keyboardSaberPlayer) keyboard->keyboardSaberPlayer->SetPlaybackSpeed(0);
+    }
     if (scene->PerformanceVideoOn && hub->videoLoaded) {
         if (hub->performanceMediaPlayer) hub->performanceMediaPlayer->Pause();
         if (hub->performanceVideoPlayer) hub->performanceVideoPlayer->SetPlaybackSpeed(0);
     }
     if (hub->videoAudioSource) hub->videoAudioSource->Stop();
     if (hub->performanceVideoPlayer) hub->performanceVideoPlayer->SetAudioOutputMode(VideoAudioOutputMode::None);
+    // The emitters stand still between frame steps, which advance them by one output frame each.
+    TakeParticleSpeeds();
+    if (scene->VFXEmittersOn) {
+        if (keyboard && keyboard->ParticleEffect) keyboard->ParticleEffect->playRate = 0;
+    } else {
+        for (auto& [system, speed] : emitterSpeeds_)
+            if (system) system->main.simulationSpeed = 0;
+    }
+    if (keyboard && scene->NoteTextureOn && keyboard->NoteTextureIsVideo() && keyboard->noteTextureLoaded) {
+        if (hub->textureMediaPlayer) hub->textureMediaPlayer->Pause();
+        if (keyboard->noteTexturePlayer && keyboard->noteTexturePlayerEnabled) keyboard->noteTexturePlayer->SetPlaybackSpeed(0);
+    }
     ::Background* background = Background.Get();
     if (background && scene->BackgroundOn && scene->BackgroundImageOn && background->BackgroundLoaded &&
         background->BackgroundVideo && background->BackgroundVideo->activeInHierarchy()) {
@@ -306,7 +359,12 @@ Routine VideoRenderer::RenderFrame() {
     co_await WaitUntil([hub] { return !hub->updating; });
 
     const bool waitForVideo = MovePerformanceVideo(time);
-    co_await FrameReadyWait(waitForVideo, c);
+    std::vector<LoopingLayer> layers;
+    for (LayerKind kind : {LayerKind::Saber, LayerKind::Texture, LayerKind::Background}) {
+        layers.push_back(Layer(kind));
+        MoveLoopingLayer(layers.back(), c, r);
+    }
+    co_await FrameReadyWait(waitForVideo, layers, c);
     if (serial != renderSerial_ || !scene->isRenderingVideo) co_return;
 
     const bool perFrameAudio = scene->RenderAudio && !hub->NoAudioEnabled() && scene->renderAudioFirst;
@@ -341,18 +399,35 @@ Routine VideoRenderer::RenderFrame() {
     }
 }
 
+void VideoRenderer::TakeParticleSpeeds() {
+    if (particleSpeedsTaken_) return;
+    particleSpeedsTaken_ = true;
+    emitterSpeeds_.clear();
+    ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
+    ::ParticleAnimation* particles = ParticleAnimation.Get();
+    GameObject* emitters = particles && particles->keyboardEmitters ? particles->keyboardEmitters.Get()
+                           : keyboard ? keyboard->keyboardEmitters.Get()
+                                      : nullptr;
+    if (emitters)
+        for (Transform* child : emitters->transform()->children())
+            if (Handle<ParticleSystem> system = child->gameObject()->GetComponent<ParticleSystem>())
+                emitterSpeeds_.emplace_back(system, system->main.simulationSpeed);
+}
+
 void VideoRenderer::StepParticles(int r) {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::UIManager* ui = UIManager.Get();
     if (!scene || !ui || r <= 0) return;
-    // The visual-effect graph has no stepping of its own here; its emitters run with the engine.
-    if (scene->VFXEmittersOn) return;
-    ParticleSystem* main = ui->emitterSystem.Get();
-    ParticleSystem* streaklets = ui->streakletEmitterSystem.Get();
-    if (!particleSpeedsTaken_) {
-        if (main) emitterSpeed_ = main->main.simulationSpeed;
-        if (streaklets) streakletSpeed_ = streaklets->main.simulationSpeed;
-        particleSpeedsTaken_ = true;
+    TakeParticleSpeeds();
+    if (scene->VFXEmittersOn) {
+        // The graph stands at play rate 0 between steps; a step runs it at its own rate.
+        ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
+        if (VisualEffect* effect = keyboard ? keyboard->ParticleEffect.Get() : nullptr) {
+            effect->playRate = 1;
+            effect->Simulate(0.5f / static_cast<float>(r));
+            effect->playRate = 0;
+        }
+        return;
     }
     const float step = 1.0f / static_cast<float>(r);
     auto simulate = [step](ParticleSystem* system, float speed) {
@@ -361,19 +436,21 @@ void VideoRenderer::StepParticles(int r) {
         system->Simulate(step);
         system->main.simulationSpeed = 0;
     };
-    simulate(main, scene->particleSimulationSpeed);
-    simulate(streaklets, 20);
+    simulate(ui->emitterSystem.Get(), scene->particleSimulationSpeed);
+    simulate(ui->streakletEmitterSystem.Get(), 20);
     if (ParticleAnimation) ParticleAnimation->SetParticlePosition(step);
 }
 
 void VideoRenderer::RestoreParticleSpeeds() {
     if (!particleSpeedsTaken_) return;
     particleSpeedsTaken_ = false;
-    if (::UIManager* ui = UIManager.Get()) {
-        if (ParticleSystem* main = ui->emitterSystem.Get()) main->main.simulationSpeed = emitterSpeed_;
-        if (ParticleSystem* streaklets = ui->streakletEmitterSystem.Get())
-            streaklets->main.simulationSpeed = streakletSpeed_;
-    }
+    for (auto& [system, speed] : emitterSpeeds_)
+        if (system) system->main.simulationSpeed = speed;
+    emitterSpeeds_.clear();
+    // The effect's own rate is 1; the particle clearing at the render's start runs it faster for a
+    // moment, so the rate seen then is not the one to give back.
+    if (::KeyboardAnimation* keyboard = KeyboardAnimation.Get(); keyboard && keyboard->ParticleEffect)
+        keyboard->ParticleEffect->playRate = 1;
 }
 
 // Steps the performance video's engine player to the frame of `time`; true when it moved and its
@@ -419,13 +496,215 @@ float VideoRenderer::FrameWaitLimit(float seekWaitMax, int c, bool secondBackEnd
     return limit;
 }
 
-Routine VideoRenderer::FrameReadyWait(bool waitForVideo, int c) {
+// ---------------------------------------------------------------- the looping video layers
+
+int VideoRenderer::LayerFrameTarget(double fps, int c, int r) {
+    const float outputTime = static_cast<float>(c + 1) / static_cast<float>(r);
+    return static_cast<int>(static_cast<float>(fps) * outputTime);
+}
+
+VideoRenderer::LoopingLayer VideoRenderer::Layer(LayerKind kind) {
+    LoopingLayer l;
+    l.kind = kind;
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    ::UIManager* ui = UIManager.Get();
+    ::MIDIControl* hub = MIDIControl.Get();
+    ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
+    ::Background* background = Background.Get();
+    if (!scene || !ui || !hub) return l;
+    l.media = scene->GetUseAVProVideo();
+    switch (kind) {
+        case LayerKind::Saber:
+            if (!keyboard) return l;
+            l.on = scene->KeyboardSaberOn && keyboard->keyboardSaber && keyboard->keyboardSaber->activeInHierarchy() &&
+                   keyboard->saberVideoLoaded;
+            l.player = l.media ? hub->saberMediaPlayer.get() : keyboard->keyboardSaberPlayer.get();
+            l.fps = l.player ? l.player->frameRate() : 0;
+            l.frameLength = saberFrameLength;
+            l.stepped = &saberFramesStepped;
+            l.frame = &saberFrame;
+            l.ready = &ui->keyboardSaberFrameIsReady;
+            l.started = &ui->keyboardSaberStarted;
+            l.reported = [ui] { return ui->keyboardSaberFrame; };
+            l.wrapText = "Resetting saber";
+            l.recoveredText = "Recovered saber";
+            l.endTestWhenStill = true;
+            break;
+        case LayerKind::Texture:
+            if (!keyboard) return l;
+            l.on = scene->NoteTextureOn && keyboard->NoteTextureIsVideo() && keyboard->noteTextureLoaded;
+            l.player = l.media ? hub->textureMediaPlayer.get()
+                               : keyboard->noteTexturePlayerEnabled ? keyboard->noteTexturePlayer.get() : nullptr;
+            l.fps = l.player ? l.player->frameRate() : 0;
+            l.frameLength = textureFrameLength;
+            l.stepped = &textureFramesStepped;
+            l.frame = &textureFrame;
+            l.ready = &ui->videoTextureFrameIsReady;
+            l.started = &ui->videoTextureStarted;
+            l.reported = [ui] { return ui->videoTextureFrame; };
+            l.onWrap = [ui] { ui->videoTextureFrame = 1; };
+            l.wrapText = "Should be resetting";
+            l.recoveredText = "Recovered videoTexture";
+            break;
+        case LayerKind::Background:
+            if (!background) return l;
+            l.on = scene->BackgroundOn && scene->BackgroundImageOn && background->BackgroundVideo &&
+                   background->BackgroundVideo->activeInHierarchy() && background->BackgroundLoaded;
+            l.player = (l.media ? background->BackgroundMediaPlayer : background->BackgroundPlayer).get();
+            l.fps = background->GetBackgroundVideoFramerate();
+            l.frameLength = background->GetBackgroundVideoFrameLength();
+            l.stepped = &backgroundFramesStepped;
+            l.frame = &backgroundFrame;
+            l.ready = &background->backgroundVideoFrameIsReady;
+            l.started = &background->backgroundVideoStarted;
+            l.reported = [background] { return static_cast<int64_t>(background->backgroundVideoFrame); };
+            l.onWrap = [background] { background->backgroundVideoFrame = 1; };
+            l.wrapText = "Should be resetting background";
+            l.recoveredText = "Recovered Background Video";
+            break;
+    }
+    return l;
+}
+
+void VideoRenderer::MoveLoopingLayer(LoopingLayer& l, int c, int r) {
+    l.awaited = false;
+    VideoPlayer* p = l.player;
+    if (!l.on || !p || !(l.fps > 0) || r <= 0) return;
+    if (l.media && !p->hasMediaInfo()) return;
+    if (l.media) l.noted = p->presentedFrameCount();
+    const int n = LayerFrameTarget(l.fps, c, r) - *l.stepped;
+    if (n < 1 && !l.endTestWhenStill) return;
+    if (l.media) {
+        // Sought by time; a target past the end starts the video again.
+        const int64_t current = p->frame();
+        if (n + current >= p->frameCount()) {
+            if (l.kind == LayerKind::Background) Log(l.wrapText);
+            p->SetTime(0);
+            if (l.kind == LayerKind::Saber) saberSeekTime = 0;
+            l.awaited = true;
+        } else if (n >= 1) {
+            const double target = p->frameTime() + n / p->frameRate();
+            p->SetTime(target);
+            if (l.kind == LayerKind::Saber) saberSeekTime = target;
+            l.awaited = true;
+        }
+        *l.stepped += n;
+        *l.frame += n;
+        return;
+    }
+    if (*l.frame + n < p->frameCount() - 1) {
+        if (n < 1) return;
+        *l.ready = *l.started = false;
+        p->SetSendFrameReadyEvents(true);
+        for (int i = 0; i < n; ++i) {
+            ++*l.frame;
+            ++*l.stepped;
+            p->StepForward();
+        }
+        p->Play();
+        // A step the decoder could serve at once reports its frame now (the clock does not move),
+        // so a frame whose layers are ready needs no second engine frame.
+        p->Update(0);
+    } else {
+        // The steps would reach the last frame: back to the start of the second frame.
+        Log(l.wrapText);
+        *l.frame = 1;
+        *l.ready = *l.started = false;
+        p->SetSendFrameReadyEvents(true);
+        p->SetTime(l.frameLength);
+        p->Play();
+        *l.stepped += n;
+        if (l.onWrap) l.onWrap();
+    }
+    l.awaited = true;
+}
+
+Routine VideoRenderer::StartLoopingLayers(int serial) {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    ::UIManager* ui = UIManager.Get();
+    ::MIDIControl* hub = MIDIControl.Get();
+    if (!scene || !ui || !hub) co_return;
+    const bool media = scene->GetUseAVProVideo();
+    // Waits until `shown` holds, at most kLayerStartWait of real time, or the render ends.
+    auto startWait = [this, scene, serial](auto shown) {
+        const double started = Time::realtimeSinceStartup();
+        return WaitUntilCondition([this, scene, serial, started, shown] {
+            return shown() || Time::realtimeSinceStartup() - started > kLayerStartWait || !scene->isRenderingVideo ||
+                   serial != renderSerial_;
+        });
+    };
+    // The engine player goes to the start of its second frame and plays there at speed 0.
+    auto engineStart = [](VideoPlayer* p, double frameLength, bool* ready) {
+        *ready = false;
+        p->SetSendFrameReadyEvents(true);
+        p->SetTime(frameLength);
+        p->Play();
+    };
+    ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
+    LoopingLayer saber = Layer(LayerKind::Saber);
+    if (saber.on) {
+        saberFrame = 1;
+        if (VideoPlayer* p = saber.player; media && p && p->hasMediaInfo()) {
+            const uint64_t noted = p->presentedFrameCount();
+            saberFrameLength = p->frameRate() > 0 ? 1 / p->frameRate() : 0;
+            p->SetTime(0);
+            saberSeekTime = 0;
+            co_await startWait([p, noted] { return p->presentedFrameCount() > noted; });
+        } else if (p && !media && p->frameCount() > 0) {
+            saberFrameLength = p->length() / static_cast<double>(p->frameCount());
+            engineStart(p, saberFrameLength, &ui->keyboardSaberFrameIsReady);
+            co_await startWait([ui] { return ui->keyboardSaberFrameIsReady; });
+        }
+    }
+    if (LoopingLayer background = Layer(LayerKind::Background); background.on && !media && Background)
+        backgroundFrame = std::max(Background->backgroundVideoFrame, 0);
+    LoopingLayer texture = Layer(LayerKind::Texture);
+    if (texture.on && keyboard) {
+        textureFrame = 0;
+        ui->videoTextureFrame = 1;
+        if (VideoPlayer* p = texture.player; media && p && p->hasMediaInfo()) {
+            textureFrameLength = p->frameRate() > 0 ? 1 / p->frameRate() : 0;
+            const uint64_t noted = p->presentedFrameCount();
+            p->SetTime(textureFrameLength);
+            co_await startWait([p, noted] { return p->presentedFrameCount() > noted; });
+        } else if (p && !media && p->frameCount() > 0) {
+            textureFrameLength = p->length() / static_cast<double>(p->frameCount());
+            engineStart(p, textureFrameLength, &ui->videoTextureFrameIsReady);
+            co_await startWait([ui] { return ui->videoTextureFrameIsReady; });
+        }
+    }
+}
+
+void VideoRenderer::ResumeLoopingVideos() {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    ::KeyboardAnimation* keyboard = KeyboardAnimation.Get();
+    if (!scene || !keyboard) return;
+    if (scene->NoteTextureOn && keyboard->noteTexturePlayer && keyboard->noteTexturePlayerEnabled &&
+        keyboard->NoteTextureIsVideo() && keyboard->noteTextureLoaded)
+        keyboard->noteTexturePlayer->Play();
+    if (scene->KeyboardSaberOn && keyboard->keyboardSaberPlayer && keyboard->keyboardSaber &&
+        keyboard->keyboardSaber->activeInHierarchy() && keyboard->saberVideoLoaded)
+        keyboard->keyboardSaberPlayer->Play();
+}
+
+Routine VideoRenderer::FrameReadyWait(bool waitForVideo, std::vector<LoopingLayer>& layers, int c) {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::MIDIControl* hub = MIDIControl.Get();
+    const bool media = scene->GetUseAVProVideo();
     const double started = Time::realtimeSinceStartup();
-    const float timeToWait = FrameWaitLimit(SeekWaitMax, c, false);
+    const float timeToWait = FrameWaitLimit(SeekWaitMax, c, media);
+    auto layerReady = [media](const LoopingLayer& l) {
+        if (!l.awaited) return true;
+        return media ? l.player->presentedFrameCount() > l.noted : *l.ready;
+    };
+    auto allReady = [&] {
+        if (waitForVideo && !hub->videoFrameReady) return false;
+        return std::all_of(layers.begin(), layers.end(), layerReady);
+    };
+    const bool anyAwaited =
+        waitForVideo || std::any_of(layers.begin(), layers.end(), [](const LoopingLayer& l) { return l.awaited; });
     for (;;) {
-        const bool ready = !waitForVideo || hub->videoFrameReady;
+        const bool ready = allReady();
         const bool timedOut = Time::realtimeSinceStartup() - started > timeToWait || c < 1;
         // A frame whose layers are all ready goes on at once: a pause here would cost every output
         // frame a second engine frame, with its draw.
@@ -435,13 +714,23 @@ Routine VideoRenderer::FrameReadyWait(bool waitForVideo, int c) {
     }
     const double elapsed = Time::realtimeSinceStartup() - started;
     if (elapsed > timeToWait) {
-        Log("Stalled ", c);
-        if (waitForVideo && !hub->videoFrameReady) Log("Recovered video");
-    } else if (waitForVideo && elapsed > SeekWaitMax) {
+        Log(media ? "AVPro Video Stalled " : "Stalled ", c);
+        if (!media) {
+            if (waitForVideo && !hub->videoFrameReady) Log("Recovered video");
+            for (const LoopingLayer& l : layers)
+                if (!layerReady(l)) Log(l.recoveredText);
+        }
+    } else if (anyAwaited && elapsed > SeekWaitMax) {
         SeekWaitMax = static_cast<float>(elapsed);
         Log("Set Seek Wait Max To: ", SeekWaitMax, " Will be waiting: ", SeekWaitMax * 2.5f);
     }
-    // The renderer's count follows the player when they are close.
+    if (media) co_return;
+    // The renderer's counts follow the players when they are close.
+    for (LoopingLayer& l : layers) {
+        if (!l.on || !l.player || !l.ready || !*l.ready) continue;
+        const int64_t f = l.reported();
+        if (f >= 0 && f < l.player->frameCount() - 2 && std::abs(f - *l.frame) <= 29) *l.frame = static_cast<int>(f);
+    }
     VideoPlayer* player = hub->performanceVideoPlayer.get();
     if (scene->PerformanceVideoOn && hub->videoLoaded && hub->videoFrameReady && player) {
         const int f = hub->performanceVideoFrame;
@@ -522,10 +811,15 @@ void VideoRenderer::StopRecordingAsync(bool cancelRecording) {
         input->SetEnabled(false);
     }
     if (scene && scene->UseMovieCapture) {
+        ResumeLoopingVideos();
         std::string path;
         if (MovieCapture* capture = captureFromCamera.Get(); capture && capture->IsCapturing()) {
-            if (cancelRecording) capture->CancelCapture();
-            else capture->StopCapture();
+            if (cancelRecording) {
+                capture->CancelCapture();
+            } else if (!capture->StopCapture()) {
+                ShowRenderFailedAlert("The video file could not be written.");
+                return;
+            }
             path = capture->LastFilePath();
         }
         StartCoroutine(SaveRender(path));
@@ -541,15 +835,25 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
     co_await WaitUntil([&finished] {
         return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    std::string path;
+    // The recorder wrote a temporary file beside the chosen one; only a finished render that was
+    // not cancelled takes the chosen name.
+    const std::string temp = RenderTempPath(videoRenderPath);
+    std::string failure;
     try {
-        path = finished.get();
+        finished.get();
+        if (!recordingCanceled) std::filesystem::rename(temp, videoRenderPath);
     } catch (const std::exception& e) {
-        Log("Could not finish the video - ", e.what());
-        ShowRenderFailedAlert(e.what());
+        failure = e.what();
+    }
+    std::error_code ec;
+    if (recordingCanceled || !failure.empty()) std::filesystem::remove(temp, ec);
+    ResumeLoopingVideos();
+    if (!failure.empty()) {
+        Log("Could not finish the video - ", failure);
+        ShowRenderFailedAlert(failure);
         co_return;
     }
-    StartCoroutine(SaveRender(path));
+    StartCoroutine(SaveRender(recordingCanceled ? std::string() : videoRenderPath));
 }
 
 void VideoRenderer::UpdateRenderPreview() {

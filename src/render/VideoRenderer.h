@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -27,6 +28,7 @@ class Camera;
 class MovieCapture;
 class RecorderCameraInput;
 class AudioCaptureInput;
+class ParticleSystem;
 
 class VideoRenderer : public Component {
   public:
@@ -48,6 +50,17 @@ class VideoRenderer : public Component {
     int performanceFrame = 0;
     double performanceFrameTime = 0;
     double performanceFrameLength = 0;
+    // The looping video layers: frames advanced since the pass began, the frame the player is on
+    // as the renderer counts it, one frame's length, and the saber's last seek target.
+    int saberFramesStepped = 0;
+    int saberFrame = -1;
+    double saberFrameLength = 0;
+    double saberSeekTime = 0;
+    int textureFramesStepped = 0;
+    int textureFrame = -1;
+    double textureFrameLength = 0;
+    int backgroundFramesStepped = 0;
+    int backgroundFrame = -1;
     Camera* captureCamera = nullptr;
     std::shared_ptr<RecorderCameraInput> cameraInput;
     static inline std::shared_ptr<RecordingClock> recordingClock;
@@ -100,8 +113,12 @@ class VideoRenderer : public Component {
     // Advances the particle systems by one output frame; between frames their simulation stands
     // still, so they follow output time rather than engine frames.
     void StepParticles(int renderFramerate);
-    // Puts back the emitter speeds the frame steps took (the stop of a render calls it).
+    // Puts back the emitter speeds and the visual-effect play rate the render took (the stop of a
+    // render calls it).
     void RestoreParticleSpeeds();
+    // The whole number of a layer's frames at `fps` that fit into c + 1 output frames at r, in
+    // single precision as the players' targets are counted.
+    static int LayerFrameTarget(double fps, int c, int r);
 
     // --- capture back ends
     Routine StartRecording();
@@ -137,6 +154,9 @@ class VideoRenderer : public Component {
 
     // --- output file
     static std::string ReplaceIllegalCharacters(const std::string& text);
+    // Where the MP4 recorder writes a render whose file is `target`: a temporary name beside it,
+    // so a cancelled or failed render leaves a file of that name as it was.
+    static std::string RenderTempPath(const std::string& target);
     void SetSaveFilenameAndPath();
     void SetSaveFilenameAfterOpen(const std::string& path);
     void ContinueAfterSavePathSet();
@@ -159,7 +179,19 @@ class VideoRenderer : public Component {
     void DisposeCameraInput();
     Routine FinishRecording(std::shared_future<std::string> finished);
     bool MovePerformanceVideo(double time);
-    Routine FrameReadyWait(bool waitForVideo, int c);
+    // One looping layer (saber, note texture, background) as a frame step sees it.
+    struct LoopingLayer;
+    enum class LayerKind { Saber, Texture, Background };
+    LoopingLayer Layer(LayerKind kind);
+    // Moves a layer to the frame of output frame c; afterwards `awaited` says whether its new
+    // frame is to be waited for.
+    void MoveLoopingLayer(LoopingLayer& layer, int c, int r);
+    // Puts each looping layer on its first frame before the frames are rendered.
+    Routine StartLoopingLayers(int serial);
+    Routine FrameReadyWait(bool waitForVideo, std::vector<LoopingLayer>& layers, int c);
+    // The saber and note-texture players play again once a render has ended.
+    void ResumeLoopingVideos();
+    void TakeParticleSpeeds();
 
     std::unique_ptr<AudioRecorder> listenerRecorder_;
     bool tookEngineClock_ = false;
@@ -167,5 +199,5 @@ class VideoRenderer : public Component {
     int64_t audioFramesRendered_ = 0;  // offline audio pass: frames mixed since it began
     int renderSerial_ = 0;             // a frame step of an earlier render ends on its next check
     bool particleSpeedsTaken_ = false;  // the speeds below hold the emitters' own
-    float emitterSpeed_ = 1, streakletSpeed_ = 1;
+    std::vector<std::pair<Handle<ParticleSystem>, float>> emitterSpeeds_;
 };

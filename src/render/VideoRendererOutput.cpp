@@ -4,6 +4,7 @@
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "platform/devices/dialogs.h"
@@ -33,6 +34,10 @@ std::string VideoRenderer::ReplaceIllegalCharacters(const std::string& text) {
     ReplaceAll(name, ". ", " ");
     ReplaceAll(name, ".", "_");
     return name;
+}
+
+std::string VideoRenderer::RenderTempPath(const std::string& target) {
+    return TempPathBeside(target).string();
 }
 
 void VideoRenderer::SetSaveFilenameAndPath() {
@@ -66,9 +71,8 @@ void VideoRenderer::SetSaveFilenameAfterOpen(const std::string& path) {
     } else {
         SavePathSet = true;
         saveFileName = std::filesystem::path(path).stem().string();
+        // The render is written beside the file and replaces it only when finished.
         videoRenderPath = path;
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
     }
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (scene && scene->UseMovieCapture)
@@ -90,9 +94,9 @@ void VideoRenderer::ContinueAfterSavePathSet() {
 Routine VideoRenderer::SaveRender(std::string path) {
     videoRenderPath = path;
     co_await WaitForSeconds(0.1);
+    // A cancelled render's back end has removed its unfinished file; the chosen file is untouched.
     if (recordingCanceled) {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove(path, ec);
+        Log("SaveRender - render cancelled");
     } else if (AppEnv::IsMobilePlatform()) {
         // The gallery save of the phones has no kit here; the file stays in the data folder.
         Log("SaveRender - render saved at ", path);
@@ -116,15 +120,11 @@ void VideoRenderer::ShowRenderCompleteAlert() {
     if (alert->modalWindowTextComponent)
         alert->modalWindowTextComponent->SetText("File saved as:\n\n\n" +
                                                  std::filesystem::path(videoSavePath).filename().string() + "\n\n");
-    for (Label* l : {alert->modalWindowOkButtonText.Get(), alert->modalWindowOkButtonHighlightText.Get()})
-        if (l) l->SetText("Ok");
-    if (Button* ok = alert->modalWindowOkButton.Get()) {
-        ok->onClick.RemoveAllListeners();
-        Handle<VideoRenderer> self(this);
-        ok->onClick.AddListener([self] {
-            if (self) self->RenderCompleteOkAction();
-        });
-    }
+    Handle<VideoRenderer> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText,
+                     "Ok", [self] {
+                         if (self) self->RenderCompleteOkAction();
+                     });
 }
 
 void VideoRenderer::ShowRenderFailedAlert(const std::string& reason) {

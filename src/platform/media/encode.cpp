@@ -147,8 +147,11 @@ struct MovieEncoder::Impl {
     }
 
     void Open() {
-        const std::string ext = std::filesystem::path(s.path).extension().string();
-        int r = avformat_alloc_output_context2(&format, nullptr, nullptr, s.path.c_str());
+        const std::string ext =
+            s.container.empty() ? std::filesystem::path(s.path).extension().string() : s.container;
+        const AVOutputFormat* wanted = s.container.empty() ? nullptr : av_guess_format(nullptr, ("x" + ext).c_str(), nullptr);
+        if (!s.container.empty() && !wanted) throw EncodeError("No container for \"" + ext + "\"");
+        int r = avformat_alloc_output_context2(&format, wanted, nullptr, s.path.c_str());
         if (r < 0 || !format) throw EncodeError("No container for \"" + ext + "\": " + AvError(r));
 
         const VideoCodecChoice* vc = ByName(kVideoCodecs, s.videoCodec);

@@ -7,7 +7,7 @@
 //   encoder.CommitSamples(chunk, n, stampNs);  // interleaved floats
 //   std::string path = encoder.FinishWriting().get();
 //
-// The container follows the file's extension (".mp4", ".mov", ".avi"). Commits queue work for the
+// The container follows the file's extension (".mp4", ".mov", ".avi") or the settings' container. Commits queue work for the
 // encoder's own thread; a full queue makes the committing thread wait, so memory stays bounded.
 
 #include <atomic>
@@ -38,6 +38,9 @@ struct EncoderSettings {
     std::string videoCodec = "H264";  // a name from VideoEncoderCodecs()
     std::string audioCodec = "AAC";   // a name from AudioEncoderCodecs()
     bool transparent = false;         // keep the alpha channel when the codec can
+    // The container's extension with its dot (".mp4"); empty: the path's own. Lets a file be
+    // written under a temporary name that is not a video name.
+    std::string container;
 };
 
 struct EncoderCodec {

@@ -91,6 +91,7 @@ void UIManager::Update() {
         }
     }
     if (s && s->isRecording) AnimateRecordButton();
+    CheckScreenshotKey();
     DestroyFadedPanels();
 }
 

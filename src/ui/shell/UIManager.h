@@ -179,6 +179,8 @@ class UIManager : public Component {
     // A routine that, once started, writes the view with the settings UI over it as a JPG to the
     // Screenshots folder at the end of the frame; captures closer than 330 ms are refused.
     Routine TakeScreenshot();
+    // F12 in the window starts a capture (not while a video is rendered).
+    void CheckScreenshotKey();
     std::chrono::system_clock::time_point LastScreenshotTime = std::chrono::sys_days{std::chrono::year{2020} / 1 / 1};
     std::shared_ptr<RenderTexture> screenshotRenderTexture;
     std::shared_ptr<Image> screenshotImage;

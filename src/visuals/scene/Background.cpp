@@ -102,9 +102,7 @@ std::shared_ptr<VideoPlayer> Background::ActivePlayer() {
     return s && s->GetUseAVProVideo() ? BackgroundMediaPlayer : BackgroundPlayer;
 }
 
-void Background::Update() {
-    for (const std::shared_ptr<VideoPlayer>& player : {BackgroundPlayer, BackgroundMediaPlayer})
-        if (player) player->Update(Time::unscaledDeltaTime());
+void Background::ShowVideoFrame() {
     std::shared_ptr<VideoPlayer> player = ActivePlayer();
     if (player && player->hasFrame())
         if (auto m = VideoMaterial()) m->SetTexture("_BaseMap", player->texture());

@@ -15,8 +15,9 @@ class Background : public Component {
     static inline Handle<Background> Instance;
 
     void Awake() override;
-    // Runs the players' clocks, which raise their events, and shows the video's picture.
-    void Update() override;
+    // Shows the active player's picture on the video quad; the media hub runs the players' clocks
+    // (MIDIControl::UpdateVideoPlayers) and calls it after.
+    void ShowVideoFrame();
 
     // The layer's objects, built at first use (they carry renderers): the whole layer, the colour
     // plane's material, the image quad and the video quad.

@@ -62,8 +62,8 @@ class KeyboardAnimation : public Component {
     bool loadingSaberVideo = true;
     bool saberVideoLoaded = false;
     bool saberVideoLoadFailed = false;
-    // Steps the built-in saber player and puts the back end's new picture on the saber's materials.
-    void UpdateSaberPlayer();
+    // Puts the back end's new picture on the saber's materials (the media hub runs the players).
+    void ShowSaberFrame();
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).
@@ -200,8 +200,9 @@ class KeyboardAnimation : public Component {
     // The notes sample the locked texture only while the layer shows, its style takes a texture
     // and one is bound ("_NoteTextureOn").
     void UpdateNoteTextureSampling();
-    // Copies the built-in player's picture into the note texture's render texture.
-    void UpdateNoteTexturePlayer();
+    // Copies the player's new picture into the note texture's render texture (the media hub runs
+    // the players).
+    void ShowNoteTextureFrame();
 
     Handle<GameObject> NoteTexture, NoteTextureVideo, NoteTextureImage, NoteTextureOff;
     Handle<Renderer> noteTextureOffRenderer;

@@ -150,11 +150,10 @@ void KeyboardAnimation::BuildNoteTextureObjects() {
     if (MIDIControl* media = MIDIControl::Instance.Get()) media->textureVideoRenderer = video;
 }
 
-void KeyboardAnimation::UpdateNoteTexturePlayer() {
+void KeyboardAnimation::ShowNoteTextureFrame() {
     std::shared_ptr<VideoPlayer> player = UseMediaPlayer() && MIDIControl::Instance
                                               ? MIDIControl::Instance->textureMediaPlayer
                                               : noteTexturePlayer;
-    if (noteTexturePlayer && noteTexturePlayerEnabled) noteTexturePlayer->Update(Time::unscaledDeltaTime());
     if (!player || !noteTextureRenderTexture || !player->hasFrame()) return;
     if (player->presentedFrameCount() == shownTextureFrame_) return;
     shownTextureFrame_ = player->presentedFrameCount();

@@ -143,9 +143,11 @@ Routine ParticleAnimation::ClearParticlesRoutine() {
     }
     Handle<VisualEffect> effect = ParticleEffect;
     if (!effect) co_return;
-    // Running the graph very fast for a moment lets every particle live out its life.
-    const float rate = effect->playRate;
-    effect->playRate = 10000000;
+    // Running the graph very fast for a moment lets every particle live out its life. A clearing
+    // that overlaps another finds the fast rate, which is not the one to give back.
+    constexpr float kClearingRate = 10000000;
+    const float rate = effect->playRate == kClearingRate ? 1 : effect->playRate;
+    effect->playRate = kClearingRate;
     co_await WaitForSeconds(0.05);
     if (effect) effect->playRate = rate;
 }

@@ -71,12 +71,10 @@ void KeyboardAnimation::CreateKeyboardSaber() {
     if (MIDIControl* media = MIDIControl::Instance.Get()) media->saberVideoRenderer = renderer;
 }
 
-void KeyboardAnimation::UpdateSaberPlayer() {
+void KeyboardAnimation::ShowSaberFrame() {
     SceneSingleton* s = State();
     MIDIControl* media = MIDIControl::Instance.Get();
     const bool mediaBackEnd = s && s->GetUseAVProVideo();
-    // The hub steps the media-player back end's players itself.
-    if (!mediaBackEnd && keyboardSaberPlayer) keyboardSaberPlayer->Update(Time::unscaledDeltaTime());
     VideoPlayer* shown = mediaBackEnd ? (media && SaberApplyToMaterial ? media->saberMediaPlayer.get() : nullptr)
                                       : keyboardSaberPlayer.get();
     if (!shown || !shown->hasFrame() || shown->presentedFrameCount() == shownSaberFrame_) return;

@@ -1,0 +1,337 @@
+// Renders started from the window's Render button: a render over an existing file that is cancelled
+// from the render panel keeps that file as it was, one that finishes replaces it; every video layer
+// and the particles follow output time while frames are rendered.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/devices/dialogs.h"
+#include "platform/render/effects.h"
+#include "platform/render/particles.h"
+#include "platform/ui/ui.h"
+#include "render/CreateVideo.h"
+#include "render/VideoRenderer.h"
+#include "settings/Preferences.h"
+#include "support/scene_harness.h"
+#include "support/video_probe.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowTutorial.h"
+#include "ui/shell/SettingsPanelClass.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+
+// The first object of that name below `parent`, depth first.
+GameObject* Below(Transform* parent, const std::string& name) {
+    for (Transform* child : parent->children())
+        if (child->gameObject()->name == name) return child->gameObject();
+        else if (GameObject* found = Below(child, name)) return found;
+    return nullptr;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RenderJourney : public SceneHarness {
+  protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("tonelume-render-journey-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // The save dialog answers with the path the test gives.
+        FileDialogs::SetPresenter([this](const FileDialogRequest&, FileDialogs::Done done) {
+            done(answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{answer.string()});
+        });
+    }
+    void TearDown() override {
+        FileDialogs::SetPresenter(nullptr);
+        SceneHarness::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    UIManager& ui() { return *scene->UIManager; }
+    Handle<VideoRenderer> renderer() { return scene->videoCaptureCam; }
+
+    // The settings window's Video button, then the Create Video panel's Render button; the save
+    // dialog answers `path`. The render covers [start, end] at `fps` and a small size.
+    void StartRender(const std::filesystem::path& path, float start, float end, int fps) {
+        scene->RenderFramerate = fps;
+        scene->RenderAspectRatio = "16:9";
+        if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
+        Frame();
+        ASSERT_TRUE(ui().SettingsPanelClass && ui().SettingsPanelClass->CreateVideoButton);
+        Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
+        ASSERT_TRUE(ui().CreateVideo) << "the Video button opens the Create Video panel";
+        Frame();
+        scene->VideoResolution = "small";
+        scene->videoWidth = 160;
+        scene->videoHeight = 90;
+        hub->trackRenderStartTime = start;
+        hub->trackRenderEndTime = end;
+        hub->trackRenderDuration = end - start;
+        answer = path;
+        GameObject* button = Below(ui().CreateVideoParentPanel->transform(), "RenderButton");
+        ASSERT_NE(button, nullptr);
+        Click(button);
+        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
+    }
+    // Frames until the render has ended and its completion alert is answered.
+    void FinishRender() {
+        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 240)) << "the render did not end";
+        ASSERT_TRUE(RunUntil([&] {
+            ModalWindowAlert* alert = ui().ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        }, 60));
+        Click(ui().ModalWindowAlert->modalWindowOkButton->gameObject());
+        Frame(10);
+    }
+
+    std::filesystem::path folder, answer;
+};
+
+// Both frameworks: the movie-capture back end ("AVPro") and the MP4 recorder ("Basic").
+TEST_F(RenderJourney, ACancelledRenderKeepsTheFileItWouldReplaceAndAFinishedOneReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    for (const bool movieCapture : {true, false}) {
+        SCOPED_TRACE(movieCapture ? "AVPro" : "Basic");
+        scene->UseMovieCapture = movieCapture;
+        const std::filesystem::path kept = folder / "kept.mp4";
+        const std::string old = "an earlier render the user keeps";
+        { std::ofstream(kept, std::ios::binary) << old; }
+
+        ASSERT_NO_FATAL_FAILURE(StartRender(kept, 0, 3, 30));
+        ASSERT_TRUE(RunUntil([&] { return renderer() && renderer()->committedFrames >= 5; }, 120))
+            << "no frames were rendered";
+        GameObject* cancel = Below(ui().CreateVideoParentPanel->transform(), "CancelButton");
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(cancel->activeInHierarchy()) << "the render panel shows its cancel control";
+        Click(cancel);
+        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 30));
+        // The recorder finishes on its own thread; its file is dealt with a few frames later.
+        RunUntil([&] { return FilesIn(folder).size() == 1; }, 20);
+        Frame(30);
+        EXPECT_EQ(Bytes(kept), old) << "the cancelled render left the existing file as it was";
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.mp4"}) << "no temporary file is left";
+
+        ASSERT_NO_FATAL_FAILURE(StartRender(kept, 0, 1, 30));
+        ASSERT_NO_FATAL_FAILURE(FinishRender());
+        EXPECT_EQ(Probe(kept, "v:0")["nb_read_frames"], "30") << "the finished render replaced the file";
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.mp4"});
+        std::filesystem::remove(kept);
+    }
+}
+
+// A 3 s render of 30 frames a second with particles and a background video of 10 frames a second:
+// the particles of the last frame have risen above the keys, and the background advances one of
+// its frames per three output frames, in its field and in the rendered pictures.
+TEST_F(RenderJourney, ParticlesAndTheBackgroundVideoFollowOutputTime) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // frames_10fps.mp4: 3 s, 30 frames, the red of frame i is 8 x i.
+    std::filesystem::copy_file(std::filesystem::path(TONELUME_FIXTURES) / "video" / "frames_10fps.mp4",
+                               std::filesystem::path(ui().backgroundFilesPath) / "clip.mp4",
+                               std::filesystem::copy_options::overwrite_existing);
+    scene->BackgroundOn = scene->BackgroundImageOn = true;
+    scene->BackgroundImageOpacity = 100;
+    scene->BackgroundFile = "clip.mp4";
+    ASSERT_TRUE(scene->ParticlesOn);
+    Background& background = *Background::Instance;
+    background.StartCoroutine(background.LoadBackground());
+    ASSERT_TRUE(RunUntil([&] { return background.BackgroundLoaded && background.BackgroundPlayer &&
+                                      background.BackgroundPlayer->hasFrame(); }, 60))
+        << "the background video did not load";
+
+    const std::filesystem::path path = folder / "layers.mp4";
+    ASSERT_NO_FATAL_FAILURE(StartRender(path, 4, 7, 30));
+    ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo; }, 60));
+    struct Sample {
+        int committed, stepped;
+    };
+    std::vector<Sample> samples;
+    std::vector<float> lastHeights;  // on the screen, from its bottom
+    const int total = 90;
+    ASSERT_TRUE(RunUntil([&] {
+        Handle<VideoRenderer> r = renderer();
+        if (r && scene->isRenderingVideo) {
+            samples.push_back({r->committedFrames, r->backgroundFramesStepped});
+            if (r->committedFrames >= total - 1 && lastHeights.empty())
+                for (const Particle& p : ui().emitterSystem->particles())
+                    lastHeights.push_back(
+                        scene->mainCamera->WorldToScreenPoint(ui().emitterSystem->transform()->TransformPoint(p.position)).y);
+        }
+        return !scene->isCreatingVideo;
+    }, 240)) << "the render did not end";
+    ASSERT_NO_FATAL_FAILURE(FinishRender());
+
+    ASSERT_GT(samples.size(), 60u);
+    EXPECT_EQ(renderer()->backgroundFramesStepped, VideoRenderer::LayerFrameTarget(10, total - 1, 30));
+    EXPECT_EQ(renderer()->backgroundFramesStepped, 30) << "3 s of output time: 30 frames of the background";
+    // The saber and note-texture videos, when their packaged clips loaded, follow it too.
+    KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+    if (keyboard.saberVideoLoaded)
+        EXPECT_EQ(renderer()->saberFramesStepped,
+                  VideoRenderer::LayerFrameTarget(keyboard.keyboardSaberPlayer->frameRate(), total - 1, 30));
+    if (keyboard.noteTextureLoaded && keyboard.NoteTextureIsVideo())
+        EXPECT_EQ(renderer()->textureFramesStepped,
+                  VideoRenderer::LayerFrameTarget(keyboard.noteTexturePlayer->frameRate(), total - 1, 30));
+    for (const Sample& s : samples) {
+        // Between engine frames the step of the next output frame may already have moved it.
+        const int due = VideoRenderer::LayerFrameTarget(10, s.committed - 1, 30);
+        EXPECT_LE(std::abs(s.stepped - due), 1) << "output frame " << s.committed;
+    }
+
+    // Output frames 9 and 39 are one second apart: ten background frames, 80 levels of red more.
+    auto red = [&](int index) {
+        const Image frame = DecodeFrame(path, index, folder / ("frame" + std::to_string(index) + ".png"));
+        EXPECT_FALSE(frame.Empty());
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < frame.height / 6; ++y)
+            for (int x = 0; x < frame.width; ++x, ++count) sum += frame.At(x, y)[0];
+        return count ? sum / count : 0.0;
+    };
+    const double early = red(9), later = red(39);
+    EXPECT_GT(later - early, 40) << "red " << early << " then " << later;
+
+    // The particles of the last frame have risen above the keyboard.
+    ASSERT_GT(lastHeights.size(), 20u) << "particles in the last frame";
+    // Heights on the screen, counted from its bottom, as the particles' are.
+    const float keyboardTop = scene->mainCamera->WorldToScreenPoint({0, KeyboardAnimation::Instance->keyboardTop, 0}).y;
+    const auto above = std::count_if(lastHeights.begin(), lastHeights.end(), [&](float y) { return y > keyboardTop; });
+    EXPECT_GT(above, static_cast<long>(lastHeights.size() / 2)) << "of " << lastHeights.size() << " particles";
+}
+
+// The Create Video panel's settings page offers the format choices; each is made by clicking its
+// segment, and a codec the computer cannot encode falls back to H.264 with the install notice.
+TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
+    Frame();
+    Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
+    ASSERT_TRUE(ui().CreateVideo);
+    CreateVideo& panel = *ui().CreateVideo;
+    Click(Below(ui().CreateVideoParentPanel->transform(), "SettingsButton"));
+    Frame(3);
+    SegmentedControl* video = panel.RenderVideoCodecControl.Get();
+    SegmentedControl* audio = panel.RenderAudioCodecControl.Get();
+    SegmentedControl* container = panel.RenderExtensionControl.Get();
+    SegmentedControl* transparent = panel.RenderTransparentControl.Get();
+    ASSERT_TRUE(video && audio && container && transparent);
+    ASSERT_TRUE(RunUntil([&] { return video->isInitialized && audio->isInitialized && container->isInitialized &&
+                                      transparent->isInitialized; }, 10)) << "the format controls are shown";
+    ASSERT_EQ(video->numberOfSegments, 4);
+    EXPECT_EQ((*video->segmentTitles)[0], "H.264");
+    EXPECT_EQ((*video->segmentTitles)[3], "Magic");
+    EXPECT_EQ(video->selectedSegment, 0) << "the stored H264";
+    EXPECT_EQ(audio->numberOfSegments, 2);
+    EXPECT_EQ(container->numberOfSegments, 2);
+    if (const char* shot = std::getenv("TONELUME_FORMATS_PNG")) ReadFrame().SavePNG(shot);
+
+    auto click = [&](SegmentedControl* control, int segment) {
+        ASSERT_LT(segment, static_cast<int>(control->segments.size()));
+        Click(control->segments[segment]->gameObject());
+        Frame();
+    };
+    ASSERT_NO_FATAL_FAILURE(click(audio, 1));
+    EXPECT_EQ(scene->RenderAudioCodec, "LPCM");
+    EXPECT_EQ(panel.RenderAudioCodecLabel->text, "LPCM");
+    ASSERT_NO_FATAL_FAILURE(click(container, 1));
+    EXPECT_EQ(scene->RenderExtension, ".avi");
+
+    // No Lagarith encoder here: back to H.264, the install notice open.
+    ASSERT_LT(CreateVideo::GetCodecIndex("lagarith"), 0);
+    ASSERT_NO_FATAL_FAILURE(click(video, 2));
+    EXPECT_EQ(scene->RenderVideoCodec, "H264");
+    EXPECT_EQ(video->selectedSegment, 0) << "the control shows the codec that stays";
+    ModalWindowAlert* alert = ui().ModalWindowAlert.Get();
+    ASSERT_TRUE(alert && alert->gameObject()->activeInHierarchy());
+    EXPECT_EQ(alert->modalWindowTitle->text, "Install Lagarith");
+    Click(alert->modalWindowOkButton->gameObject());
+    Frame(30);
+
+    // MagicYUV stays when the encoder is there; the codec keeps transparency, which the switch turns on.
+    const bool magic = CreateVideo::GetCodecIndex("magicyuv") >= 0;
+    ASSERT_NO_FATAL_FAILURE(click(video, 3));
+    EXPECT_EQ(scene->RenderVideoCodec, magic ? "MagicYUV" : "H264");
+    if (!magic) {
+        Click(ui().ModalWindowAlert->modalWindowOkButton->gameObject());
+        Frame(30);
+    }
+    scene->BloomOn = false;
+    ASSERT_NO_FATAL_FAILURE(click(transparent, 1));
+    EXPECT_TRUE(scene->RenderTransparent);
+    EXPECT_EQ(panel.RenderTransparentLabel->text, magic ? "On" : "Off");
+
+    // The codec's configuration window names the codec; Back closes it.
+    Click(Below(ui().CreateVideoParentPanel->transform(), "ConfigureVideoCodecButton"));
+    Frame();
+    ModalWindowTutorial* window = ui().ModalWindowTutorial.Get();
+    ASSERT_TRUE(window && window->gameObject()->activeInHierarchy()) << "the configuration window opens";
+    EXPECT_EQ(window->modalWindowTutorialTitle->text, "Configure " + scene->RenderVideoCodec);
+    EXPECT_EQ(window->modalWindowTutorialTextComponent->text.rfind("Select these options in the Configure window: ", 0), 0u);
+    EXPECT_EQ(window->modalWindowTutorialTextComponent->text.find("RGBA") != std::string::npos, magic);
+    Click(window->modalWindowTutorialButton2->gameObject());
+    Frame(2);
+    EXPECT_TRUE(window->gameObject()->activeInHierarchy()) << "Configure leaves the window open";
+    Click(window->modalWindowTutorialOkButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !ui().ModalWindowTutorial || !ui().ModalWindowTutorial->gameObject()->activeInHierarchy(); }, 10))
+        << "Back closes the window";
+}
+
+// With the GPU particle effect, the render simulates the effect by half an output frame per frame
+// and holds it still in between: its particles rise above the keys in output time.
+TEST_F(RenderJourney, TheParticleEffectRisesInOutputTime) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    scene->VFXEmittersOn = true;
+    ui().VFXEmittersOnOff();
+    KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+    ASSERT_TRUE(keyboard.ParticleEffect && keyboard.ParticleEffect->HasGraph());
+    VisualEffect& effect = *keyboard.ParticleEffect;
+
+    const std::filesystem::path path = folder / "effect.mp4";
+    ASSERT_NO_FATAL_FAILURE(StartRender(path, 4, 6, 30));
+    ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo; }, 60));
+    const int total = 60;
+    std::vector<float> lastHeights;  // on the screen, from its bottom
+    float playRateInRender = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        Handle<VideoRenderer> r = renderer();
+        if (r && scene->isRenderingVideo && r->committedFrames > 2) playRateInRender = effect.playRate;
+        if (r && scene->isRenderingVideo && r->committedFrames >= total - 1 && lastHeights.empty())
+            for (const EffectParticle& p : effect.particles())
+                lastHeights.push_back(
+                    scene->mainCamera->WorldToScreenPoint(effect.transform()->TransformPoint(p.position)).y);
+        return !scene->isCreatingVideo;
+    }, 240)) << "the render did not end";
+    ASSERT_NO_FATAL_FAILURE(FinishRender());
+    EXPECT_EQ(playRateInRender, 0) << "the effect stands still between frame steps";
+    EXPECT_EQ(effect.playRate, 1) << "the end of the render gives the effect its rate back";
+    ASSERT_GT(lastHeights.size(), 20u) << "effect particles in the last frame";
+    // They are born together at their emitters' height and have risen from there since.
+    const float born = *std::min_element(lastHeights.begin(), lastHeights.end());
+    const float keyboardTop = scene->mainCamera->WorldToScreenPoint({0, keyboard.keyboardTop, 0}).y;
+    EXPECT_GE(born, keyboardTop) << "born above the keys";
+    const auto risen = std::count_if(lastHeights.begin(), lastHeights.end(), [&](float y) { return y > born + 20; });
+    EXPECT_GT(risen, static_cast<long>(lastHeights.size() / 4)) << "of " << lastHeights.size() << " particles";
+}
+
+}  // namespace
