@@ -331,3 +331,49 @@ TEST_F(SegmentedDispatchJourney, TypedSpeedReachesTheFieldOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The touch panels' own choice rows answer their clicks themselves; the dispatcher's row of the same
+// name reaches the same action while the panel is open.
+TEST_F(SegmentedDispatchJourney, TouchPanelsOwnChoicesAreReachedByTheirNames) {
+    StartProgram();
+    ToTouchLayout();
+    struct NamedRow {
+        const char* control;
+        int segment;
+        const char* tab;
+        const char* opener;
+        std::function<bool()> done;
+    };
+    const NamedRow rows[] = {
+        {"UseMIDIJackControl", 1, "PlayerButton", "MIDISettingsButton", [this] { return S().UseMIDIJack; }},
+        {"BackgroundImageToggleControl", 0, "VisualSettingsButton", "BackgroundSettingsButton",
+         [this] { return !S().BackgroundImageOn; }},
+        {"ToggleVFXEmittersControl", 1, "VisualSettingsButton", "ParticleSettingsButton",
+         [this] { return S().VFXEmittersOn; }},
+        {"Time Offset Control", 4, "VisualSettingsButton", "VideoSettingsButton",
+         [this] { return S().videoTimeLargeOffset != 0; }},
+        {"Camera Resolution Control", 3, "InputButton", "CameraSettingsButton",
+         [this] { return S().CameraResolution == "4K"; }},
+    };
+    S().UseMIDIJack = false;
+    S().BackgroundImageOn = true;
+    S().VFXEmittersOn = false;
+    S().videoTimeLargeOffset = 0;
+    for (const NamedRow& row : rows) {
+        SCOPED_TRACE(row.control);
+        ClickNamed(row.tab);
+        ClickNamed(row.opener);
+        ASSERT_FALSE(UI().SettingsPanel->activeSelf()) << "a touch panel is open";
+        ASSERT_FALSE(row.done());
+        UI().segmentedControlHandler(row.control, row.segment);
+        Frame(2);
+        EXPECT_TRUE(row.done());
+        ClickNamed("Buttons/CloseButton");
+        Frame(2);
+        EXPECT_TRUE(UI().SettingsPanel->activeSelf()) << "the panel closes";
+    }
+}
+
+}  // namespace

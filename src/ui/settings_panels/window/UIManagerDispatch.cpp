@@ -17,6 +17,7 @@
 #include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/NoteSettings.h"
 #include "ui/settings_panels/NoteTextureSettings.h"
+#include "ui/settings_panels/ParticleSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
@@ -78,6 +79,16 @@ const std::unordered_map<std::string, Route>& Routes() {
          Open(&UIManager::BackgroundSettings, &BackgroundSettings::BackgroundSettingsControlAction)},
         {"CameraSettingsControl", Open(&UIManager::CameraSettings, &CameraSettings::CameraSettingsControlAction)},
         {"PresetCategoryControl", Open(&UIManager::PresetGallery, &PresetGallery::PresetCategoryControlAction)},
+        {"ParticleSettingsAdvancedOptionsControl",
+         Open(&UIManager::ParticleSettings, &ParticleSettings::AdvancedOptionsControlAction)},
+        {"ToggleVFXEmittersControl", Open(&UIManager::ParticleSettings, &ParticleSettings::ToggleVFXEmittersAction)},
+        {"UseMIDIJackControl", Open(&UIManager::MIDISettingsClass, &MIDISettingsClass::UseMIDIJackControlAction)},
+        {"Time Offset Control", Open(&UIManager::VideoSettings, &VideoSettings::TimeOffsetControlAction)},
+        {"BackgroundImageToggleControl",
+         Open(&UIManager::BackgroundSettings, &BackgroundSettings::BackgroundImageToggleControlAction)},
+        {"Camera Framework Control", Open(&UIManager::CameraSettings, &CameraSettings::CameraFrameworkControlAction)},
+        {"Camera Framerate Control", Open(&UIManager::CameraSettings, &CameraSettings::CameraFramerateControlAction)},
+        {"Camera Resolution Control", Open(&UIManager::CameraSettings, &CameraSettings::CameraResolutionControlAction)},
     };
     return routes;
 }
