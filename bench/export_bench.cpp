@@ -7,7 +7,8 @@
 //                                    per encoded frame of drawing the camera, collecting the read-back
 //                                    and handing the picture to the encoder; "audio_pass_s": the
 //                                    sound pass's wall time; "whole_s": the whole render;
-//                                    "peak_rss_mb": the peak resident set from the Render button on.
+//                                    "peak_rss_mb": the peak resident set from the Render button on,
+//                                    "rss_before_mb" the resident set when it is pressed.
 //   BM_RenderAudioPass/N             the sound pass alone for TONELUME_BENCH_AUDIO_SECONDS (default
 //                                    60) of the piece, N steps of the render clock a frame at most
 //                                    (1: one step a frame, as each frame stepped it before):
@@ -166,6 +167,7 @@ void BM_ExportThroughTheRenderButton(benchmark::State& state) {
     if (!StartScene(state, b, EnvInt("TONELUME_BENCH_NOTES", 10000), seconds)) return;
     for (auto _ : state) {
         RenderFrameCosts::Totals().Reset();
+        state.counters["rss_before_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
         ResetPeakResident();
         const auto started = Clock::now();
         PressRender(b, seconds, EnvInt("TONELUME_BENCH_WIDTH", 1920), EnvInt("TONELUME_BENCH_HEIGHT", 1080));

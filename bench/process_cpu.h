@@ -19,6 +19,14 @@ inline void ResetPeakResident() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The resident set now, in bytes.
+inline std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
+}
+
 // The peak resident set in bytes since the start or the last ResetPeakResident (0 if unknown).
 inline std::size_t PeakResidentBytes() {
   std::ifstream status("/proc/self/status");
