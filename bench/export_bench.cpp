@@ -2,22 +2,24 @@
 // piece loaded, the Create Video panel's Render button pressed and the save dialog answered, at
 // 1920x1080, 60 fps, H.264, the default look; the render's sound pass included.
 //
-//   BM_ExportThroughTheRenderButton  "frames_per_s": encoded frames per second of wall time for the
-//                                    video pass; "draw_ms", "readback_ms", "encode_ms": the mean cost
-//                                    per encoded frame of drawing the camera, collecting the read-back
-//                                    and handing the picture to the encoder; "audio_pass_s": the
-//                                    sound pass's wall time; "whole_s": the whole render;
-//                                    "peak_rss_mb": the peak resident set from the Render button on,
-//                                    "rss_before_mb" the resident set when it is pressed.
+//   BM_ExportThroughTheRenderButton/N  for the sample piece that start-up loads (N 0) and generated
+//                                    pieces of N notes: "frames_per_s": encoded frames per second of
+//                                    wall time for the video pass; "draw_ms", "readback_ms",
+//                                    "encode_ms": the mean cost per encoded frame of drawing the
+//                                    camera, collecting the read-back and handing the picture to
+//                                    the encoder; "audio_pass_s": the sound pass's wall time;
+//                                    "whole_s": the whole render; "peak_rss_mb": the peak resident
+//                                    set from the Render button on, "rss_before_mb" the resident
+//                                    set when it is pressed.
 //   BM_RenderAudioPass/N             the sound pass alone for TONELUME_BENCH_AUDIO_SECONDS (default
 //                                    60) of the piece, N steps of the render clock a frame at most
 //                                    (1: one step a frame, as each frame stepped it before):
 //                                    "audio_pass_s" its wall time, "engine_frames" the frames it
 //                                    took, "x_realtime" seconds of sound per second of wall time.
 //
-// Environment: TONELUME_BENCH_NOTES (notes of a generated piece, default 10000; 0: the sample piece
-// that start-up loads), TONELUME_BENCH_SECONDS (the rendered range, default 10),
-// TONELUME_BENCH_WIDTH / _HEIGHT.
+// Environment: TONELUME_BENCH_NOTES (only this piece for the export: 0 the sample piece, else a
+// generated piece of that many notes), TONELUME_BENCH_AUDIO_NOTES (the sound pass's piece, default
+// 0), TONELUME_BENCH_SECONDS (the exported range, default 2), TONELUME_BENCH_WIDTH / _HEIGHT.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -162,9 +164,9 @@ void PressRender(BenchScene& b, int seconds, int width, int height) {
 }
 
 void BM_ExportThroughTheRenderButton(benchmark::State& state) {
-    const int seconds = EnvInt("TONELUME_BENCH_SECONDS", 10);
+    const int seconds = EnvInt("TONELUME_BENCH_SECONDS", 2);
     BenchScene b;
-    if (!StartScene(state, b, EnvInt("TONELUME_BENCH_NOTES", 10000), seconds)) return;
+    if (!StartScene(state, b, static_cast<int>(state.range(0)), seconds)) return;
     for (auto _ : state) {
         RenderFrameCosts::Totals().Reset();
         state.counters["rss_before_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
@@ -196,7 +198,7 @@ void BM_ExportThroughTheRenderButton(benchmark::State& state) {
 void BM_RenderAudioPass(benchmark::State& state) {
     const int seconds = EnvInt("TONELUME_BENCH_AUDIO_SECONDS", 60);
     BenchScene b;
-    if (!StartScene(state, b, EnvInt("TONELUME_BENCH_NOTES", 10000), seconds)) return;
+    if (!StartScene(state, b, EnvInt("TONELUME_BENCH_AUDIO_NOTES", 0), seconds)) return;
     if (b.hub->trackLength < static_cast<float>(seconds)) {
         state.SkipWithError("the piece is shorter than the range");
         EndScene(b);
@@ -228,10 +230,17 @@ void BM_RenderAudioPass(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderAudioPass)->Arg(1)->Arg(120)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ExportThroughTheRenderButton)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
     std::unique_ptr<Window> window = Window::Create("Tonelume", 1280, 720);
+    auto* exportRun = benchmark::RegisterBenchmark("BM_ExportThroughTheRenderButton", BM_ExportThroughTheRenderButton)
+                          ->Unit(benchmark::kSecond)
+                          ->Iterations(1)
+                          ->UseRealTime();
+    if (std::getenv("TONELUME_BENCH_NOTES"))
+        exportRun->Arg(EnvInt("TONELUME_BENCH_NOTES", 0));
+    else
+        exportRun->Arg(0)->Arg(10000)->Arg(1000000);
     Engine::SetDrawHook([&window] { DrawFrame(*window); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
