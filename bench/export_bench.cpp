@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +100,7 @@ bool RunUntil(F done, double limitSeconds = 3600) {
 }
 
 // The program started, its start-up piece loaded and, unless `notes` is 0, a generated piece of
-// `notes` notes over `seconds` loaded in its place.
+// `notes` notes loaded in its place.
 struct BenchScene {
     Handle<SceneSingleton> scene;
     Handle<UIManager> ui;
@@ -130,7 +131,9 @@ bool StartScene(benchmark::State& state, BenchScene& b, int notes, int seconds) 
     if (notes > 0) {
         // The generated piece in the library's MIDI folder, loaded as the current piece's file.
         std::filesystem::create_directories(b.ui->MIDIFilesPath);
-        WritePiece(std::filesystem::path(b.ui->MIDIFilesPath) / "generated.mid", notes, seconds + 2);
+        // 10,000 notes every 12 s, however many notes: the screen is as busy for every piece.
+        WritePiece(std::filesystem::path(b.ui->MIDIFilesPath) / "generated.mid", notes,
+                   std::max(seconds + 2.0, notes * 12.0 / 10000));
         b.scene->MIDIFile = "generated.mid";
         b.hub->LoadMIDI(true, true, true);
         RunUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 600);
