@@ -1,19 +1,30 @@
 // A video render as the Render button makes it: the program started as main.cpp starts it, a
-// generated piece loaded, the Create Video panel's Render button pressed and the save dialog
-// answered, at 1920x1080, 60 fps, H.264, the default look; the render's sound pass included.
+// piece loaded, the Create Video panel's Render button pressed and the save dialog answered, at
+// 1920x1080, 60 fps, H.264, the default look; the render's sound pass included.
 //
-//   BM_ExportThroughTheRenderButton  "frames_per_s": encoded frames per second of wall time for the
-//                                    video pass; "draw_ms", "readback_ms", "encode_ms": the mean cost
-//                                    per encoded frame of drawing the camera, collecting the read-back
-//                                    and handing the picture to the encoder; "audio_pass_s": the
-//                                    sound pass's wall time; "whole_s": the whole render.
+//   BM_ExportThroughTheRenderButton/N  for the sample piece that start-up loads (N 0) and generated
+//                                    pieces of N notes: "frames_per_s": encoded frames per second of
+//                                    wall time for the video pass; "draw_ms", "readback_ms",
+//                                    "encode_ms": the mean cost per encoded frame of drawing the
+//                                    camera, collecting the read-back and handing the picture to
+//                                    the encoder; "audio_pass_s": the sound pass's wall time;
+//                                    "whole_s": the whole render; "peak_rss_mb": the peak resident
+//                                    set from the Render button on, "rss_before_mb" the resident
+//                                    set when it is pressed.
+//   BM_RenderAudioPass/N             the sound pass alone for TONELUME_BENCH_AUDIO_SECONDS (default
+//                                    60) of the piece, N steps of the render clock a frame at most
+//                                    (1: one step a frame, as each frame stepped it before):
+//                                    "audio_pass_s" its wall time, "engine_frames" the frames it
+//                                    took, "x_realtime" seconds of sound per second of wall time.
 //
-// Environment: TONELUME_BENCH_NOTES (notes of the generated piece, default 10000),
-// TONELUME_BENCH_SECONDS (the rendered range, default 10), TONELUME_BENCH_WIDTH / _HEIGHT.
+// Environment: TONELUME_BENCH_NOTES (only this piece for the export: 0 the sample piece, else a
+// generated piece of that many notes), TONELUME_BENCH_AUDIO_NOTES (the sound pass's piece, default
+// 0), TONELUME_BENCH_SECONDS (the exported range, default 2), TONELUME_BENCH_WIDTH / _HEIGHT.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +52,7 @@
 #include "render/CreateVideo.h"
 #include "render/RecorderCameraInput.h"
 #include "render/VideoRenderer.h"
+#include "process_cpu.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -87,55 +99,88 @@ bool RunUntil(F done, double limitSeconds = 3600) {
     return true;
 }
 
-void BM_ExportThroughTheRenderButton(benchmark::State& state) {
-    const int notes = EnvInt("TONELUME_BENCH_NOTES", 10000);
-    const int seconds = EnvInt("TONELUME_BENCH_SECONDS", 10);
-    const auto root = std::filesystem::temp_directory_path() / ("tonelume-export-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+// The program started, its start-up piece loaded and, unless `notes` is 0, a generated piece of
+// `notes` notes loaded in its place.
+struct BenchScene {
+    Handle<SceneSingleton> scene;
+    Handle<UIManager> ui;
+    Handle<MIDIControl> hub;
+    std::filesystem::path root;
+};
+
+bool StartScene(benchmark::State& state, BenchScene& b, int notes, int seconds) {
+    b.root = std::filesystem::temp_directory_path() / ("tonelume-export-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(b.root);
+    setenv("XDG_DATA_HOME", b.root.c_str(), 1);
     PrefsStore::Shared().DeleteAll();
     PackagedFiles::SetRoot(TONELUME_ASSETS);
     RenderAssets::SetRoot(TONELUME_ASSETS);
     Engine::Reset();
+    now = 0;
     Time::UseManualClock(0);
     BuildScene();
     if (!RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }, 120)) {
         state.SkipWithError("the scene did not start");
-        return;
+        return false;
     }
-    Handle<SceneSingleton> scene = SceneSingleton::Instance;
-    Handle<UIManager> ui = UIManager::Instance;
-    Handle<MIDIControl> hub = MIDIControl::Instance;
-    if (ui->HelpClass) ui->CloseHelp();
-    RunUntil([&] { return !hub->loading && hub->MIDILoaded; }, 120);
-    // The generated piece in the library's MIDI folder, loaded as the current piece's file.
-    std::filesystem::create_directories(ui->MIDIFilesPath);
-    WritePiece(std::filesystem::path(ui->MIDIFilesPath) / "generated.mid", notes, seconds + 2);
-    scene->MIDIFile = "generated.mid";
-    hub->LoadMIDI(true, true, true);
-    RunUntil([&] { return !hub->loading && hub->MIDILoaded; }, 600);
-
-    const auto out = root / "export.mp4";
+    b.scene = SceneSingleton::Instance;
+    b.ui = UIManager::Instance;
+    b.hub = MIDIControl::Instance;
+    if (b.ui->HelpClass) b.ui->CloseHelp();
+    RunUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 120);
+    if (notes > 0) {
+        // The generated piece in the library's MIDI folder, loaded as the current piece's file.
+        std::filesystem::create_directories(b.ui->MIDIFilesPath);
+        // 10,000 notes every 12 s, however many notes: the screen is as busy for every piece.
+        WritePiece(std::filesystem::path(b.ui->MIDIFilesPath) / "generated.mid", notes,
+                   std::max(seconds + 2.0, notes * 12.0 / 10000));
+        b.scene->MIDIFile = "generated.mid";
+        b.hub->LoadMIDI(true, true, true);
+        RunUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 600);
+    }
+    const auto out = b.root / "export.mp4";
     FileDialogs::SetPresenter([out](const FileDialogRequest&, FileDialogs::Done done) { done({out.string()}); });
+    return true;
+}
+
+void EndScene(BenchScene& b) {
+    FileDialogs::SetPresenter(nullptr);
+    b = {};
+    Engine::Reset();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                ("tonelume-export-bench-" + std::to_string(::getpid())));
+}
+
+// The Create Video panel opened on the range [0, seconds] and its Render button pressed.
+void PressRender(BenchScene& b, int seconds, int width, int height) {
+    b.scene->RenderFramerate = 60;
+    b.scene->RenderAspectRatio = "16:9";
+    b.scene->RenderAudio = true;
+    b.ui->OpenCreateVideoPanel();
+    Frame();
+    b.scene->videoWidth = width;
+    b.scene->videoHeight = height;
+    b.hub->trackRenderStartTime = 0;
+    b.hub->trackRenderEndTime = static_cast<float>(seconds);
+    b.hub->trackRenderDuration = static_cast<float>(seconds);
+    b.ui->CreateVideo->RenderButtonAction();
+}
+
+void BM_ExportThroughTheRenderButton(benchmark::State& state) {
+    const int seconds = EnvInt("TONELUME_BENCH_SECONDS", 2);
+    BenchScene b;
+    if (!StartScene(state, b, static_cast<int>(state.range(0)), seconds)) return;
     for (auto _ : state) {
-        scene->RenderFramerate = 60;
-        scene->RenderAspectRatio = "16:9";
-        scene->RenderAudio = true;
-        ui->OpenCreateVideoPanel();
-        Frame();
-        scene->videoWidth = EnvInt("TONELUME_BENCH_WIDTH", 1920);
-        scene->videoHeight = EnvInt("TONELUME_BENCH_HEIGHT", 1080);
-        hub->trackRenderStartTime = 0;
-        hub->trackRenderEndTime = static_cast<float>(seconds);
-        hub->trackRenderDuration = static_cast<float>(seconds);
         RenderFrameCosts::Totals().Reset();
+        state.counters["rss_before_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
+        ResetPeakResident();
         const auto started = Clock::now();
-        ui->CreateVideo->RenderButtonAction();
-        RunUntil([&] { return scene->isCreatingVideo; }, 60);
-        RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; });
+        PressRender(b, seconds, EnvInt("TONELUME_BENCH_WIDTH", 1920), EnvInt("TONELUME_BENCH_HEIGHT", 1080));
+        RunUntil([&] { return b.scene->isCreatingVideo; }, 60);
+        RunUntil([&] { return b.scene->isRenderingVideo || !b.scene->isCreatingVideo; });
         const double audioPass = Since(started);
         const auto videoStarted = Clock::now();
-        RunUntil([&] { return !scene->isCreatingVideo; });
+        RunUntil([&] { return !b.scene->isCreatingVideo; });
         const double videoPass = Since(videoStarted);
         const RenderFrameCosts costs = RenderFrameCosts::Totals();
         const double n = std::max<int64_t>(costs.frames, 1);
@@ -146,20 +191,59 @@ void BM_ExportThroughTheRenderButton(benchmark::State& state) {
         state.counters["audio_pass_s"] = audioPass;
         state.counters["whole_s"] = Since(started);
         state.counters["frames"] = static_cast<double>(costs.frames);
-        if (ui->CreateVideo) ui->CreateVideo->CloseCreateVideoPanel();
+        state.counters["peak_rss_mb"] = static_cast<double>(PeakResidentBytes()) / 1e6;
+        if (b.ui->CreateVideo) b.ui->CreateVideo->CloseCreateVideoPanel();
         for (int i = 0; i < 30; ++i) Frame();
     }
-    FileDialogs::SetPresenter(nullptr);
-    Engine::Reset();
-    std::filesystem::remove_all(root);
+    EndScene(b);
+}
+
+void BM_RenderAudioPass(benchmark::State& state) {
+    const int seconds = EnvInt("TONELUME_BENCH_AUDIO_SECONDS", 60);
+    BenchScene b;
+    if (!StartScene(state, b, EnvInt("TONELUME_BENCH_AUDIO_NOTES", 0), seconds)) return;
+    if (b.hub->trackLength < static_cast<float>(seconds)) {
+        state.SkipWithError("the piece is shorter than the range");
+        EndScene(b);
+        return;
+    }
+    const int stepsBefore = VideoRenderer::audioPassStepsPerFrame;
+    VideoRenderer::audioPassStepsPerFrame = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        // A small picture: only the sound pass is timed, and the render is cancelled after it.
+        PressRender(b, seconds, 320, 180);
+        VideoRenderer* renderer = b.scene->videoCaptureCam.Get();
+        RunUntil([&] { return b.scene->isCreatingVideo; }, 60);
+        RunUntil([&] { return renderer->audioRenderStarted || !b.scene->isCreatingVideo; }, 120);
+        const int64_t frame0 = Time::frameCount();
+        const auto started = Clock::now();
+        RunUntil([&] { return b.scene->isRenderingVideo || !b.scene->isCreatingVideo; });
+        const double pass = Since(started);
+        state.counters["audio_pass_s"] = pass;
+        state.counters["engine_frames"] = static_cast<double>(Time::frameCount() - frame0);
+        state.counters["x_realtime"] = pass > 0 ? seconds / pass : 0;
+        if (b.scene->isCreatingVideo) b.ui->CreateVideo->CancelCreateVideo();
+        RunUntil([&] { return !b.scene->isCreatingVideo; }, 120);
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+    VideoRenderer::audioPassStepsPerFrame = stepsBefore;
+    EndScene(b);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ExportThroughTheRenderButton)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RenderAudioPass)->Arg(1)->Arg(120)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
     std::unique_ptr<Window> window = Window::Create("Tonelume", 1280, 720);
+    auto* exportRun = benchmark::RegisterBenchmark("BM_ExportThroughTheRenderButton", BM_ExportThroughTheRenderButton)
+                          ->Unit(benchmark::kSecond)
+                          ->Iterations(1)
+                          ->UseRealTime();
+    if (std::getenv("TONELUME_BENCH_NOTES"))
+        exportRun->Arg(EnvInt("TONELUME_BENCH_NOTES", 0));
+    else
+        exportRun->Arg(0)->Arg(10000)->Arg(1000000);
     Engine::SetDrawHook([&window] { DrawFrame(*window); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // synthesiser and the piece's audio and video, live MIDI, the per-key state and the media library
 // lists; and the order of the per-frame and per-physics-step work of the whole scene.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class ParticleAnimation;
 class Background;
 class LiveCamera;
 class NoteOperations;
+class LoadProgressIndicator;
 
 // A live note or pedal value held back by the live-input delay, with the real time it arrived.
 struct DelayedMidiEvent {
@@ -240,6 +242,12 @@ class MIDIControl : public Component, public MIDIControlSettings {
     Routine LoadTrack(bool keepTrackTime);
     void LoadMIDI(bool disableLogging, bool seek, bool ResetSynth);
     void UpdateNumberOfTracks();
+    // The track load reads MIDI files from this size on on a worker thread while frames go on,
+    // and shows its progress; LoadMIDI always reads at once.
+    static inline std::uintmax_t offFrameLoadBytes = 256 * 1024;
+    // The share of an off-frame MIDI read done (0..1); -1 while none runs.
+    float MIDILoadProgress() const;
+    Handle<::LoadProgressIndicator> loadProgressIndicator;
 
     // --- the audio track, and the video steps the clock and the load use (MIDIControlMedia.cpp)
     Routine LoadTrackAudio();
@@ -471,6 +479,14 @@ class MIDIControl : public Component, public MIDIControlSettings {
     bool saberMediaLoadFailed = false;
 
   private:
+    // The off-frame MIDI read (MIDIControlLoad.cpp).
+    struct MidiReadJob;
+    bool ReadsMIDIOffFrame();
+    Routine LoadMIDIOffFrame();
+    std::string BeginMIDILoad(bool disableLogging);
+    void FinishMIDILoad(bool seek, bool ResetSynth);
+    std::shared_ptr<MidiReadJob> midiRead_;
+    int midiReadSerial_ = 0;
     bool audioRecordingOpened_ = false;  // this recording's audio start opened the device
     // Live input (MIDIControlDevices.cpp).
     int64_t RecordingTick() const;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,14 @@ public:
     // The load of a second sequencer of the same piece: `main`'s file and lists, none read again.
     // Without a loaded `main` (null, or its load failed) it is left empty, as a failed load leaves it.
     void ShareLoadOf(const MidiSequencer* main, std::shared_ptr<AudioClip> musicClip);
+    // The reading half of a load, into a sequencer that no scene object uses (so it may run on a
+    // worker thread): file, lists and seconds, no clip, no events raised. Throws as a load does.
+    // `loadProgress`, when set, hears the share of the notes done (0..1) as it goes.
+    void ReadMidiFile(const std::filesystem::path& midiPath, bool tempoOverrideOn, float tempoBPM);
+    std::function<void(float)> loadProgress;
+    // Takes what `reader` read (ReadMidiFile) as this sequencer's own load, as Initialize would
+    // have left it.
+    void TakeLoadOf(const MidiSequencer& reader, std::shared_ptr<AudioClip> musicClip);
     void CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoBPM);
     void SortEvents();
     void UpdateBars();

@@ -138,6 +138,19 @@ void MidiSequencer::ShareLoadOf(const MidiSequencer* from, std::shared_ptr<Audio
     InitializeCommon({}, std::move(musicClip), false, 120, &shared);
 }
 
+void MidiSequencer::ReadMidiFile(const std::filesystem::path& midiPath, bool tempoOverrideOn, float tempoBPM) {
+    InitializeMidiFile(midiPath, tempoOverrideOn, tempoBPM, nullptr);
+}
+
+void MidiSequencer::TakeLoadOf(const MidiSequencer& reader, std::shared_ptr<AudioClip> musicClip) {
+    ShareLoadOf(&reader, std::move(musicClip));
+    // What the reading advanced or found beside the lists.
+    RandomValueSeed = reader.RandomValueSeed;
+    tracksAreTimeStacked = reader.tracksAreTimeStacked;
+    trackTempoEventsMax = reader.trackTempoEventsMax;
+    logCount = reader.logCount;
+}
+
 void MidiSequencer::InitializeCommon(const std::filesystem::path& midiPath, std::shared_ptr<AudioClip> musicClip,
                                      bool tempoOverrideOn, float tempoBPM, const SharedData* shared) {
     initialized = false;
@@ -353,10 +366,15 @@ void MidiSequencer::CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoB
         nextPedalUp[k] = (*sustainEvents)[k]->ControllerValue() == 0 ? static_cast<int>(k) : nextPedalUp[k + 1];
 
     bool channelSeen[17] = {};
+    std::size_t eventCount = 0, eventsDone = 0;
+    if (loadProgress)
+        for (const MidiTrack& track : *tracks) eventCount += track.size();
     for (MidiTrack& track : *tracks) {
         ticksToTimeStartPos = 0;
         std::size_t searchStart = 0;
         for (const MidiEventPtr& ptr : track) {
+            if (loadProgress && (++eventsDone & 0xFFFF) == 0)
+                loadProgress(static_cast<float>(eventsDone) / static_cast<float>(eventCount));
             MidiEvent& e = *ptr;
             int channel = e.GetChannel();
             if (channel >= 1 && channel <= 16) {

@@ -103,7 +103,10 @@ void MovieCapture::CaptureFrame() {
     std::shared_ptr<RenderTexture> overlayBefore = overlayCamera ? overlayCamera->targetTexture : nullptr;
     camera->targetTexture = frame_;
     if (overlayCamera && overlayCamera->enabled()) overlayCamera->targetTexture = frame_;
+    const auto drawStarted = std::chrono::steady_clock::now();
     camera->Render();
+    RenderFrameCosts::Totals().draw +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStarted).count();
     camera->targetTexture = before;
     if (overlayCamera && overlayCamera->enabled()) overlayCamera->targetTexture = overlayBefore;
     // Each captured frame is one output frame at the capture's rate.

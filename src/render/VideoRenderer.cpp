@@ -72,21 +72,12 @@ void VideoRenderer::Update() {
             ui->lastCreateVideoProgressUpdate = now;
         }
     }
-    // The offline audio pass: the mix advances with the clock, frame by frame.
-    if (!tookAudioClock_ || !audioRenderStarted || !scene || !hub || !hub->audioEngine) return;
-    if (!scene->isRenderingAudio) return;
-    AudioEngine& engine = *hub->audioEngine;
-    const double elapsed = Time::realtimeSinceStartup() - audioRenderStartedAt;
-    const auto due = static_cast<int64_t>(elapsed * engine.OutputSampleRate());
-    if (due > audioFramesRendered_) {
-        engine.Render(static_cast<int>(due - audioFramesRendered_));
-        audioFramesRendered_ = due;
-    }
+    if (scene && hub) MixAudioPass(*scene, *hub);
 }
 
 void VideoRenderer::TakeRenderClocks() {
     if (!Time::manualClock()) {
-        Time::UseManualClock(1.0 / 60.0);
+        Time::UseManualClock(kRenderClockStep);
         tookEngineClock_ = true;
     }
 }

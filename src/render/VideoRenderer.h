@@ -151,6 +151,15 @@ class VideoRenderer : public Component {
     static std::string RenderedAudioName();
     // The audio engine's output rate (48000 without one).
     int PlatformSampleRate() const;
+    // The offline audio pass, once per frame: the mix of the frame's own step, then further steps
+    // of the render clock within the frame (the clock, the sequencers, the mix, as a frame takes
+    // them) until the frame's share of wall time or of steps is spent. Nothing is drawn meanwhile.
+    void MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub);
+    // Steps of the render clock the audio pass takes within one frame (1: one a frame), and the
+    // wall time a frame may spend on them.
+    static inline int audioPassStepsPerFrame = 120;
+    static inline double audioPassFrameSeconds = 0.05;
+    static constexpr double kRenderClockStep = 1.0 / 60.0;
 
     // --- output file
     static std::string ReplaceIllegalCharacters(const std::string& text);
@@ -192,6 +201,7 @@ class VideoRenderer : public Component {
     // The saber and note-texture players play again once a render has ended.
     void ResumeLoopingVideos();
     void TakeParticleSpeeds();
+    void MixDueAudio(AudioEngine& engine);
 
     std::unique_ptr<AudioRecorder> listenerRecorder_;
     bool tookEngineClock_ = false;

@@ -2,6 +2,7 @@
 // commit of the recorded or copied clip, the direct copy and the WAV export.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -11,6 +12,7 @@
 #include "platform/core/main_queue.h"
 #include "platform/core/time.h"
 #include "platform/ui/label.h"
+#include "platform/audio/synth.h"
 #include "platform/audio/wav.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
@@ -188,6 +190,9 @@ Routine VideoRenderer::RenderAudio() {
             hub->audioEngine->SetManualClock(true);
             tookAudioClock_ = true;
         }
+        // The recording starts on a block of the synthesiser, so a render's notes land on the same
+        // frames each time it is made.
+        if (hub->midiStreamPlayer) hub->midiStreamPlayer->FinishBlock();
         recordingClock = std::make_shared<MixClock>(*hub->audioEngine);
     }
     audioFramesRendered_ = 0;
@@ -205,6 +210,42 @@ Routine VideoRenderer::RenderAudio() {
     }
     audioRenderStarted = true;
     audioRenderStartedAt = static_cast<float>(Time::realtimeSinceStartup());
+}
+
+// ---------------------------------------------------------------- the offline mix
+
+void VideoRenderer::MixDueAudio(AudioEngine& engine) {
+    const double elapsed = Time::realtimeSinceStartup() - audioRenderStartedAt;
+    const auto due = static_cast<int64_t>(elapsed * engine.OutputSampleRate());
+    if (due > audioFramesRendered_) {
+        engine.Render(static_cast<int>(due - audioFramesRendered_));
+        audioFramesRendered_ = due;
+    }
+}
+
+void VideoRenderer::MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub) {
+    if (!tookAudioClock_ || !audioRenderStarted || !hub.audioEngine || !scene.isRenderingAudio) return;
+    AudioEngine& engine = *hub.audioEngine;
+    MixDueAudio(engine);
+    // The performance video's sound follows its player, which moves with whole frames only.
+    if (scene.VideoSoundOn && hub.videoLoaded && scene.PerformanceVideoOn) return;
+    const int serial = renderSerial_;
+    MidiSequencer* const sequencers[] = {hub.sequencer.Get(), hub.pianoRollNotesSequencer.Get(),
+                                         hub.createVideoAudioSequencer.Get()};
+    const auto started = std::chrono::steady_clock::now();
+    // Each further step as a frame runs it: the pass's clock (MIDIControl, which starts the players
+    // and ends the pass), the mix (this renderer), the sequencers' events (their objects come after
+    // the renderer's). The frame's own sequencers finish the last step.
+    for (int step = 1; step < audioPassStepsPerFrame; ++step) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > audioPassFrameSeconds)
+            break;
+        for (MidiSequencer* sequencer : sequencers)
+            if (sequencer && sequencer->isActiveAndEnabled()) sequencer->AdvanceClock();
+        Time::SkipAhead(kRenderClockStep);
+        if (!scene.isRenderingVideo && scene.visualizationPlaying && hub.updatesReady) hub.UpdateTime();
+        if (serial != renderSerial_ || !scene.isCreatingVideo || !scene.isRenderingAudio) break;
+        MixDueAudio(engine);
+    }
 }
 
 // ---------------------------------------------------------------- per-frame commit

@@ -44,6 +44,7 @@ constexpr int kChannelCount = 16;
 struct SoundfontSynth::Instance {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    int64_t frames = 0;  // rendered by this instance; its blocks start at multiples of the block size
     ~Instance() {
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
@@ -271,10 +272,7 @@ int SoundfontSynth::ActiveVoices() const {
     return fluid_synth_get_active_voice_count(instance_->synth);
 }
 
-void SoundfontSynth::MixInto(float* mix, int frames) {
-    std::lock_guard lock(renderMutex_);
-    if (scratch_.size() < size_t(frames) * 2) scratch_.resize(size_t(frames) * 2);
-    float* out = scratch_.data();
+void SoundfontSynth::RenderLocked(float* out, int frames) {
     int done = 0;
     while (done < frames) {
         int chunk = frames - done;
@@ -293,8 +291,25 @@ void SoundfontSynth::MixInto(float* mix, int frames) {
         }
         fluid_synth_write_float(instance_->synth, chunk, out, 2 * done, 2, out, 2 * done + 1, 2);
         renderedFrames_.fetch_add(chunk);
+        instance_->frames += chunk;
         done += chunk;
     }
+}
+
+void SoundfontSynth::MixInto(float* mix, int frames) {
+    std::lock_guard lock(renderMutex_);
+    if (scratch_.size() < size_t(frames) * 2) scratch_.resize(size_t(frames) * 2);
+    float* out = scratch_.data();
+    RenderLocked(out, frames);
     reverb_.Process(out, frames);
     for (size_t i = 0; i < size_t(frames) * 2; ++i) mix[i] += out[i];
+}
+
+void SoundfontSynth::FinishBlock() {
+    std::lock_guard lock(renderMutex_);
+    const int block = std::max(1, fluid_synth_get_internal_bufsize(instance_->synth));
+    const int left = int((block - instance_->frames % block) % block);
+    if (left == 0) return;
+    if (scratch_.size() < size_t(left) * 2) scratch_.resize(size_t(left) * 2);
+    RenderLocked(scratch_.data(), left);
 }

@@ -73,6 +73,10 @@ class SoundfontSynth : public AudioMixerInput {
     int ActiveVoices() const;
 
     void MixInto(float* mix, int frames) override;
+    // Renders and drops what is left of the synthesiser's current block: an event then sounds
+    // from the first frame after its block's end, so an offline pass that starts here places its
+    // notes on the same frames every time.
+    void FinishBlock();
 
   private:
     struct Instance;
@@ -90,6 +94,7 @@ class SoundfontSynth : public AudioMixerInput {
     void Install(LoadResult result);
     void LoaderLoop();
     void DropPending(int channel, int note);
+    void RenderLocked(float* out, int frames);  // renderMutex_ held
 
     AudioEngine& engine_;
     AudioReverbFilter reverb_;

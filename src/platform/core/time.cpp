@@ -9,6 +9,7 @@ struct Clock {
     double manualStep = 1.0 / 60.0;
     double manualBase = 0;
     std::int64_t manualIndex = 0;
+    double manualSkip = 0;  // SkipAhead since the manual clock was chosen
     double frameNow = 0;  // unscaled time at this frame's start
     double scaled = 0;
     float delta = 0;
@@ -75,6 +76,7 @@ void Time::UseRealClock() {
     if (!c.manual) return;
     // Real time continues from where the manual clock stood.
     c.manual = false;
+    c.manualSkip = 0;
     c.start =
         std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(c.frameNow));
@@ -86,6 +88,7 @@ void Time::UseManualClock(double frameStep) {
     c.manualStep = frameStep;
     c.manualBase = c.frameNow;
     c.manualIndex = 0;
+    c.manualSkip = 0;
 }
 
 void Time::SetManualTime(double seconds) {
@@ -99,12 +102,20 @@ bool Time::manualClock() {
     return C().manual;
 }
 
+void Time::SkipAhead(double seconds) {
+    Clock& c = C();
+    if (!c.manual || !(seconds > 0)) return;
+    c.manualSkip += seconds;
+    c.frameNow += seconds;
+    c.scaled += seconds * c.scale;
+}
+
 void Time::BeginFrame() {
     Clock& c = C();
     double now;
     if (c.manual) {
         ++c.manualIndex;
-        now = c.manualBase + static_cast<double>(c.manualIndex) * c.manualStep;
+        now = c.manualBase + static_cast<double>(c.manualIndex) * c.manualStep + c.manualSkip;
     } else {
         now = c.RealNow();
     }

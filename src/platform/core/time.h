@@ -33,6 +33,10 @@ class Time {
     static void UseManualClock(double frameStep = 1.0 / 60.0);
     static void SetManualTime(double seconds);  // the clock reads this at the next frame start
     static bool manualClock();
+    // Manual clock only: the rest of this frame, and every later frame, reads `seconds` later (an
+    // offline pass that steps some work several times within one frame). The shift stays until
+    // the clock is chosen again; SetManualTime's times are shifted by it too.
+    static void SkipAhead(double seconds);
 
     // Engine side.
     static void BeginFrame();

@@ -22,6 +22,9 @@ extern "C" {
 
 namespace {
 
+// Threads of the H.264 and H.265 encoders.
+constexpr int kEncoderThreads = 4;
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -177,8 +180,13 @@ struct MovieEncoder::Impl {
         video->gop_size = std::max(1, static_cast<int>(std::lround(s.keyframeInterval * s.frameRate)));
         if (s.videoBitrate > 0) video->bit_rate = s.videoBitrate;
         if (vc->profile >= 0) video->profile = vc->profile;
-        if (std::strcmp(vcodec->name, "libx264") == 0 || std::strcmp(vcodec->name, "libx265") == 0)
+        if (std::strcmp(vcodec->name, "libx264") == 0 || std::strcmp(vcodec->name, "libx265") == 0) {
             av_opt_set(video->priv_data, "preset", "veryfast", 0);
+            // The encoder's own choice, one and a half threads a core, keeps a set of frame buffers
+            // per thread: some 400 MB at 1080p on 15 cores, for an encoder that already outruns
+            // the drawing of the frames it gets.
+            video->thread_count = kEncoderThreads;
+        }
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if ((r = avcodec_open2(video, vcodec, nullptr)) < 0)
             throw EncodeError("Could not open the " + s.videoCodec + " encoder: " + AvError(r));

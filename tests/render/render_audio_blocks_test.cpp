@@ -1,0 +1,113 @@
+// The render's sound pass mixes many steps of the render clock within one frame; the sound it
+// records is the sound the pass made stepping one step a frame, sample by sample.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/devices/dialogs.h"
+#include "render/CreateVideo.h"
+#include "render/VideoRenderer.h"
+#include "support/scene_harness.h"
+
+namespace {
+
+class RenderAudioBlocks : public SceneHarness {
+  protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        out = data / "blocks.mp4";
+        FileDialogs::SetPresenter(
+            [this](const FileDialogRequest&, FileDialogs::Done done) { done({out.string()}); });
+    }
+    void TearDown() override {
+        VideoRenderer::audioPassStepsPerFrame = stepsBefore;
+        FileDialogs::SetPresenter(nullptr);
+        SceneHarness::TearDown();
+    }
+
+    struct Pass {
+        std::vector<float> sound;  // interleaved stereo
+        int frames = 0;            // engine frames the pass took
+    };
+    // The sound pass of [0, seconds] of the loaded piece, `steps` steps of the render clock a
+    // frame at most; the render is cancelled once its video pass begins.
+    Pass RenderSound(int steps, float seconds) {
+        VideoRenderer::audioPassStepsPerFrame = steps;
+        UIManager* ui = scene->UIManager.Get();
+        scene->RenderFramerate = 60;
+        scene->RenderAspectRatio = "16:9";
+        scene->RenderAudio = true;
+        ui->OpenCreateVideoPanel();
+        Frame();
+        scene->videoWidth = 320;
+        scene->videoHeight = 180;
+        hub->trackRenderStartTime = 0;
+        hub->trackRenderEndTime = seconds;
+        hub->trackRenderDuration = seconds;
+        ui->CreateVideo->RenderButtonAction();
+        Pass pass;
+        VideoRenderer* renderer = scene->videoCaptureCam.Get();
+        EXPECT_TRUE(RunUntil([&] { return scene->isCreatingVideo && renderer->audioRenderStarted; }));
+        const int64_t frame0 = Time::frameCount();
+        EXPECT_TRUE(RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; }));
+        pass.frames = static_cast<int>(Time::frameCount() - frame0);
+        if (renderer->renderAudioClip) pass.sound = renderer->renderAudioClip->GetData();
+        if (scene->isCreatingVideo) ui->CreateVideo->CancelCreateVideo();
+        EXPECT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }));
+        Frame(10);
+        return pass;
+    }
+
+    std::filesystem::path out;
+    const int stepsBefore = VideoRenderer::audioPassStepsPerFrame;
+};
+
+double Rms(const std::vector<float>& v, size_t n) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += double(v[i]) * v[i];
+    return n ? std::sqrt(sum / double(n)) : 0;
+}
+
+TEST_F(RenderAudioBlocks, BlocksRecordTheSoundOfOneStepAFrame) {
+    // Each pass in a program of its own, started afresh: a render leaves sound behind in the
+    // synthesiser that the next one would begin with.
+    constexpr float kSeconds = 4;
+    StartProgram();
+    ASSERT_TRUE(hub->MIDILoaded);
+    const Pass stepped = RenderSound(1, kSeconds);
+    Engine::Reset();
+    StartProgram();
+    const Pass blocks = RenderSound(120, kSeconds);
+
+    // One step a frame takes a frame per 1/60 s; the blocks take a few frames.
+    EXPECT_GE(stepped.frames, static_cast<int>(kSeconds * 60));
+    EXPECT_LE(blocks.frames, stepped.frames / 10);
+
+    ASSERT_FALSE(stepped.sound.empty());
+    const size_t rate2 = 2 * static_cast<size_t>(hub->audioEngine->OutputSampleRate());
+    EXPECT_NEAR(static_cast<double>(stepped.sound.size()), kSeconds * rate2, rate2 / 30.0);
+    // Both end where the range ends, to the sample frame the render clock's rounding leaves.
+    EXPECT_LE(std::max(stepped.sound.size(), blocks.sound.size()) -
+                  std::min(stepped.sound.size(), blocks.sound.size()),
+              2u);
+    const size_t n = std::min(stepped.sound.size(), blocks.sound.size());
+    const double level = Rms(stepped.sound, n);
+    EXPECT_GT(level, 0.002) << "the piece sounds in the range";
+    std::vector<float> difference(n);
+    float worst = 0;
+    for (size_t i = 0; i < n; ++i) {
+        difference[i] = stepped.sound[i] - blocks.sound[i];
+        worst = std::max(worst, std::fabs(difference[i]));
+    }
+    EXPECT_LT(worst, 1e-4f) << "largest difference of a sample";
+    EXPECT_LT(Rms(difference, n), level * 1e-4);
+}
+
+}  // namespace
