@@ -57,7 +57,7 @@ struct Scene {
         go->transform()->localPosition = {0, 5, -10};
         camera = go->AddComponent<Camera>();
         camera->orthographicSize = 5;
-        camera->targetTexture = getenv("TINY") ? RenderTexture::Create(64, 36) : RenderTexture::Create(1280, 720);
+        camera->targetTexture = RenderTexture::Create(1280, 720);
         camera->SetEnabled(false);
         // Past the main particles' life, so the systems hold what they hold while keys stay down.
         for (int f = 0; f < 240; ++f) Frame();
@@ -96,26 +96,4 @@ BENCHMARK(BM_ParticleDraw)->Arg(10)->Arg(88)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-
-// TEMP
-#include <cstdio>
-namespace {
-void BM_AreaProbe(benchmark::State& st) {
-    int keys = int(st.range(0));
-      Scene scene(keys);
-      for (auto* r : {scene.ui->emitterSystem.Get(), scene.ui->streakletEmitterSystem.Get()}) {
-        auto rend = r->GetComponent<ParticleSystemRenderer>();
-        double area[3] = {0, 0, 0}; int n[3] = {0, 0, 0};
-        for (const Particle& p : r->particles()) {
-          ParticleQuad q{p.position, {p.startSize, p.startSize}, p.rotation, Color(1,1,1,1), 0};
-          if (rend->look && !rend->look(p, q)) { n[2]++; continue; }
-          int k = q.pass < 0 ? 2 : std::min(q.pass, 1);
-          area[k] += q.size.x * q.size.y; n[k]++;
-        }
-        std::fprintf(stderr, "keys %d system %p: pass0 %d quads %.1f units^2, pass1 %d quads %.1f, skipped %d\n", keys, (void*)r, n[0], area[0], n[1], area[1], n[2]);
-      }
-    for (auto _ : st) {}
-}
-BENCHMARK(BM_AreaProbe)->Arg(10)->Arg(88)->Iterations(1);
-}
 BENCHMARK_MAIN();

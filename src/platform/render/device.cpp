@@ -353,8 +353,8 @@ bool MayOverlap(const DrawList::Item& a, const DrawList::Item& b) {
 // keys or lights that alternate pictures draw one batch a picture, pixel for pixel as before. The
 // search is bounded, so a long list costs little.
 void GatherBatches(std::vector<DrawList::Item*>& order) {
-  constexpr size_t kLook = 256;    // draws looked at after a batch's first
-  constexpr size_t kPassed = 48;   // draws a mover may pass
+  constexpr size_t kLook = 512;    // draws looked at after a batch's first
+  constexpr size_t kPassed = 160;  // draws a mover may pass
   std::vector<DrawList::Item*> out;
   out.reserve(order.size());
   std::vector<char> taken(order.size(), 0);
