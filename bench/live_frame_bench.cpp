@@ -1,5 +1,5 @@
-// A live frame of the program with its default look, in the window size the scene sets (the
-// label prints it; the offscreen driver gives 1024x768), playing a sample piece: the
+// A live frame of the program with its default look, in a 1920x1080 window (the label prints the
+// drawn size), playing a sample piece: the
 // scene built as the program builds it, each frame run and drawn as the program draws it, and the
 // GPU waited for so its work is inside the measurement. Counters per frame: full-screen post
 // passes, scene draw calls, and frames a second. Run from the repository root (the assets).
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,12 @@ struct LiveScene {
         BuildScene();
         Engine::SetDrawHook([this] { DrawFrame(*window); });
         RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; });
+        // Start-up goes full screen, which the offscreen driver's display makes 1024x768: the
+        // window leaves it for 1920x1080, and the scene lays itself out anew on the next frames.
+        window->SetFullscreen(false);
+        window->SetSize(1920, 1080);
+        window->PollEvents();
+        for (int i = 0; i < 3; ++i) Frame();
     }
     std::string Size() const {
         return std::to_string(window->DrawableWidth()) + "x" + std::to_string(window->DrawableHeight());
@@ -88,13 +95,23 @@ struct LiveScene {
         int piece = -1;
         for (size_t i = 0; i < scene->piecesList.size(); ++i)
             if (scene->piecesList[i].MIDIFile == midiFile) piece = static_cast<int>(i);
-        if (piece < 0) return false;
+        if (piece < 0) {
+            std::fprintf(stderr, "live bench: %s is not among the %zu pieces (are the assets beside the program?)\n", midiFile.c_str(),
+                         scene->piecesList.size());
+            return false;
+        }
         Handle<MIDIControl> hub = MIDIControl::Instance;
         scene->StartCoroutine(scene->ChangePieceTo(piece, false));
-        if (!RunUntil([&] { return scene->selectedPieceIndex == piece && !hub->loading && hub->MIDILoaded; }))
+        if (!RunUntil([&] { return scene->selectedPieceIndex == piece && !hub->loading && hub->MIDILoaded; })) {
+            std::fprintf(stderr, "live bench: the piece did not load (selected %d, loading %d, loaded %d)\n",
+                         scene->selectedPieceIndex, int(hub->loading), int(hub->MIDILoaded));
             return false;
+        }
         hub->StartCoroutine(hub->StartTrack());
-        if (!RunUntil([&] { return scene->playing; })) return false;
+        if (!RunUntil([&] { return scene->playing; })) {
+            std::fprintf(stderr, "live bench: the piece loaded but did not start playing\n");
+            return false;
+        }
         // Into the piece, where its notes are on screen.
         for (int i = 0; i < 240; ++i) Frame();
         return true;

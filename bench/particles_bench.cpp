@@ -6,6 +6,7 @@
 
 #include "app/SceneSingleton.h"
 #include "platform/core/engine.h"
+#include "platform/core/image.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
@@ -87,6 +88,9 @@ void BM_ParticleDraw(benchmark::State& st) {
         GraphicsDevice::Finish();
     }
     st.counters["particles"] = scene.ui->emitterSystem->particleCount() + scene.ui->streakletEmitterSystem->particleCount();
+    // The drawn picture, to look at: PARTICLE_BENCH_PNG=path (the argument is added to the name).
+    if (const char* png = getenv("PARTICLE_BENCH_PNG"))
+        scene.camera->targetTexture->ReadPixels().SavePNG(std::string(png) + "-" + std::to_string(st.range(0)) + ".png");
 }
 BENCHMARK(BM_ParticleDraw)->Arg(10)->Arg(88)->Unit(benchmark::kMicrosecond);
 

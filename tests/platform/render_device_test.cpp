@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "render_test_context.h"
 
 using RenderDevice = RenderTestContext;
@@ -68,4 +71,59 @@ TEST_F(RenderDevice, ClipRectsLimitTheirItemsAndSplitBatches) {
   EXPECT_EQ(img.At(4, 4)[0], 255);
   EXPECT_EQ(img.At(28, 4)[3], 0) << "clipped away";
   EXPECT_EQ(img.At(28, 16)[1], 255) << "the unclipped item draws everywhere";
+}
+
+// A row of abutting keys alternating three pictures and a second row of bars, each over the
+// last's right part, all transparent and at one depth: the keys draw one batch a picture, the
+// overlapping bars keep their order, and the picture is the one drawn item by item in order.
+TEST_F(RenderDevice, TransparentDrawsThatOverlapNothingBetweenJoinTheirBatchAndLookTheSame) {
+  auto rt = RenderTexture::Create(96, 48);
+  auto mat = Material::Create(Shader::Find("Tonelume/Sprite"));
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int p = 0; p < 3; ++p) {
+    auto t = Texture::Create(2, 2);
+    t->SetPixels(std::vector<Color>(4, Color(p == 0 ? 1.0f : 0.2f, p == 1 ? 1.0f : 0.2f, p == 2 ? 1.0f : 0.2f, 0.7f)));
+    t->Apply();
+    pictures.push_back(t);
+  }
+  struct Draw {
+    std::shared_ptr<Sprite> sprite;
+    Matrix4x4 world;
+    Color tint;
+  };
+  std::vector<Draw> draws;
+  const float aspect = 2, width = 2 * aspect / 12;
+  for (int k = 0; k < 12; ++k)  // keys over the lower half, exactly side by side
+    draws.push_back({Sprite::Create(pictures[size_t(k % 3)], 2),
+                     Matrix4x4::TRS({-aspect + width * (k + 0.5f), -0.5f, 0}, Quaternion::Identity(), {width, 0.9f, 1}),
+                     Color(1, 1, 1, 1)});
+  for (int b = 0; b < 4; ++b)  // bars over the upper half, each over the last's right part
+    draws.push_back({Sprite::Create(pictures[size_t(b % 2)], 2),
+                     Matrix4x4::TRS({-1.5f + b * 0.8f, 0.5f, 0}, Quaternion::Identity(), {1.2f, 0.8f, 1}),
+                     Color(1, 1, 1, 0.8f)});
+
+  DrawList all;
+  for (const Draw& d : draws) all.AddSprite(d.sprite.get(), SpriteDrawMode::Simple, {}, d.world, mat.get(), nullptr, d.tint);
+  GraphicsDevice::Stats().Reset();
+  GraphicsDevice::Execute(FrontView(*rt), all);
+  // A batch a key picture; the first two bars join the batches of their pictures (each passes only
+  // keys), the last two would pass a bar they overlap and draw alone.
+  EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 3 + 2);
+  const Image batched = rt->ReadPixels();
+
+  RenderView view = FrontView(*rt);
+  DrawList none;
+  GraphicsDevice::Execute(view, none);
+  view.clearColor = view.clearDepth = false;
+  for (const Draw& d : draws) {
+    DrawList one;
+    one.AddSprite(d.sprite.get(), SpriteDrawMode::Simple, {}, d.world, mat.get(), nullptr, d.tint);
+    GraphicsDevice::Execute(view, one);
+  }
+  const Image inOrder = rt->ReadPixels();
+  int largest = 0;
+  for (size_t i = 0; i < inOrder.pixels.size(); ++i)
+    largest = std::max(largest, std::abs(int(inOrder.pixels[i]) - int(batched.pixels[i])));
+  EXPECT_LE(largest, 1);
+  EXPECT_GT(batched.At(4, 40)[3], 0) << "the keys were drawn";
 }

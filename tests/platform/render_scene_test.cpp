@@ -146,7 +146,8 @@ TEST_F(RenderScene, PropertyBlocksSplitBatchesOnlyForUniformValues) {
   GraphicsDevice::Stats().Reset();
   cam->Render();
   EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 1);
-  // A texture property that differs per renderer must split.
+  // A texture property that differs per renderer must split: that sprite draws alone, the others
+  // (which overlap nothing) in one batch around it.
   auto red = Texture::Create(1, 1);
   red->pixels32()[0] = {255, 0, 0, 255};
   red->Apply();
@@ -156,7 +157,7 @@ TEST_F(RenderScene, PropertyBlocksSplitBatchesOnlyForUniformValues) {
   sprites[3]->SetPropertyBlock(b);
   GraphicsDevice::Stats().Reset();
   cam->Render();
-  EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 3);
+  EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 2);
   // The block's "_BaseColor" reached the pixels, and the material was not copied.
   Image img = cam->targetTexture->ReadPixels();
   EXPECT_NEAR(PixelAt(img, *cam, {0.5f * 9 - 2.5f, 0, 0})[0], 230, 2);

@@ -340,6 +340,47 @@ bool Compatible(const DrawList::Item& a, const DrawList::Item& b) {
          Batchable(b) && SameUniformBlock(a, b);
 }
 
+// Whether two items may touch a common pixel (a hair's overlap of abutting boxes does not count).
+bool MayOverlap(const DrawList::Item& a, const DrawList::Item& b) {
+  if (!a.bounded || !b.bounded) return true;
+  constexpr float kHair = 0.01f;  // pixels
+  return a.screen.x + kHair < b.screen.x + b.screen.width && b.screen.x + kHair < a.screen.x + a.screen.width &&
+         a.screen.y + kHair < b.screen.y + b.screen.height && b.screen.y + kHair < a.screen.y + a.screen.height;
+}
+
+// Draws past the opaque queues keep their order where they may overlap; a later draw that would
+// batch with an earlier one moves up to it when it overlaps none of the draws it passes, so rows of
+// keys or lights that alternate pictures draw one batch a picture, pixel for pixel as before. The
+// search is bounded, so a long list costs little.
+void GatherBatches(std::vector<DrawList::Item*>& order) {
+  constexpr size_t kLook = 512;    // draws looked at after a batch's first
+  constexpr size_t kPassed = 160;  // draws a mover may pass
+  std::vector<DrawList::Item*> out;
+  out.reserve(order.size());
+  std::vector<char> taken(order.size(), 0);
+  std::vector<const DrawList::Item*> passed;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (taken[i]) continue;
+    DrawList::Item& first = *order[i];
+    out.push_back(&first);
+    if (first.queue <= RenderQueue::GeometryLast || !Batchable(first)) continue;
+    passed.clear();
+    for (size_t j = i + 1; j < order.size() && j <= i + kLook && passed.size() <= kPassed; ++j) {
+      if (taken[j]) continue;
+      DrawList::Item& next = *order[j];
+      bool moves = Compatible(first, next);
+      for (size_t k = 0; moves && k < passed.size(); ++k) moves = !MayOverlap(next, *passed[k]);
+      if (moves) {
+        out.push_back(&next);
+        taken[j] = 1;
+      } else {
+        passed.push_back(&next);
+      }
+    }
+  }
+  order.swap(out);
+}
+
 // Matrix for normals: inverse transpose of the upper 3×3.
 void NormalMatrix(const Matrix4x4& w, float out[9]) {
   float a = w.m[0], b = w.m[4], c = w.m[8];
@@ -445,9 +486,10 @@ void DrawList::AddGeometry(const std::vector<Vector3>& positions, const std::vec
 
 void DrawList::AddQuadInstances(const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
                                 const Matrix4x4& world, Material* material, const PropertySheet* block, Color tint,
-                                int sortingOrder) {
+                                int sortingOrder, bool round) {
   if (!material || quads.empty()) return;
   Item it;
+  it.roundQuads = round;
   it.firstQuad = static_cast<uint32_t>(quads_.size());
   it.quadCount = static_cast<uint32_t>(quads.size());
   quads_.insert(quads_.end(), quads.begin(), quads.end());
@@ -540,8 +582,10 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       }
       local = Bounds::FromMinMax(lo, hi);
     }
-    // Outside test on the eight corners in clip space.
+    // Outside test on the eight corners in clip space; their box on the target.
     int outside[6] = {0, 0, 0, 0, 0, 0};
+    float nx0 = 1e30f, ny0 = 1e30f, nx1 = -1e30f, ny1 = -1e30f;
+    it.bounded = true;
     Matrix4x4 mvp = vp * it.world;
     for (int c = 0; c < 8; ++c) {
       Vector3 p{local.center.x + ((c & 1) ? local.extents.x : -local.extents.x),
@@ -554,7 +598,14 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
       outside[0] += x < -w, outside[1] += x > w, outside[2] += y < -w;
       outside[3] += y > w, outside[4] += z < -w, outside[5] += z > w;
+      if (w <= 1e-6f) {
+        it.bounded = false;
+      } else {
+        nx0 = std::min(nx0, x / w), nx1 = std::max(nx1, x / w);
+        ny0 = std::min(ny0, y / w), ny1 = std::max(ny1, y / w);
+      }
     }
+    it.screen = Rect((nx0 + 1) * 0.5f * vw, (ny0 + 1) * 0.5f * vh, (nx1 - nx0) * 0.5f * vw, (ny1 - ny0) * 0.5f * vh);
     bool culled = false;
     for (int k = 0; k < 6; ++k) culled |= outside[k] == 8;
     if (culled) {
@@ -578,6 +629,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     if (a->depth != b->depth) return a->depth > b->depth;  // back to front
     return a->seq < b->seq;
   });
+
+  GatherBatches(order);
 
   EnsureBatchBuffers();
   const Material* lastMaterial = nullptr;
@@ -616,29 +669,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     const int modelLoc = prog.Location(EngineUniform::Model);
     const int normalLoc = prog.Location(EngineUniform::NormalMatrix);
 
-    if (first.quadCount > 0) {
-      // Particle quads: one instanced draw with the renderer's own matrix.
-      UploadMatrix(modelLoc, first.world);
-      Color c = BaseColor(first.block, mat) * first.tint;
-      if (int tintLoc = prog.Location(EngineUniform::Tint); tintLoc >= 0)
-        glUniform4f(tintLoc, c.r, c.g, c.b, c.a);
-      float inst[8];
-      InstanceValues(first.block, mat, inst);
-      glVertexAttrib4fv(6, inst);
-      glVertexAttrib4fv(7, inst + 4);
-      DrawQuadInstances(prog.id(), list.quads_.data() + first.firstQuad, first.quadCount);
-      ++d.stats.drawCalls;
-      ++d.stats.renderersDrawn;
-      d.stats.vertices += 4ll * first.quadCount;
-      d.stats.triangles += 2ll * first.quadCount;
-      i = j;
-      continue;
-    }
     const bool batched = Batchable(first) && (j - i > 1 || !first.mesh);
     if (!batched) {
-      // One mesh with its own matrix.
-      Mesh& mesh = *first.mesh;
-      mesh.Bind();
+      // One renderer with its own matrix: a mesh, or particle quads in one draw.
       UploadMatrix(modelLoc, first.world);
       if (normalLoc >= 0) {
         float nm[9];
@@ -652,11 +685,19 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       InstanceValues(first.block, mat, inst);
       glVertexAttrib4fv(6, inst);
       glVertexAttrib4fv(7, inst + 4);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles().size()), GL_UNSIGNED_INT, nullptr);
+      if (first.quadCount > 0) {
+        DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
+        d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
+        d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;
+      } else {
+        Mesh& mesh = *first.mesh;
+        mesh.Bind();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles().size()), GL_UNSIGNED_INT, nullptr);
+        d.stats.vertices += mesh.vertexCount();
+        d.stats.triangles += static_cast<long long>(mesh.triangles().size() / 3);
+      }
       ++d.stats.drawCalls;
       ++d.stats.renderersDrawn;
-      d.stats.vertices += mesh.vertexCount();
-      d.stats.triangles += static_cast<long long>(mesh.triangles().size() / 3);
       i = j;
       continue;
     }

@@ -77,10 +77,11 @@ class DrawList {
                  Material* material, const PropertySheet* block = nullptr,
                  Color tint = Color(1, 1, 1, 1), int sortingOrder = 0, bool flipX = false,
                  bool flipY = false);
-  // Quads expanded from their records by the vertex stage, all in one draw (particles).
+  // Quads expanded from their records, all in one draw (particles). `round`: the texture is clear
+  // outside the ellipse inscribed in each quad (the soft dot), so fewer triangles draw it.
   void AddQuadInstances(const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
                         const Matrix4x4& world, Material* material, const PropertySheet* block = nullptr,
-                        Color tint = Color(1, 1, 1, 1), int sortingOrder = 0);
+                        Color tint = Color(1, 1, 1, 1), int sortingOrder = 0, bool round = false);
   // Free geometry (text quads): local positions, uvs, colours; `texture` is the main
   // texture ("_MainTex").
   void AddGeometry(const std::vector<Vector3>& positions, const std::vector<Vector2>& uvs,
@@ -97,7 +98,8 @@ class DrawList {
     Texture* mainTexture = nullptr;  // overrides "_MainTex" (sprites, text)
     Mesh* mesh = nullptr;            // or inline geometry below
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-    uint32_t firstQuad = 0, quadCount = 0;  // instanced quads, when quadCount > 0
+    uint32_t firstQuad = 0, quadCount = 0;  // particle quads, when quadCount > 0
+    bool roundQuads = false;
     Bounds quadBounds;
     Matrix4x4 world;
     Color tint;
@@ -107,6 +109,8 @@ class DrawList {
     uint32_t seq = 0;
     uint64_t blockKey = 0;
     int clip = -1;  // index into clips_, -1 = none
+    Rect screen;          // pixels the item may touch (its bounds on the target)
+    bool bounded = true;  // false: its bounds reach behind the camera
   };
 
  private:

@@ -11,7 +11,6 @@
 
 #include "platform/core/log.h"
 #include "platform/render/assets.h"
-#include "platform/render/particles_instanced.h"
 #include "platform/render/program.h"
 
 // ---- property ids
@@ -435,15 +434,6 @@ ShaderProgram::ShaderProgram(const std::string& shaderName, const std::string& v
     glDeleteProgram(program_);
     program_ = 0;
     throw std::runtime_error("Shader " + shaderName + " does not link: " + log);
-  }
-  // The particle records' buffer texture keeps a unit of its own: a sampler of another type on a
-  // material texture's unit would make every draw of the program fail.
-  if (const GLint records = glGetUniformLocation(program_, "u_quadRecords"); records >= 0) {
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    glUseProgram(program_);
-    glUniform1i(records, kQuadRecordUnit);
-    glUseProgram(static_cast<GLuint>(current));
   }
   GLint count = 0;
   glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);

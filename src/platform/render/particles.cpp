@@ -184,6 +184,7 @@ std::shared_ptr<Texture> ParticleSystemRenderer::SoftDot() {
         constexpr int n = 64;
         dot = Texture::Create(n, n);
         dot->name = "ParticleSoftDot";
+        dot->SetWrapMode(TextureWrapMode::Clamp);
         std::vector<Color32>& px = dot->pixels32();
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
@@ -224,6 +225,6 @@ void ParticleSystemRenderer::Submit(DrawList& list) {
     for (size_t i = 0; i < passes_.size(); ++i) {
         Material* m = i < materials_.size() ? materials_[i].get() : nullptr;
         if (!m || passes_[i].empty()) continue;
-        list.AddQuadInstances(passes_[i], tex, world, m, &block_, Color(1, 1, 1, 1), sortingOrder);
+        list.AddQuadInstances(passes_[i], tex, world, m, &block_, Color(1, 1, 1, 1), sortingOrder, !texture);
     }
 }

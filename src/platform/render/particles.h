@@ -137,7 +137,9 @@ class ParticleSystemRenderer : public Renderer {
     // The quads' texture ("_MainTex"); a soft round dot when none is given.
     std::shared_ptr<Texture> texture;
     void Submit(DrawList& list) override;
-    // A white dot whose alpha falls off smoothly from the centre (needs a GL context).
+    // A white dot whose alpha falls off smoothly from the centre to nothing at its inscribed
+    // circle, clamped at the edges, so particles drawn with it may skip the quads' corners
+    // (needs a GL context).
     static std::shared_ptr<Texture> SoftDot();
 
   private:

@@ -144,5 +144,5 @@ void VisualEffectRenderer::Submit(DrawList& list) {
         quads_.push_back(q);
     }
     list.AddQuadInstances(quads_, texture ? texture : ParticleSystemRenderer::SoftDot(), transform()->localToWorldMatrix(),
-                          material, &block_, Color(1, 1, 1, 1), sortingOrder);
+                          material, &block_, Color(1, 1, 1, 1), sortingOrder, !texture);
 }

@@ -2,68 +2,113 @@
 
 #include <epoxy/gl.h>
 
-#include <unordered_map>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/render/texture.h"
 
 namespace {
 
+// The software rasteriser fetches and shades three or four of these a particle.
+struct QuadVertex {
+  Vector3 position;
+  float uv[2];  // past 0..1 at a triangle's corners
+  Color color;    // may exceed 1 (bright rays over a wide-range target)
+};
+static_assert(sizeof(QuadVertex) == 36, "compact particle vertex");
+
+// Vertex storage goes round a ring: a draw rewrites storage that the draws of the frame before
+// last read, which the rasteriser has finished (rewriting storage a pending draw reads would make
+// it finish that draw first; fresh storage every draw costs a page fault a page).
+constexpr int kRing = 8;
 
 struct QuadBuffers {
-  GLuint vao = 0, buffer = 0, texture = 0;
-  size_t capacity = 0;
+  GLuint vao[kRing] = {}, vertices[kRing] = {}, indices = 0;
+  size_t capacity[kRing] = {};  // bytes
+  size_t indexedQuads = 0;      // quads the index buffer holds
+  int next = 0;
+  std::vector<QuadVertex> scratch;
 };
 
 QuadBuffers& Buffers() {
   static QuadBuffers b;
   static const bool registered = (OnRenderContextLost([] { b = QuadBuffers{}; }), true);
   (void)registered;
-  if (b.vao) return b;
-  glGenVertexArrays(1, &b.vao);
-  glGenBuffers(1, &b.buffer);
-  glGenTextures(1, &b.texture);
+  if (b.vao[0]) return b;
+  glGenVertexArrays(kRing, b.vao);
+  glGenBuffers(kRing, b.vertices);
+  glGenBuffers(1, &b.indices);
+  for (int r = 0; r < kRing; ++r) {
+    glBindVertexArray(b.vao[r]);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices[r]);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+  }
+  glBindVertexArray(0);
   return b;
 }
 
-struct Locations {
-  GLint quads = -1, records = -1;
-};
-Locations LocationsOf(unsigned program) {
-  static std::unordered_map<unsigned, Locations> all;
-  static const bool registered = (OnRenderContextLost([] { all.clear(); }), true);
-  (void)registered;
-  auto it = all.find(program);
-  if (it == all.end())
-    it = all.emplace(program, Locations{glGetUniformLocation(program, "u_quads"),
-                                        glGetUniformLocation(program, "u_quadRecords")})
-             .first;
-  return it->second;
+// Two triangles a quad, (0 1 2) and (0 2 3), for at least `count` quads (every vao reads them).
+void EnsureIndices(QuadBuffers& b, size_t count) {
+  if (count <= b.indexedQuads) return;
+  const size_t n = std::max(count, b.indexedQuads * 2);
+  std::vector<uint32_t> idx(n * 6);
+  for (size_t q = 0; q < n; ++q) {
+    const uint32_t v = static_cast<uint32_t>(q * 4);
+    uint32_t* i = &idx[q * 6];
+    i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v, i[4] = v + 2, i[5] = v + 3;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  b.indexedQuads = n;
 }
 
 }  // namespace
 
-void DrawQuadInstances(unsigned program, const QuadInstance* quads, size_t count) {
+void DrawQuadInstances(const QuadInstance* quads, size_t count, bool round) {
   if (!quads || count == 0) return;
-  static_assert(sizeof(QuadInstance) == 12 * sizeof(float), "a record is three RGBA texels");
-  const Locations loc = LocationsOf(program);
-  if (loc.quads < 0 || loc.records < 0) return;
   QuadBuffers& b = Buffers();
-  glBindBuffer(GL_TEXTURE_BUFFER, b.buffer);
-  const size_t bytes = count * sizeof(QuadInstance);
-  if (bytes > b.capacity) {
-    b.capacity = bytes * 2;
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+  // A square: its corners (0 1 2 3) through the index buffer. A round picture: the one triangle
+  // whose inscribed circle (ellipse, once scaled) is the quad's, drawn without indices: a third
+  // more pixels than the square but half the triangles, which cost the rasteriser more.
+  static constexpr float kSquare[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  static constexpr float kTriangle[3][2] = {{0.5f, 1.5f}, {1.3660254f, 0}, {-0.3660254f, 0}};
+  const int corners = round ? 3 : 4;
+  const float (*uv)[2] = round ? kTriangle : kSquare;
+  b.scratch.resize(count * corners);
+  QuadVertex* out = b.scratch.data();
+  for (size_t q = 0; q < count; ++q) {
+    const QuadInstance& r = quads[q];
+    const float c = r.rotation == 0 ? 1 : std::cos(r.rotation), s = r.rotation == 0 ? 0 : std::sin(r.rotation);
+    for (int k = 0; k < corners; ++k) {
+      const float x = (uv[k][0] - 0.5f) * r.width, y = (uv[k][1] - 0.5f) * r.height;
+      QuadVertex& v = *out++;
+      v.position = {r.center.x + c * x - s * y, r.center.y + s * x + c * y, r.center.z};
+      v.uv[0] = uv[k][0], v.uv[1] = uv[k][1];
+      v.color = r.color;
+    }
   }
-  glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads);
-  glActiveTexture(GL_TEXTURE0 + kQuadRecordUnit);
-  glBindTexture(GL_TEXTURE_BUFFER, b.texture);
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.buffer);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(loc.quads, 1);
-  glBindVertexArray(b.vao);
-  glVertexAttrib4f(5, 1, 1, 1, 1);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count * 6));
-  glUniform1i(loc.quads, 0);
+  const int ring = b.next;
+  b.next = (b.next + 1) % kRing;
+  glBindVertexArray(b.vao[ring]);
+  if (!round) EnsureIndices(b, count);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertices[ring]);
+  const size_t bytes = b.scratch.size() * sizeof(QuadVertex);
+  if (bytes > b.capacity[ring]) {
+    b.capacity[ring] = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity[ring]), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.scratch.data());
+  if (round)
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count * 3));
+  else
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
-  glBindBuffer(GL_TEXTURE_BUFFER, 0);
 }

@@ -1,0 +1,111 @@
+// Particle quads drawn in one draw (as round triangles with the soft dot, as squares otherwise)
+// against the same quads drawn as plain geometry, corner by corner: the look stays within a small
+// tolerance, and each system is one draw call.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/image.h"
+#include "platform/render/particles.h"
+#include "render_test_context.h"
+
+namespace {
+
+using RenderParticles = RenderTestContext;
+
+// Overlapping dots, thin rays and turned streaks of several colours (one past 1), some past the
+// edge of the view.
+std::vector<QuadInstance> SomeQuads() {
+  std::vector<QuadInstance> quads;
+  Random::InitState(7);
+  for (int i = 0; i < 60; ++i) {
+    QuadInstance q;
+    q.center = {Random::Range(-2.2f, 2.2f), Random::Range(-1.1f, 1.1f), 0};
+    const int kind = i % 3;
+    q.width = kind == 1 ? 0.05f : Random::Range(0.1f, 0.9f);
+    q.height = kind == 0 ? q.width : Random::Range(0.3f, 1.2f);
+    q.rotation = kind == 2 ? Random::Range(-3.1f, 3.1f) : 0;
+    q.color = Color(Random::value() * 1.5f, Random::value(), Random::value(), Random::Range(0.3f, 1));
+    quads.push_back(q);
+  }
+  return quads;
+}
+
+// The reference: every quad's four corners placed here, as free geometry with the same texture.
+void AddAsGeometry(DrawList& list, const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
+                   Material* material) {
+  for (const QuadInstance& q : quads) {
+    const float c = std::cos(q.rotation), s = std::sin(q.rotation);
+    std::vector<Vector3> positions;
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Vector2& uv : uvs) {
+      const float x = (uv.x - 0.5f) * q.width, y = (uv.y - 0.5f) * q.height;
+      positions.push_back({q.center.x + c * x - s * y, q.center.y + s * x + c * y, q.center.z});
+    }
+    list.AddGeometry(positions, {uvs, uvs + 4}, std::vector<Color>(4, q.color), {0, 1, 2, 0, 2, 3}, texture,
+                     Matrix4x4{}, material);
+  }
+}
+
+struct Difference {
+  double mean = 0;  // per channel, 0..255
+  int largest = 0;
+};
+
+Difference Compare(const Image& a, const Image& b) {
+  Difference d;
+  long long sum = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    const int diff = std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    sum += diff;
+    d.largest = std::max(d.largest, diff);
+  }
+  d.mean = double(sum) / double(a.pixels.size());
+  return d;
+}
+
+TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
+  auto material = Material::TryLoad("ParticleMaterial");
+  ASSERT_TRUE(material);
+  const std::vector<QuadInstance> quads = SomeQuads();
+  // A picture with colour up to its edges, for the square path.
+  auto square = Texture::Create(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) square->SetPixel(x, y, Color(0.25f * x + 0.2f, 1, 0.25f * y + 0.2f, 0.8f));
+  square->Apply();
+  struct Case {
+    const char* name;
+    std::shared_ptr<Texture> texture;
+    bool round;
+  } cases[] = {{"soft dot as round triangles", ParticleSystemRenderer::SoftDot(), true},
+               {"soft dot as squares", ParticleSystemRenderer::SoftDot(), false},
+               {"a full picture as squares", square, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = RenderTexture::Create(320, 160);
+    DrawList reference;
+    AddAsGeometry(reference, quads, c.texture, material.get());
+    GraphicsDevice::Execute(FrontView(*target, 1), reference);
+    const Image expected = target->ReadPixels();
+
+    DrawList list;
+    list.AddQuadInstances(quads, c.texture, Matrix4x4{}, material.get(), nullptr, Color(1, 1, 1, 1), 0, c.round);
+    GraphicsDevice::Stats().Reset();
+    GraphicsDevice::Execute(FrontView(*target, 1), list);
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 1);
+    EXPECT_EQ(GraphicsDevice::Stats().triangles, (c.round ? 1 : 2) * static_cast<long long>(quads.size()));
+    const Image drawn = target->ReadPixels();
+    drawn.SavePNG(::testing::TempDir() + "particles_" + std::to_string(&c - cases) + ".png");
+
+    const Difference d = Compare(drawn, expected);
+    EXPECT_LT(d.mean, 0.05);
+    EXPECT_LE(d.largest, 3);
+    // Something was drawn at all: a good share of the picture is lit.
+    long long lit = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4) lit += drawn.pixels[i + 3] > 0;
+    EXPECT_GT(lit, static_cast<long long>(drawn.pixels.size() / 4 / 10));
+  }
+}
+
+}  // namespace
