@@ -308,6 +308,7 @@ TEST_F(SegmentedDispatchJourney, TouchNoteTextureChooserCancelsAndKeepsSamples) 
     EXPECT_EQ(UI().ModalWindowAlert->modalWindowTitle->text, "Cannot Delete Sample File");
     Click(UI().ModalWindowAlert->modalWindowOkButton->gameObject());
     Frame(60);  // the alert fades out
+    EXPECT_FALSE(UI().SettingsPanel->activeSelf()) << "the settings window stays away behind the panel";
 
     ASSERT_TRUE(UI().ModalWindowScrollSelection) << "the chooser stays open under the alert";
     Click(UI().ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());

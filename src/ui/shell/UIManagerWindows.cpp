@@ -201,9 +201,13 @@ void UIManager::CloseModalAlertWindow(bool animated) {
             ModalWindowAlertPanel->SetActive(false);
     }
     if (!SettingsPanelOpen) return;
-    if (DesktopLayout() || !(BackgroundSettings || NoteSettings || SaberSettings || GlowSettings ||
-                             DynamicSettingsPanelClass || PresetGallery))
-        ShowSettingsPanel(false);
+    // In the touch layout a category panel stands in place of the settings window; every one of
+    // them counts, or the window would come back over the panel the alert was raised from.
+    const bool categoryPanelOpen = BackgroundSettings || NoteSettings || NoteTextureSettings || SaberSettings ||
+                                   GlowSettings || KeyboardSettings || LightSettings || ParticleSettings ||
+                                   VideoSettings || CameraSettings || MIDISettingsClass || AudioSettingsClass ||
+                                   DynamicSettingsPanelClass || PresetGallery;
+    if (DesktopLayout() || !categoryPanelOpen) ShowSettingsPanel(false);
 }
 
 void UIManager::CloseModalAlertAction() {
