@@ -60,6 +60,13 @@ void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
     }
 }
 
+void FixedSettingsPanel::AfterSwitch(const std::string& variableName, std::function<void()> after) {
+    SwitchControl* row = FindRow<SwitchControl>(variableName);
+    // The row's own listener is wired first, so it has stored the value when this one runs.
+    if (row && row->SwitchComponent)
+        row->SwitchComponent->onValueChanged.AddPersistentListener([after = std::move(after)](bool) { after(); });
+}
+
 Handle<GameObject> FixedSettingsPanel::PanelStrip(const std::string& name, float height) {
     for (auto& page : Pages)
         if (page) {

@@ -28,6 +28,7 @@
 #include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/shell/SpecialAlert.h"
+#include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
@@ -674,6 +675,53 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     EXPECT_TRUE(chooser.modalWindowScrollerButton4->gameObject()->activeInHierarchy());
     ui->CloseModalScrollerWindow(true);
     Frames(2);
+
+    // The file button names the file, or asks for one; unassigning brings the request back.
+    state->BackgroundFile = "";
+    panel.SetControls();
+    EXPECT_EQ(file->ButtonText->text, "Click To Assign Image");
+    state->BackgroundFile = "sky.png";
+    panel.SetControls();
+    EXPECT_EQ(file->ButtonText->text, "sky.png");
+    Frames(30);
+    Click(file->ButtonComponent->gameObject());
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    Frames(30);
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    Click(ui->ModalWindowScrollSelection->modalWindowScrollerButton4->gameObject());
+    Frames(30);
+    EXPECT_EQ(state->BackgroundFile, "");
+    EXPECT_EQ(file->ButtonText->text, "Click To Assign Image");
+
+    // The colour box and the changes-with-colour switch follow the colour switch.
+    state->BackgroundColorOn = false;
+    ui->CloseBackgroundSettings();
+    DynamicPanelOpeners::BackgroundSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->BackgroundSettings);
+    BackgroundSettings& colourPanel = *ui->BackgroundSettings;
+    ShowPage(colourPanel, 2);
+    auto rowShown = [&](const char* variable) -> bool {
+        for (auto& row : colourPanel.gameObject()->GetComponentsInChildren<DynamicColorPicker>(true))
+            if (row->VariableName == variable) return row->gameObject()->activeInHierarchy();
+        SwitchControl* r = colourPanel.FindRow<SwitchControl>(variable);
+        return r && r->gameObject()->activeInHierarchy();
+    };
+    EXPECT_FALSE(rowShown("BackgroundColor"));
+    EXPECT_FALSE(rowShown("BackgroundChangesColor"));
+    SwitchControl* colourOn = colourPanel.FindRow<SwitchControl>("BackgroundColorOn");
+    ASSERT_TRUE(colourOn && colourOn->gameObject()->activeInHierarchy());
+    Click(colourOn->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_TRUE(state->BackgroundColorOn);
+    EXPECT_TRUE(rowShown("BackgroundColor"));
+    EXPECT_TRUE(rowShown("BackgroundChangesColor"));
+    DrawCanvasShot(1280, 720, "fixed-BackgroundSettings-color");
+    Click(colourOn->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_FALSE(state->BackgroundColorOn);
+    EXPECT_FALSE(rowShown("BackgroundColor"));
+    EXPECT_FALSE(rowShown("BackgroundChangesColor"));
     ui->CloseBackgroundSettings();
 
     // The keyboard's label mode: the third segment is solfege, the fourth all labels.
