@@ -104,6 +104,13 @@ class FixedPanelsTest : public PhoneUISceneTest {
         Frames(2);
         ASSERT_EQ(panel.shownPage, page);
     }
+    // Whether the colour or switch row of `variable` is shown.
+    static bool RowShown(FixedSettingsPanel& panel, const char* variable) {
+        for (auto& row : panel.gameObject()->GetComponentsInChildren<DynamicColorPicker>(true))
+            if (row->VariableName == variable) return row->gameObject()->activeInHierarchy();
+        SwitchControl* r = panel.FindRow<SwitchControl>(variable);
+        return r && r->gameObject()->activeInHierarchy();
+    }
     // The value a panel's slider row for `variable` shows.
     static float Shown(GameObject& panel, const std::string& variable) {
         for (auto& row : panel.GetComponentsInChildren<SliderControl>(false))
@@ -701,27 +708,21 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     ASSERT_TRUE(ui->BackgroundSettings);
     BackgroundSettings& colourPanel = *ui->BackgroundSettings;
     ShowPage(colourPanel, 2);
-    auto rowShown = [&](const char* variable) -> bool {
-        for (auto& row : colourPanel.gameObject()->GetComponentsInChildren<DynamicColorPicker>(true))
-            if (row->VariableName == variable) return row->gameObject()->activeInHierarchy();
-        SwitchControl* r = colourPanel.FindRow<SwitchControl>(variable);
-        return r && r->gameObject()->activeInHierarchy();
-    };
-    EXPECT_FALSE(rowShown("BackgroundColor"));
-    EXPECT_FALSE(rowShown("BackgroundChangesColor"));
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundColor"));
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundChangesColor"));
     SwitchControl* colourOn = colourPanel.FindRow<SwitchControl>("BackgroundColorOn");
     ASSERT_TRUE(colourOn && colourOn->gameObject()->activeInHierarchy());
     Click(colourOn->SwitchComponent->gameObject());
     Frames(2);
     EXPECT_TRUE(state->BackgroundColorOn);
-    EXPECT_TRUE(rowShown("BackgroundColor"));
-    EXPECT_TRUE(rowShown("BackgroundChangesColor"));
+    EXPECT_TRUE(RowShown(colourPanel, "BackgroundColor"));
+    EXPECT_TRUE(RowShown(colourPanel, "BackgroundChangesColor"));
     DrawCanvasShot(1280, 720, "fixed-BackgroundSettings-color");
     Click(colourOn->SwitchComponent->gameObject());
     Frames(2);
     EXPECT_FALSE(state->BackgroundColorOn);
-    EXPECT_FALSE(rowShown("BackgroundColor"));
-    EXPECT_FALSE(rowShown("BackgroundChangesColor"));
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundColor"));
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundChangesColor"));
     ui->CloseBackgroundSettings();
 
     // The keyboard's label mode: the third segment is solfege, the fourth all labels.
@@ -754,6 +755,31 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     ASSERT_TRUE(ui->ModalWindowScrollSelection);
     EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerTitle->text, "Choose Note Texture File");
     ui->CloseModalScrollerWindow(true);
+}
+
+TEST_F(FixedPanelsTest, TheSaberColourBoxFollowsTheCustomColourSwitch) {
+    state->CustomSaberColorOn = false;
+    DynamicPanelOpeners::SaberSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->SaberSettings);
+    SaberSettings& panel = *ui->SaberSettings;
+    EXPECT_FALSE(RowShown(panel, "SaberColor"));
+    SwitchControl* custom = panel.FindRow<SwitchControl>("CustomSaberColorOn");
+    ASSERT_TRUE(custom);
+    ScrollToSee(ui->SaberSettingsPanel.Get(), custom->gameObject());
+    Click(custom->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_TRUE(state->CustomSaberColorOn);
+    EXPECT_TRUE(RowShown(panel, "SaberColor"));
+    DrawCanvasShot(1280, 720, "fixed-SaberSettings-custom-color");
+    Click(custom->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_FALSE(state->CustomSaberColorOn);
+    EXPECT_FALSE(RowShown(panel, "SaberColor"));
+    // A refresh shows it by the setting changed behind the panel.
+    state->CustomSaberColorOn = true;
+    panel.SetControls();
+    EXPECT_TRUE(RowShown(panel, "SaberColor"));
 }
 
 TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesThemFirst) {
