@@ -244,9 +244,11 @@ void RegisterFixedPanelTemplates() {
     RegisterIfMissing("UI/Note Settings Prefab", BuildNoteSettingsPanel);
     RegisterIfMissing("UI/Note Texture Settings Prefab", BuildNoteTextureSettingsPanel);
     RegisterIfMissing("UI/KeyboardSettingsPrefab", [] {
-        return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", OnePage(D::KeyboardTable()),
-                                                 "KeyboardSettingsControl", {},
-                                                 &KeyboardSettings::ResetKeyboardSettings);
+        Handle<GameObject> go = BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", OnePage(D::KeyboardTable()),
+                                                                  "KeyboardSettingsControl", {},
+                                                                  &KeyboardSettings::ResetKeyboardSettings);
+        go->GetComponent<KeyboardSettings>()->UsePhoneScales();
+        return go;
     });
     RegisterIfMissing("UI/Light Settings Prefab", BuildLightSettingsPanel);
     RegisterIfMissing("UI/Glow Settings Prefab", [] {

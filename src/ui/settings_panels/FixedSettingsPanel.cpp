@@ -38,7 +38,7 @@ void FixedSettingsPanel::ShowValue(const std::string& variableName, int decimals
     SliderControl* row = FindRow<SliderControl>(variableName);
     if (!row) return;
     InputField* field = row->InputFieldComponent ? row->InputFieldComponent.Get() : row->InputFieldBasic.Get();
-    if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->GetCurrentVariableValue(), decimals));
+    if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->ShownValue() * row->FieldScale, decimals));
 }
 
 void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {

@@ -6,6 +6,9 @@
 
 class KeyboardSettings : public FixedSettingsPanel {
   public:
+    // The sliders on the settings' own scale; the horizontal offset's field in hundredths.
+    void UsePhoneScales();
+    void SetControls() override;
     // The tab bar's choice: the page of that index.
     void KeyboardSettingsControlAction(int index) { ShowPage(index); }
     // Back to the keyboard's standard size, place and look; labels off.

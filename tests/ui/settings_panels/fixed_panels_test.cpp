@@ -782,6 +782,37 @@ TEST_F(FixedPanelsTest, TheSaberColourBoxFollowsTheCustomColourSwitch) {
     EXPECT_TRUE(RowShown(panel, "SaberColor"));
 }
 
+TEST_F(FixedPanelsTest, TheKeyboardOffsetFieldShowsHundredthsWhileItsSliderKeepsTheSetting) {
+    state->KeyboardHorizontalOffset = 0.031f;
+    state->KeyboardScale = 1.25f;
+    DynamicPanelOpeners::KeyboardSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->KeyboardSettings);
+    KeyboardSettings& panel = *ui->KeyboardSettings;
+    SliderControl* offset = panel.FindRow<SliderControl>("KeyboardHorizontalOffset");
+    SliderControl* scale = panel.FindRow<SliderControl>("KeyboardScale");
+    ASSERT_TRUE(offset && scale);
+    EXPECT_FLOAT_EQ(offset->SliderComponent->value(), 0.031f);
+    EXPECT_EQ(offset->InputFieldComponent->text(), "3.1");
+    EXPECT_FLOAT_EQ(scale->SliderComponent->value(), 1.25f);
+    EXPECT_EQ(scale->InputFieldComponent->text(), "1.25");
+
+    // A typed offset is in hundredths; a drag writes the slider's own value.
+    ScrollToSee(ui->KeyboardSettingsPanel.Get(), offset->gameObject());
+    Type(*offset->InputFieldComponent, "25");
+    EXPECT_FLOAT_EQ(state->KeyboardHorizontalOffset, 0.25f);
+    EXPECT_FLOAT_EQ(offset->SliderComponent->value(), 0.25f);
+    Type(*offset->InputFieldComponent, "500");
+    EXPECT_FLOAT_EQ(state->KeyboardHorizontalOffset, 1) << "clamped to the slider's end";
+    state->KeyboardHorizontalOffset = -0.9f;
+    panel.SetControls();
+    DragAcross(es, *offset->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->KeyboardHorizontalOffset, 0.8f);
+    EXPECT_LE(state->KeyboardHorizontalOffset, 1);
+    EXPECT_FLOAT_EQ(std::stof(offset->InputFieldComponent->text()), state->KeyboardHorizontalOffset * 100);
+}
+
 TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesThemFirst) {
     state->LightGlowOn = true;
     state->LightRaysOn = false;
