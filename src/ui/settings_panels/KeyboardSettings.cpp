@@ -2,6 +2,8 @@
 
 #include "app/SceneSingleton.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
+#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -29,6 +31,25 @@ void KeyboardSettings::UsePhoneScales() {
         if (initialized) row->SetControls();
     }
     if (SliderControl* offset = FindRow<SliderControl>("KeyboardHorizontalOffset")) offset->FieldScale = 100;
+    DynamicSegmentedControl* mode = FindRow<DynamicSegmentedControl>("KeyLabelsMode");
+    if (mode && mode->SegmentedControlComponent) {
+        Handle<KeyboardSettings> self(this);
+        Handle<SegmentedControl> control = mode->SegmentedControlComponent;
+        control->CustomClickAction = [self, control] {
+            if (self && control) self->KeyLabelsModeControlAction(control->selectedSegment);
+        };
+    }
+}
+
+void KeyboardSettings::KeyLabelsModeControlAction(int segment) {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    static const KeyLabelMode kModes[] = {KeyLabelMode::Octaves, KeyLabelMode::WhiteKeys, KeyLabelMode::Solfege,
+                                          KeyLabelMode::All};
+    if (segment >= 0 && segment < 4) s->KeyLabelsMode = kModes[segment];
+    SavePreferencesLogged();
+    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) keyboard->UpdateKeyLabels();
+    s->AddUndoState();
 }
 
 void KeyboardSettings::SetControls() {

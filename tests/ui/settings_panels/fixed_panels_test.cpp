@@ -740,6 +740,12 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::Solfege);
     Click(mode->SegmentedControlComponent->segments[3]->gameObject());
     EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::All);
+    const size_t undoSteps = state->undoHistory.size();
+    Click(mode->SegmentedControlComponent->segments[1]->gameObject());
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::WhiteKeys);
+    EXPECT_EQ(state->undoHistory.size(), undoSteps + 1) << "each choice is one undo step";
+    ui->KeyboardSettings->KeyLabelsModeControlAction(7);
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::WhiteKeys) << "an unknown segment keeps the mode";
     ui->CloseKeyboardSettings();
 
     // The note texture chooser is titled as that panel's.
