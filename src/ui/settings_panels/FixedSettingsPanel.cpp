@@ -67,6 +67,15 @@ void FixedSettingsPanel::AfterSwitch(const std::string& variableName, std::funct
         row->SwitchComponent->onValueChanged.AddPersistentListener([after = std::move(after)](bool) { after(); });
 }
 
+void FixedSettingsPanel::OnSegments(const std::string& variableName, std::function<void(int)> action) {
+    DynamicSegmentedControl* row = FindRow<DynamicSegmentedControl>(variableName);
+    if (!row || !row->SegmentedControlComponent) return;
+    Handle<SegmentedControl> control = row->SegmentedControlComponent;
+    control->CustomClickAction = [control, action = std::move(action)] {
+        if (control) action(control->selectedSegment);
+    };
+}
+
 Handle<GameObject> FixedSettingsPanel::PanelStrip(const std::string& name, float height) {
     for (auto& page : Pages)
         if (page) {

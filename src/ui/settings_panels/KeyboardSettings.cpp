@@ -2,8 +2,6 @@
 
 #include "app/SceneSingleton.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
-#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
-#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -31,14 +29,10 @@ void KeyboardSettings::UsePhoneScales() {
         if (initialized) row->SetControls();
     }
     if (SliderControl* offset = FindRow<SliderControl>("KeyboardHorizontalOffset")) offset->FieldScale = 100;
-    DynamicSegmentedControl* mode = FindRow<DynamicSegmentedControl>("KeyLabelsMode");
-    if (mode && mode->SegmentedControlComponent) {
-        Handle<KeyboardSettings> self(this);
-        Handle<SegmentedControl> control = mode->SegmentedControlComponent;
-        control->CustomClickAction = [self, control] {
-            if (self && control) self->KeyLabelsModeControlAction(control->selectedSegment);
-        };
-    }
+    Handle<KeyboardSettings> self(this);
+    OnSegments("KeyLabelsMode", [self](int segment) {
+        if (self) self->KeyLabelsModeControlAction(segment);
+    });
 }
 
 void KeyboardSettings::KeyLabelsModeControlAction(int segment) {

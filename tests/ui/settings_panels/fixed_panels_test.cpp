@@ -832,6 +832,21 @@ TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesTh
     EXPECT_FLOAT_EQ(panel.KeyboardShadowsButton->GetComponent<UIImage>()->color.a, ui->inactiveButtonAlpha);
     DrawCanvasShot(1280, 720, "fixed-LightSettings-main");
 
+    // The layering control stores its choice and adds an undo step for each click.
+    DynamicSegmentedControl* above = nullptr;
+    for (auto& row : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+        if (row->VariableName == "LightsAboveVideo") above = row.Get();
+    ASSERT_TRUE(above && above->gameObject()->activeInHierarchy());
+    state->LightsAboveVideo = true;
+    const size_t undoSteps = state->undoHistory.size();
+    Click(above->SegmentedControlComponent->segments[0]->gameObject());
+    EXPECT_FALSE(state->LightsAboveVideo);
+    Click(above->SegmentedControlComponent->segments[1]->gameObject());
+    EXPECT_TRUE(state->LightsAboveVideo);
+    EXPECT_EQ(state->undoHistory.size(), undoSteps + 2);
+    panel.LightsAboveVideoControlAction(4);
+    EXPECT_TRUE(state->LightsAboveVideo) << "an unknown segment keeps the layering";
+
     Click(panel.MainLightsButton->gameObject());
     EXPECT_EQ(panel.shownPage, LightSettings::k2DWindow);
     SliderControl* scale = panel.FindRow<SliderControl>("LightGlowScale");
