@@ -497,6 +497,29 @@ TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions
     EXPECT_FALSE(shown("NoteTextureReflectionOn"));
     DrawCanvasShot(1280, 720, "fixed-NoteSettings-2D");
 
+    // The outline and labels buttons are dimmed while those are off (the outline twice as bright)
+    // and open their tabs; the outline one is for 2D notes only.
+    state->NoteLabelsOn = false;
+    state->NoteOutlineOn = false;
+    panel.SetControls();
+    ASSERT_TRUE(panel.NoteLabelsButton && panel.NoteOutlineButton);
+    const float dim = ui->inactiveButtonAlpha;
+    EXPECT_FLOAT_EQ(panel.NoteLabelsButton->GetComponent<UIImage>()->color.a, dim);
+    EXPECT_FLOAT_EQ(panel.NoteOutlineButton->GetComponent<UIImage>()->color.a, 2 * dim);
+    ASSERT_TRUE(panel.NoteOutlineButton->gameObject()->activeInHierarchy());
+    Click(panel.NoteOutlineButton->gameObject());
+    EXPECT_EQ(panel.shownPage, 2);
+    SwitchControl* outline = panel.FindRow<SwitchControl>("NoteOutlineOn");
+    ASSERT_TRUE(outline && outline->gameObject()->activeInHierarchy());
+    Click(outline->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->NoteOutlineOn);
+    panel.SetControls();
+    EXPECT_FLOAT_EQ(panel.NoteOutlineButton->GetComponent<UIImage>()->color.a, 1);
+    Click(panel.TabControl->segments[0]->gameObject());
+    Click(panel.NoteLabelsButton->gameObject());
+    EXPECT_EQ(panel.shownPage, 3);
+    Click(panel.TabControl->segments[0]->gameObject());
+
     // The dimensions segment 3D stores "3D"; once the notes are rebuilt the 3D rows show.
     DynamicSegmentedControl* dimensions = nullptr;
     for (auto& t : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
@@ -509,6 +532,8 @@ TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions
     EXPECT_FALSE(shown("NoteDepth"));
     EXPECT_TRUE(shown("NoteShape3D"));
     EXPECT_TRUE(shown("NoteReflectivity"));
+    EXPECT_FALSE(panel.NoteOutlineButton->gameObject()->activeSelf());
+    EXPECT_TRUE(panel.NoteLabelsButton->gameObject()->activeSelf());
     DrawCanvasShot(1280, 720, "fixed-NoteSettings-3D");
 
     // Values with two decimals; a second refresh writes nothing.
