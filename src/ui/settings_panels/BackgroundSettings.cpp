@@ -11,7 +11,20 @@
 void BackgroundSettings::SetControls() {
     FixedSettingsPanel::SetControls();
     const SceneSingleton* s = SceneSingleton::Instance.Get();
+    UpdateBackgroundImageButtonText();
+    BackgroundColorSwitchAction();
     if (s && BackgroundImageToggleControl) BackgroundImageToggleControl->selectedSegment = s->BackgroundImageOn ? 1 : 0;
+}
+
+void BackgroundSettings::UpdateBackgroundImageButtonText() {
+    if (NameButtonControl* file = FindRow<NameButtonControl>("BackgroundFile")) file->SetControls();
+}
+
+void BackgroundSettings::BackgroundColorSwitchAction() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    ShowRow("BackgroundColor", s->BackgroundColorOn);
+    ShowRow("BackgroundChangesColor", s->BackgroundColorOn);
 }
 
 void BackgroundSettings::BackgroundImageToggleControlAction(int segment) {
@@ -53,8 +66,13 @@ Handle<GameObject> BuildBackgroundSettingsPanel() {
                                                                 "BackgroundSettingsControl",
                                                                 {"Image", "Image Color", "Color"}, nullptr);
     Handle<BackgroundSettings> p = go->GetComponent<BackgroundSettings>();
-    if (NameButtonControl* file = p->FindRow<NameButtonControl>("BackgroundFile"))
+    if (NameButtonControl* file = p->FindRow<NameButtonControl>("BackgroundFile")) {
         file->ChooserTitle = "Choose Background Image File";
+        file->EmptyText = "Click To Assign Image";
+    }
+    p->AfterSwitch("BackgroundColorOn", [p] {
+        if (p) p->BackgroundColorSwitchAction();
+    });
     Handle<GameObject> toggle = p->PageStrip(0, "BackgroundImageTogglePanel", 44);
     p->BackgroundImageToggleControl = FixedPanelParts::LabelledSegments(
         toggle->transform(), "Image", "BackgroundImageToggleControl", {"Off", "On"}, [p](int segment) {

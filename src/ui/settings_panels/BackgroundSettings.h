@@ -15,6 +15,10 @@ class BackgroundSettings : public FixedSettingsPanel {
     void BackgroundSettingsControlAction(int index) { ShowPage(index >= 0 && index <= 2 ? index : -1); }
     // Segment 1 shows the image, 0 hides it; the piece saved and the background loaded again.
     void BackgroundImageToggleControlAction(int segment);
+    // The file button shows the background file, or "Click To Assign Image" without one.
+    void UpdateBackgroundImageButtonText();
+    // The colour box and the changes-with-colour switch shown exactly while the colour is on.
+    void BackgroundColorSwitchAction();
     void TabAction(int index) override { BackgroundSettingsControlAction(index); }
     void CloseAction() override;
 };

@@ -244,9 +244,11 @@ void RegisterFixedPanelTemplates() {
     RegisterIfMissing("UI/Note Settings Prefab", BuildNoteSettingsPanel);
     RegisterIfMissing("UI/Note Texture Settings Prefab", BuildNoteTextureSettingsPanel);
     RegisterIfMissing("UI/KeyboardSettingsPrefab", [] {
-        return BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", OnePage(D::KeyboardTable()),
-                                                 "KeyboardSettingsControl", {},
-                                                 &KeyboardSettings::ResetKeyboardSettings);
+        Handle<GameObject> go = BuildFixedPanel<KeyboardSettings>("KeyboardSettingsPrefab", OnePage(D::KeyboardTable()),
+                                                                  "KeyboardSettingsControl", {},
+                                                                  &KeyboardSettings::ResetKeyboardSettings);
+        go->GetComponent<KeyboardSettings>()->UsePhoneScales();
+        return go;
     });
     RegisterIfMissing("UI/Light Settings Prefab", BuildLightSettingsPanel);
     RegisterIfMissing("UI/Glow Settings Prefab", [] {
@@ -256,10 +258,14 @@ void RegisterFixedPanelTemplates() {
     RegisterIfMissing("UI/Video Settings Prefab", BuildVideoSettingsPanel);
     RegisterIfMissing("UI/Camera Settings Prefab", BuildCameraSettingsPanel);
     RegisterIfMissing("UI/Saber Settings Prefab", [] {
-        return TitledChooser(BuildFixedPanel<SaberSettings>("Saber Settings Prefab", OnePage(D::SaberTable()),
-                                                            "SaberSettingsControl", {},
-                                                            &SaberSettings::ResetSaberSettingsAction),
-                             "SaberVideoFile", "Choose Saber Video File");
+        Handle<GameObject> go = BuildFixedPanel<SaberSettings>("Saber Settings Prefab", OnePage(D::SaberTable()),
+                                                               "SaberSettingsControl", {},
+                                                               &SaberSettings::ResetSaberSettingsAction);
+        Handle<SaberSettings> p = go->GetComponent<SaberSettings>();
+        p->AfterSwitch("CustomSaberColorOn", [p] {
+            if (p) p->SaberCustomColorSwitchAction();
+        });
+        return TitledChooser(go, "SaberVideoFile", "Choose Saber Video File");
     });
     RegisterIfMissing("UI/Background Settings Prefab", BuildBackgroundSettingsPanel);
     RegisterIfMissing("UI/Particle Settings Prefab", BuildParticleSettingsPanel);

@@ -38,7 +38,7 @@ void FixedSettingsPanel::ShowValue(const std::string& variableName, int decimals
     SliderControl* row = FindRow<SliderControl>(variableName);
     if (!row) return;
     InputField* field = row->InputFieldComponent ? row->InputFieldComponent.Get() : row->InputFieldBasic.Get();
-    if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->GetCurrentVariableValue(), decimals));
+    if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->ShownValue() * row->FieldScale, decimals));
 }
 
 void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
@@ -58,6 +58,22 @@ void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
         }
         if (changed && rows->gameObject()->activeInHierarchy()) rows->UpdatePanelLayout();
     }
+}
+
+void FixedSettingsPanel::AfterSwitch(const std::string& variableName, std::function<void()> after) {
+    SwitchControl* row = FindRow<SwitchControl>(variableName);
+    // The row's own listener is wired first, so it has stored the value when this one runs.
+    if (row && row->SwitchComponent)
+        row->SwitchComponent->onValueChanged.AddPersistentListener([after = std::move(after)](bool) { after(); });
+}
+
+void FixedSettingsPanel::OnSegments(const std::string& variableName, std::function<void(int)> action) {
+    DynamicSegmentedControl* row = FindRow<DynamicSegmentedControl>(variableName);
+    if (!row || !row->SegmentedControlComponent) return;
+    Handle<SegmentedControl> control = row->SegmentedControlComponent;
+    control->CustomClickAction = [control, action = std::move(action)] {
+        if (control) action(control->selectedSegment);
+    };
 }
 
 Handle<GameObject> FixedSettingsPanel::PanelStrip(const std::string& name, float height) {

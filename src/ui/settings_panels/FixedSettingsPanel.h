@@ -38,6 +38,10 @@ class FixedSettingsPanel : public Component {
     void ShowValue(const std::string& variableName, int decimals) const;
     // Shows or hides the row of `variableName` (any kind) and lays its page out again when that changes.
     void ShowRow(const std::string& variableName, bool shown);
+    // Runs `after` once the switch row of `variableName` has stored its new value.
+    void AfterSwitch(const std::string& variableName, std::function<void()> after);
+    // The segment clicked on the segmented row of `variableName` goes to `action` instead of the row.
+    void OnSegments(const std::string& variableName, std::function<void(int)> action);
     // A strip `height` tall across the top (or the bottom) of page `page`; its rows give it room.
     Handle<GameObject> PageStrip(size_t page, const std::string& name, float height, bool atBottom = false);
     // A strip `height` tall under every page, above the reset and close buttons.

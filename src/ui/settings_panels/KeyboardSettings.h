@@ -6,6 +6,12 @@
 
 class KeyboardSettings : public FixedSettingsPanel {
   public:
+    // The sliders on the settings' own scale; the horizontal offset's field in hundredths.
+    void UsePhoneScales();
+    void SetControls() override;
+    // Segments 0 octaves, 1 white keys, 2 solfege, 3 all (another leaves the mode); the preferences
+    // saved, the labels rebuilt and an undo state added for every segment.
+    void KeyLabelsModeControlAction(int segment);
     // The tab bar's choice: the page of that index.
     void KeyboardSettingsControlAction(int index) { ShowPage(index); }
     // Back to the keyboard's standard size, place and look; labels off.

@@ -5,6 +5,7 @@
 #include "ui/settings_panels/dynamic/DynamicControlType.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/shell/UIManager.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
 
@@ -37,6 +38,15 @@ void LightSettings::LightSettings2DButtonAction() {
 void LightSettings::CloseSubWindow() {
     ShowPage(kMainWindow);
     SetControls();
+}
+
+void LightSettings::LightsAboveVideoControlAction(int segment) {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return;
+    if (segment == 0 || segment == 1) s->LightsAboveVideo = segment == 1;
+    SavePreferencesLogged();
+    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) keyboard->SetKeyboardLightsAboveBelowVideo();
+    s->AddUndoState();
 }
 
 void LightSettings::ResetLightSettingsAction() {
@@ -79,6 +89,9 @@ Handle<GameObject> BuildLightSettingsPanel() {
     Handle<GameObject> go = BuildFixedPanel<LightSettings>("Light Settings Prefab", PhoneLightTable(), "", {},
                                                            &LightSettings::ResetLightSettingsAction);
     Handle<LightSettings> p = go->GetComponent<LightSettings>();
+    p->OnSegments("LightsAboveVideo", [p](int segment) {
+        if (p) p->LightsAboveVideoControlAction(segment);
+    });
     Transform* line = FixedPanelParts::StripLine(FixedPanelParts::StripColumn(p->PageStrip(0, "LightButtons", 48)),
                                                  "LightButtonsLine");
     auto button = [&](const std::string& name, const std::string& text, void (LightSettings::*action)()) {

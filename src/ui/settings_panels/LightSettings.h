@@ -17,6 +17,9 @@ class LightSettings : public FixedSettingsPanel {
     void BrightCenterLightSettingsButtonAction() { ShowPage(kBrightCenterWindow); }
     // Back to the main window, with every value shown.
     void CloseSubWindow();
+    // Segment 1 lights above the video, 0 below (another keeps it); the preferences saved, the lights
+    // layered again and an undo state added for every segment.
+    void LightsAboveVideoControlAction(int segment);
     // The reset button.
     void ResetLightSettingsAction();
     void CloseAction() override;

@@ -1,6 +1,7 @@
 #include "ui/settings_panels/NoteSettings.h"
 
 #include "app/SceneSingleton.h"
+#include "ui/settings_panels/FixedPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicControlType.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
@@ -41,6 +42,15 @@ void NoteSettings::SetControls() {
     ShowSwitch(*this, "NoteLabelsOn", false);
     for (const char* name : k2DRows) ShowRow(name, s->NoteDimensions == "2D");
     for (const char* name : k3DRows) ShowRow(name, s->NoteDimensions == "3D");
+    const UIManager* ui = UIManager::Instance.Get();
+    const float dim = ui ? ui->inactiveButtonAlpha : 0.15f;
+    if (NoteLabelsButton)
+        if (auto image = NoteLabelsButton->GetComponent<UIImage>()) image->color = {1, 1, 1, s->NoteLabelsOn ? 1 : dim};
+    if (NoteOutlineButton) {
+        NoteOutlineButton->gameObject()->SetActive(s->NoteDimensions == "2D");
+        if (auto image = NoteOutlineButton->GetComponent<UIImage>())
+            image->color = {1, 1, 1, s->NoteOutlineOn ? 1 : 2 * dim};
+    }
 }
 
 void NoteSettings::NoteSettingsControlAction(int index) {
@@ -109,7 +119,18 @@ const DefinitionTable& PhoneNoteTable() {
 }  // namespace
 
 Handle<GameObject> BuildNoteSettingsPanel() {
-    return BuildFixedPanel<NoteSettings>("Note Settings Prefab", PhoneNoteTable(), "NoteSettingsControl",
-                                         {"Notes", "Lighting", "Outline", "Labels", "Bar Lines"},
-                                         &NoteSettings::ResetNoteSettingsAction);
+    Handle<GameObject> go = BuildFixedPanel<NoteSettings>("Note Settings Prefab", PhoneNoteTable(), "NoteSettingsControl",
+                                                          {"Notes", "Lighting", "Outline", "Labels", "Bar Lines"},
+                                                          &NoteSettings::ResetNoteSettingsAction);
+    Handle<NoteSettings> p = go->GetComponent<NoteSettings>();
+    Transform* line = FixedPanelParts::StripLine(FixedPanelParts::StripColumn(p->PageStrip(0, "NoteButtons", 48)),
+                                                 "NoteButtonsLine");
+    auto tabButton = [&](const std::string& name, const std::string& text, int tab) {
+        return FixedPanelParts::StripButton(line, name, text, 0, [p, tab] {
+            if (p) p->NoteSettingsControlAction(tab);
+        });
+    };
+    p->NoteOutlineButton = tabButton("NoteOutlineButton", "Outline", 2);
+    p->NoteLabelsButton = tabButton("NoteLabelsButton", "Labels", 3);
+    return go;
 }

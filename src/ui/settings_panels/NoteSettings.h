@@ -6,6 +6,8 @@
 
 class NoteSettings : public FixedSettingsPanel {
   public:
+    // Buttons to the labels and outline tabs, dimmed while those are off; the outline one for 2D notes only.
+    Handle<Button> NoteLabelsButton, NoteOutlineButton;
     void Start() override;
     // Every value shown (two decimals), the always-shown switches set and the 2D and 3D rows
     // following NoteDimensions; writes nothing.

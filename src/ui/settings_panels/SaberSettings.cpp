@@ -1,7 +1,17 @@
 #include "ui/settings_panels/SaberSettings.h"
 
+#include "app/SceneSingleton.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
+
+void SaberSettings::SetControls() {
+    FixedSettingsPanel::SetControls();
+    SaberCustomColorSwitchAction();
+}
+
+void SaberSettings::SaberCustomColorSwitchAction() {
+    if (const SceneSingleton* s = SceneSingleton::Instance.Get()) ShowRow("SaberColor", s->CustomSaberColorOn);
+}
 
 void SaberSettings::ResetSaberSettingsAction() {
     if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get()) keyboard->ResetSaberSettings();

@@ -7,6 +7,9 @@ class SaberSettings : public FixedSettingsPanel {
   public:
     // The tab bar's choice: the page of that index.
     void SaberSettingsControlAction(int index) { ShowPage(index); }
+    void SetControls() override;
+    // The custom colour box shown exactly while the custom colour is on.
+    void SaberCustomColorSwitchAction();
     // The reset button.
     void ResetSaberSettingsAction();
     void CloseAction() override;

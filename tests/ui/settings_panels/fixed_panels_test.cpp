@@ -28,6 +28,7 @@
 #include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/shell/SpecialAlert.h"
+#include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
@@ -102,6 +103,13 @@ class FixedPanelsTest : public PhoneUISceneTest {
         Click(panel.TabControl->segments[size_t(page)]->gameObject());
         Frames(2);
         ASSERT_EQ(panel.shownPage, page);
+    }
+    // Whether the colour or switch row of `variable` is shown.
+    static bool RowShown(FixedSettingsPanel& panel, const char* variable) {
+        for (auto& row : panel.gameObject()->GetComponentsInChildren<DynamicColorPicker>(true))
+            if (row->VariableName == variable) return row->gameObject()->activeInHierarchy();
+        SwitchControl* r = panel.FindRow<SwitchControl>(variable);
+        return r && r->gameObject()->activeInHierarchy();
     }
     // The value a panel's slider row for `variable` shows.
     static float Shown(GameObject& panel, const std::string& variable) {
@@ -489,6 +497,29 @@ TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions
     EXPECT_FALSE(shown("NoteTextureReflectionOn"));
     DrawCanvasShot(1280, 720, "fixed-NoteSettings-2D");
 
+    // The outline and labels buttons are dimmed while those are off (the outline twice as bright)
+    // and open their tabs; the outline one is for 2D notes only.
+    state->NoteLabelsOn = false;
+    state->NoteOutlineOn = false;
+    panel.SetControls();
+    ASSERT_TRUE(panel.NoteLabelsButton && panel.NoteOutlineButton);
+    const float dim = ui->inactiveButtonAlpha;
+    EXPECT_FLOAT_EQ(panel.NoteLabelsButton->GetComponent<UIImage>()->color.a, dim);
+    EXPECT_FLOAT_EQ(panel.NoteOutlineButton->GetComponent<UIImage>()->color.a, 2 * dim);
+    ASSERT_TRUE(panel.NoteOutlineButton->gameObject()->activeInHierarchy());
+    Click(panel.NoteOutlineButton->gameObject());
+    EXPECT_EQ(panel.shownPage, 2);
+    SwitchControl* outline = panel.FindRow<SwitchControl>("NoteOutlineOn");
+    ASSERT_TRUE(outline && outline->gameObject()->activeInHierarchy());
+    Click(outline->SwitchComponent->gameObject());
+    EXPECT_TRUE(state->NoteOutlineOn);
+    panel.SetControls();
+    EXPECT_FLOAT_EQ(panel.NoteOutlineButton->GetComponent<UIImage>()->color.a, 1);
+    Click(panel.TabControl->segments[0]->gameObject());
+    Click(panel.NoteLabelsButton->gameObject());
+    EXPECT_EQ(panel.shownPage, 3);
+    Click(panel.TabControl->segments[0]->gameObject());
+
     // The dimensions segment 3D stores "3D"; once the notes are rebuilt the 3D rows show.
     DynamicSegmentedControl* dimensions = nullptr;
     for (auto& t : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
@@ -501,6 +532,8 @@ TEST_F(FixedPanelsTest, TheNotePanelHasItsFiveTabsAndShowsTheRowsOfItsDimensions
     EXPECT_FALSE(shown("NoteDepth"));
     EXPECT_TRUE(shown("NoteShape3D"));
     EXPECT_TRUE(shown("NoteReflectivity"));
+    EXPECT_FALSE(panel.NoteOutlineButton->gameObject()->activeSelf());
+    EXPECT_TRUE(panel.NoteLabelsButton->gameObject()->activeSelf());
     DrawCanvasShot(1280, 720, "fixed-NoteSettings-3D");
 
     // Values with two decimals; a second refresh writes nothing.
@@ -674,6 +707,47 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     EXPECT_TRUE(chooser.modalWindowScrollerButton4->gameObject()->activeInHierarchy());
     ui->CloseModalScrollerWindow(true);
     Frames(2);
+
+    // The file button names the file, or asks for one; unassigning brings the request back.
+    state->BackgroundFile = "";
+    panel.SetControls();
+    EXPECT_EQ(file->ButtonText->text, "Click To Assign Image");
+    state->BackgroundFile = "sky.png";
+    panel.SetControls();
+    EXPECT_EQ(file->ButtonText->text, "sky.png");
+    Frames(30);
+    Click(file->ButtonComponent->gameObject());
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    Frames(30);
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    Click(ui->ModalWindowScrollSelection->modalWindowScrollerButton4->gameObject());
+    Frames(30);
+    EXPECT_EQ(state->BackgroundFile, "");
+    EXPECT_EQ(file->ButtonText->text, "Click To Assign Image");
+
+    // The colour box and the changes-with-colour switch follow the colour switch.
+    state->BackgroundColorOn = false;
+    ui->CloseBackgroundSettings();
+    DynamicPanelOpeners::BackgroundSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->BackgroundSettings);
+    BackgroundSettings& colourPanel = *ui->BackgroundSettings;
+    ShowPage(colourPanel, 2);
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundColor"));
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundChangesColor"));
+    SwitchControl* colourOn = colourPanel.FindRow<SwitchControl>("BackgroundColorOn");
+    ASSERT_TRUE(colourOn && colourOn->gameObject()->activeInHierarchy());
+    Click(colourOn->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_TRUE(state->BackgroundColorOn);
+    EXPECT_TRUE(RowShown(colourPanel, "BackgroundColor"));
+    EXPECT_TRUE(RowShown(colourPanel, "BackgroundChangesColor"));
+    DrawCanvasShot(1280, 720, "fixed-BackgroundSettings-color");
+    Click(colourOn->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_FALSE(state->BackgroundColorOn);
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundColor"));
+    EXPECT_FALSE(RowShown(colourPanel, "BackgroundChangesColor"));
     ui->CloseBackgroundSettings();
 
     // The keyboard's label mode: the third segment is solfege, the fourth all labels.
@@ -691,6 +765,12 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::Solfege);
     Click(mode->SegmentedControlComponent->segments[3]->gameObject());
     EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::All);
+    const size_t undoSteps = state->undoHistory.size();
+    Click(mode->SegmentedControlComponent->segments[1]->gameObject());
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::WhiteKeys);
+    EXPECT_EQ(state->undoHistory.size(), undoSteps + 1) << "each choice is one undo step";
+    ui->KeyboardSettings->KeyLabelsModeControlAction(7);
+    EXPECT_EQ(state->KeyLabelsMode, KeyLabelMode::WhiteKeys) << "an unknown segment keeps the mode";
     ui->CloseKeyboardSettings();
 
     // The note texture chooser is titled as that panel's.
@@ -708,6 +788,62 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     ui->CloseModalScrollerWindow(true);
 }
 
+TEST_F(FixedPanelsTest, TheSaberColourBoxFollowsTheCustomColourSwitch) {
+    state->CustomSaberColorOn = false;
+    DynamicPanelOpeners::SaberSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->SaberSettings);
+    SaberSettings& panel = *ui->SaberSettings;
+    EXPECT_FALSE(RowShown(panel, "SaberColor"));
+    SwitchControl* custom = panel.FindRow<SwitchControl>("CustomSaberColorOn");
+    ASSERT_TRUE(custom);
+    ScrollToSee(ui->SaberSettingsPanel.Get(), custom->gameObject());
+    Click(custom->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_TRUE(state->CustomSaberColorOn);
+    EXPECT_TRUE(RowShown(panel, "SaberColor"));
+    DrawCanvasShot(1280, 720, "fixed-SaberSettings-custom-color");
+    Click(custom->SwitchComponent->gameObject());
+    Frames(2);
+    EXPECT_FALSE(state->CustomSaberColorOn);
+    EXPECT_FALSE(RowShown(panel, "SaberColor"));
+    // A refresh shows it by the setting changed behind the panel.
+    state->CustomSaberColorOn = true;
+    panel.SetControls();
+    EXPECT_TRUE(RowShown(panel, "SaberColor"));
+}
+
+TEST_F(FixedPanelsTest, TheKeyboardOffsetFieldShowsHundredthsWhileItsSliderKeepsTheSetting) {
+    state->KeyboardHorizontalOffset = 0.031f;
+    state->KeyboardScale = 1.25f;
+    DynamicPanelOpeners::KeyboardSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->KeyboardSettings);
+    KeyboardSettings& panel = *ui->KeyboardSettings;
+    SliderControl* offset = panel.FindRow<SliderControl>("KeyboardHorizontalOffset");
+    SliderControl* scale = panel.FindRow<SliderControl>("KeyboardScale");
+    ASSERT_TRUE(offset && scale);
+    EXPECT_FLOAT_EQ(offset->SliderComponent->value(), 0.031f);
+    EXPECT_EQ(offset->InputFieldComponent->text(), "3.1");
+    EXPECT_FLOAT_EQ(scale->SliderComponent->value(), 1.25f);
+    EXPECT_EQ(scale->InputFieldComponent->text(), "1.25");
+
+    // A typed offset is in hundredths; a drag writes the slider's own value.
+    ScrollToSee(ui->KeyboardSettingsPanel.Get(), offset->gameObject());
+    Type(*offset->InputFieldComponent, "25");
+    EXPECT_FLOAT_EQ(state->KeyboardHorizontalOffset, 0.25f);
+    EXPECT_FLOAT_EQ(offset->SliderComponent->value(), 0.25f);
+    Type(*offset->InputFieldComponent, "500");
+    EXPECT_FLOAT_EQ(state->KeyboardHorizontalOffset, 1) << "clamped to the slider's end";
+    state->KeyboardHorizontalOffset = -0.9f;
+    panel.SetControls();
+    DragAcross(es, *offset->SliderComponent);
+    Frames(1);
+    EXPECT_GT(state->KeyboardHorizontalOffset, 0.8f);
+    EXPECT_LE(state->KeyboardHorizontalOffset, 1);
+    EXPECT_FLOAT_EQ(std::stof(offset->InputFieldComponent->text()), state->KeyboardHorizontalOffset * 100);
+}
+
 TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesThemFirst) {
     state->LightGlowOn = true;
     state->LightRaysOn = false;
@@ -720,6 +856,21 @@ TEST_F(FixedPanelsTest, TheLightPanelOpensItsSubWindowsFromItsButtonsAndClosesTh
     EXPECT_FLOAT_EQ(panel.MainLightsButton->GetComponent<UIImage>()->color.b, ui->UIBlueColor.b) << "lit while on";
     EXPECT_FLOAT_EQ(panel.KeyboardShadowsButton->GetComponent<UIImage>()->color.a, ui->inactiveButtonAlpha);
     DrawCanvasShot(1280, 720, "fixed-LightSettings-main");
+
+    // The layering control stores its choice and adds an undo step for each click.
+    DynamicSegmentedControl* above = nullptr;
+    for (auto& row : panel.gameObject()->GetComponentsInChildren<DynamicSegmentedControl>(true))
+        if (row->VariableName == "LightsAboveVideo") above = row.Get();
+    ASSERT_TRUE(above && above->gameObject()->activeInHierarchy());
+    state->LightsAboveVideo = true;
+    const size_t undoSteps = state->undoHistory.size();
+    Click(above->SegmentedControlComponent->segments[0]->gameObject());
+    EXPECT_FALSE(state->LightsAboveVideo);
+    Click(above->SegmentedControlComponent->segments[1]->gameObject());
+    EXPECT_TRUE(state->LightsAboveVideo);
+    EXPECT_EQ(state->undoHistory.size(), undoSteps + 2);
+    panel.LightsAboveVideoControlAction(4);
+    EXPECT_TRUE(state->LightsAboveVideo) << "an unknown segment keeps the layering";
 
     Click(panel.MainLightsButton->gameObject());
     EXPECT_EQ(panel.shownPage, LightSettings::k2DWindow);

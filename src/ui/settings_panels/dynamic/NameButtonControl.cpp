@@ -49,7 +49,7 @@ std::string NameButtonControl::GetCurrentVariableValue() const {
 void NameButtonControl::SetControls() {
     if (!ButtonText) return;
     const std::string value = GetCurrentVariableValue();
-    ButtonText->text = value.empty() ? "Click to Assign" : value;
+    ButtonText->text = value.empty() ? EmptyText : value;
 }
 
 void NameButtonControl::ButtonAction() {

@@ -38,6 +38,8 @@ class NameButtonControl : public Component {
     Handle<DynamicSettingsPanelClass> desktopSettingsPanel;
     // The chooser's title; the row's label when empty.
     std::string ChooserTitle;
+    // The button's text while no name is assigned.
+    std::string EmptyText = "Click to Assign";
 
     std::string GetCurrentVariableValue() const;
     void SetControls();

@@ -20,7 +20,7 @@ InputField* SliderControl::Field() const {
 void SliderControl::SetControls() {
     const float shown = ShownValue();
     if (SliderComponent) SliderComponent->SetValueWithoutNotify(shown);
-    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(shown, 3));
+    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(shown * FieldScale, 3));
     initialized = true;
 }
 
@@ -31,7 +31,8 @@ void SliderControl::SliderAction() {
     const float s = SliderComponent->value();
     if (Preferences* prefs = Preferences::Instance.Get())
         prefs->NumericVariableUpdate(VariableName, Multiply100 ? s / 100 : s, true);
-    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(s, Multiply100 ? 2 : 3));
+    if (InputField* f = Field())
+        f->SetTextWithoutNotify(PanelNumberText::Format(s * FieldScale, Multiply100 || FieldScale != 1 ? 2 : 3));
 }
 
 void SliderControl::InputFieldAction() {
@@ -40,10 +41,11 @@ void SliderControl::InputFieldAction() {
         if (SliderComponent) SliderComponent->SetValueWithoutNotify(ShownValue());
         return;
     }
-    std::optional<float> x = PanelNumberText::CheckTextInputMaxMin(*f, min, max);
+    std::optional<float> x = PanelNumberText::CheckTextInputMaxMin(*f, min * FieldScale, max * FieldScale);
     if (!x) return;
+    const float value = *x / FieldScale;
     if (Preferences* prefs = Preferences::Instance.Get())
-        prefs->NumericVariableUpdate(VariableName, Multiply100 ? *x / 100 : *x, false);
+        prefs->NumericVariableUpdate(VariableName, Multiply100 ? value / 100 : value, false);
     if (SliderComponent) SliderComponent->SetValueWithoutNotify(ShownValue());
 }
 

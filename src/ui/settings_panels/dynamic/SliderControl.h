@@ -18,6 +18,8 @@ class SliderControl : public Component {
     std::string VariableName;
     Handle<DynamicSettingsPanelClass> desktopSettingsPanel;
     bool Multiply100 = false;
+    // The number field shows the slider's value times this (the slider and the setting keep theirs).
+    float FieldScale = 1;
     float min = 0;
     float max = 2;
     bool initialized = false;
@@ -27,7 +29,7 @@ class SliderControl : public Component {
     void SliderAction();
     void InputFieldAction();
 
-  private:
+    // The slider's value for the stored setting; the field shows it times FieldScale.
     float ShownValue() const;
     InputField* Field() const;
 };
