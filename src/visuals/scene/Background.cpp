@@ -135,6 +135,8 @@ Routine Background::LoadBackground() {
     BackgroundImage->SetActive(true);
     SetBackgroundVideoOpacity(0);
     Log("Background File: " + s->BackgroundFile + " Loading Image / Video");
+    if (UIManager* ui = UIManager::Instance.Get(); ui && ui->BackgroundSettings)
+        ui->BackgroundSettings->UpdateBackgroundImageButtonText();
     const std::string path = GetBackgroundPath();
     BackgroundObject->SetActive(true);
     if (BackgroundPlayer) {

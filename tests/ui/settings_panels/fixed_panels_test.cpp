@@ -715,6 +715,13 @@ TEST_F(FixedPanelsTest, TheBackgroundImageToggleAndTheFileChoosersOfThePhonePane
     state->BackgroundFile = "sky.png";
     panel.SetControls();
     EXPECT_EQ(file->ButtonText->text, "sky.png");
+    // A background load names its file on the open panel's button.
+    state->BackgroundFile = "dawn.png";
+    ASSERT_TRUE(Background::Instance);
+    Background::Instance->StartCoroutine(Background::Instance->LoadBackground());
+    Frames(2);
+    EXPECT_EQ(file->ButtonText->text, "dawn.png");
+    state->BackgroundFile = "sky.png";
     Frames(30);
     Click(file->ButtonComponent->gameObject());
     ASSERT_TRUE(ui->ModalWindowScrollSelection);
