@@ -1,4 +1,15 @@
 #include <fstream>
+#include <functional>
+
+#include "app/SceneSingleton.h"
+#include "platform/core/log.h"
+#include "platform/devices/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
+#include "platform/render/scene.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/KeyboardAnimation.h"
+#include "visuals/scene/ParticleAnimation.h"
 
 #include "settings/settings_scene.h"
 
@@ -124,4 +135,127 @@ TEST_F(DispatcherTest, TempoBPMTurnsTheOverrideOn) {
     prefs->NumericVariableUpdate("TempoBPM", 90, false);
     EXPECT_TRUE(state->TempoOverrideOn);
     EXPECT_EQ(state->TempoBPM, 90.0f);
+}
+
+// Each row's change goes in through the controls' entry and shows in the scene it looks after.
+TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
+    // The start-up steps build what the rows update.
+    ASSERT_TRUE(RunUntil([&] { return state->sceneInitialized && !media->loading; }));
+    KeyboardAnimation& keys = *KeyboardAnimation::Instance;
+    Background& backdrop = *Background::Instance;
+    ParticleAnimation& particles = *ParticleAnimation::Instance;
+    LogCapture log;
+    const struct {
+        const char* row;
+        std::function<void()> change;
+        std::function<void()> check;
+    } cases[] = {
+        {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", false); },
+         [&] { EXPECT_FALSE(keys.keyboard2D->activeSelf()); }},
+        {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", true); },
+         [&] { EXPECT_TRUE(keys.keyboard2D->activeSelf()); }},
+        {"L2", [&] { prefs->NumericVariableUpdate("KeyboardScale", 1.5f, false); },
+         [&] {
+             EXPECT_FLOAT_EQ(keys.keyboardContainer->transform()->localScale.x, 1.5f * keys.keyboardSceneScaleFactor);
+         }},
+        {"M1", [&] { prefs->BoolVariableUpdate("KeyboardSaberOn", true); },
+         [&] { EXPECT_TRUE(keys.keyboardSaber->activeSelf()); }},
+        {"M1", [&] { prefs->BoolVariableUpdate("KeyboardSaberOn", false); },
+         [&] {
+             EXPECT_FALSE(keys.keyboardSaber->activeSelf());
+             EXPECT_FALSE(state->KeyboardSaberTurningOn);
+         }},
+        {"B", [&] { prefs->NumericVariableUpdate("TurbulenceX", 3, false); },
+         [&] {
+             ASSERT_TRUE(ui->emitterSystem);
+             EXPECT_FLOAT_EQ(ui->emitterSystem->noise.strengthXYZ.x, particles.turbulenceFactor * 3);
+         }},
+        {"T6", [&] { prefs->NumericVariableUpdate("BackgroundImagePositionLeftRight", 20, false); },
+         [&] {
+             EXPECT_FLOAT_EQ(backdrop.BackgroundImage->transform()->localPosition.x, 0.2f * state->sceneWidth);
+         }},
+        {"Y5", [&] { prefs->StringVariableUpdate("AnimationDirection", "up"); },
+         [&] { EXPECT_FALSE(state->pianoRollMode); }},
+        {"Y5", [&] { prefs->StringVariableUpdate("AnimationDirection", "down"); },
+         [&] { EXPECT_TRUE(state->pianoRollMode); }},
+        {"Y7", [&] {
+             state->AspectRatio = "1:1";
+             prefs->BoolVariableUpdate("AspectGuideOn", true);
+         },
+         [&] {
+             ASSERT_TRUE(ui->AspectGuide);
+             EXPECT_TRUE(ui->AspectGuide->activeSelf());
+         }},
+        {"Y7", [&] { prefs->BoolVariableUpdate("AspectGuideOn", false); },
+         [&] { EXPECT_FALSE(ui->AspectGuide->activeSelf()); }},
+        {"M3", [&] { prefs->NumericVariableUpdate("SaberOpacity", 50, false); },
+         [&] {
+             ASSERT_TRUE(keys.SaberAdditiveMaterial);
+             EXPECT_FLOAT_EQ(keys.SaberAdditiveMaterial->GetFloat("_Opacity"),
+                             50 * (state->SaberBrightness * 0.18f + 0.64f) / 100);
+         }},
+        {"S5", [&] {
+             state->GlowMasterOn = true;
+             prefs->NumericVariableUpdate("BloomIntensity", 0.5f, false);
+         },
+         [&] {
+             ASSERT_TRUE(state->PostProcessingVolume && state->PostProcessingVolume->profile);
+             EXPECT_FLOAT_EQ(state->PostProcessingVolume->profile->intensity, 0.5f * 4 * 0.45f);
+         }},
+        {"S3", [&] {
+             state->BloomOn = true;
+             prefs->BoolVariableUpdate("GlowMasterOn", false);
+         },
+         [&] {
+             ASSERT_TRUE(ui->postProcessVolume);
+             EXPECT_FALSE(ui->postProcessVolume->enabled());
+         }},
+        {"S3", [&] { prefs->BoolVariableUpdate("GlowMasterOn", true); },
+         [&] { EXPECT_TRUE(ui->postProcessVolume->enabled()); }},
+        {"U3", [&] {
+             CameraDevice::ForceTestPattern(true);
+             state->CameraFramework = "DeviceCamera";
+             prefs->BoolVariableUpdate("CameraViewOn", true);
+             prefs->NumericVariableUpdate("CameraOpacity", 40, false);
+         },
+         [&] {
+             ASSERT_TRUE(ui->cameraView);
+             auto renderer = ui->cameraView->GetComponent<MeshRenderer>();
+             ASSERT_TRUE(renderer && renderer->sharedMaterial());
+             EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetColor("_BaseColor").a, 0.4f);
+         }},
+        {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", true); },
+         [&] {
+             ASSERT_TRUE(ui->performanceVideoUI);
+             EXPECT_TRUE(ui->performanceVideoUI->activeSelf());
+         }},
+        {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", false); },
+         [&] { EXPECT_FALSE(ui->performanceVideoUI->activeSelf()); }},
+        {"V5", [&] { prefs->NumericVariableUpdate("VideoOpacity", 30, false); },
+         [&] {
+             MeshRenderer* renderer = media->performanceVideoRenderer.Get();
+             ASSERT_TRUE(renderer);
+             MaterialPropertyBlock block;
+             renderer->GetPropertyBlock(block);
+             EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").a, 0.3f);
+         }},
+        {"Y2", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("UseMIDIJack", true);
+         },
+         [&] { EXPECT_TRUE(log.Contains("UseMIDIJackControlAction end - useMIDIJack: True")); }},
+        {"I", [&] {
+             log.Clear();
+             prefs->StringVariableUpdate("MIDISound", "Bright Piano");
+         },
+         [&] { EXPECT_TRUE(log.Contains("Set Soundfont Bright Piano")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        c.change();
+        Frames(2);
+        c.check();
+    }
+    prefs->BoolVariableUpdate("CameraViewOn", false);
+    CameraDevice::ForceTestPattern(false);
 }
