@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "app/SceneSingleton.h"
+#include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/devices/camera.h"
 #include "platform/render/material.h"
@@ -249,6 +250,69 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              prefs->StringVariableUpdate("MIDISound", "Bright Piano");
          },
          [&] { EXPECT_TRUE(log.Contains("Set Soundfont Bright Piano")); }},
+        {"L3", [&] { prefs->NumericVariableUpdate("KeyboardBaseOpacity", 0.3f, false); },
+         [&] {
+             ASSERT_FALSE(keys.pianoKeyBaseSpriteRenderers.empty());
+             MaterialPropertyBlock block;
+             keys.pianoKeyBaseSpriteRenderers[0]->GetPropertyBlock(block);  // a white key
+             EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").r, 0.3f);
+             EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").a, 0.3f);
+         }},
+        {"L5", [&] { prefs->BoolVariableUpdate("KeyGuidesOn", true); },
+         [&] {
+             ASSERT_TRUE(keys.KeyGuides);
+             EXPECT_GT(keys.KeyGuides->transform()->childCount(), 0);
+         }},
+        {"L5", [&] { prefs->BoolVariableUpdate("KeyGuidesOn", false); },
+         [&] { EXPECT_EQ(keys.KeyGuides->transform()->childCount(), 0); }},
+        {"L6", [&] { prefs->NumericVariableUpdate("LightGlowScale", 2, false); },
+         [&] {
+             Transform* lights = keys.keyboardLights->transform();
+             ASSERT_GT(lights->childCount(), 0);
+             EXPECT_FLOAT_EQ(lights->GetChild(0)->localScale.x,
+                             2 * 0.71999997f * state->KeyboardScale * keys.keyboardSceneScaleFactor);
+         }},
+        {"L8", [&] {
+             ASSERT_FALSE(keys.KeyboardLightsList.empty());
+             keys.KeyboardLightsList[0]->gameObject()->SetActive(true);
+             prefs->BoolVariableUpdate("LightsOn", false);
+         },
+         [&] { EXPECT_FALSE(keys.KeyboardLightsList[0]->gameObject()->activeSelf()); }},
+        {"K", [&] { prefs->StringVariableUpdate("Key", "D"); },
+         [&] {
+             ASSERT_GE(state->selectedPieceIndex, 0);
+             EXPECT_EQ(state->piecesList.at(size_t(state->selectedPieceIndex)).Key, "D");
+         }},
+        {"T1", [&] {
+             backdrop.BackgroundObject->SetActive(true);
+             prefs->BoolVariableUpdate("BackgroundOn", false);
+         },
+         [&] { EXPECT_FALSE(backdrop.BackgroundObject->activeSelf()); }},
+        {"T4", [&] {
+             state->BackgroundOn = state->BackgroundColorOn = true;
+             state->BackgroundChangesColor = false;
+             backdrop.BackgroundMaterial->SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 0.4f));
+             prefs->ColorVariableUpdate("BackgroundColor", Color(0, 0.5f, 0, 1), false);
+         },
+         [&] {
+             EXPECT_EQ(backdrop.BackgroundMaterial->GetColor("_BaseColor"), Color(0, 0.5f, 0, 1));
+         }},
+        {"T5", [&] {
+             backdrop.BackgroundMaterial->SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 0.4f));
+             prefs->BoolVariableUpdate("BackgroundColorOn", false);
+         },
+         [&] {
+             EXPECT_EQ(backdrop.BackgroundMaterial->GetColor("_BaseColor"), Color(0, 0, 0, 1));
+         }},
+        {"S1", [&] { prefs->NumericVariableUpdate("GlowBrightness", 1.7f, false); },
+         [&] { EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteGlowBrightness"), 1.7f); }},
+        {"X", [&] { prefs->NumericVariableUpdate("MIDIReverbMix", 0.6f, false); },
+         [&] {
+             ASSERT_TRUE(media->midiStreamPlayer);
+             AudioReverbFilter& reverb = media->midiStreamPlayer->ReverbFilter();
+             EXPECT_FLOAT_EQ(reverb.DryLevel(), 1 - 0.1f * 0.6f);
+             EXPECT_FLOAT_EQ(reverb.ReverbLevel(), 0.5f * 0.6f + 0.5f);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
