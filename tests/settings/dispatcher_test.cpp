@@ -150,6 +150,7 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
         const char* row;
         std::function<void()> change;
         std::function<void()> check;
+        int frames = 2;  // for the routines the rows start
     } cases[] = {
         {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", false); },
          [&] { EXPECT_FALSE(keys.keyboard2D->activeSelf()); }},
@@ -188,7 +189,10 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              EXPECT_TRUE(ui->AspectGuide->activeSelf());
          }},
         {"Y7", [&] { prefs->BoolVariableUpdate("AspectGuideOn", false); },
-         [&] { EXPECT_FALSE(ui->AspectGuide->activeSelf()); }},
+         [&] {
+             ASSERT_TRUE(ui->AspectGuide);
+             EXPECT_FALSE(ui->AspectGuide->activeSelf());
+         }},
         {"M3", [&] { prefs->NumericVariableUpdate("SaberOpacity", 50, false); },
          [&] {
              ASSERT_TRUE(keys.SaberAdditiveMaterial);
@@ -231,7 +235,10 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              EXPECT_TRUE(ui->performanceVideoUI->activeSelf());
          }},
         {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", false); },
-         [&] { EXPECT_FALSE(ui->performanceVideoUI->activeSelf()); }},
+         [&] {
+             ASSERT_TRUE(ui->performanceVideoUI);
+             EXPECT_FALSE(ui->performanceVideoUI->activeSelf());
+         }},
         {"V5", [&] { prefs->NumericVariableUpdate("VideoOpacity", 30, false); },
          [&] {
              MeshRenderer* renderer = media->performanceVideoRenderer.Get();
@@ -264,7 +271,10 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              EXPECT_GT(keys.KeyGuides->transform()->childCount(), 0);
          }},
         {"L5", [&] { prefs->BoolVariableUpdate("KeyGuidesOn", false); },
-         [&] { EXPECT_EQ(keys.KeyGuides->transform()->childCount(), 0); }},
+         [&] {
+             ASSERT_TRUE(keys.KeyGuides);
+             EXPECT_EQ(keys.KeyGuides->transform()->childCount(), 0);
+         }},
         {"L6", [&] { prefs->NumericVariableUpdate("LightGlowScale", 2, false); },
          [&] {
              Transform* lights = keys.keyboardLights->transform();
@@ -278,10 +288,14 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              prefs->BoolVariableUpdate("LightsOn", false);
          },
          [&] { EXPECT_FALSE(keys.KeyboardLightsList[0]->gameObject()->activeSelf()); }},
-        {"K", [&] { prefs->StringVariableUpdate("Key", "D"); },
+        {"K", [&] {
+             ui->pitchLabels = {};
+             prefs->StringVariableUpdate("Key", "D");
+         },
          [&] {
              ASSERT_GE(state->selectedPieceIndex, 0);
              EXPECT_EQ(state->piecesList.at(size_t(state->selectedPieceIndex)).Key, "D");
+             EXPECT_EQ(ui->pitchLabels, ui->keyLabels.GetSpelling("D", state->KeyQuality, state->AtonalAccidentals));
          }},
         {"T1", [&] {
              backdrop.BackgroundObject->SetActive(true);
@@ -296,7 +310,8 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
          },
          [&] {
              EXPECT_EQ(backdrop.BackgroundMaterial->GetColor("_BaseColor"), Color(0, 0.5f, 0, 1));
-         }},
+         },
+         0},  // the frames colour the background too
         {"T5", [&] {
              backdrop.BackgroundMaterial->SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 0.4f));
              prefs->BoolVariableUpdate("BackgroundColorOn", false);
@@ -317,7 +332,7 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         c.change();
-        Frames(2);
+        Frames(c.frames);
         c.check();
     }
     prefs->BoolVariableUpdate("CameraViewOn", false);
