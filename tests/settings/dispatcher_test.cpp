@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "platform/render/scene.h"
+#include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
 #include "visuals/scene/ParticleAnimation.h"
@@ -146,6 +147,11 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
     Background& backdrop = *Background::Instance;
     ParticleAnimation& particles = *ParticleAnimation::Instance;
     LogCapture log;
+    // A number setting from its slider, released, with the log cleared for what the row writes.
+    auto redrawn = [&](const char* name, float value) {
+        log.Clear();
+        prefs->NumericVariableUpdate(name, value, false);
+    };
     const struct {
         const char* row;
         std::function<void()> change;
@@ -327,6 +333,54 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              AudioReverbFilter& reverb = media->midiStreamPlayer->ReverbFilter();
              EXPECT_FLOAT_EQ(reverb.DryLevel(), 1 - 0.1f * 0.6f);
              EXPECT_FLOAT_EQ(reverb.ReverbLevel(), 0.5f * 0.6f + 0.5f);
+         }},
+        {"L4", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("KeyLabelsOn", true);
+         },
+         [&] {
+             EXPECT_TRUE(log.Contains("UpdateKeyLabels: "));
+             ASSERT_TRUE(keys.KeyboardLabels);
+             EXPECT_GT(keys.KeyboardLabels->transform()->childCount(), 0);
+         }},
+        {"E1", [&] { prefs->BoolVariableUpdate("NotesOn", false); },
+         [&] {
+             ASSERT_TRUE(NoteAnimation::Instance->notes);
+             EXPECT_EQ(NoteAnimation::Instance->notes->transform()->childCount(), 0);
+         }},
+        {"C", [&] { redrawn("OutlineWidth", 0.2f); }, [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
+        {"E3", [&] { redrawn("NoteCornerRoundness", 0.4f); }, [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
+        {"S4", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("NoteGlowOn", !state->NoteGlowOn);
+         },
+         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
+        {"E2", [&] {
+             log.Clear();
+             prefs->StringVariableUpdate("NoteStyle", "outline");
+         },
+         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
+        {"D", [&] { redrawn("BumpTextureScale", 2); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"S2", [&] { redrawn("GlowSize", 2); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"L9", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("BrightCenterLightsOn", !state->BrightCenterLightsOn);
+         },
+         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"Y4", [&] {
+             log.Clear();
+             prefs->StringVariableUpdate("EditorColorMode", "velocity");
+         },
+         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"Y6", [&] { prefs->BoolVariableUpdate("MIDIEditorVideoOn", true); },
+         [&] {
+             ASSERT_TRUE(media->performanceVideoRenderer);
+             EXPECT_TRUE(media->performanceVideoRenderer->enabled());
+         }},
+        {"Y6", [&] { prefs->BoolVariableUpdate("MIDIEditorVideoOn", false); },
+         [&] {
+             ASSERT_TRUE(media->performanceVideoRenderer);
+             EXPECT_FALSE(media->performanceVideoRenderer->enabled());
          }},
     };
     for (const auto& c : cases) {
