@@ -147,6 +147,7 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
     Background& backdrop = *Background::Instance;
     ParticleAnimation& particles = *ParticleAnimation::Instance;
     LogCapture log;
+    float saberX = 0;  // the saber's place at the left end, before a move
     // A number setting from its slider, released, with the log cleared for what the row writes.
     auto redrawn = [&](const char* name, float value) {
         log.Clear();
@@ -382,6 +383,63 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              ASSERT_TRUE(media->performanceVideoRenderer);
              EXPECT_FALSE(media->performanceVideoRenderer->enabled());
          }},
+        {"H", [&] { prefs->NumericVariableUpdate("NoteOpacity", 0.7f, false); },
+         [&] {
+             const auto& glow = NoteAnimation::Instance->overlayColors.noteGlowMaterial;
+             ASSERT_TRUE(glow);
+             EXPECT_FLOAT_EQ(glow->GetColor("_BaseColor").a, 0.7f);
+         }},
+        {"N1", [&] {
+             saberX = keys.keyboardSaber->transform()->localPosition.x - state->keyboardWidth * state->SaberPositionX / 100;
+             prefs->NumericVariableUpdate("SaberPositionX", state->SaberPositionX + 10, false);
+         },
+         [&] {
+             EXPECT_NEAR(keys.keyboardSaber->transform()->localPosition.x,
+                         saberX + state->keyboardWidth * state->SaberPositionX / 100, 1e-4);
+         }},
+        {"P1", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("NoteTextureOn", true);
+         },
+         [&] { EXPECT_TRUE(log.Contains("Note Texture File: ")); }},
+        {"P2", [&] {
+             log.Clear();
+             prefs->StringVariableUpdate("NoteTextureFile", "Note Texture Preset 2.mp4");
+         },
+         [&] { EXPECT_TRUE(log.Contains("Note Texture File: Note Texture Preset 2.mp4")); }},
+        {"P3", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("TextureMovesWithNotes", !state->TextureMovesWithNotes);
+         },
+         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"Q", [&] { redrawn("NoteTextureScale", 2); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"F", [&] {
+             state->NoteDimensions = "2D";
+             redrawn("NoteLight1Intensity", 0.5f);
+         },
+         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
+        {"E4", [&] {
+             log.Clear();
+             prefs->StringVariableUpdate("NoteShape3D", "crystal");
+         },
+         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }, 10},
+        {"E5", [&] { redrawn("NoteLabelOpacity", 50); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"R", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("RandomizeTexture", !state->RandomizeTexture);
+         },
+         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"J", [&] {
+             log.Clear();
+             prefs->NumericVariableUpdate("MIDIStartTimeBuffer", 2, true);
+         },
+         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"Y3", [&] { redrawn("AudioTimeOffset", 0.5f); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+        {"T3", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("BackgroundImageOn", true);
+         },
+         [&] { EXPECT_TRUE(log.Contains("Background File: ")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
