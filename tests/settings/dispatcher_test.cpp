@@ -440,6 +440,27 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              prefs->BoolVariableUpdate("BackgroundImageOn", true);
          },
          [&] { EXPECT_TRUE(log.Contains("Background File: ")); }},
+        {"N2", [&] { prefs->NumericVariableUpdate("SaberScale", 80, false); },
+         [&] {
+             EXPECT_FLOAT_EQ(keys.keyboardSaber->transform()->localScale.x,
+                             state->sceneWidth / 10 * state->KeyboardScale * 80 / 100);
+         }},
+        {"M2", [&] {
+             state->KeyboardSaberOn = true;
+             log.Clear();
+             prefs->StringVariableUpdate("SaberVideoFile", "Saber Preset 2.mp4");
+         },
+         [&] { EXPECT_TRUE(log.Contains("Saber Video File: Saber Preset 2.mp4 Loading Video")); }},
+        {"N3", [&] {
+             state->ColorSaves = {state->CreateColorSave()};
+             state->ColorSaveActiveIndex = 0;
+             prefs->ColorVariableUpdate("SaberColor", Color(0.25f, 0.5f, 0.75f, 1), false);
+         },
+         [&] {
+             // The second write of the pieces file carries the active colour scheme too.
+             ASSERT_EQ(state->ColorSaves.size(), 1u);
+             EXPECT_EQ(state->ColorSaves[0].SaberColor, Color(0.25f, 0.5f, 0.75f, 1));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
