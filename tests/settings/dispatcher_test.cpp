@@ -461,6 +461,27 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              ASSERT_EQ(state->ColorSaves.size(), 1u);
              EXPECT_EQ(state->ColorSaves[0].SaberColor, Color(0.25f, 0.5f, 0.75f, 1));
          }},
+        {"L7", [&] {
+             state->LightsAboveAndBelow = false;
+             prefs->BoolVariableUpdate("LightsAboveVideo", false);
+         },
+         [&] {
+             ASSERT_FALSE(keys.ClassicLightRaysList.empty());
+             ASSERT_TRUE(keys.ClassicLightRaysList[0] && keys.ClassicLightRaysList[0]->sharedMaterial());
+             EXPECT_EQ(keys.ClassicLightRaysList[0]->sharedMaterial()->renderQueue(), 3112);
+         }},
+        {"L7", [&] { prefs->BoolVariableUpdate("LightsAboveVideo", true); },
+         [&] {
+             ASSERT_FALSE(keys.ClassicLightRaysList.empty());
+             ASSERT_TRUE(keys.ClassicLightRaysList[0] && keys.ClassicLightRaysList[0]->sharedMaterial());
+             EXPECT_EQ(keys.ClassicLightRaysList[0]->sharedMaterial()->renderQueue(), 3249);
+         }},
+        {"A2", [&] {
+             state->ColorMode = "twelveColor";
+             log.Clear();
+             prefs->UpdateSceneForVariable("KeyColor", false, true, false);  // as an undo step restores it
+         },
+         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
