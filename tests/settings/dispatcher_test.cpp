@@ -153,6 +153,22 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
         log.Clear();
         prefs->NumericVariableUpdate(name, value, false);
     };
+    auto shown = [](const Handle<GameObject>& object, bool on) {
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->activeSelf(), on);
+    };
+    auto drawn = [](const Handle<MeshRenderer>& renderer, bool on) {
+        ASSERT_TRUE(renderer);
+        EXPECT_EQ(renderer->enabled(), on);
+    };
+    auto chosen = [&](const char* name, const char* value) {
+        log.Clear();
+        prefs->StringVariableUpdate(name, value);
+    };
+    // The check that the row's action wrote its log line.
+    auto logs = [&](const char* line) {
+        return [&log, line] { EXPECT_TRUE(log.Contains(line)) << line; };
+    };
     const struct {
         const char* row;
         std::function<void()> change;
@@ -160,15 +176,15 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
         int frames = 2;  // for the routines the rows start
     } cases[] = {
         {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", false); },
-         [&] { EXPECT_FALSE(keys.keyboard2D->activeSelf()); }},
+         [&] { shown(keys.keyboard2D, false); }},
         {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", true); },
-         [&] { EXPECT_TRUE(keys.keyboard2D->activeSelf()); }},
+         [&] { shown(keys.keyboard2D, true); }},
         {"L2", [&] { prefs->NumericVariableUpdate("KeyboardScale", 1.5f, false); },
          [&] {
              EXPECT_FLOAT_EQ(keys.keyboardContainer->transform()->localScale.x, 1.5f * keys.keyboardSceneScaleFactor);
          }},
         {"M1", [&] { prefs->BoolVariableUpdate("KeyboardSaberOn", true); },
-         [&] { EXPECT_TRUE(keys.keyboardSaber->activeSelf()); }},
+         [&] { shown(keys.keyboardSaber, true); }},
         {"M1", [&] { prefs->BoolVariableUpdate("KeyboardSaberOn", false); },
          [&] {
              EXPECT_FALSE(keys.keyboardSaber->activeSelf());
@@ -191,15 +207,9 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              state->AspectRatio = "1:1";
              prefs->BoolVariableUpdate("AspectGuideOn", true);
          },
-         [&] {
-             ASSERT_TRUE(ui->AspectGuide);
-             EXPECT_TRUE(ui->AspectGuide->activeSelf());
-         }},
+         [&] { shown(ui->AspectGuide, true); }},
         {"Y7", [&] { prefs->BoolVariableUpdate("AspectGuideOn", false); },
-         [&] {
-             ASSERT_TRUE(ui->AspectGuide);
-             EXPECT_FALSE(ui->AspectGuide->activeSelf());
-         }},
+         [&] { shown(ui->AspectGuide, false); }},
         {"M3", [&] { prefs->NumericVariableUpdate("SaberOpacity", 50, false); },
          [&] {
              ASSERT_TRUE(keys.SaberAdditiveMaterial);
@@ -237,15 +247,9 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetColor("_BaseColor").a, 0.4f);
          }},
         {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", true); },
-         [&] {
-             ASSERT_TRUE(ui->performanceVideoUI);
-             EXPECT_TRUE(ui->performanceVideoUI->activeSelf());
-         }},
+         [&] { shown(ui->performanceVideoUI, true); }},
         {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", false); },
-         [&] {
-             ASSERT_TRUE(ui->performanceVideoUI);
-             EXPECT_FALSE(ui->performanceVideoUI->activeSelf());
-         }},
+         [&] { shown(ui->performanceVideoUI, false); }},
         {"V5", [&] { prefs->NumericVariableUpdate("VideoOpacity", 30, false); },
          [&] {
              MeshRenderer* renderer = media->performanceVideoRenderer.Get();
@@ -258,12 +262,9 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              log.Clear();
              prefs->BoolVariableUpdate("UseMIDIJack", true);
          },
-         [&] { EXPECT_TRUE(log.Contains("UseMIDIJackControlAction end - useMIDIJack: True")); }},
-        {"I", [&] {
-             log.Clear();
-             prefs->StringVariableUpdate("MIDISound", "Bright Piano");
-         },
-         [&] { EXPECT_TRUE(log.Contains("Set Soundfont Bright Piano")); }},
+         logs("UseMIDIJackControlAction end - useMIDIJack: True")},
+        {"I", [&] { chosen("MIDISound", "Bright Piano"); },
+         logs("Set Soundfont Bright Piano")},
         {"L3", [&] { prefs->NumericVariableUpdate("KeyboardBaseOpacity", 0.3f, false); },
          [&] {
              ASSERT_FALSE(keys.pianoKeyBaseSpriteRenderers.empty());
@@ -349,40 +350,28 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              ASSERT_TRUE(NoteAnimation::Instance->notes);
              EXPECT_EQ(NoteAnimation::Instance->notes->transform()->childCount(), 0);
          }},
-        {"C", [&] { redrawn("OutlineWidth", 0.2f); }, [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
-        {"E3", [&] { redrawn("NoteCornerRoundness", 0.4f); }, [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
+        {"C", [&] { redrawn("OutlineWidth", 0.2f); }, logs("CreateNoteSprites - ")},
+        {"E3", [&] { redrawn("NoteCornerRoundness", 0.4f); }, logs("CreateNoteSprites - ")},
         {"S4", [&] {
              log.Clear();
              prefs->BoolVariableUpdate("NoteGlowOn", !state->NoteGlowOn);
          },
-         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
-        {"E2", [&] {
-             log.Clear();
-             prefs->StringVariableUpdate("NoteStyle", "outline");
-         },
-         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
-        {"D", [&] { redrawn("BumpTextureScale", 2); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
-        {"S2", [&] { redrawn("GlowSize", 2); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("CreateNoteSprites - ")},
+        {"E2", [&] { chosen("NoteStyle", "outline"); },
+         logs("CreateNoteSprites - ")},
+        {"D", [&] { redrawn("BumpTextureScale", 2); }, logs("SeekToTrackTime ")},
+        {"S2", [&] { redrawn("GlowSize", 2); }, logs("SeekToTrackTime ")},
         {"L9", [&] {
              log.Clear();
              prefs->BoolVariableUpdate("BrightCenterLightsOn", !state->BrightCenterLightsOn);
          },
-         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
-        {"Y4", [&] {
-             log.Clear();
-             prefs->StringVariableUpdate("EditorColorMode", "velocity");
-         },
-         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("SeekToTrackTime ")},
+        {"Y4", [&] { chosen("EditorColorMode", "velocity"); },
+         logs("SeekToTrackTime ")},
         {"Y6", [&] { prefs->BoolVariableUpdate("MIDIEditorVideoOn", true); },
-         [&] {
-             ASSERT_TRUE(media->performanceVideoRenderer);
-             EXPECT_TRUE(media->performanceVideoRenderer->enabled());
-         }},
+         [&] { drawn(media->performanceVideoRenderer, true); }},
         {"Y6", [&] { prefs->BoolVariableUpdate("MIDIEditorVideoOn", false); },
-         [&] {
-             ASSERT_TRUE(media->performanceVideoRenderer);
-             EXPECT_FALSE(media->performanceVideoRenderer->enabled());
-         }},
+         [&] { drawn(media->performanceVideoRenderer, false); }},
         {"H", [&] { prefs->NumericVariableUpdate("NoteOpacity", 0.7f, false); },
          [&] {
              const auto& glow = NoteAnimation::Instance->overlayColors.noteGlowMaterial;
@@ -401,45 +390,39 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              log.Clear();
              prefs->BoolVariableUpdate("NoteTextureOn", true);
          },
-         [&] { EXPECT_TRUE(log.Contains("Note Texture File: ")); }},
-        {"P2", [&] {
-             log.Clear();
-             prefs->StringVariableUpdate("NoteTextureFile", "Note Texture Preset 2.mp4");
-         },
-         [&] { EXPECT_TRUE(log.Contains("Note Texture File: Note Texture Preset 2.mp4")); }},
+         logs("Note Texture File: ")},
+        {"P2", [&] { chosen("NoteTextureFile", "Note Texture Preset 2.mp4"); },
+         logs("Note Texture File: Note Texture Preset 2.mp4")},
         {"P3", [&] {
              log.Clear();
              prefs->BoolVariableUpdate("TextureMovesWithNotes", !state->TextureMovesWithNotes);
          },
-         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
-        {"Q", [&] { redrawn("NoteTextureScale", 2); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("SeekToTrackTime ")},
+        {"Q", [&] { redrawn("NoteTextureScale", 2); }, logs("SeekToTrackTime ")},
         {"F", [&] {
              state->NoteDimensions = "2D";
              redrawn("NoteLight1Intensity", 0.5f);
          },
-         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }},
-        {"E4", [&] {
-             log.Clear();
-             prefs->StringVariableUpdate("NoteShape3D", "crystal");
-         },
-         [&] { EXPECT_TRUE(log.Contains("CreateNoteSprites - ")); }, 10},
-        {"E5", [&] { redrawn("NoteLabelOpacity", 50); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("CreateNoteSprites - ")},
+        {"E4", [&] { chosen("NoteShape3D", "crystal"); },
+         logs("CreateNoteSprites - "), 10},
+        {"E5", [&] { redrawn("NoteLabelOpacity", 50); }, logs("SeekToTrackTime ")},
         {"R", [&] {
              log.Clear();
              prefs->BoolVariableUpdate("RandomizeTexture", !state->RandomizeTexture);
          },
-         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("SeekToTrackTime ")},
         {"J", [&] {
              log.Clear();
              prefs->NumericVariableUpdate("MIDIStartTimeBuffer", 2, true);
          },
-         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
-        {"Y3", [&] { redrawn("AudioTimeOffset", 0.5f); }, [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("SeekToTrackTime ")},
+        {"Y3", [&] { redrawn("AudioTimeOffset", 0.5f); }, logs("SeekToTrackTime ")},
         {"T3", [&] {
              log.Clear();
              prefs->BoolVariableUpdate("BackgroundImageOn", true);
          },
-         [&] { EXPECT_TRUE(log.Contains("Background File: ")); }},
+         logs("Background File: ")},
         {"N2", [&] { prefs->NumericVariableUpdate("SaberScale", 80, false); },
          [&] {
              EXPECT_FLOAT_EQ(keys.keyboardSaber->transform()->localScale.x,
@@ -450,7 +433,7 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              log.Clear();
              prefs->StringVariableUpdate("SaberVideoFile", "Saber Preset 2.mp4");
          },
-         [&] { EXPECT_TRUE(log.Contains("Saber Video File: Saber Preset 2.mp4 Loading Video")); }},
+         logs("Saber Video File: Saber Preset 2.mp4 Loading Video")},
         {"N3", [&] {
              state->ColorSaves = {state->CreateColorSave()};
              state->ColorSaveActiveIndex = 0;
@@ -481,7 +464,7 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              log.Clear();
              prefs->UpdateSceneForVariable("KeyColor", false, true, false);  // as an undo step restores it
          },
-         [&] { EXPECT_TRUE(log.Contains("SeekToTrackTime ")); }},
+         logs("SeekToTrackTime ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
