@@ -465,6 +465,17 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              prefs->UpdateSceneForVariable("KeyColor", false, true, false);  // as an undo step restores it
          },
          logs("SeekToTrackTime ")},
+        {"A1", [&] {
+             state->ColorMode = "gradient";
+             NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor = -1;
+             prefs->NumericVariableUpdate("SaberBrightnessColor", 0.35f, false);
+         },
+         [&] { EXPECT_FLOAT_EQ(NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor, 0.35f); }},
+        {"M4", [&] {
+             NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor = -1;
+             prefs->NumericVariableUpdate("SaberSpeed", 1.5f, false);
+         },
+         [&] { EXPECT_FLOAT_EQ(NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor, 0.35f); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
