@@ -1,4 +1,17 @@
 #include <fstream>
+#include <functional>
+
+#include "app/SceneSingleton.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+#include "platform/devices/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
+#include "platform/render/scene.h"
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/scene/Background.h"
+#include "visuals/scene/KeyboardAnimation.h"
+#include "visuals/scene/ParticleAnimation.h"
 
 #include "settings/settings_scene.h"
 
@@ -124,4 +137,352 @@ TEST_F(DispatcherTest, TempoBPMTurnsTheOverrideOn) {
     prefs->NumericVariableUpdate("TempoBPM", 90, false);
     EXPECT_TRUE(state->TempoOverrideOn);
     EXPECT_EQ(state->TempoBPM, 90.0f);
+}
+
+// Each row's change goes in through the controls' entry and shows in the scene it looks after.
+TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
+    // The start-up steps build what the rows update.
+    ASSERT_TRUE(RunUntil([&] { return state->sceneInitialized && !media->loading; }));
+    KeyboardAnimation& keys = *KeyboardAnimation::Instance;
+    Background& backdrop = *Background::Instance;
+    ParticleAnimation& particles = *ParticleAnimation::Instance;
+    LogCapture log;
+    float saberX = 0;  // the saber's place at the left end, before a move
+    // A number setting from its slider, released, with the log cleared for what the row writes.
+    auto redrawn = [&](const char* name, float value) {
+        log.Clear();
+        prefs->NumericVariableUpdate(name, value, false);
+    };
+    auto shown = [](const Handle<GameObject>& object, bool on) {
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->activeSelf(), on);
+    };
+    auto drawn = [](const Handle<MeshRenderer>& renderer, bool on) {
+        ASSERT_TRUE(renderer);
+        EXPECT_EQ(renderer->enabled(), on);
+    };
+    auto chosen = [&](const char* name, const char* value) {
+        log.Clear();
+        prefs->StringVariableUpdate(name, value);
+    };
+    // The check that the row's action wrote its log line.
+    auto logs = [&](const char* line) {
+        return [&log, line] { EXPECT_TRUE(log.Contains(line)) << line; };
+    };
+    const struct {
+        const char* row;
+        std::function<void()> change;
+        std::function<void()> check;
+        int frames = 2;  // for the routines the rows start
+    } cases[] = {
+        {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", false); },
+         [&] { shown(keys.keyboard2D, false); }},
+        {"L1", [&] { prefs->BoolVariableUpdate("KeyboardOn", true); },
+         [&] { shown(keys.keyboard2D, true); }},
+        {"L2", [&] { prefs->NumericVariableUpdate("KeyboardScale", 1.5f, false); },
+         [&] {
+             EXPECT_FLOAT_EQ(keys.keyboardContainer->transform()->localScale.x, 1.5f * keys.keyboardSceneScaleFactor);
+         }},
+        {"M1", [&] { prefs->BoolVariableUpdate("KeyboardSaberOn", true); },
+         [&] { shown(keys.keyboardSaber, true); }},
+        {"M1", [&] { prefs->BoolVariableUpdate("KeyboardSaberOn", false); },
+         [&] {
+             EXPECT_FALSE(keys.keyboardSaber->activeSelf());
+             EXPECT_FALSE(state->KeyboardSaberTurningOn);
+         }},
+        {"B", [&] { prefs->NumericVariableUpdate("TurbulenceX", 3, false); },
+         [&] {
+             ASSERT_TRUE(ui->emitterSystem);
+             EXPECT_FLOAT_EQ(ui->emitterSystem->noise.strengthXYZ.x, particles.turbulenceFactor * 3);
+         }},
+        {"T6", [&] { prefs->NumericVariableUpdate("BackgroundImagePositionLeftRight", 20, false); },
+         [&] {
+             EXPECT_FLOAT_EQ(backdrop.BackgroundImage->transform()->localPosition.x, 0.2f * state->sceneWidth);
+         }},
+        {"Y5", [&] { prefs->StringVariableUpdate("AnimationDirection", "up"); },
+         [&] { EXPECT_FALSE(state->pianoRollMode); }},
+        {"Y5", [&] { prefs->StringVariableUpdate("AnimationDirection", "down"); },
+         [&] { EXPECT_TRUE(state->pianoRollMode); }},
+        {"Y7", [&] {
+             state->AspectRatio = "1:1";
+             prefs->BoolVariableUpdate("AspectGuideOn", true);
+         },
+         [&] { shown(ui->AspectGuide, true); }},
+        {"Y7", [&] { prefs->BoolVariableUpdate("AspectGuideOn", false); },
+         [&] { shown(ui->AspectGuide, false); }},
+        {"M3", [&] { prefs->NumericVariableUpdate("SaberOpacity", 50, false); },
+         [&] {
+             ASSERT_TRUE(keys.SaberAdditiveMaterial);
+             EXPECT_FLOAT_EQ(keys.SaberAdditiveMaterial->GetFloat("_Opacity"),
+                             50 * (state->SaberBrightness * 0.18f + 0.64f) / 100);
+         }},
+        {"S5", [&] {
+             state->GlowMasterOn = true;
+             prefs->NumericVariableUpdate("BloomIntensity", 0.5f, false);
+         },
+         [&] {
+             ASSERT_TRUE(state->PostProcessingVolume && state->PostProcessingVolume->profile);
+             EXPECT_FLOAT_EQ(state->PostProcessingVolume->profile->intensity, 0.5f * 4 * 0.45f);
+         }},
+        {"S3", [&] {
+             state->BloomOn = true;
+             prefs->BoolVariableUpdate("GlowMasterOn", false);
+         },
+         [&] {
+             ASSERT_TRUE(ui->postProcessVolume);
+             EXPECT_FALSE(ui->postProcessVolume->enabled());
+         }},
+        {"S3", [&] { prefs->BoolVariableUpdate("GlowMasterOn", true); },
+         [&] { EXPECT_TRUE(ui->postProcessVolume->enabled()); }},
+        {"U3", [&] {
+             CameraDevice::ForceTestPattern(true);
+             state->CameraFramework = "DeviceCamera";
+             prefs->BoolVariableUpdate("CameraViewOn", true);
+             prefs->NumericVariableUpdate("CameraOpacity", 40, false);
+         },
+         [&] {
+             ASSERT_TRUE(ui->cameraView);
+             auto renderer = ui->cameraView->GetComponent<MeshRenderer>();
+             ASSERT_TRUE(renderer && renderer->sharedMaterial());
+             EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetColor("_BaseColor").a, 0.4f);
+         }},
+        {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", true); },
+         [&] { shown(ui->performanceVideoUI, true); }},
+        {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", false); },
+         [&] { shown(ui->performanceVideoUI, false); }},
+        {"V5", [&] { prefs->NumericVariableUpdate("VideoOpacity", 30, false); },
+         [&] {
+             MeshRenderer* renderer = media->performanceVideoRenderer.Get();
+             ASSERT_TRUE(renderer);
+             MaterialPropertyBlock block;
+             renderer->GetPropertyBlock(block);
+             EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").a, 0.3f);
+         }},
+        {"Y2", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("UseMIDIJack", true);
+         },
+         logs("UseMIDIJackControlAction end - useMIDIJack: True")},
+        {"I", [&] { chosen("MIDISound", "Bright Piano"); },
+         logs("Set Soundfont Bright Piano")},
+        {"L3", [&] { prefs->NumericVariableUpdate("KeyboardBaseOpacity", 0.3f, false); },
+         [&] {
+             ASSERT_FALSE(keys.pianoKeyBaseSpriteRenderers.empty());
+             MaterialPropertyBlock block;
+             keys.pianoKeyBaseSpriteRenderers[0]->GetPropertyBlock(block);  // a white key
+             EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").r, 0.3f);
+             EXPECT_FLOAT_EQ(block.GetColor("_BaseColor").a, 0.3f);
+         }},
+        {"L5", [&] { prefs->BoolVariableUpdate("KeyGuidesOn", true); },
+         [&] {
+             ASSERT_TRUE(keys.KeyGuides);
+             EXPECT_GT(keys.KeyGuides->transform()->childCount(), 0);
+         }},
+        {"L5", [&] { prefs->BoolVariableUpdate("KeyGuidesOn", false); },
+         [&] {
+             ASSERT_TRUE(keys.KeyGuides);
+             EXPECT_EQ(keys.KeyGuides->transform()->childCount(), 0);
+         }},
+        {"L6", [&] { prefs->NumericVariableUpdate("LightGlowScale", 2, false); },
+         [&] {
+             Transform* lights = keys.keyboardLights->transform();
+             ASSERT_GT(lights->childCount(), 0);
+             EXPECT_FLOAT_EQ(lights->GetChild(0)->localScale.x,
+                             2 * 0.71999997f * state->KeyboardScale * keys.keyboardSceneScaleFactor);
+         }},
+        {"L8", [&] {
+             ASSERT_FALSE(keys.KeyboardLightsList.empty());
+             keys.KeyboardLightsList[0]->gameObject()->SetActive(true);
+             prefs->BoolVariableUpdate("LightsOn", false);
+         },
+         [&] { EXPECT_FALSE(keys.KeyboardLightsList[0]->gameObject()->activeSelf()); }},
+        {"K", [&] {
+             ui->pitchLabels = {};
+             prefs->StringVariableUpdate("Key", "D");
+         },
+         [&] {
+             ASSERT_GE(state->selectedPieceIndex, 0);
+             EXPECT_EQ(state->piecesList.at(size_t(state->selectedPieceIndex)).Key, "D");
+             EXPECT_EQ(ui->pitchLabels, ui->keyLabels.GetSpelling("D", state->KeyQuality, state->AtonalAccidentals));
+         }},
+        {"T1", [&] {
+             backdrop.BackgroundObject->SetActive(true);
+             prefs->BoolVariableUpdate("BackgroundOn", false);
+         },
+         [&] { EXPECT_FALSE(backdrop.BackgroundObject->activeSelf()); }},
+        {"T4", [&] {
+             state->BackgroundOn = state->BackgroundColorOn = true;
+             state->BackgroundChangesColor = false;
+             backdrop.BackgroundMaterial->SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 0.4f));
+             prefs->ColorVariableUpdate("BackgroundColor", Color(0, 0.5f, 0, 1), false);
+         },
+         [&] {
+             EXPECT_EQ(backdrop.BackgroundMaterial->GetColor("_BaseColor"), Color(0, 0.5f, 0, 1));
+         },
+         0},  // the frames colour the background too
+        {"T5", [&] {
+             backdrop.BackgroundMaterial->SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 0.4f));
+             prefs->BoolVariableUpdate("BackgroundColorOn", false);
+         },
+         [&] {
+             EXPECT_EQ(backdrop.BackgroundMaterial->GetColor("_BaseColor"), Color(0, 0, 0, 1));
+         }},
+        {"S1", [&] { prefs->NumericVariableUpdate("GlowBrightness", 1.7f, false); },
+         [&] { EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteGlowBrightness"), 1.7f); }},
+        {"X", [&] { prefs->NumericVariableUpdate("MIDIReverbMix", 0.6f, false); },
+         [&] {
+             ASSERT_TRUE(media->midiStreamPlayer);
+             AudioReverbFilter& reverb = media->midiStreamPlayer->ReverbFilter();
+             EXPECT_FLOAT_EQ(reverb.DryLevel(), 1 - 0.1f * 0.6f);
+             EXPECT_FLOAT_EQ(reverb.ReverbLevel(), 0.5f * 0.6f + 0.5f);
+         }},
+        {"L4", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("KeyLabelsOn", true);
+         },
+         [&] {
+             EXPECT_TRUE(log.Contains("UpdateKeyLabels: "));
+             ASSERT_TRUE(keys.KeyboardLabels);
+             EXPECT_GT(keys.KeyboardLabels->transform()->childCount(), 0);
+         }},
+        {"E1", [&] { prefs->BoolVariableUpdate("NotesOn", false); },
+         [&] {
+             ASSERT_TRUE(NoteAnimation::Instance->notes);
+             EXPECT_EQ(NoteAnimation::Instance->notes->transform()->childCount(), 0);
+         }},
+        {"C", [&] { redrawn("OutlineWidth", 0.2f); }, logs("CreateNoteSprites - ")},
+        {"E3", [&] { redrawn("NoteCornerRoundness", 0.4f); }, logs("CreateNoteSprites - ")},
+        {"S4", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("NoteGlowOn", !state->NoteGlowOn);
+         },
+         logs("CreateNoteSprites - ")},
+        {"E2", [&] { chosen("NoteStyle", "outline"); },
+         logs("CreateNoteSprites - ")},
+        {"D", [&] { redrawn("BumpTextureScale", 2); }, logs("SeekToTrackTime ")},
+        {"S2", [&] { redrawn("GlowSize", 2); }, logs("SeekToTrackTime ")},
+        {"L9", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("BrightCenterLightsOn", !state->BrightCenterLightsOn);
+         },
+         logs("SeekToTrackTime ")},
+        {"Y4", [&] { chosen("EditorColorMode", "velocity"); },
+         logs("SeekToTrackTime ")},
+        {"Y6", [&] { prefs->BoolVariableUpdate("MIDIEditorVideoOn", true); },
+         [&] { drawn(media->performanceVideoRenderer, true); }},
+        {"Y6", [&] { prefs->BoolVariableUpdate("MIDIEditorVideoOn", false); },
+         [&] { drawn(media->performanceVideoRenderer, false); }},
+        {"H", [&] { prefs->NumericVariableUpdate("NoteOpacity", 0.7f, false); },
+         [&] {
+             const auto& glow = NoteAnimation::Instance->overlayColors.noteGlowMaterial;
+             ASSERT_TRUE(glow);
+             EXPECT_FLOAT_EQ(glow->GetColor("_BaseColor").a, 0.7f);
+         }},
+        {"N1", [&] {
+             saberX = keys.keyboardSaber->transform()->localPosition.x - state->keyboardWidth * state->SaberPositionX / 100;
+             prefs->NumericVariableUpdate("SaberPositionX", state->SaberPositionX + 10, false);
+         },
+         [&] {
+             EXPECT_NEAR(keys.keyboardSaber->transform()->localPosition.x,
+                         saberX + state->keyboardWidth * state->SaberPositionX / 100, 1e-4);
+         }},
+        {"P1", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("NoteTextureOn", true);
+         },
+         logs("Note Texture File: ")},
+        {"P2", [&] { chosen("NoteTextureFile", "Note Texture Preset 2.mp4"); },
+         logs("Note Texture File: Note Texture Preset 2.mp4")},
+        {"P3", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("TextureMovesWithNotes", !state->TextureMovesWithNotes);
+         },
+         logs("SeekToTrackTime ")},
+        {"Q", [&] { redrawn("NoteTextureScale", 2); }, logs("SeekToTrackTime ")},
+        {"F", [&] {
+             state->NoteDimensions = "2D";
+             redrawn("NoteLight1Intensity", 0.5f);
+         },
+         logs("CreateNoteSprites - ")},
+        {"E4", [&] { chosen("NoteShape3D", "crystal"); },
+         logs("CreateNoteSprites - "), 10},
+        {"E5", [&] { redrawn("NoteLabelOpacity", 50); }, logs("SeekToTrackTime ")},
+        {"R", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("RandomizeTexture", !state->RandomizeTexture);
+         },
+         logs("SeekToTrackTime ")},
+        {"J", [&] {
+             log.Clear();
+             prefs->NumericVariableUpdate("MIDIStartTimeBuffer", 2, true);
+         },
+         logs("SeekToTrackTime ")},
+        {"Y3", [&] { redrawn("AudioTimeOffset", 0.5f); }, logs("SeekToTrackTime ")},
+        {"T3", [&] {
+             log.Clear();
+             prefs->BoolVariableUpdate("BackgroundImageOn", true);
+         },
+         logs("Background File: ")},
+        {"N2", [&] { prefs->NumericVariableUpdate("SaberScale", 80, false); },
+         [&] {
+             EXPECT_FLOAT_EQ(keys.keyboardSaber->transform()->localScale.x,
+                             state->sceneWidth / 10 * state->KeyboardScale * 80 / 100);
+         }},
+        {"M2", [&] {
+             state->KeyboardSaberOn = true;
+             log.Clear();
+             prefs->StringVariableUpdate("SaberVideoFile", "Saber Preset 2.mp4");
+         },
+         logs("Saber Video File: Saber Preset 2.mp4 Loading Video")},
+        {"N3", [&] {
+             state->ColorSaves = {state->CreateColorSave()};
+             state->ColorSaveActiveIndex = 0;
+             prefs->ColorVariableUpdate("SaberColor", Color(0.25f, 0.5f, 0.75f, 1), false);
+         },
+         [&] {
+             // The second write of the pieces file carries the active colour scheme too.
+             ASSERT_EQ(state->ColorSaves.size(), 1u);
+             EXPECT_EQ(state->ColorSaves[0].SaberColor, Color(0.25f, 0.5f, 0.75f, 1));
+         }},
+        {"L7", [&] {
+             state->LightsAboveAndBelow = false;
+             prefs->BoolVariableUpdate("LightsAboveVideo", false);
+         },
+         [&] {
+             ASSERT_FALSE(keys.ClassicLightRaysList.empty());
+             ASSERT_TRUE(keys.ClassicLightRaysList[0] && keys.ClassicLightRaysList[0]->sharedMaterial());
+             EXPECT_EQ(keys.ClassicLightRaysList[0]->sharedMaterial()->renderQueue(), 3112);
+         }},
+        {"L7", [&] { prefs->BoolVariableUpdate("LightsAboveVideo", true); },
+         [&] {
+             ASSERT_FALSE(keys.ClassicLightRaysList.empty());
+             ASSERT_TRUE(keys.ClassicLightRaysList[0] && keys.ClassicLightRaysList[0]->sharedMaterial());
+             EXPECT_EQ(keys.ClassicLightRaysList[0]->sharedMaterial()->renderQueue(), 3249);
+         }},
+        {"A2", [&] {
+             state->ColorMode = "twelveColor";
+             log.Clear();
+             prefs->UpdateSceneForVariable("KeyColor", false, true, false);  // as an undo step restores it
+         },
+         logs("SeekToTrackTime ")},
+        {"A1", [&] {
+             state->ColorMode = "gradient";
+             NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor = -1;
+             prefs->NumericVariableUpdate("SaberBrightnessColor", 0.35f, false);
+         },
+         [&] { EXPECT_FLOAT_EQ(NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor, 0.35f); }},
+        {"M4", [&] {
+             NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor = -1;
+             prefs->NumericVariableUpdate("SaberSpeed", 1.5f, false);
+         },
+         [&] { EXPECT_FLOAT_EQ(NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor, 0.35f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        c.change();
+        Frames(c.frames);
+        c.check();
+    }
+    prefs->BoolVariableUpdate("CameraViewOn", false);
+    CameraDevice::ForceTestPattern(false);
 }
