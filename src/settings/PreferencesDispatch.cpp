@@ -323,7 +323,8 @@ const Row kRows[] = {
      [](Dispatch& d) {
          auto* s = State();
          auto* ui = Ui();
-         if (s && s->CameraViewOn && ui && ui->LiveCamera) d.prefs.StartCoroutine(ui->LiveCamera->StartCamera());
+         LiveCamera* camera = ui ? ui->ActiveLiveCamera() : nullptr;
+         if (s && s->CameraViewOn && camera) d.prefs.StartCoroutine(camera->StartCamera());
      }},
     {"U2", 'U', [](const Dispatch& d) { return d.name == "CameraViewOn"; },
      [](Dispatch&) { if (auto* ui = Ui()) ui->ToggleCameraView(); }},

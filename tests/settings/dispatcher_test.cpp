@@ -246,6 +246,12 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              ASSERT_TRUE(renderer && renderer->sharedMaterial());
              EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetColor("_BaseColor").a, 0.4f);
          }},
+        {"U1", [&] {
+             log.Clear();
+             state->CameraViewOn = true;  // the row restarts only a camera that is shown
+             chosen("CameraFramework", "Builtin");
+         },
+         logs("STARTING CAMERA PREVIEW")},
         {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", true); },
          [&] { shown(ui->performanceVideoUI, true); }},
         {"V4", [&] { prefs->BoolVariableUpdate("VideoTransformBoxOn", false); },

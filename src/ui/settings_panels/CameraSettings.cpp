@@ -40,7 +40,7 @@ void SaveAndRestart() {
     SavePreferencesLogged();
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     UIManager* ui = UIManager::Instance.Get();
-    LiveCamera* camera = ui && ui->LiveCamera ? ui->LiveCamera.Get() : LiveCamera::Instance.Get();
+    LiveCamera* camera = ui ? ui->ActiveLiveCamera() : LiveCamera::Instance.Get();
     if (s && s->CameraViewOn && camera) camera->StartCoroutine(camera->StartCamera());
 }
 

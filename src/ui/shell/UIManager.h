@@ -119,6 +119,8 @@ class UIManager : public Component {
     Handle<::ResetSettings> ResetSettings;
     Handle<::Syncer> Syncer;
     Handle<::LiveCamera> LiveCamera;
+    // The live camera: the one set on this manager, else the scene's own.
+    ::LiveCamera* ActiveLiveCamera() const;
     // The MIDI settings panel while it is open.
     Handle<::MIDISettingsClass> MIDISettingsClass;
 

@@ -24,10 +24,14 @@ void UIManager::BuildCameraViewObjects() {
     cameraViewPanel->SetActive(false);
 }
 
+::LiveCamera* UIManager::ActiveLiveCamera() const {
+    return LiveCamera ? LiveCamera.Get() : ::LiveCamera::Instance.Get();
+}
+
 void UIManager::ToggleCameraView() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     MIDIControl* media = MIDIControl::Instance.Get();
-    ::LiveCamera* camera = LiveCamera ? LiveCamera.Get() : ::LiveCamera::Instance.Get();
+    ::LiveCamera* camera = ActiveLiveCamera();
     if (!s) return;
     BuildCameraViewObjects();
     if (::SettingsIndicator* indicator = SettingsIndicator.Get())
@@ -57,7 +61,7 @@ void UIManager::ToggleCameraView() {
 void UIManager::UpdateCameraView() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s || !cameraViewPanel || !cameraView) return;
-    ::LiveCamera* camera = LiveCamera ? LiveCamera.Get() : ::LiveCamera::Instance.Get();
+    ::LiveCamera* camera = ActiveLiveCamera();
     MeshRenderer* renderer = cameraView->GetComponent<MeshRenderer>().Get();
     std::shared_ptr<Material> m = renderer ? renderer->sharedMaterial() : nullptr;
     const float scale = s->CameraScale / 100;
