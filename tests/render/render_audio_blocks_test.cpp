@@ -65,6 +65,27 @@ class RenderAudioBlocks : public SceneHarness {
         return pass;
     }
 
+    static constexpr float kSeconds = 4;
+    // The same range rendered twice, each time in a program of its own started afresh (a render
+    // leaves sound behind in the synthesiser that the next one would begin with): one step of the
+    // render clock a frame, then in blocks.
+    void RenderBothWays() {
+        StartProgram();
+        ASSERT_TRUE(hub->MIDILoaded);
+        stepped = RenderSound(1, kSeconds);
+        Engine::Reset();
+        StartProgram();
+        blocks = RenderSound(120, kSeconds);
+
+        // One step a frame takes a frame per 1/60 s; the blocks take a few frames.
+        EXPECT_GE(stepped.frames, static_cast<int>(kSeconds * 60));
+        EXPECT_LE(blocks.frames, stepped.frames / 10);
+        ASSERT_FALSE(stepped.sound.empty());
+        rate2 = 2 * static_cast<size_t>(hub->audioEngine->OutputSampleRate());
+        EXPECT_NEAR(static_cast<double>(stepped.sound.size()), kSeconds * rate2, rate2 / 30.0);
+    }
+    Pass stepped, blocks;
+    size_t rate2 = 0;  // interleaved samples a second
     std::filesystem::path out;
     const int stepsBefore = VideoRenderer::audioPassStepsPerFrame;
 };
@@ -76,23 +97,8 @@ double Rms(const std::vector<float>& v, size_t n) {
 }
 
 TEST_F(RenderAudioBlocks, BlocksRenderTheRangesSoundInAFewFrames) {
-    // Each pass in a program of its own, started afresh: a render leaves sound behind in the
-    // synthesiser that the next one would begin with.
-    constexpr float kSeconds = 4;
-    StartProgram();
-    ASSERT_TRUE(hub->MIDILoaded);
-    const Pass stepped = RenderSound(1, kSeconds);
-    Engine::Reset();
-    StartProgram();
-    const Pass blocks = RenderSound(120, kSeconds);
-
-    // One step a frame takes a frame per 1/60 s; the blocks take a few frames.
-    EXPECT_GE(stepped.frames, static_cast<int>(kSeconds * 60));
-    EXPECT_LE(blocks.frames, stepped.frames / 10);
-
-    ASSERT_FALSE(stepped.sound.empty());
-    const size_t rate2 = 2 * static_cast<size_t>(hub->audioEngine->OutputSampleRate());
-    EXPECT_NEAR(static_cast<double>(stepped.sound.size()), kSeconds * rate2, rate2 / 30.0);
+    RenderBothWays();
+    if (HasFatalFailure()) return;
     // Both cover the range to within one step of the render clock (see below).
     EXPECT_LE(std::max(stepped.sound.size(), blocks.sound.size()) -
                   std::min(stepped.sound.size(), blocks.sound.size()),
@@ -108,23 +114,8 @@ TEST_F(RenderAudioBlocks, BlocksRenderTheRangesSoundInAFewFrames) {
 // difference about 0.03-0.05). Until that is found the exact comparison runs by hand
 // (--gtest_also_run_disabled_tests).
 TEST_F(RenderAudioBlocks, DISABLED_BlocksRecordTheSoundOfOneStepAFrame) {
-    // Each pass in a program of its own, started afresh: a render leaves sound behind in the
-    // synthesiser that the next one would begin with.
-    constexpr float kSeconds = 4;
-    StartProgram();
-    ASSERT_TRUE(hub->MIDILoaded);
-    const Pass stepped = RenderSound(1, kSeconds);
-    Engine::Reset();
-    StartProgram();
-    const Pass blocks = RenderSound(120, kSeconds);
-
-    // One step a frame takes a frame per 1/60 s; the blocks take a few frames.
-    EXPECT_GE(stepped.frames, static_cast<int>(kSeconds * 60));
-    EXPECT_LE(blocks.frames, stepped.frames / 10);
-
-    ASSERT_FALSE(stepped.sound.empty());
-    const size_t rate2 = 2 * static_cast<size_t>(hub->audioEngine->OutputSampleRate());
-    EXPECT_NEAR(static_cast<double>(stepped.sound.size()), kSeconds * rate2, rate2 / 30.0);
+    RenderBothWays();
+    if (HasFatalFailure()) return;
     // Both end where the range ends, to the sample frame the render clock's rounding leaves.
     EXPECT_LE(std::max(stepped.sound.size(), blocks.sound.size()) -
                   std::min(stepped.sound.size(), blocks.sound.size()),
