@@ -99,22 +99,25 @@ TEST_F(PlayerTabControlsTest, SoundSwitchesToggleAndShowTheirState) {
     state->StartCoroutine(state->ChangePieceTo(0, false));
     SettleLoad();
     ASSERT_EQ(media->MIDISoundOn, 1);
-    // The user presses the switches in the settings window, which the load may have put away.
-    ui->ShowSettingsPanel(false);
-    ASSERT_TRUE(tab->MIDISoundOnButton->isActiveAndEnabled());
-    tab->MIDISoundOnButton->Press();
+    // The user presses the switches in the settings window, which a load may have put away.
+    auto press = [&](Button& button) {
+        ui->ShowSettingsPanel(false);
+        ASSERT_TRUE(button.isActiveAndEnabled());
+        button.Press();
+    };
+    press(*tab->MIDISoundOnButton);
     EXPECT_EQ(media->MIDISoundOn, 0);
     EXPECT_EQ(Tint(tab->MIDISoundOnButton), Color(2, 2, 2, 2 * ui->inactiveButtonAlpha));
     EXPECT_EQ(TonelumeSave::Load(SavePath("Songs")).Pieces[0].MIDISoundOn, 0) << "the piece keeps its switch";
     SettleLoad();
-    tab->MIDISoundOnButton->Press();
+    press(*tab->MIDISoundOnButton);
     EXPECT_EQ(media->MIDISoundOn, 1);
     EXPECT_EQ(Tint(tab->MIDISoundOnButton), ui->UIBlueColor);
     SettleLoad();
 
     state->VideoSoundOn = false;
     state->VideoFile = "clip.mp4";
-    tab->VideoSoundOnButton->Press();
+    press(*tab->VideoSoundOnButton);
     EXPECT_TRUE(state->VideoSoundOn);
     EXPECT_EQ(Tint(tab->VideoSoundOnButton), ui->UIBlueColor);
     state->VideoFile = "";
