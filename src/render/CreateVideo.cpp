@@ -121,9 +121,9 @@ Routine CreateVideo::CreateVideoAfterOpenCoroutine() {
             Log("DirectCopyAudioClip: ", renderer->DirectCopyAudioClip);
         }
         if (renderer->DirectCopyVideoClip) {
-            Show(CreateVideoPanel, false);
-            Show(CreateVideoSettings, false);
-            Show(CreateVideoProgressPanel, true);
+            SetActive(CreateVideoPanel, false);
+            SetActive(CreateVideoSettings, false);
+            SetActive(CreateVideoProgressPanel, true);
             if (CreateVideoProgressBar) CreateVideoProgressBar->SetPercent(0);
             hub->FFMpegCompleted = false;
             hub->StartCoroutine(hub->ConvertVideoToWav(hub->GetPerformanceVideoPath(), 0,
@@ -168,7 +168,7 @@ Routine CreateVideo::CreateVideoAfterOpenCoroutine() {
     hub->ClearDynamicColorHistory();
     scene->SetQualityLevel();
     renderer->audioRenderStarted = false;
-    Show(CreateVideoProgressPreview, true);
+    SetActive(CreateVideoProgressPreview, true);
     renderStartTime = static_cast<float>(Time::realtimeSinceStartup());
     audioRenderTimePassed = 0;
     renderer->committedFrames = 0;
@@ -180,9 +180,9 @@ Routine CreateVideo::CreateVideoAfterOpenCoroutine() {
         audio->fireEvents = false;
         audio->SetMusic(hub->AudioSoundOn == 1);
     }
-    Show(CreateVideoPanel, false);
-    Show(CreateVideoSettings, false);
-    Show(CreateVideoProgressPanel, true);
+    SetActive(CreateVideoPanel, false);
+    SetActive(CreateVideoSettings, false);
+    SetActive(CreateVideoProgressPanel, true);
     if (CreateVideoProgressBar) CreateVideoProgressBar->SetPercent(0);
     renderer->StartCoroutine(renderer->StartRecording());
 }
@@ -310,7 +310,7 @@ void CreateVideo::VideoRenderComplete() {
     if (!scene) return;
     scene->isRenderingVideo = false;
     if (Camera* camera = scene->mainCamera.Get()) camera->targetTexture.reset();
-    Show(CreateVideoProgressPreview, false);
+    SetActive(CreateVideoProgressPreview, false);
     if (!scene->RenderAudio || scene->renderAudioFirst) {
         CreateVideoAction(false);
     } else if (VideoRenderer* renderer = Renderer()) {
@@ -380,7 +380,7 @@ void CreateVideo::StopRender(bool cancelRecording) {
         renderer->DirectAudioClip.reset();
     }
     hub->SetVolume();
-    Show(CreateVideoProgressPanel, false);
+    SetActive(CreateVideoProgressPanel, false);
     CloseCreateVideoPanel();
 }
 

@@ -53,19 +53,32 @@ void CreateVideo::ValidateFormats() {
     StartCoroutine(UpdateFormatControlValues(false));
 }
 
+namespace {
+void HideIfEmpty(GameObject* row) {
+    if (!row) return;
+    for (Transform* child : row->transform()->children())
+        if (child->gameObject()->activeSelf()) return;
+    row->SetActive(false);
+}
+}  // namespace
+
 void CreateVideo::UpdateFormatsOn() {
     // The summary labels stay hidden; the desktop's settings page shows the format controls, so the
     // choices below can be made in the panel.
     for (const Handle<GameObject>* o : {&RenderTransparentLabelPanel, &RenderVideoCodecLabelPanel, &RenderAudioCodecLabelPanel,
                                         &RenderExtensionLabelPanel})
-        Show(*o, false);
+        SetActive(*o, false);
     for (const Handle<GameObject>* o : {&CodecParentPanel, &ExtensionParentPanel, &RenderVideoCodecPanel,
                                         &RenderTransparentPanel, &ConfigureVideoCodecPanel})
-        Show(*o, true);
+        SetActive(*o, true);
     if (FrameworkPanel && FrameworkSoundLayoutPanel) {
         FrameworkPanel->transform()->SetParent(FrameworkSoundLayoutPanel->transform(), false);
         FrameworkPanel->transform()->SetSiblingIndex(0);
     }
+    // Rows left with nothing to show take no room: the settings page's framework row, and the main
+    // page's row of the format labels.
+    HideIfEmpty(RenderFrameworkPanel.Get());
+    if (RenderVideoCodecLabelPanel) HideIfEmpty(RenderVideoCodecLabelPanel->transform()->parent()->gameObject());
     SetFormatTransparentControls();
 }
 

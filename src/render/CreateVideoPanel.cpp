@@ -91,11 +91,11 @@ void CreateVideo::Start() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::MIDIControl* hub = MIDIControl.Get();
     if (!scene || !hub) return;
-    Show(CreateVideoPanel, true);
-    Show(CreateVideoProgressPanel, false);
-    Show(CreateVideoSettings, false);
+    SetActive(CreateVideoPanel, true);
+    SetActive(CreateVideoProgressPanel, false);
+    SetActive(CreateVideoSettings, false);
     UpdateFormatsOn();
-    Show(ShowRenderPreviewPanel, false);
+    SetActive(ShowRenderPreviewPanel, false);
     std::string title;
     if (scene->selectedPieceIndex >= 0 && scene->selectedPieceIndex < static_cast<int>(scene->piecesList.size()))
         title = scene->piecesList[scene->selectedPieceIndex].Title;
@@ -276,13 +276,13 @@ void CreateVideo::RenderButtonAction() {
 }
 
 void CreateVideo::CreateVideoSettingsButtonAction() {
-    Show(CreateVideoSettings, true);
-    Show(CreateVideoPanel, false);
+    SetActive(CreateVideoSettings, true);
+    SetActive(CreateVideoPanel, false);
 }
 
 void CreateVideo::CloseCreateVideoSettings() {
-    Show(CreateVideoPanel, true);
-    Show(CreateVideoSettings, false);
+    SetActive(CreateVideoPanel, true);
+    SetActive(CreateVideoSettings, false);
 }
 
 // ---------------------------------------------------------------- range, sound, boost, preview

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr float kRowHeight = 30;
+
 // A page: a panel filling the window with its rows stacked from the top.
 Handle<GameObject> Page(Transform* parent, const std::string& name) {
     Handle<UIImage> panel = BuildPanel(parent, name, UITheme::panel);
@@ -29,11 +31,15 @@ Handle<GameObject> Page(Transform* parent, const std::string& name) {
     return panel->gameObject();
 }
 
+// A row of the rows' one height: it takes none of the page's room to spare, which stays below
+// the last row.
 Handle<GameObject> Row(Transform* parent, const std::string& name) {
     Handle<GameObject> row = CreateUIObject(name, parent);
     Handle<HorizontalLayoutGroup> layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 6;
-    row->AddComponent<LayoutElement>()->preferredHeightValue = 30;
+    Handle<LayoutElement> size = row->AddComponent<LayoutElement>();
+    size->preferredHeightValue = kRowHeight;
+    size->flexibleHeightValue = 0;
     return row;
 }
 
@@ -43,9 +49,13 @@ Handle<Label> Text(Transform* parent, const std::string& name, const std::string
     return label;
 }
 
+// A button; standing in a page's column it takes a row's height.
 Handle<Button> Action(Transform* parent, const std::string& name, const std::string& text, std::function<void()> fn) {
     ButtonParts b = BuildButton(parent, name, text);
     b.button->onClick.AddPersistentListener(std::move(fn));
+    Handle<LayoutElement> size = b.go->AddComponent<LayoutElement>();
+    size->preferredHeightValue = kRowHeight;
+    size->flexibleHeightValue = 0;
     return b.button;
 }
 
@@ -54,7 +64,7 @@ Handle<Button> Action(Transform* parent, const std::string& name, const std::str
 Handle<SegmentedControl> Segments(Transform* parent, const std::string& name, const std::vector<std::string>& titles) {
     Handle<GameObject> row = CreateUIObject(name, parent);
     Handle<LayoutElement> size = row->AddComponent<LayoutElement>();
-    size->preferredHeightValue = 30;
+    size->preferredHeightValue = kRowHeight;
     size->preferredWidthValue = 80.0f * static_cast<float>(titles.size());
     size->flexibleWidthValue = 1;
     row->AddComponent<UIImage>()->color = UITheme::control;

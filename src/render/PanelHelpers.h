@@ -1,10 +1,12 @@
 #pragma once
-// Small steps the render's panels and alerts repeat: showing objects, writing labels, saving the
-// preferences and binding an alert button to an action run through the main-thread queue.
+// Small steps the render's panels and alerts repeat: writing labels, saving the preferences and
+// binding an alert button to an action run through the main-thread queue (objects are shown with
+// SetActive of platform/core/active.h).
 
 #include <functional>
 #include <string>
 
+#include "platform/core/active.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/scene.h"
 #include "platform/ui/label.h"
@@ -13,9 +15,6 @@
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace renderui {
-inline void Show(const Handle<GameObject>& o, bool on) {
-    if (GameObject* g = o.Get()) g->SetActive(on);
-}
 inline void SetLabel(const Handle<Label>& l, const std::string& text) {
     if (Label* label = l.Get()) label->SetText(text);
 }

@@ -2,10 +2,8 @@
 // openers, drawn in the program's own frame with their rows starting at the top of their lists, and
 // operated through the UI event system.
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/NoteSettings.h"
@@ -18,12 +16,7 @@ namespace {
 class PhonePanelsJourney : public SceneHarness {
   protected:
     // The frame as drawn, kept as `name`.png when TONELUME_UI_SHOTS names a folder.
-    Image Shot(const std::string& name) {
-        Image frame = ReadFrame();
-        if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
-            frame.SavePNG((std::filesystem::path(dir) / (name + ".png")).string());
-        return frame;
-    }
+    Image Shot(const std::string& name) { return KeepShot(ReadFrame(), name); }
 };
 
 TEST_F(PhonePanelsJourney, ThePanelsOpenWithTheirRowsAtTheTopOfTheirListsAndTheirControlsAct) {

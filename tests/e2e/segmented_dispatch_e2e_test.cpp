@@ -15,6 +15,7 @@
 #include "render/CreateVideo.h"
 #include "support/scene_harness.h"
 #include "support/scroll_into_view.h"
+#include "support/shown_objects.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/CameraSettings.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
@@ -41,19 +42,7 @@ class SegmentedDispatchJourney : public SceneHarness {
     // The first shown object of that name, or at that path of names below any shown object,
     // scrolled into its list's view.
     GameObject* Shown(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
-        GameObject* found = nullptr;
-        std::function<void(Transform*)> visit = [&](Transform* t) {
-            if (found || !t->gameObject()->activeInHierarchy()) return;
-            if (t->gameObject()->name == first) {
-                Transform* hit = slash == std::string::npos ? t : t->Find(path.substr(slash + 1));
-                if (hit && hit->gameObject()->activeInHierarchy()) found = hit->gameObject();
-            }
-            for (Transform* child : t->children()) visit(child);
-        };
-        for (const Handle<GameObject>& root : RootObjects())
-            if (root) visit(root->transform());
+        GameObject* found = FindShown(path);
         if (found) ScrollIntoView(*found);
         return found;
     }

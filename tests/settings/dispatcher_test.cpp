@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -5,6 +6,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/devices/camera.h"
+#include "platform/media/video.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "platform/render/scene.h"
@@ -14,6 +16,7 @@
 #include "visuals/scene/ParticleAnimation.h"
 
 #include "settings/settings_scene.h"
+#include "ui/settings_panels/dynamic/PanelSettingAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +151,7 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
     ParticleAnimation& particles = *ParticleAnimation::Instance;
     LogCapture log;
     float saberX = 0;  // the saber's place at the left end, before a move
+    float videoTop = 0;  // where the video's top-bottom position should go
     // A number setting from its slider, released, with the log cleared for what the row writes.
     auto redrawn = [&](const char* name, float value) {
         log.Clear();
@@ -482,6 +486,57 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
              prefs->NumericVariableUpdate("SaberSpeed", 1.5f, false);
          },
          [&] { EXPECT_FLOAT_EQ(NoteAnimation::Instance->overlayColors.lastSaberBrightnessColor, 0.35f); }},
+        // The picture named is read into the background's image quad, which the row switches on.
+        {"T2", [&] {
+             Image sky;
+             sky.width = 6;
+             sky.height = 4;
+             sky.pixels.assign(6 * 4 * 4, 200);
+             fs::create_directories(ui->backgroundFilesPath);
+             sky.SavePNG(ui->backgroundFilesPath + "sky.png");
+             state->BackgroundOn = true;
+             state->BackgroundImageOn = false;
+             backdrop.BackgroundImageMaterial->SetTexture("_BaseMap", nullptr);
+             // As the file chooser's confirm stores it.
+             PanelSettingAccess::StoreOutsideCatalogue("BackgroundFile", Value(std::string("sky.png")));
+             prefs->StringVariableUpdate("BackgroundFile", "sky.png");
+         },
+         [&] {
+             EXPECT_TRUE(state->BackgroundImageOn);
+             std::shared_ptr<Texture> image = backdrop.BackgroundImageMaterial->GetTexture("_BaseMap");
+             ASSERT_TRUE(image) << "the picture is loaded";
+             EXPECT_EQ(image->width(), 6);
+             EXPECT_EQ(image->height(), 4);
+             EXPECT_TRUE(backdrop.BackgroundImageRenderer->enabled());
+         }},
+        // A new top crop moves the video by the crop's share of its height, so what stays shown
+        // stays put.
+        {"V3", [&] {
+             videoTop = state->VideoPositionTopBottom;
+             videoTop = std::clamp(videoTop - 20 * ui->GetVideoScaleY() / state->sceneHeight, -100.0f, 100.0f);
+             prefs->NumericVariableUpdate("VideoCropTop", state->VideoCropTop + 20, false);
+         },
+         [&] {
+             EXPECT_NEAR(state->VideoPositionTopBottom, videoTop, 1e-4);
+             EXPECT_NE(videoTop, 0.0f);
+         }},
+        // With 3D notes and a video note texture, the texture's reflection plane shows while the
+        // reflection is on.
+        {"G", [&] {
+             state->NoteDimensions = "3D";
+             state->NoteTextureOn = true;
+             state->NoteTextureFile = "Note Texture Preset 2.mp4";
+             prefs->BoolVariableUpdate("NoteTextureReflectionOn", true);
+         },
+         [&] {
+             ASSERT_TRUE(keys.noteTextureVideoRenderer);
+             EXPECT_TRUE(keys.noteTextureVideoRenderer->enabled());
+         }},
+        {"G", [&] { prefs->BoolVariableUpdate("NoteTextureReflectionOn", false); },
+         [&] {
+             ASSERT_TRUE(keys.noteTextureVideoRenderer);
+             EXPECT_FALSE(keys.noteTextureVideoRenderer->enabled());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -491,4 +546,36 @@ TEST_F(DispatcherTest, EachRowBringsItsPartOfTheSceneUpToDate) {
     }
     prefs->BoolVariableUpdate("CameraViewOn", false);
     CameraDevice::ForceTestPattern(false);
+}
+
+// The piece's video named in its row is assigned to the piece, switches the video layer on and is
+// loaded by the piece's reload; a new video time offset then seeks the loaded video to the track
+// time plus the offset.
+TEST_F(DispatcherTest, TheVideoRowsLoadThePiecesVideoAndSeekItByTheOffset) {
+    ASSERT_TRUE(RunUntil([&] { return state->sceneInitialized && !media->loading; }));
+    ASSERT_GE(state->selectedPieceIndex, 0);
+    fs::create_directories(ui->videoFilesPath);
+    fs::copy_file(std::string(TONELUME_FIXTURES) + "/video/frames_10fps.mp4", ui->videoFilesPath + "clip.mp4");
+
+    // V1
+    state->PerformanceVideoOn = false;
+    prefs->StringVariableUpdate("VideoFile", "clip.mp4");
+    EXPECT_TRUE(state->PerformanceVideoOn) << "the video layer is switched on";
+    ASSERT_TRUE(RunUntil([&] { return media->videoLoaded && !media->loadingVideo && !media->loading; }, 30))
+        << "the piece's reload loads the video";
+    std::shared_ptr<VideoPlayer> player = media->performanceVideoPlayer;
+    ASSERT_TRUE(player);
+    EXPECT_NE(player->url().find("clip.mp4"), std::string::npos) << player->url();
+    EXPECT_EQ(player->frameCount(), 30);
+
+    // V2: the offset that puts the video 1.5 s in at the current track time.
+    ASSERT_TRUE(RunUntil([&] { return !media->SeekingBuiltinVideo; }, 10));
+    const double before = player->time();
+    // Video time = track time - (the piano roll's lead - the offset).
+    const float offset =
+        state->VideoTimeOffset + 1.5f - media->trackTime + static_cast<float>(media->GetVideoStartTime());
+    prefs->NumericVariableUpdate("VideoTimeOffset", offset, false);
+    EXPECT_NEAR(media->GetVideoTime(), 1.5, 1e-3);
+    EXPECT_TRUE(RunUntil([&] { return std::abs(player->time() - 1.5) < 0.25; }, 10))
+        << "the video was at " << before << " s and is at " << player->time() << " s";
 }

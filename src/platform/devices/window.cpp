@@ -12,6 +12,7 @@ namespace {
 
 Window* gMain = nullptr;
 int gSdlUsers = 0;
+constexpr const char* kWindowKey = "tonelume-window";
 
 void AcquireSdl() {
   if (gSdlUsers++ > 0) return;
@@ -143,6 +144,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   w->sdlWindow_ = sw;
   w->glContext_ = ctx;
   w->hidden_ = hidden;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->fixedSurface_ = driver && std::string(driver) == "offscreen";
+  SDL_SetWindowData(sw, kWindowKey, w.get());
   SDL_GL_MakeCurrent(sw, ctx);
   if (epoxy_gl_version() < 33) {
     SDL_GL_DeleteContext(ctx);
@@ -165,6 +169,7 @@ Window::~Window() {
   if (!sdlWindow_) return;
   // The last context takes every GL object with it: caches let go of theirs first.
   if (gMain == this && !previousMain_) ReleaseRenderContextObjects();
+  ReleaseFramebuffer();
   if (gMain == this) gMain = previousMain_;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
@@ -297,6 +302,49 @@ bool Window::IsFullscreen() const {
 
 void Window::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(static_cast<SDL_Window*>(sdlWindow_), title.c_str());
+}
+
+unsigned Window::CurrentFramebuffer() {
+  SDL_Window* current = SDL_GL_GetCurrentWindow();
+  auto* w = current ? static_cast<Window*>(SDL_GetWindowData(current, kWindowKey)) : nullptr;
+  return w ? w->Framebuffer() : 0;
+}
+
+unsigned Window::Framebuffer() {
+  if (!fixedSurface_) return 0;
+  const int width = DrawableWidth(), height = DrawableHeight();
+  if (fbo_ && width == fboWidth_ && height == fboHeight_) return fbo_;
+  ReleaseFramebuffer();
+  GLint drawn = 0, read = 0, renderbuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+  glGenRenderbuffers(1, &colorBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  fboWidth_ = width;
+  fboHeight_ = height;
+  return fbo_;
+}
+
+void Window::ReleaseFramebuffer() {
+  if (!fbo_) return;
+  // Framebuffer objects belong to the context that made them.
+  MakeCurrent();
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteRenderbuffers(1, &colorBuffer_);
+  glDeleteRenderbuffers(1, &depthBuffer_);
+  fbo_ = colorBuffer_ = depthBuffer_ = 0;
 }
 
 ScreenInfo Window::GetScreen() {

@@ -61,6 +61,11 @@ class Window {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // The framebuffer that stands for the window whose context is current: 0 (the window's own
+  // surface), or under the offscreen driver, whose surface keeps the size it was made with, a
+  // framebuffer object of the window's drawable size that follows every new size.
+  static unsigned CurrentFramebuffer();
+
   static ScreenInfo GetScreen();
   std::string GLRenderer() const;  // e.g. "llvmpipe (LLVM ...)"
   std::string GLVersion() const;
@@ -70,9 +75,15 @@ class Window {
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
                                       bool hidden, bool resizable);
 
+  unsigned Framebuffer();
+  void ReleaseFramebuffer();
+
   void* sdlWindow_ = nullptr;  // SDL_Window*
   void* glContext_ = nullptr;  // SDL_GLContext
   bool hidden_ = false;
   bool quitRequested_ = false;
   Window* previousMain_ = nullptr;
+  bool fixedSurface_ = false;  // the driver's surface does not follow the window's size
+  unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/devices/window.h"
 #include "platform/render/program.h"
 
 namespace {
@@ -533,7 +534,7 @@ void GraphicsDevice::Shutdown() {
 }
 
 void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : Window::CurrentFramebuffer());
   if (target) {
     width = target->width();
     height = target->height();

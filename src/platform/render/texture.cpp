@@ -330,7 +330,7 @@ void AsyncReadback::Start(const RenderTexture* source, int width, int height) {
                GL_STREAM_READ);
   GLint prev = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source ? source->framebuffer() : 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source ? source->framebuffer() : Window::CurrentFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prev));

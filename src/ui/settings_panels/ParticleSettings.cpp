@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/active.h"
 #include "ui/settings_panels/FixedPanelTemplates.h"
 #include "ui/settings_panels/dynamic/PanelNumberText.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
@@ -57,10 +58,6 @@ void SetFlexibleHeight(GameObject* row, float height) {
     Handle<LayoutElement> e = row->GetComponent<LayoutElement>();
     if (!e) e = row->AddComponent<LayoutElement>();
     e->flexibleHeightValue = height;
-}
-
-void SetActive(const Handle<GameObject>& go, bool active) {
-    if (go) go->SetActive(active);
 }
 
 // The container of a group panel that receives a shared row.

@@ -212,10 +212,11 @@ void UIManager::SettingsTabButtonAction(const std::string& tab) {
             Handle<GameObject> panel = Instantiate(resource, nullptr);
             panel->transform()->SetParent(parent, false);
             panel->transform()->localScale = {1, 1, 1};
-            // The touch window's tab bar and playback bar stay above the tab, so the other tabs
-            // can still be reached.
-            if (!desktop && frame && frame->PlaybackControls)
-                GetRect(panel.Get())->Stretch(0, 0, 0, -GetRect(frame->PlaybackControls.Get())->offsetMin().y);
+            // The touch window's tab bar stays above the tab, so the other tabs can still be
+            // reached; its playback bar is put away while tabs show, so the tab starts right
+            // under the tab bar.
+            if (!desktop && frame && frame->NavigationPanel)
+                GetRect(panel.Get())->Stretch(0, 0, 0, -GetRect(frame->NavigationPanel.Get())->offsetMin().y);
             *slot = panel;
             if (tab == "color") SettingsColor = panel->GetComponent<::SettingsColor>();
         } catch (const TemplateNotFound& e) {
