@@ -13,8 +13,10 @@
 namespace {
 
 Handle<GameObject> Panel(const std::string& name) {
+    // Fills the tab area like the other tabs: a fixed size sat in the middle of a tall window with
+    // a blank band above it and ran over the tab bar in a short one.
     Handle<GameObject> go = CreateUIObject(name);
-    GetRect(go.Get())->SetSizeDelta(Vector2{520, 640});
+    GetRect(go.Get())->Stretch();
     Column(go.Get(), 6, {12, 12, 10, 10});
     return go;
 }

@@ -66,4 +66,29 @@ TEST_F(WindowLayoutScene, TheWelcomeAndTheMainScreenFollowTheWindowSize) {
     EXPECT_LT(Width("SettingsCanvas"), canvasWide) << "the canvas follows the window";
 }
 
+// The pieces tab fills the settings window under its tab bar at any window size: no blank band above
+// "Save Files" in a tall window, and its last buttons above the quick buttons in a short one.
+TEST_F(WindowLayoutScene, ThePiecesTabFillsTheSettingsWindowAtEverySize) {
+    StartProgram(false);
+    Handle<UIManager> ui = UIManager::Instance;
+    Frame(5);
+    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    Frame(60);
+    ASSERT_TRUE(ui->SettingsPanelClass);
+    Click(ui->SettingsPanelClass->PiecesButton->gameObject());
+    Frame(5);
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 600}}) {
+        Resize(w, h);
+        Frame(3);
+        const Rect area = GetRect(ui->SettingsPanelClass->DesktopParentPanel.Get())->WorldRect();
+        Handle<GameObject> title = GameObject::Find("SaveFilesTitle");
+        Handle<GameObject> last = GameObject::Find("PieceOrderButtons");
+        ASSERT_TRUE(title && last);
+        const Rect top = GetRect(title.Get())->WorldRect();
+        const Rect bottom = GetRect(last.Get())->WorldRect();
+        EXPECT_NEAR(top.yMax(), area.yMax(), 16) << w << " x " << h << ": the tab starts under the tab bar";
+        EXPECT_GE(bottom.y, area.y - 1) << w << " x " << h << ": the last buttons stay in the window";
+    }
+}
+
 }  // namespace
