@@ -190,9 +190,9 @@ Routine VideoRenderer::RenderAudio() {
             hub->audioEngine->SetManualClock(true);
             tookAudioClock_ = true;
         }
-        // The recording starts on a block of the synthesiser, so a render's notes land on the same
-        // frames each time it is made.
-        if (hub->midiStreamPlayer) hub->midiStreamPlayer->FinishBlock();
+        // The recording starts from silence (nothing of an earlier sound rings on) and on a block
+        // of the synthesiser, so a render's notes land on the same frames each time it is made.
+        if (hub->midiStreamPlayer) hub->midiStreamPlayer->StartFromSilence();
         recordingClock = std::make_shared<MixClock>(*hub->audioEngine);
     }
     audioFramesRendered_ = 0;
@@ -209,18 +209,33 @@ Routine VideoRenderer::RenderAudio() {
         }
     }
     audioRenderStarted = true;
-    audioRenderStartedAt = static_cast<float>(Time::realtimeSinceStartup());
+    audioRenderStartedAt = Time::realtimeSinceStartup();
 }
 
 // ---------------------------------------------------------------- the offline mix
 
+int64_t VideoRenderer::AudioFramesDue() const {
+    if (!audioRenderStarted) return 0;
+    // Rounded, not cut: the clock's difference may come out a hair below a whole step.
+    const double frames = (Time::realtimeSinceStartup() - audioRenderStartedAt) * outputSampleRate;
+    return std::max<int64_t>(0, std::llround(frames));
+}
+
+double VideoRenderer::AudioRenderTimePassed() const {
+    return outputSampleRate > 0 ? static_cast<double>(AudioFramesDue()) / outputSampleRate : 0;
+}
+
 void VideoRenderer::MixDueAudio(AudioEngine& engine) {
-    const double elapsed = Time::realtimeSinceStartup() - audioRenderStartedAt;
-    const auto due = static_cast<int64_t>(elapsed * engine.OutputSampleRate());
+    const int64_t due = AudioFramesDue();
     if (due > audioFramesRendered_) {
         engine.Render(static_cast<int>(due - audioFramesRendered_));
         audioFramesRendered_ = due;
     }
+}
+
+void VideoRenderer::MixAudioToNow() {
+    ::MIDIControl* hub = MIDIControl.Get();
+    if (tookAudioClock_ && audioRenderStarted && hub && hub->audioEngine) MixDueAudio(*hub->audioEngine);
 }
 
 void VideoRenderer::MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub) {

@@ -104,13 +104,13 @@ TEST(SynthRender, ClearAllSilencesAtOnceAndLiftsThePedal) {
     rig.synth.ReverbFilter().SetDecayTime(5.0f);
     rig.synth.Sustain(0, 127);
     for (int note : {48, 52, 55, 60, 64}) rig.synth.NoteOn(0, note, 120);
-    rig.Render(0.5);
+    rig.Render(0.5 + 32.0 / kRate);  // ends inside one of FluidSynth's blocks
     ASSERT_GT(Rms(rig.out, 0.4, 0.5), 0.01f);
     rig.synth.ClearAll();
     rig.out.clear();
     rig.Render(0.5);
-    // Voices end within FluidSynth's first block; the reverb's tail is dropped with them.
-    EXPECT_LT(Peak(std::vector<float>(rig.out.begin() + 2 * 256, rig.out.end())), 1e-6f);
+    // Voices end at once, the rest of their last block with them; the reverb's tail is dropped.
+    EXPECT_LT(Peak(rig.out), 1e-6f);
     EXPECT_EQ(rig.synth.ActiveVoices(), 0);
 
     // The pedal went up with the clear: a released note fades as usual.
@@ -121,6 +121,30 @@ TEST(SynthRender, ClearAllSilencesAtOnceAndLiftsThePedal) {
     rig.synth.NoteOff(0, 64);
     rig.Render(1.2);
     EXPECT_LT(Rms(rig.out, 1.2, 1.5), 0.1f * Rms(rig.out, 0.1, 0.3));
+}
+
+TEST(SynthRender, StartFromSilenceDropsEveryTailAndKeepsTheChannelsSettings) {
+    Rig rig(true);
+    rig.synth.ReverbFilter().SetDecayTime(5.0f);
+    rig.Organ();
+    rig.synth.ControlChange(0, 93, 127);  // through the synthesiser's own chorus as well
+    rig.synth.Sustain(0, 127);
+    for (int note : {48, 52, 55, 60, 64}) rig.synth.NoteOn(0, note, 120);
+    rig.Render(0.5 + 32.0 / kRate);  // ends inside one of the synthesiser's blocks
+    ASSERT_GT(Rms(rig.out, 0.4, 0.5), 0.01f);
+    rig.synth.StartFromSilence();
+    rig.out.clear();
+    rig.Render(0.5);
+    EXPECT_EQ(Peak(rig.out), 0.0f) << "nothing of the earlier sound, from the first frame on";
+    EXPECT_EQ(rig.synth.ActiveVoices(), 0);
+
+    // The organ and the held pedal are still set: a released note sounds on evenly.
+    rig.out.clear();
+    rig.synth.NoteOn(0, 64, 110);
+    rig.Render(0.3);
+    rig.synth.NoteOff(0, 64);
+    rig.Render(1.2);
+    EXPECT_GT(Rms(rig.out, 1.2, 1.5), 0.5f * Rms(rig.out, 0.1, 0.3));
 }
 
 TEST(SynthRender, TimedNoteEndsByItselfUnlessStruckAgain) {

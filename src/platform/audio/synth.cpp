@@ -247,13 +247,66 @@ void SoundfontSynth::ProgramChange(int channel, int program) {
 }
 
 void SoundfontSynth::ClearAll() {
+    // Under the render lock: the mixing thread must not hear the voices' last block between the
+    // stop and the reverb's clear, or that block rings on in the reverb.
+    std::lock_guard lock(renderMutex_);
     {
-        std::lock_guard lock(pendingMutex_);
+        std::lock_guard pendingLock(pendingMutex_);
         pending_.clear();
     }
     fluid_synth_all_sounds_off(instance_->synth, -1);
     for (int channel = 0; channel < kChannelCount; ++channel)
         fluid_synth_cc(instance_->synth, channel, 64, 0);
+    DropBlockRestLocked();
+    reverb_.Clear();
+}
+
+namespace {
+// What a channel was set to, for what a full reset of the synthesiser would put back.
+struct ChannelSettings {
+    int sfont = 0, bank = 0, program = 0;
+    bool hasProgram = false;
+    int controllers[120] = {};  // 120..127 are channel-mode messages, not settings
+    int pitchBend = 8192, wheelSensitivity = 2;
+};
+
+ChannelSettings ReadChannel(fluid_synth_t* synth, int channel) {
+    ChannelSettings c;
+    c.hasProgram = fluid_synth_get_program(synth, channel, &c.sfont, &c.bank, &c.program) == FLUID_OK;
+    for (int cc = 0; cc < 120; ++cc) fluid_synth_get_cc(synth, channel, cc, &c.controllers[cc]);
+    fluid_synth_get_pitch_bend(synth, channel, &c.pitchBend);
+    fluid_synth_get_pitch_wheel_sens(synth, channel, &c.wheelSensitivity);
+    return c;
+}
+
+void RestoreChannel(fluid_synth_t* synth, int channel, const ChannelSettings& was) {
+    const ChannelSettings now = ReadChannel(synth, channel);
+    for (int cc = 0; cc < 120; ++cc)
+        if (now.controllers[cc] != was.controllers[cc]) fluid_synth_cc(synth, channel, cc, was.controllers[cc]);
+    if (was.hasProgram && (now.sfont != was.sfont || now.bank != was.bank || now.program != was.program))
+        fluid_synth_program_select(synth, channel, was.sfont, was.bank, was.program);
+    if (now.pitchBend != was.pitchBend) fluid_synth_pitch_bend(synth, channel, was.pitchBend);
+    if (now.wheelSensitivity != was.wheelSensitivity)
+        fluid_synth_pitch_wheel_sens(synth, channel, was.wheelSensitivity);
+}
+}  // namespace
+
+void SoundfontSynth::StartFromSilence() {
+    std::lock_guard lock(renderMutex_);
+    {
+        std::lock_guard pendingLock(pendingMutex_);
+        pending_.clear();
+    }
+    fluid_synth_t* synth = instance_->synth;
+    std::vector<ChannelSettings> channels;
+    for (int channel = 0; channel < kChannelCount; ++channel) channels.push_back(ReadChannel(synth, channel));
+    // The system reset is the synthesiser's only way to empty its chorus (and reverb) lines; it
+    // also resets the channels, which are put back as they were. It leaves its voices releasing,
+    // so they are stopped after it.
+    fluid_synth_system_reset(synth);
+    for (int channel = 0; channel < kChannelCount; ++channel) RestoreChannel(synth, channel, channels[channel]);
+    fluid_synth_all_sounds_off(synth, -1);
+    DropBlockRestLocked();
     reverb_.Clear();
 }
 
@@ -305,8 +358,7 @@ void SoundfontSynth::MixInto(float* mix, int frames) {
     for (size_t i = 0; i < size_t(frames) * 2; ++i) mix[i] += out[i];
 }
 
-void SoundfontSynth::FinishBlock() {
-    std::lock_guard lock(renderMutex_);
+void SoundfontSynth::DropBlockRestLocked() {
     const int block = std::max(1, fluid_synth_get_internal_bufsize(instance_->synth));
     const int left = int((block - instance_->frames % block) % block);
     if (left == 0) return;

@@ -63,6 +63,11 @@ class SoundfontSynth : public AudioMixerInput {
     void ProgramChange(int channel, int program);
     // Silences every voice and the reverb's tail at once; pedals go up, pending note ends drop.
     void ClearAll();
+    // Silence for a sound that must start from nothing (an offline pass): every voice ends, the
+    // synthesiser's own effects and the reverb lose their tails, and what is left of the block
+    // rendered before is dropped. The next frame starts a block, so a pass that starts here places
+    // its notes on the same frames every time. Programs and controllers stay as set.
+    void StartFromSilence();
 
     void SetVolume(float gain);  // FluidSynth's gain, 0..10
     float Volume() const { return gain_; }
@@ -73,10 +78,6 @@ class SoundfontSynth : public AudioMixerInput {
     int ActiveVoices() const;
 
     void MixInto(float* mix, int frames) override;
-    // Renders and drops what is left of the synthesiser's current block: an event then sounds
-    // from the first frame after its block's end, so an offline pass that starts here places its
-    // notes on the same frames every time.
-    void FinishBlock();
 
   private:
     struct Instance;
@@ -95,6 +96,9 @@ class SoundfontSynth : public AudioMixerInput {
     void LoaderLoop();
     void DropPending(int channel, int note);
     void RenderLocked(float* out, int frames);  // renderMutex_ held
+    // Renders and drops what is left of the current block (renderMutex_ held): an event then
+    // sounds from the first frame after it.
+    void DropBlockRestLocked();
 
     AudioEngine& engine_;
     AudioReverbFilter reverb_;
