@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
@@ -25,6 +26,11 @@
 #include "visuals/scene/ParticleAnimation.h"
 
 namespace {
+// The synthesiser's threads for the sound pass: a few, on a machine that other work shares.
+int SoundPassSynthCores() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+}
+
 // Stamps by the sound mixed since the clock was made: on the offline pass the mix is the clock.
 class MixClock : public RecordingClock {
   public:
@@ -192,7 +198,11 @@ Routine VideoRenderer::RenderAudio() {
         }
         // The recording starts from silence (nothing of an earlier sound rings on) and on a block
         // of the synthesiser, so a render's notes land on the same frames each time it is made.
-        if (hub->midiStreamPlayer) hub->midiStreamPlayer->StartFromSilence();
+        // The synthesiser, the pass's bottleneck, renders on a few threads until the render ends.
+        if (hub->midiStreamPlayer) {
+            if (tookAudioClock_) hub->midiStreamPlayer->SetRenderCores(SoundPassSynthCores());
+            hub->midiStreamPlayer->StartFromSilence();
+        }
         recordingClock = std::make_shared<MixClock>(*hub->audioEngine);
     }
     audioFramesRendered_ = 0;

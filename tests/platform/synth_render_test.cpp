@@ -147,6 +147,26 @@ TEST(SynthRender, StartFromSilenceDropsEveryTailAndKeepsTheChannelsSettings) {
     EXPECT_GT(Rms(rig.out, 1.2, 1.5), 0.5f * Rms(rig.out, 0.1, 0.3));
 }
 
+TEST(SynthRender, MoreRenderCoresGiveTheSameSoundAndKeepTheChannels) {
+    Rig one, four;
+    for (Rig* rig : {&one, &four}) rig->Organ().synth.ControlChange(0, 7, 90);
+    four.synth.SetRenderCores(4);
+    EXPECT_EQ(four.synth.RenderCores(), 4);
+    // A dense passage, so that the voices are shared among the threads.
+    for (Rig* rig : {&one, &four})
+        for (int i = 0; i < 40; ++i) {
+            rig->synth.NoteOn(i % 3 == 0 ? 0 : 1, 36 + (i * 7) % 60, 60 + i);
+            rig->Render(0.05);
+        }
+    ASSERT_EQ(one.out.size(), four.out.size());
+    float worst = 0;
+    for (size_t i = 0; i < one.out.size(); ++i) worst = std::max(worst, std::fabs(one.out[i] - four.out[i]));
+    EXPECT_GT(Rms(one.out, 0.5, 2.0), 0.01f);
+    EXPECT_LT(worst, 1e-6f) << "the organ and its volume on channel 0 stay; the sound is the same";
+    four.synth.SetRenderCores(1);
+    EXPECT_EQ(four.synth.RenderCores(), 1);
+}
+
 TEST(SynthRender, TimedNoteEndsByItselfUnlessStruckAgain) {
     Rig timed, restruck, held;
     for (Rig* rig : {&timed, &restruck, &held}) rig->Organ();

@@ -45,6 +45,7 @@ struct SoundfontSynth::Instance {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     int64_t frames = 0;  // rendered by this instance; its blocks start at multiples of the block size
+    int cores = 1;
     ~Instance() {
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
@@ -54,7 +55,7 @@ struct SoundfontSynth::Instance {
 SoundfontSynth::SoundfontSynth(AudioEngine& engine) : engine_(engine), reverb_(engine.OutputSampleRate()) {
     InstallFluidLog();
     // A synthesiser without a SoundFont takes events and stays silent, so callers need no checks.
-    LoadResult empty = Build("", engine_.OutputSampleRate(), 0);
+    LoadResult empty = Build("", engine_.OutputSampleRate(), 0, 1);
     instance_ = std::move(empty.instance);
     fluid_synth_set_gain(instance_->synth, gain_);
     engine_.AddInput(this);
@@ -66,7 +67,7 @@ SoundfontSynth::~SoundfontSynth() {
 }
 
 SoundfontSynth::LoadResult SoundfontSynth::Build(const std::string& pathOrUri, int sampleRate,
-                                                 uint64_t serial) {
+                                                 uint64_t serial, int cores) {
     LoadResult result;
     result.serial = serial;
     result.path = PathFromUri(pathOrUri);
@@ -76,6 +77,8 @@ SoundfontSynth::LoadResult SoundfontSynth::Build(const std::string& pathOrUri, i
     fluid_settings_setnum(instance->settings, "synth.sample-rate", double(sampleRate));
     fluid_settings_setint(instance->settings, "synth.reverb.active", 0);  // our filter does the room
     fluid_settings_setint(instance->settings, "synth.lock-memory", 0);
+    // A library built without its mixer threads keeps one core (the setting refuses more).
+    if (fluid_settings_setint(instance->settings, "synth.cpu-cores", cores) == FLUID_OK) instance->cores = cores;
     lastFluidError.clear();
     instance->synth = new_fluid_synth(instance->settings);
     if (!instance->synth) throw SynthError("cannot start the synthesiser: " + lastFluidError);
@@ -127,7 +130,7 @@ void SoundfontSynth::LoadSoundfont(const std::string& pathOrUri) {
     }
     LoadResult result;
     try {
-        result = Build(pathOrUri, engine_.OutputSampleRate(), serial);
+        result = Build(pathOrUri, engine_.OutputSampleRate(), serial, renderCores_.load());
     } catch (const SynthError& e) {
         loadError_ = e.what();
         throw;
@@ -162,7 +165,7 @@ void SoundfontSynth::LoaderLoop() {
         }
         LoadResult result;
         try {
-            result = Build(path, rate, serial);
+            result = Build(path, rate, serial, renderCores_.load());
         } catch (const std::exception& e) {
             result = LoadResult{};
             result.serial = serial;
@@ -307,6 +310,33 @@ void SoundfontSynth::StartFromSilence() {
     for (int channel = 0; channel < kChannelCount; ++channel) RestoreChannel(synth, channel, channels[channel]);
     fluid_synth_all_sounds_off(synth, -1);
     DropBlockRestLocked();
+    reverb_.Clear();
+}
+
+void SoundfontSynth::SetRenderCores(int cores) {
+    cores = std::max(1, cores);
+    renderCores_.store(cores);
+    if (cores == instance_->cores) return;
+    LoadResult built;
+    try {
+        built = Build(loadedPath_, engine_.OutputSampleRate(), 0, cores);
+    } catch (const SynthError& e) {
+        Log("The synthesiser stays on ", instance_->cores, " threads - ", e.what());
+        return;
+    }
+    if (built.instance->cores == instance_->cores) return;
+    fluid_synth_set_gain(built.instance->synth, gain_);
+    std::unique_ptr<Instance> old;
+    {
+        std::lock_guard lock(renderMutex_);
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            RestoreChannel(built.instance->synth, channel, ReadChannel(instance_->synth, channel));
+        old = std::exchange(instance_, std::move(built.instance));
+    }
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.clear();
+    }
     reverb_.Clear();
 }
 

@@ -69,6 +69,13 @@ class SoundfontSynth : public AudioMixerInput {
     // its notes on the same frames every time. Programs and controllers stay as set.
     void StartFromSilence();
 
+    // Threads the synthesiser renders its voices on (1, the default, for live play; more for an
+    // offline pass, where it is the pass's bottleneck). A change builds the synthesiser afresh on
+    // the SoundFont in use: sounding notes end, programs and controllers are kept, and the sound
+    // is the same sample for sample. Blocks for the SoundFont's load.
+    void SetRenderCores(int cores);
+    int RenderCores() const { return renderCores_.load(); }
+
     void SetVolume(float gain);  // FluidSynth's gain, 0..10
     float Volume() const { return gain_; }
     // The output's reverb: dry and room levels (linear) and decay time in seconds.
@@ -91,7 +98,7 @@ class SoundfontSynth : public AudioMixerInput {
         std::string path, error;
     };
 
-    static LoadResult Build(const std::string& pathOrUri, int sampleRate, uint64_t serial);
+    static LoadResult Build(const std::string& pathOrUri, int sampleRate, uint64_t serial, int cores);
     void Install(LoadResult result);
     void LoaderLoop();
     void DropPending(int channel, int note);
@@ -103,6 +110,7 @@ class SoundfontSynth : public AudioMixerInput {
     AudioEngine& engine_;
     AudioReverbFilter reverb_;
     float gain_ = 0.2f;
+    std::atomic<int> renderCores_{1};  // for every instance built from now on
     std::string loadedPath_, loadError_;
 
     std::mutex renderMutex_;  // the instance in use against its swap; the scratch buffer
