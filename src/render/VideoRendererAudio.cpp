@@ -258,9 +258,10 @@ void VideoRenderer::MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub) {
     MidiSequencer* const sequencers[] = {hub.sequencer.Get(), hub.pianoRollNotesSequencer.Get(),
                                          hub.createVideoAudioSequencer.Get()};
     const auto started = std::chrono::steady_clock::now();
-    // Each further step as a frame runs it: the pass's clock (MIDIControl, which starts the players
-    // and ends the pass), the mix (this renderer), the sequencers' events (their objects come after
-    // the renderer's). The frame's own sequencers finish the last step.
+    // Each further step as a frame runs it: the pass's clock (MIDIControl, which mixes the sound up
+    // to the step, starts the players and ends the pass), the mix (this renderer, for a step the
+    // clock did not take), the sequencers' events (their objects come after the renderer's). The
+    // frame's own sequencers finish the last step.
     for (int step = 1; step < audioPassStepsPerFrame; ++step) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > audioPassFrameSeconds)
             break;

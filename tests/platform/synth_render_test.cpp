@@ -60,6 +60,15 @@ struct Rig {
         const std::vector<float> block = engine.Render(Frames(seconds));
         out.insert(out.end(), block.begin(), block.end());
     }
+    // A note on channel 0 held 0.3 s and let go: its level 1.2 s on, against its level held.
+    float LevelAfterRelease() {
+        out.clear();
+        synth.NoteOn(0, 64, 110);
+        Render(0.3);
+        synth.NoteOff(0, 64);
+        Render(1.2);
+        return Rms(out, 1.2, 1.5) / Rms(out, 0.1, 0.3);
+    }
 };
 
 }  // namespace
@@ -115,12 +124,7 @@ TEST(SynthRender, ClearAllSilencesAtOnceAndLiftsThePedal) {
 
     // The pedal went up with the clear: a released note fades as usual.
     rig.synth.ReverbFilter().SetEnabled(false);
-    rig.Organ().out.clear();
-    rig.synth.NoteOn(0, 64, 110);
-    rig.Render(0.3);
-    rig.synth.NoteOff(0, 64);
-    rig.Render(1.2);
-    EXPECT_LT(Rms(rig.out, 1.2, 1.5), 0.1f * Rms(rig.out, 0.1, 0.3));
+    EXPECT_LT(rig.Organ().LevelAfterRelease(), 0.1f);
 }
 
 TEST(SynthRender, StartFromSilenceDropsEveryTailAndKeepsTheChannelsSettings) {
@@ -139,12 +143,7 @@ TEST(SynthRender, StartFromSilenceDropsEveryTailAndKeepsTheChannelsSettings) {
     EXPECT_EQ(rig.synth.ActiveVoices(), 0);
 
     // The organ and the held pedal are still set: a released note sounds on evenly.
-    rig.out.clear();
-    rig.synth.NoteOn(0, 64, 110);
-    rig.Render(0.3);
-    rig.synth.NoteOff(0, 64);
-    rig.Render(1.2);
-    EXPECT_GT(Rms(rig.out, 1.2, 1.5), 0.5f * Rms(rig.out, 0.1, 0.3));
+    EXPECT_GT(rig.LevelAfterRelease(), 0.5f);
 }
 
 TEST(SynthRender, MoreRenderCoresGiveTheSameSoundAndKeepTheChannels) {
