@@ -233,8 +233,11 @@ void CreateVideo::CheckAudioRenderTime() {
     ::MIDIControl* hub = MIDIControl.Get();
     VideoRenderer* renderer = Renderer();
     if (!scene || !hub || !renderer || !renderer->audioRenderStarted) return;
+    // The sound up to this step is mixed first: what this step starts sounds from its own time on,
+    // and the pass's last step is in the recording before it stops.
+    renderer->MixAudioToNow();
     hub->SetVolume();
-    audioRenderTimePassed = static_cast<float>(Time::realtimeSinceStartup()) - renderer->audioRenderStartedAt;
+    audioRenderTimePassed = static_cast<float>(renderer->AudioRenderTimePassed());
     const float t = audioRenderTimePassed + hub->trackRenderStartTime + static_cast<float>(renderer->videoAudioRenderedOffset);
     hub->trackTime = t;
     if (scene->VideoSoundOn && hub->videoLoaded && scene->PerformanceVideoOn && scene->RenderAudio &&

@@ -16,6 +16,7 @@
 #include "platform/render/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/label.h"
+#include "platform/audio/synth.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "render/AudioCaptureInput.h"
@@ -84,7 +85,11 @@ void VideoRenderer::TakeRenderClocks() {
 
 void VideoRenderer::ReleaseRenderClocks() {
     if (tookAudioClock_) {
-        if (::MIDIControl* hub = MIDIControl.Get(); hub && hub->audioEngine) hub->audioEngine->SetManualClock(false);
+        if (::MIDIControl* hub = MIDIControl.Get()) {
+            // Live play renders on one thread again, before the sound card mixes once more.
+            if (hub->midiStreamPlayer) hub->midiStreamPlayer->SetRenderCores(1);
+            if (hub->audioEngine) hub->audioEngine->SetManualClock(false);
+        }
         tookAudioClock_ = false;
     }
     if (tookEngineClock_) {

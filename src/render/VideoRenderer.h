@@ -81,7 +81,9 @@ class VideoRenderer : public Component {
     bool DirectCopyAudioClip = false;
     bool DirectCopyVideoClip = false;
     bool audioRenderStarted = false;
-    float audioRenderStartedAt = 0;
+    // The engine clock's reading when the sound pass began (double: the clock runs on from the
+    // program's start, and a float of it would round differently from one run to the next).
+    double audioRenderStartedAt = 0;
     double videoAudioRenderedOffset = 0;
     static inline bool isMidiPrimaryAudio = true;
 
@@ -155,6 +157,14 @@ class VideoRenderer : public Component {
     // of the render clock within the frame (the clock, the sequencers, the mix, as a frame takes
     // them) until the frame's share of wall time or of steps is spent. Nothing is drawn meanwhile.
     void MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub);
+    // The sound pass's time so far in whole sample frames of the output (its clock and its mix),
+    // and in seconds: a whole number of frames per render step, the same in every run.
+    int64_t AudioFramesDue() const;
+    double AudioRenderTimePassed() const;
+    // Mixes the offline pass's sound up to the clock's present (nothing when the sound card mixes
+    // or no pass runs). The pass's clock calls it before it raises the step's events, so they
+    // sound from the step's own time on.
+    void MixAudioToNow();
     // Steps of the render clock the audio pass takes within one frame (1: one a frame), and the
     // wall time a frame may spend on them.
     static inline int audioPassStepsPerFrame = 120;

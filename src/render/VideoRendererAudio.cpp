@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
@@ -25,6 +26,11 @@
 #include "visuals/scene/ParticleAnimation.h"
 
 namespace {
+// The synthesiser's threads for the sound pass: a few, on a machine that other work shares.
+int SoundPassSynthCores() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+}
+
 // Stamps by the sound mixed since the clock was made: on the offline pass the mix is the clock.
 class MixClock : public RecordingClock {
   public:
@@ -190,9 +196,13 @@ Routine VideoRenderer::RenderAudio() {
             hub->audioEngine->SetManualClock(true);
             tookAudioClock_ = true;
         }
-        // The recording starts on a block of the synthesiser, so a render's notes land on the same
-        // frames each time it is made.
-        if (hub->midiStreamPlayer) hub->midiStreamPlayer->FinishBlock();
+        // The recording starts from silence (nothing of an earlier sound rings on) and on a block
+        // of the synthesiser, so a render's notes land on the same frames each time it is made.
+        // The synthesiser, the pass's bottleneck, renders on a few threads until the render ends.
+        if (hub->midiStreamPlayer) {
+            if (tookAudioClock_) hub->midiStreamPlayer->SetRenderCores(SoundPassSynthCores());
+            hub->midiStreamPlayer->StartFromSilence();
+        }
         recordingClock = std::make_shared<MixClock>(*hub->audioEngine);
     }
     audioFramesRendered_ = 0;
@@ -209,18 +219,33 @@ Routine VideoRenderer::RenderAudio() {
         }
     }
     audioRenderStarted = true;
-    audioRenderStartedAt = static_cast<float>(Time::realtimeSinceStartup());
+    audioRenderStartedAt = Time::realtimeSinceStartup();
 }
 
 // ---------------------------------------------------------------- the offline mix
 
+int64_t VideoRenderer::AudioFramesDue() const {
+    if (!audioRenderStarted) return 0;
+    // Rounded, not cut: the clock's difference may come out a hair below a whole step.
+    const double frames = (Time::realtimeSinceStartup() - audioRenderStartedAt) * outputSampleRate;
+    return std::max<int64_t>(0, std::llround(frames));
+}
+
+double VideoRenderer::AudioRenderTimePassed() const {
+    return outputSampleRate > 0 ? static_cast<double>(AudioFramesDue()) / outputSampleRate : 0;
+}
+
 void VideoRenderer::MixDueAudio(AudioEngine& engine) {
-    const double elapsed = Time::realtimeSinceStartup() - audioRenderStartedAt;
-    const auto due = static_cast<int64_t>(elapsed * engine.OutputSampleRate());
+    const int64_t due = AudioFramesDue();
     if (due > audioFramesRendered_) {
         engine.Render(static_cast<int>(due - audioFramesRendered_));
         audioFramesRendered_ = due;
     }
+}
+
+void VideoRenderer::MixAudioToNow() {
+    ::MIDIControl* hub = MIDIControl.Get();
+    if (tookAudioClock_ && audioRenderStarted && hub && hub->audioEngine) MixDueAudio(*hub->audioEngine);
 }
 
 void VideoRenderer::MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub) {
@@ -233,9 +258,10 @@ void VideoRenderer::MixAudioPass(::SceneSingleton& scene, ::MIDIControl& hub) {
     MidiSequencer* const sequencers[] = {hub.sequencer.Get(), hub.pianoRollNotesSequencer.Get(),
                                          hub.createVideoAudioSequencer.Get()};
     const auto started = std::chrono::steady_clock::now();
-    // Each further step as a frame runs it: the pass's clock (MIDIControl, which starts the players
-    // and ends the pass), the mix (this renderer), the sequencers' events (their objects come after
-    // the renderer's). The frame's own sequencers finish the last step.
+    // Each further step as a frame runs it: the pass's clock (MIDIControl, which mixes the sound up
+    // to the step, starts the players and ends the pass), the mix (this renderer, for a step the
+    // clock did not take), the sequencers' events (their objects come after the renderer's). The
+    // frame's own sequencers finish the last step.
     for (int step = 1; step < audioPassStepsPerFrame; ++step) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > audioPassFrameSeconds)
             break;

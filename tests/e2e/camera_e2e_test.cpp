@@ -14,7 +14,7 @@
 #include "playback/LiveCamera.h"
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
-#include "support/scene_harness.h"
+#include "support/short_render.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -22,15 +22,15 @@
 
 namespace {
 
-class CameraJourney : public SceneHarness {
+class CameraJourney : public ShortRenderHarness {
   protected:
     void SetUp() override {
-        SceneHarness::SetUp();
+        ShortRenderHarness::SetUp();
         CameraDevice::ForceTestPattern(true);
     }
     void TearDown() override {
         CameraDevice::ForceTestPattern(false);
-        SceneHarness::TearDown();
+        ShortRenderHarness::TearDown();
     }
     // Pixels of the frame within `tolerance` of a pattern bar's colour.
     static int PixelsOfBar(const Image& frame, int bar, int tolerance = 24) {
@@ -104,19 +104,7 @@ TEST_F(CameraJourney, ARenderedVideoHoldsTheCameraPicture) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "camera.mp4";
     scene->UseMovieCapture = false;
-    scene->RenderFramerate = 30;
-    scene->RenderAspectRatio = "16:9";
-    scene->VideoResolution = "small";
-    scene->RenderAudio = false;
-    ui->OpenCreateVideoPanel();
-    ASSERT_TRUE(ui->CreateVideo);
-    Frame();
-    scene->videoWidth = 320;
-    scene->videoHeight = 180;
-    hub->trackRenderStartTime = 0;
-    hub->trackRenderEndTime = 2;
-    hub->trackRenderDuration = 2;
-    ui->CreateVideo->RenderButtonAction();
+    ASSERT_NO_FATAL_FAILURE(StartShortRender(2, 30, false));
     scene->videoCaptureCam->SetSaveFilenameAfterOpen(path.string());
     ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30));
     ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 120));

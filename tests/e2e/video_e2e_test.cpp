@@ -14,7 +14,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
-#include "support/scene_harness.h"
+#include "support/short_render.h"
 #include "support/video_probe.h"
 #include "platform/core/engine.h"
 #include "platform/render/assets.h"
@@ -28,17 +28,17 @@
 
 namespace {
 
-class VideoEndToEnd : public SceneHarness {
+class VideoEndToEnd : public ShortRenderHarness {
   protected:
     void SetUp() override {
-        SceneHarness::SetUp();
+        ShortRenderHarness::SetUp();
         DrawEveryFrame(true);
         runLimit = 120;
         folder = std::filesystem::temp_directory_path() / ("tonelume-video-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        SceneHarness::TearDown();
+        ShortRenderHarness::TearDown();
         std::filesystem::remove_all(folder);
     }
     // The scene started, the welcome closed, the sample piece loaded.
@@ -51,20 +51,7 @@ class VideoEndToEnd : public SceneHarness {
     // A small render of the range's first seconds, started from the panel's render button with
     // the save dialog's answer `path`.
     void Render(const std::filesystem::path& path, float seconds) {
-        scene->RenderFramerate = 30;
-        scene->RenderAspectRatio = "16:9";
-        scene->VideoResolution = "small";  // a stored size outside the table keeps the size below
-        scene->RenderAudio = true;
-        scene->UIManager->OpenCreateVideoPanel();
-        ASSERT_TRUE(scene->UIManager->CreateVideo);
-        Frame();
-        // Once the view is in the render's aspect.
-        scene->videoWidth = 320;
-        scene->videoHeight = 180;
-        hub->trackRenderStartTime = 0;
-        hub->trackRenderEndTime = seconds;
-        hub->trackRenderDuration = seconds;
-        scene->UIManager->CreateVideo->RenderButtonAction();
+        ASSERT_NO_FATAL_FAILURE(StartShortRender(seconds));
         EXPECT_EQ(scene->UIManager->SaveFileAsyncFunction, "SetSaveFilenameAndPath");
         renderer->SetSaveFilenameAfterOpen(path.string());
         ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";

@@ -60,6 +60,15 @@ struct Rig {
         const std::vector<float> block = engine.Render(Frames(seconds));
         out.insert(out.end(), block.begin(), block.end());
     }
+    // A note on channel 0 held 0.3 s and let go: its level 1.2 s on, against its level held.
+    float LevelAfterRelease() {
+        out.clear();
+        synth.NoteOn(0, 64, 110);
+        Render(0.3);
+        synth.NoteOff(0, 64);
+        Render(1.2);
+        return Rms(out, 1.2, 1.5) / Rms(out, 0.1, 0.3);
+    }
 };
 
 }  // namespace
@@ -104,23 +113,57 @@ TEST(SynthRender, ClearAllSilencesAtOnceAndLiftsThePedal) {
     rig.synth.ReverbFilter().SetDecayTime(5.0f);
     rig.synth.Sustain(0, 127);
     for (int note : {48, 52, 55, 60, 64}) rig.synth.NoteOn(0, note, 120);
-    rig.Render(0.5);
+    rig.Render(0.5 + 32.0 / kRate);  // ends inside one of FluidSynth's blocks
     ASSERT_GT(Rms(rig.out, 0.4, 0.5), 0.01f);
     rig.synth.ClearAll();
     rig.out.clear();
     rig.Render(0.5);
-    // Voices end within FluidSynth's first block; the reverb's tail is dropped with them.
-    EXPECT_LT(Peak(std::vector<float>(rig.out.begin() + 2 * 256, rig.out.end())), 1e-6f);
+    // Voices end at once, the rest of their last block with them; the reverb's tail is dropped.
+    EXPECT_LT(Peak(rig.out), 1e-6f);
     EXPECT_EQ(rig.synth.ActiveVoices(), 0);
 
     // The pedal went up with the clear: a released note fades as usual.
     rig.synth.ReverbFilter().SetEnabled(false);
-    rig.Organ().out.clear();
-    rig.synth.NoteOn(0, 64, 110);
-    rig.Render(0.3);
-    rig.synth.NoteOff(0, 64);
-    rig.Render(1.2);
-    EXPECT_LT(Rms(rig.out, 1.2, 1.5), 0.1f * Rms(rig.out, 0.1, 0.3));
+    EXPECT_LT(rig.Organ().LevelAfterRelease(), 0.1f);
+}
+
+TEST(SynthRender, StartFromSilenceDropsEveryTailAndKeepsTheChannelsSettings) {
+    Rig rig(true);
+    rig.synth.ReverbFilter().SetDecayTime(5.0f);
+    rig.Organ();
+    rig.synth.ControlChange(0, 93, 127);  // through the synthesiser's own chorus as well
+    rig.synth.Sustain(0, 127);
+    for (int note : {48, 52, 55, 60, 64}) rig.synth.NoteOn(0, note, 120);
+    rig.Render(0.5 + 32.0 / kRate);  // ends inside one of the synthesiser's blocks
+    ASSERT_GT(Rms(rig.out, 0.4, 0.5), 0.01f);
+    rig.synth.StartFromSilence();
+    rig.out.clear();
+    rig.Render(0.5);
+    EXPECT_EQ(Peak(rig.out), 0.0f) << "nothing of the earlier sound, from the first frame on";
+    EXPECT_EQ(rig.synth.ActiveVoices(), 0);
+
+    // The organ and the held pedal are still set: a released note sounds on evenly.
+    EXPECT_GT(rig.LevelAfterRelease(), 0.5f);
+}
+
+TEST(SynthRender, MoreRenderCoresGiveTheSameSoundAndKeepTheChannels) {
+    Rig one, four;
+    for (Rig* rig : {&one, &four}) rig->Organ().synth.ControlChange(0, 7, 90);
+    four.synth.SetRenderCores(4);
+    EXPECT_EQ(four.synth.RenderCores(), 4);
+    // A dense passage, so that the voices are shared among the threads.
+    for (Rig* rig : {&one, &four})
+        for (int i = 0; i < 40; ++i) {
+            rig->synth.NoteOn(i % 3 == 0 ? 0 : 1, 36 + (i * 7) % 60, 60 + i);
+            rig->Render(0.05);
+        }
+    ASSERT_EQ(one.out.size(), four.out.size());
+    float worst = 0;
+    for (size_t i = 0; i < one.out.size(); ++i) worst = std::max(worst, std::fabs(one.out[i] - four.out[i]));
+    EXPECT_GT(Rms(one.out, 0.5, 2.0), 0.01f);
+    EXPECT_LT(worst, 1e-6f) << "the organ and its volume on channel 0 stay; the sound is the same";
+    four.synth.SetRenderCores(1);
+    EXPECT_EQ(four.synth.RenderCores(), 1);
 }
 
 TEST(SynthRender, TimedNoteEndsByItselfUnlessStruckAgain) {

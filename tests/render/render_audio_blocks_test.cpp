@@ -1,11 +1,13 @@
 // The render's sound pass mixes many steps of the render clock within one frame; the sound it
-// records is the sound the pass made stepping one step a frame, sample by sample.
+// records is the sound the pass made stepping one step a frame, sample by sample, and a render
+// made after another starts from silence.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,14 +16,14 @@
 #include "platform/devices/dialogs.h"
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
-#include "support/scene_harness.h"
+#include "support/short_render.h"
 
 namespace {
 
-class RenderAudioBlocks : public SceneHarness {
+class RenderAudioBlocks : public ShortRenderHarness {
   protected:
     void SetUp() override {
-        SceneHarness::SetUp();
+        ShortRenderHarness::SetUp();
         out = data / "blocks.mp4";
         FileDialogs::SetPresenter(
             [this](const FileDialogRequest&, FileDialogs::Done done) { done({out.string()}); });
@@ -29,7 +31,7 @@ class RenderAudioBlocks : public SceneHarness {
     void TearDown() override {
         VideoRenderer::audioPassStepsPerFrame = stepsBefore;
         FileDialogs::SetPresenter(nullptr);
-        SceneHarness::TearDown();
+        ShortRenderHarness::TearDown();
     }
 
     struct Pass {
@@ -37,28 +39,24 @@ class RenderAudioBlocks : public SceneHarness {
         int frames = 0;            // engine frames the pass took
     };
     // The sound pass of [0, seconds] of the loaded piece, `steps` steps of the render clock a
-    // frame at most; the render is cancelled once its video pass begins.
-    Pass RenderSound(int steps, float seconds) {
+    // frame at most; the render is cancelled once its video pass begins. `meanwhile` runs every
+    // frame from the render's start until its sound pass begins.
+    Pass RenderSound(int steps, float seconds, const std::function<void()>& meanwhile = {}) {
         VideoRenderer::audioPassStepsPerFrame = steps;
-        UIManager* ui = scene->UIManager.Get();
-        scene->RenderFramerate = 60;
-        scene->RenderAspectRatio = "16:9";
-        scene->RenderAudio = true;
-        ui->OpenCreateVideoPanel();
-        Frame();
-        scene->videoWidth = 320;
-        scene->videoHeight = 180;
-        hub->trackRenderStartTime = 0;
-        hub->trackRenderEndTime = seconds;
-        hub->trackRenderDuration = seconds;
-        ui->CreateVideo->RenderButtonAction();
         Pass pass;
+        StartShortRender(seconds, 60);
+        if (HasFatalFailure()) return pass;
         VideoRenderer* renderer = scene->videoCaptureCam.Get();
-        EXPECT_TRUE(RunUntil([&] { return scene->isCreatingVideo && renderer->audioRenderStarted; }));
+        EXPECT_TRUE(RunUntil([&] {
+            const bool started = scene->isCreatingVideo && renderer->audioRenderStarted;
+            if (!started && meanwhile) meanwhile();
+            return started;
+        }));
         const int64_t frame0 = Time::frameCount();
         EXPECT_TRUE(RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; }));
         pass.frames = static_cast<int>(Time::frameCount() - frame0);
         if (renderer->renderAudioClip) pass.sound = renderer->renderAudioClip->GetData();
+        UIManager* ui = scene->UIManager.Get();
         if (scene->isCreatingVideo) ui->CreateVideo->CancelCreateVideo();
         EXPECT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }));
         Frame(10);
@@ -66,26 +64,8 @@ class RenderAudioBlocks : public SceneHarness {
     }
 
     static constexpr float kSeconds = 4;
-    // The same range rendered twice, each time in a program of its own started afresh (a render
-    // leaves sound behind in the synthesiser that the next one would begin with): one step of the
-    // render clock a frame, then in blocks.
-    void RenderBothWays() {
-        StartProgram();
-        ASSERT_TRUE(hub->MIDILoaded);
-        stepped = RenderSound(1, kSeconds);
-        Engine::Reset();
-        StartProgram();
-        blocks = RenderSound(120, kSeconds);
+    size_t Rate2() const { return 2 * static_cast<size_t>(hub->audioEngine->OutputSampleRate()); }
 
-        // One step a frame takes a frame per 1/60 s; the blocks take a few frames.
-        EXPECT_GE(stepped.frames, static_cast<int>(kSeconds * 60));
-        EXPECT_LE(blocks.frames, stepped.frames / 10);
-        ASSERT_FALSE(stepped.sound.empty());
-        rate2 = 2 * static_cast<size_t>(hub->audioEngine->OutputSampleRate());
-        EXPECT_NEAR(static_cast<double>(stepped.sound.size()), kSeconds * rate2, rate2 / 30.0);
-    }
-    Pass stepped, blocks;
-    size_t rate2 = 0;  // interleaved samples a second
     std::filesystem::path out;
     const int stepsBefore = VideoRenderer::audioPassStepsPerFrame;
 };
@@ -96,41 +76,58 @@ double Rms(const std::vector<float>& v, size_t n) {
     return n ? std::sqrt(sum / double(n)) : 0;
 }
 
-TEST_F(RenderAudioBlocks, BlocksRenderTheRangesSoundInAFewFrames) {
-    RenderBothWays();
-    if (HasFatalFailure()) return;
-    // Both cover the range to within one step of the render clock (see below).
-    EXPECT_LE(std::max(stepped.sound.size(), blocks.sound.size()) -
-                  std::min(stepped.sound.size(), blocks.sound.size()),
-              rate2 / 60 + 2);
-    const size_t n = std::min(stepped.sound.size(), blocks.sound.size());
-    const double level = Rms(stepped.sound, n);
-    EXPECT_GT(level, 0.002) << "the piece sounds in the range";
-    EXPECT_NEAR(Rms(blocks.sound, n), level, level * 0.1) << "the blocks sound as loud";
+float Peak(const std::vector<float>& v, size_t n) {
+    float peak = 0;
+    for (size_t i = 0; i < std::min(n, v.size()); ++i) peak = std::max(peak, std::fabs(v[i]));
+    return peak;
 }
 
-// Sample by sample the two passes agree in most runs, but not in all: now and then one of them
-// holds one render step (1/60 s) of sound more than the other, and differs throughout (largest
-// difference about 0.03-0.05). Until that is found the exact comparison runs by hand
-// (--gtest_also_run_disabled_tests).
-TEST_F(RenderAudioBlocks, DISABLED_BlocksRecordTheSoundOfOneStepAFrame) {
-    RenderBothWays();
-    if (HasFatalFailure()) return;
-    // Both end where the range ends, to the sample frame the render clock's rounding leaves.
-    EXPECT_LE(std::max(stepped.sound.size(), blocks.sound.size()) -
-                  std::min(stepped.sound.size(), blocks.sound.size()),
-              2u);
+// The same range rendered one step a frame and in blocks, each time in a program of its own
+// started afresh (the clock then starts from another time each run).
+TEST_F(RenderAudioBlocks, BlocksRecordTheSoundOfOneStepAFrame) {
+    StartProgram();
+    ASSERT_TRUE(hub->MIDILoaded);
+    const Pass stepped = RenderSound(1, kSeconds);
+    Engine::Reset();
+    StartProgram();
+    const Pass blocks = RenderSound(120, kSeconds);
+
+    // One step a frame takes a frame per 1/60 s; the blocks take a few frames.
+    EXPECT_GE(stepped.frames, static_cast<int>(kSeconds * 60));
+    EXPECT_LE(blocks.frames, stepped.frames / 10);
+    // Both hold the whole range, to the sample frame.
+    EXPECT_EQ(stepped.sound.size(), static_cast<size_t>(kSeconds * Rate2()));
+    EXPECT_EQ(blocks.sound.size(), stepped.sound.size());
     const size_t n = std::min(stepped.sound.size(), blocks.sound.size());
     const double level = Rms(stepped.sound, n);
     EXPECT_GT(level, 0.002) << "the piece sounds in the range";
     std::vector<float> difference(n);
-    float worst = 0;
-    for (size_t i = 0; i < n; ++i) {
-        difference[i] = stepped.sound[i] - blocks.sound[i];
-        worst = std::max(worst, std::fabs(difference[i]));
-    }
-    EXPECT_LT(worst, 1e-4f) << "largest difference of a sample";
+    for (size_t i = 0; i < n; ++i) difference[i] = stepped.sound[i] - blocks.sound[i];
+    EXPECT_LT(Peak(difference, n), 1e-4f) << "largest difference of a sample";
     EXPECT_LT(Rms(difference, n), level * 1e-4);
+}
+
+// A render made after another, in one program, while the sound card goes on mixing as the second
+// render makes ready: its sound is silent up to its first note, then the first render's.
+TEST_F(RenderAudioBlocks, ASecondRenderStartsFromSilence) {
+    StartProgram();
+    ASSERT_TRUE(hub->MIDILoaded);
+    // The first pass ends with notes sounding, within one of the synthesiser's blocks.
+    const Pass first = RenderSound(120, kSeconds + 1.0f / 60);
+    AudioEngine& engine = *hub->audioEngine;
+    const Pass second = RenderSound(120, kSeconds, [&] { engine.Render(512); });
+
+    ASSERT_EQ(second.sound.size(), static_cast<size_t>(kSeconds * Rate2()));
+    ASSERT_GT(first.sound.size(), second.sound.size());
+    // The piece's first note sounds after its 3 s lead-in.
+    const size_t leadIn = 3 * Rate2() - Rate2() / 60;
+    EXPECT_GT(Peak(first.sound, second.sound.size()), 0.01f);
+    EXPECT_EQ(Peak(second.sound, leadIn), 0.0f) << "nothing of the first render's end rings on";
+    // The same notes follow; the synthesiser's voices differ from a fresh program's by a hair.
+    const size_t n = second.sound.size();
+    std::vector<float> difference(n);
+    for (size_t i = 0; i < n; ++i) difference[i] = second.sound[i] - first.sound[i];
+    EXPECT_LT(Rms(difference, n), Rms(first.sound, n) * 0.01) << "the second render sounds as the first";
 }
 
 }  // namespace

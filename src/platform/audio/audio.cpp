@@ -516,11 +516,12 @@ void AudioEngine::CloseDevice() {
 void AudioEngine::DeviceCallback(void* userdata, uint8_t* stream, int len) {
     auto* engine = static_cast<AudioEngine*>(userdata);
     const int frames = len / int(sizeof(float) * kChannels);
-    if (engine->manualClock_.load()) {
-        std::memset(stream, 0, size_t(len));
-        return;
-    }
-    engine->Mix(reinterpret_cast<float*>(stream), frames);
+    engine->Mix(reinterpret_cast<float*>(stream), frames, true);
+}
+
+void AudioEngine::SetManualClock(bool manual) {
+    std::lock_guard lock(mutex_);
+    manualClock_.store(manual);
 }
 
 void AudioEngine::Render(float* out, int frames) {
@@ -533,9 +534,11 @@ std::vector<float> AudioEngine::Render(int frames) {
     return out;
 }
 
-void AudioEngine::Mix(float* out, int frames) {
+void AudioEngine::Mix(float* out, int frames, bool forDevice) {
     std::fill(out, out + size_t(frames) * kChannels, 0.0f);
     std::lock_guard lock(mutex_);
+    // Read under the lock that SetManualClock takes: a device buffer never slips in after it.
+    if (forDevice && manualClock_.load()) return;
     for (AudioSource* source : sources_)
         if (source->playing_) source->MixLocked(out, frames, sampleRate_);
     for (AudioMixerInput* input : inputs_) input->MixInto(out, frames);

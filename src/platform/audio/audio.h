@@ -217,8 +217,9 @@ class AudioEngine {
     void CloseDevice();
     bool IsDeviceOpen() const { return device_ != 0; }
 
-    // On the manual clock the device plays silence and time moves only through Render.
-    void SetManualClock(bool manual) { manualClock_.store(manual); }
+    // On the manual clock the device plays silence and time moves only through Render. Once it is
+    // switched on, the device mixes nothing more, not even a buffer it had begun to ask for.
+    void SetManualClock(bool manual);
     bool ManualClock() const { return manualClock_.load(); }
     // Mixes the next frames into out (interleaved stereo) on the calling thread.
     void Render(float* out, int frames);
@@ -239,7 +240,7 @@ class AudioEngine {
   private:
     friend class AudioSource;
     static void DeviceCallback(void* userdata, uint8_t* stream, int len);
-    void Mix(float* out, int frames);
+    void Mix(float* out, int frames, bool forDevice = false);
 
     const int sampleRate_;
     AudioListener listener_;

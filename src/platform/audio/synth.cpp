@@ -45,6 +45,7 @@ struct SoundfontSynth::Instance {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     int64_t frames = 0;  // rendered by this instance; its blocks start at multiples of the block size
+    int cores = 1;
     ~Instance() {
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
@@ -54,7 +55,7 @@ struct SoundfontSynth::Instance {
 SoundfontSynth::SoundfontSynth(AudioEngine& engine) : engine_(engine), reverb_(engine.OutputSampleRate()) {
     InstallFluidLog();
     // A synthesiser without a SoundFont takes events and stays silent, so callers need no checks.
-    LoadResult empty = Build("", engine_.OutputSampleRate(), 0);
+    LoadResult empty = Build("", engine_.OutputSampleRate(), 0, 1);
     instance_ = std::move(empty.instance);
     fluid_synth_set_gain(instance_->synth, gain_);
     engine_.AddInput(this);
@@ -66,7 +67,7 @@ SoundfontSynth::~SoundfontSynth() {
 }
 
 SoundfontSynth::LoadResult SoundfontSynth::Build(const std::string& pathOrUri, int sampleRate,
-                                                 uint64_t serial) {
+                                                 uint64_t serial, int cores) {
     LoadResult result;
     result.serial = serial;
     result.path = PathFromUri(pathOrUri);
@@ -76,6 +77,8 @@ SoundfontSynth::LoadResult SoundfontSynth::Build(const std::string& pathOrUri, i
     fluid_settings_setnum(instance->settings, "synth.sample-rate", double(sampleRate));
     fluid_settings_setint(instance->settings, "synth.reverb.active", 0);  // our filter does the room
     fluid_settings_setint(instance->settings, "synth.lock-memory", 0);
+    // A library built without its mixer threads keeps one core (the setting refuses more).
+    if (fluid_settings_setint(instance->settings, "synth.cpu-cores", cores) == FLUID_OK) instance->cores = cores;
     lastFluidError.clear();
     instance->synth = new_fluid_synth(instance->settings);
     if (!instance->synth) throw SynthError("cannot start the synthesiser: " + lastFluidError);
@@ -127,7 +130,7 @@ void SoundfontSynth::LoadSoundfont(const std::string& pathOrUri) {
     }
     LoadResult result;
     try {
-        result = Build(pathOrUri, engine_.OutputSampleRate(), serial);
+        result = Build(pathOrUri, engine_.OutputSampleRate(), serial, renderCores_.load());
     } catch (const SynthError& e) {
         loadError_ = e.what();
         throw;
@@ -162,7 +165,7 @@ void SoundfontSynth::LoaderLoop() {
         }
         LoadResult result;
         try {
-            result = Build(path, rate, serial);
+            result = Build(path, rate, serial, renderCores_.load());
         } catch (const std::exception& e) {
             result = LoadResult{};
             result.serial = serial;
@@ -247,13 +250,93 @@ void SoundfontSynth::ProgramChange(int channel, int program) {
 }
 
 void SoundfontSynth::ClearAll() {
+    // Under the render lock: the mixing thread must not hear the voices' last block between the
+    // stop and the reverb's clear, or that block rings on in the reverb.
+    std::lock_guard lock(renderMutex_);
     {
-        std::lock_guard lock(pendingMutex_);
+        std::lock_guard pendingLock(pendingMutex_);
         pending_.clear();
     }
     fluid_synth_all_sounds_off(instance_->synth, -1);
     for (int channel = 0; channel < kChannelCount; ++channel)
         fluid_synth_cc(instance_->synth, channel, 64, 0);
+    DropBlockRestLocked();
+    reverb_.Clear();
+}
+
+namespace {
+// What a channel was set to, for what a full reset of the synthesiser would put back.
+struct ChannelSettings {
+    int sfont = 0, bank = 0, program = 0;
+    bool hasProgram = false;
+    int controllers[120] = {};  // 120..127 are channel-mode messages, not settings
+    int pitchBend = 8192, wheelSensitivity = 2;
+};
+
+ChannelSettings ReadChannel(fluid_synth_t* synth, int channel) {
+    ChannelSettings c;
+    c.hasProgram = fluid_synth_get_program(synth, channel, &c.sfont, &c.bank, &c.program) == FLUID_OK;
+    for (int cc = 0; cc < 120; ++cc) fluid_synth_get_cc(synth, channel, cc, &c.controllers[cc]);
+    fluid_synth_get_pitch_bend(synth, channel, &c.pitchBend);
+    fluid_synth_get_pitch_wheel_sens(synth, channel, &c.wheelSensitivity);
+    return c;
+}
+
+void RestoreChannel(fluid_synth_t* synth, int channel, const ChannelSettings& was) {
+    const ChannelSettings now = ReadChannel(synth, channel);
+    for (int cc = 0; cc < 120; ++cc)
+        if (now.controllers[cc] != was.controllers[cc]) fluid_synth_cc(synth, channel, cc, was.controllers[cc]);
+    if (was.hasProgram && (now.sfont != was.sfont || now.bank != was.bank || now.program != was.program))
+        fluid_synth_program_select(synth, channel, was.sfont, was.bank, was.program);
+    if (now.pitchBend != was.pitchBend) fluid_synth_pitch_bend(synth, channel, was.pitchBend);
+    if (now.wheelSensitivity != was.wheelSensitivity)
+        fluid_synth_pitch_wheel_sens(synth, channel, was.wheelSensitivity);
+}
+}  // namespace
+
+void SoundfontSynth::StartFromSilence() {
+    std::lock_guard lock(renderMutex_);
+    {
+        std::lock_guard pendingLock(pendingMutex_);
+        pending_.clear();
+    }
+    fluid_synth_t* synth = instance_->synth;
+    std::vector<ChannelSettings> channels;
+    for (int channel = 0; channel < kChannelCount; ++channel) channels.push_back(ReadChannel(synth, channel));
+    // The system reset is the synthesiser's only way to empty its chorus (and reverb) lines; it
+    // also resets the channels, which are put back as they were. It leaves its voices releasing,
+    // so they are stopped after it.
+    fluid_synth_system_reset(synth);
+    for (int channel = 0; channel < kChannelCount; ++channel) RestoreChannel(synth, channel, channels[channel]);
+    fluid_synth_all_sounds_off(synth, -1);
+    DropBlockRestLocked();
+    reverb_.Clear();
+}
+
+void SoundfontSynth::SetRenderCores(int cores) {
+    cores = std::max(1, cores);
+    renderCores_.store(cores);
+    if (cores == instance_->cores) return;
+    LoadResult built;
+    try {
+        built = Build(loadedPath_, engine_.OutputSampleRate(), 0, cores);
+    } catch (const SynthError& e) {
+        Log("The synthesiser stays on ", instance_->cores, " threads - ", e.what());
+        return;
+    }
+    if (built.instance->cores == instance_->cores) return;
+    fluid_synth_set_gain(built.instance->synth, gain_);
+    std::unique_ptr<Instance> old;
+    {
+        std::lock_guard lock(renderMutex_);
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            RestoreChannel(built.instance->synth, channel, ReadChannel(instance_->synth, channel));
+        old = std::exchange(instance_, std::move(built.instance));
+    }
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.clear();
+    }
     reverb_.Clear();
 }
 
@@ -305,8 +388,7 @@ void SoundfontSynth::MixInto(float* mix, int frames) {
     for (size_t i = 0; i < size_t(frames) * 2; ++i) mix[i] += out[i];
 }
 
-void SoundfontSynth::FinishBlock() {
-    std::lock_guard lock(renderMutex_);
+void SoundfontSynth::DropBlockRestLocked() {
     const int block = std::max(1, fluid_synth_get_internal_bufsize(instance_->synth));
     const int left = int((block - instance_->frames % block) % block);
     if (left == 0) return;

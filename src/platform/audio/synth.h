@@ -63,6 +63,18 @@ class SoundfontSynth : public AudioMixerInput {
     void ProgramChange(int channel, int program);
     // Silences every voice and the reverb's tail at once; pedals go up, pending note ends drop.
     void ClearAll();
+    // Silence for a sound that must start from nothing (an offline pass): every voice ends, the
+    // synthesiser's own effects and the reverb lose their tails, and what is left of the block
+    // rendered before is dropped. The next frame starts a block, so a pass that starts here places
+    // its notes on the same frames every time. Programs and controllers stay as set.
+    void StartFromSilence();
+
+    // Threads the synthesiser renders its voices on (1, the default, for live play; more for an
+    // offline pass, where it is the pass's bottleneck). A change builds the synthesiser afresh on
+    // the SoundFont in use: sounding notes end, programs and controllers are kept, and the sound
+    // is the same sample for sample. Blocks for the SoundFont's load.
+    void SetRenderCores(int cores);
+    int RenderCores() const { return renderCores_.load(); }
 
     void SetVolume(float gain);  // FluidSynth's gain, 0..10
     float Volume() const { return gain_; }
@@ -73,10 +85,6 @@ class SoundfontSynth : public AudioMixerInput {
     int ActiveVoices() const;
 
     void MixInto(float* mix, int frames) override;
-    // Renders and drops what is left of the synthesiser's current block: an event then sounds
-    // from the first frame after its block's end, so an offline pass that starts here places its
-    // notes on the same frames every time.
-    void FinishBlock();
 
   private:
     struct Instance;
@@ -90,15 +98,19 @@ class SoundfontSynth : public AudioMixerInput {
         std::string path, error;
     };
 
-    static LoadResult Build(const std::string& pathOrUri, int sampleRate, uint64_t serial);
+    static LoadResult Build(const std::string& pathOrUri, int sampleRate, uint64_t serial, int cores);
     void Install(LoadResult result);
     void LoaderLoop();
     void DropPending(int channel, int note);
     void RenderLocked(float* out, int frames);  // renderMutex_ held
+    // Renders and drops what is left of the current block (renderMutex_ held): an event then
+    // sounds from the first frame after it.
+    void DropBlockRestLocked();
 
     AudioEngine& engine_;
     AudioReverbFilter reverb_;
     float gain_ = 0.2f;
+    std::atomic<int> renderCores_{1};  // for every instance built from now on
     std::string loadedPath_, loadError_;
 
     std::mutex renderMutex_;  // the instance in use against its swap; the scratch buffer
