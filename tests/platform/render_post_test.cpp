@@ -1,5 +1,7 @@
 // The post stack of a camera (bloom, anti-aliasing) against frames of the same scene drawn by the
-// earlier stack of fourteen passes: the look stays within a small tolerance with four.
+// earlier stack of fourteen passes: the look stays within a small tolerance with four. Against the
+// first four-pass stack, whose reads were filtered, the unfiltered reads and fixed mip levels
+// move no channel by more than a rounding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +110,12 @@ TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance)
     // The edge smoothing reads the finished picture around each pixel: one more pass.
     EXPECT_LE(passes, aa ? 5 : 4) << "full-screen post passes";
     EXPECT_EQ(outputSize, aa ? 2 : 1) << "passes at output size";
+    const Image four = Image::LoadFile(std::string(TONELUME_FIXTURES) + "/render/" +
+                                       (aa ? "post_bloom_aa_four_passes.png" : "post_bloom_four_passes.png"));
+    ASSERT_EQ(four.pixels.size(), frame.pixels.size());
+    const Difference f = Compare(frame, four);
+    EXPECT_LE(f.largest, 3) << "against the first four-pass stack, at " << f.x << ", " << f.y;
+    EXPECT_EQ(f.over8, 0);
     Engine::Reset();
   }
 }

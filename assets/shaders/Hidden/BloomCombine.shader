@@ -11,6 +11,8 @@ uniform float _HalfWeight;
 uniform float _Intensity;
 in vec2 v_uv;
 void main() {
-  vec3 glow = textureLod(_MainTex, v_uv, 0.0).rgb * _HalfWeight + texture(_BloomTex, v_uv).rgb;
+  // The target is as large as the half-size level: its pixel is read as it is.
+  vec3 glow = texelFetch(_MainTex, ivec2(v_uv * vec2(textureSize(_MainTex, 0))), 0).rgb * _HalfWeight +
+              texture(_BloomTex, v_uv).rgb;
   o_color = vec4(clamp(glow * _Intensity * 0.5, 0.0, 1.0), 1.0);
 }

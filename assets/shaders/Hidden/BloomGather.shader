@@ -9,19 +9,22 @@ uniform vec4 _Weights0;       // levels 1..4
 uniform vec4 _Weights1;       // levels 5..7
 uniform float _Levels;        // how many levels from 1 on
 in vec2 v_uv;
-vec3 Tent(int level) {
-  // The mips are 2x2 boxes; these tent widths give the glow of a wider 13-tap down-sampling
-  // chain within a level or two of 255.
-  vec2 o = (level == 1 ? 0.6 : 0.75) / vec2(textureSize(_MainTex, level));
-  float l = float(level);
-  return 0.25 * (textureLod(_MainTex, v_uv + vec2(-o.x, -o.y), l).rgb + textureLod(_MainTex, v_uv + vec2(o.x, -o.y), l).rgb +
-                 textureLod(_MainTex, v_uv + vec2(-o.x, o.y), l).rgb + textureLod(_MainTex, v_uv + vec2(o.x, o.y), l).rgb);
+// Each level is read at a level number fixed in the code: a read whose level varies over the
+// pixels is far dearer on a software rasteriser, and levels past the last carry no weight.
+vec3 Tent(float level, float width) {
+  vec2 o = width / vec2(textureSize(_MainTex, int(level)));
+  return 0.25 * (textureLod(_MainTex, v_uv + vec2(-o.x, -o.y), level).rgb + textureLod(_MainTex, v_uv + vec2(o.x, -o.y), level).rgb +
+                 textureLod(_MainTex, v_uv + vec2(-o.x, o.y), level).rgb + textureLod(_MainTex, v_uv + vec2(o.x, o.y), level).rgb);
 }
 void main() {
-  float w[7] = float[7](_Weights0.x, _Weights0.y, _Weights0.z, _Weights0.w, _Weights1.x, _Weights1.y, _Weights1.z);
-  vec3 sum = vec3(0.0);
-  int n = int(_Levels + 0.5);
-  for (int k = 0; k < 7; ++k)
-    if (k < n) sum += Tent(k + 1) * w[k];
+  // The mips are 2x2 boxes; these tent widths give the glow of a wider 13-tap down-sampling
+  // chain within a level or two of 255.
+  vec3 sum = Tent(1.0, 0.6) * _Weights0.x;
+  if (_Levels > 1.5) sum += Tent(2.0, 0.75) * _Weights0.y;
+  if (_Levels > 2.5) sum += Tent(3.0, 0.75) * _Weights0.z;
+  if (_Levels > 3.5) sum += Tent(4.0, 0.75) * _Weights0.w;
+  if (_Levels > 4.5) sum += Tent(5.0, 0.75) * _Weights1.x;
+  if (_Levels > 5.5) sum += Tent(6.0, 0.75) * _Weights1.y;
+  if (_Levels > 6.5) sum += Tent(7.0, 0.75) * _Weights1.z;
   o_color = vec4(sum, 1.0);
 }

@@ -1,14 +1,71 @@
 #include "platform/render/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/render/assets.h"
 
+namespace {
+// The smallest part of `rect` outside which every pixel is fully transparent, widened by a pixel
+// each way for the filtered reads next to it; the rect itself when that cannot be told.
+Rect OpaqueBounds(const Texture& tex, Rect rect) {
+  const std::vector<Color32>& px = tex.pixels32();
+  const int w = tex.width(), h = tex.height();
+  // Smaller mip levels spread the edge pixels further; without a CPU copy nothing is known.
+  if (tex.mipmaps() || px.size() != static_cast<size_t>(w) * h) return rect;
+  const int x0 = std::clamp(static_cast<int>(std::floor(rect.x)), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::floor(rect.y)), 0, h);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(rect.xMax())), 0, w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(rect.yMax())), 0, h);
+  int lx = x1, ly = y1, hx = x0 - 1, hy = y0 - 1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (px[static_cast<size_t>(y) * w + x].a != 0) {
+        lx = std::min(lx, x), hx = std::max(hx, x);
+        ly = std::min(ly, y), hy = std::max(hy, y);
+      }
+  if (hx < lx) return rect;  // nothing shows: keep the quads as they are
+  const float l = std::max(rect.x, static_cast<float>(lx - 1));
+  const float b = std::max(rect.y, static_cast<float>(ly - 1));
+  const float r = std::min(rect.xMax(), static_cast<float>(hx + 2));
+  const float t = std::min(rect.yMax(), static_cast<float>(hy + 2));
+  return Rect(l, b, r - l, t - b);
+}
+
+// Cuts a row of quad edges (positions `pos`, texture coordinates `tc`, not decreasing) to the
+// texture-coordinate range [lo, hi]: each piece keeps the part of it inside the range, cut where
+// its texture coordinate runs through the range's ends, so every pixel left reads what it read
+// before. A piece of one texture coordinate (a stretched middle) stays whole or goes.
+int CutEdges(float* pos, float* tc, int n, float lo, float hi) {
+  if (lo <= tc[0] && hi >= tc[n - 1]) return n;
+  float p[4], c[4];
+  int m = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const float a = tc[i], b = tc[i + 1];
+    float ca = a, cb = b, pa = pos[i], pb = pos[i + 1];
+    if (a == b) {
+      if (a < lo || a > hi) continue;
+    } else {
+      ca = std::max(a, lo), cb = std::min(b, hi);
+      if (cb <= ca) continue;
+      pa = pos[i] + (ca - a) / (b - a) * (pos[i + 1] - pos[i]);
+      pb = pos[i] + (cb - a) / (b - a) * (pos[i + 1] - pos[i]);
+    }
+    if (m == 0) p[m] = pa, c[m++] = ca;
+    p[m] = pb, c[m++] = cb;
+  }
+  if (m < 2) return n;
+  std::copy(p, p + m, pos);
+  std::copy(c, c + m, tc);
+  return m;
+}
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
-                                       float pixelsPerUnit, unsigned, SpriteMeshType, Vector4 border) {
+                                       float pixelsPerUnit, unsigned, SpriteMeshType meshType, Vector4 border) {
   std::shared_ptr<Sprite> s(new Sprite());
   s->texture_ = std::move(texture);
   s->rect_ = rect;
@@ -20,6 +77,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
   border.y = std::clamp(border.y, 0.0f, rect.height);
   border.w = std::clamp(border.w, 0.0f, rect.height - border.y);
   s->border_ = border;
+  s->drawn_ = meshType == SpriteMeshType::Tight && s->texture_ ? OpaqueBounds(*s->texture_, rect) : rect;
   return s;
 }
 
@@ -107,6 +165,9 @@ void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size
     vs[0] = r.y / th, vs[1] = r.yMax() / th;
     nx = ny = 2;
   }
+  const Rect drawn = sprite.drawnRect();
+  nx = CutEdges(xs, us, nx, drawn.x / tw, drawn.xMax() / tw);
+  ny = CutEdges(ys, vs, ny, drawn.y / th, drawn.yMax() / th);
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {

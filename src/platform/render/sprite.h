@@ -16,7 +16,9 @@ enum class SpriteDrawMode { Simple, Sliced, Tiled };
 class Sprite {
  public:
   // rect in texture pixels (origin bottom-left), pivot as a fraction of the rect, border in
-  // pixels (left, bottom, right, top).
+  // pixels (left, bottom, right, top). Tight: the quads leave out the margins where the texture's
+  // CPU pixels are fully transparent at the time of the call (for alpha-blended drawing, where
+  // those pixels add nothing), so they cost no fragments.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
                                         float pixelsPerUnit = 100, unsigned extrude = 0,
                                         SpriteMeshType meshType = SpriteMeshType::FullRect,
@@ -32,6 +34,8 @@ class Sprite {
   Vector2 pivot() const { return pivot_; }  // fraction of the rect
   float pixelsPerUnit() const { return ppu_; }
   Vector4 border() const { return border_; }
+  // The part of the rect the quads cover, in texture pixels: the rect unless made Tight.
+  Rect drawnRect() const { return drawn_; }
   // Size in world units at scale 1.
   Vector2 size() const { return {rect_.width / ppu_, rect_.height / ppu_}; }
 
@@ -42,6 +46,7 @@ class Sprite {
   Vector2 pivot_{0.5f, 0.5f};
   float ppu_ = 100;
   Vector4 border_;
+  Rect drawn_;
 };
 
 // Local-space quads for drawing a sprite: simple (the sprite's own size) or sliced to `size`.

@@ -49,6 +49,7 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
+  bool mipmaps() const { return mipmaps_; }
   Vector2 texelSize() const { return {1.0f / width_, 1.0f / height_}; }
 
   FilterMode filterMode() const { return filter_; }

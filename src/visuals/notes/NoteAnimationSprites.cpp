@@ -291,8 +291,10 @@ Routine NoteAnimation::CreateNoteSprites() {
         for (int k = 0; k < 4; ++k) {
             const float b = k < 3 ? std::min((1.5f - GlowWidth(k) * fractions[k]) / 1.5f * 256, 255.0f) : 255.0f;
             if (*glow[k])
+                // Tight: the halo fills a small middle of its picture, and the lit body drawn with
+                // it lies inside the halo (its alpha is at least 6 there).
                 *sprites[k] = Sprite::Create(*glow[k], Rect{0, 0, kGlowSize, kGlowSize}, {0.5f, 0.5f}, 170.66666f, 0,
-                                             SpriteMeshType::FullRect, {b, b, b, b});
+                                             SpriteMeshType::Tight, {b, b, b, b});
         }
         LightsOff(*this);
         if (s->PostProcessingVolume) s->PostProcessingVolume->gameObject()->layer = 0;
