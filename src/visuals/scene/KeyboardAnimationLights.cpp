@@ -219,7 +219,8 @@ Handle<GameObject> KeyboardAnimation::CreateLightRayTexture(int /*keyIndex*/, fl
 }
 
 std::shared_ptr<Sprite> KeyboardAnimation::GetLightRaySprite(int keyIndex, bool noShadows) {
-    // All ray pictures share one texture, so rays of neighbouring keys can draw together.
+    // All ray pictures share one texture, so rays that do not overlap draw together whatever their
+    // pictures.
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
         for (int k = 0; k < 88; ++k)
