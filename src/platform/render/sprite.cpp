@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "platform/core/image.h"
 #include "platform/core/log.h"
 #include "platform/render/assets.h"
 
@@ -86,6 +89,46 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float p
   return Create(std::move(texture), r, {0.5f, 0.5f}, pixelsPerUnit);
 }
 
+namespace {
+
+// What a packaged sprite's ".sprite" file says; filter and wrap only when it names them.
+struct SpriteMeta {
+  float ppu = 100;
+  Vector2 pivot{0.5f, 0.5f};
+  Vector4 border;
+  std::optional<FilterMode> filter;
+  std::optional<TextureWrapMode> wrap;
+};
+
+SpriteMeta ReadSpriteMeta(const std::string& name) {
+  SpriteMeta meta;
+  auto file = RenderAssets::Find("sprites", name, {".sprite"});
+  if (!file) return meta;
+  std::istringstream in(RenderAssets::ReadText(*file));
+  in.imbue(std::locale::classic());
+  std::string key;
+  while (in >> key) {
+    if (key == "ppu") in >> meta.ppu;
+    else if (key == "pivot") in >> meta.pivot.x >> meta.pivot.y;
+    else if (key == "border") in >> meta.border.x >> meta.border.y >> meta.border.z >> meta.border.w;
+    else if (key == "filter") {
+      std::string f;
+      in >> f;
+      meta.filter = f == "point" ? FilterMode::Point : FilterMode::Bilinear;
+    } else if (key == "wrap") {
+      std::string w;
+      in >> w;
+      meta.wrap = w == "repeat" ? TextureWrapMode::Repeat : TextureWrapMode::Clamp;
+    } else {
+      std::string skip;
+      std::getline(in, skip);
+    }
+  }
+  return meta;
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
   static const bool registered = (OnRenderContextLost([] { cache.clear(); }), true);
@@ -101,36 +144,100 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     return nullptr;
   }
   tex->name = name;
-  float ppu = 100;
-  Vector2 pivot{0.5f, 0.5f};
-  Vector4 border;
-  if (auto meta = RenderAssets::Find("sprites", name, {".sprite"})) {
-    std::istringstream in(RenderAssets::ReadText(*meta));
-    in.imbue(std::locale::classic());
-    std::string key;
-    while (in >> key) {
-      if (key == "ppu") in >> ppu;
-      else if (key == "pivot") in >> pivot.x >> pivot.y;
-      else if (key == "border") in >> border.x >> border.y >> border.z >> border.w;
-      else if (key == "filter") {
-        std::string f;
-        in >> f;
-        tex->SetFilterMode(f == "point" ? FilterMode::Point : FilterMode::Bilinear);
-      } else if (key == "wrap") {
-        std::string w;
-        in >> w;
-        tex->SetWrapMode(w == "repeat" ? TextureWrapMode::Repeat : TextureWrapMode::Clamp);
-      } else {
-        std::string skip;
-        std::getline(in, skip);
-      }
-    }
-  }
+  const SpriteMeta meta = ReadSpriteMeta(name);
+  if (meta.filter) tex->SetFilterMode(*meta.filter);
+  if (meta.wrap) tex->SetWrapMode(*meta.wrap);
   auto s = Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
-                  pivot, ppu, 0, SpriteMeshType::FullRect, border);
+                  meta.pivot, meta.ppu, 0, SpriteMeshType::FullRect, meta.border);
   s->name = name;
   cache[name] = s;
   return s;
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(const std::vector<std::string>& names) {
+  static std::map<std::vector<std::string>, std::shared_ptr<const SpriteAtlas>> cache;
+  static const bool registered = (OnRenderContextLost([] { cache.clear(); }), true);
+  (void)registered;
+  if (auto it = cache.find(names); it != cache.end()) return it->second;
+
+  struct Picture {
+    std::string name;
+    Image image;
+    SpriteMeta meta;
+    int x = 0, y = 0;  // top-left corner in the atlas, rows from the top
+  };
+  std::vector<Picture> pictures;
+  for (const std::string& name : names) {
+    if (std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.name == name; })) continue;
+    auto png = RenderAssets::Find("sprites", name, {".png", ".jpg"});
+    if (!png) continue;
+    SpriteMeta meta = ReadSpriteMeta(name);
+    // Repeating or point-sampled pictures sample past their own edges differently: left alone.
+    if ((meta.filter && *meta.filter != FilterMode::Bilinear) || (meta.wrap && *meta.wrap != TextureWrapMode::Clamp))
+      continue;
+    try {
+      Image image = Image::LoadFile(*png);
+      if (image.Empty()) continue;
+      pictures.push_back({name, std::move(image), meta});
+    } catch (const std::exception& e) {
+      Log("Sprite load failed - ", name, ": ", e.what());
+    }
+  }
+  if (pictures.empty()) return nullptr;
+
+  // Shelves, tallest pictures first.
+  constexpr int kShelfWidth = 2048;
+  constexpr int P = kPadding;
+  std::vector<Picture*> byHeight;
+  for (Picture& p : pictures) byHeight.push_back(&p);
+  std::stable_sort(byHeight.begin(), byHeight.end(),
+                   [](const Picture* a, const Picture* b) { return a->image.height > b->image.height; });
+  int x = 0, y = 0, shelf = 0, width = 0;
+  for (Picture* p : byHeight) {
+    const int w = p->image.width + 2 * P, h = p->image.height + 2 * P;
+    if (x > 0 && x + w > kShelfWidth) {
+      y += shelf;
+      x = shelf = 0;
+    }
+    p->x = x + P;
+    p->y = y + P;
+    x += w;
+    shelf = std::max(shelf, h);
+    width = std::max(width, x);
+  }
+  Image atlas;
+  atlas.width = width;
+  atlas.height = y + shelf;
+  atlas.pixels.assign(static_cast<size_t>(atlas.width) * atlas.height * 4, 0);
+  for (const Picture& p : pictures) {
+    const int iw = p.image.width, ih = p.image.height;
+    for (int py = -P; py < ih + P; ++py)
+      for (int px = -P; px < iw + P; ++px)
+        std::memcpy(atlas.At(p.x + px, p.y + py), p.image.At(std::clamp(px, 0, iw - 1), std::clamp(py, 0, ih - 1)), 4);
+  }
+
+  auto made = std::make_shared<SpriteAtlas>();
+  made->texture_ = Texture::FromImage(atlas);
+  made->texture_->name = "atlas of " + pictures.front().name;
+  for (const Picture& p : pictures) {
+    // Sprite rects count rows from the bottom.
+    const Rect r(static_cast<float>(p.x), static_cast<float>(atlas.height - p.y - p.image.height),
+                 static_cast<float>(p.image.width), static_cast<float>(p.image.height));
+    auto s = Sprite::Create(made->texture_, r, p.meta.pivot, p.meta.ppu, 0, SpriteMeshType::FullRect, p.meta.border);
+    s->name = p.name;
+    made->sprites_.emplace_back(p.name, std::move(s));
+  }
+  std::sort(made->sprites_.begin(), made->sprites_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  cache[names] = made;
+  return made;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::Find(const std::string& name) const {
+  auto it = std::lower_bound(sprites_.begin(), sprites_.end(), name,
+                             [](const auto& e, const std::string& n) { return e.first < n; });
+  if (it != sprites_.end() && it->first == name) return it->second;
+  return Sprite::Load(name);
 }
 
 void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX,

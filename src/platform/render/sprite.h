@@ -49,6 +49,24 @@ class Sprite {
   Rect drawn_;
 };
 
+// Packaged sprites packed into one texture, so draws that alternate among them share a texture and
+// batch. Each picture is ringed by copies of its edge pixels, so bilinear sampling at its edges
+// reads what the lone picture clamped to its edge would. Pictures that repeat or use point
+// filtering are not packed: Find gives their own packaged sprite.
+class SpriteAtlas {
+ public:
+  static constexpr int kPadding = 2;  // edge pixels repeated around each picture
+  // The atlas of these packaged sprite names, cached by the list; null when none loads.
+  static std::shared_ptr<const SpriteAtlas> Load(const std::vector<std::string>& names);
+  // The sprite of `name` in the atlas, else the packaged sprite (Sprite::Load).
+  std::shared_ptr<Sprite> Find(const std::string& name) const;
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  std::vector<std::pair<std::string, std::shared_ptr<Sprite>>> sprites_;  // sorted by name
+  std::shared_ptr<Texture> texture_;
+};
+
 // Local-space quads for drawing a sprite: simple (the sprite's own size) or sliced to `size`.
 struct SpriteVertex {
   Vector3 position;

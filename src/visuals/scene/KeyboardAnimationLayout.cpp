@@ -37,6 +37,26 @@ SceneSingleton* State() {
     return SceneSingleton::Instance.Get();
 }
 
+// The picture of key number 1..88: lit, or the key at rest (black keys have their own).
+std::string KeyPictureName(int keyNumber, bool base) {
+    const int pc = PitchClass(keyNumber);
+    const bool black = IsBlackPitchClass(pc);
+    if (black) return "Piano Key Sprites/" + std::to_string(pc) + (base ? "up" : "down");
+    return "Piano Key Sprites/" + (keyNumber == 1 ? std::string("lowA") : keyNumber == 88 ? "highC" : std::to_string(pc));
+}
+
+// All key pictures share one texture, so the row of keys draws in one batch however they alternate.
+std::shared_ptr<Sprite> KeyPicture(int keyNumber, bool base) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int k = 1; k <= 88; ++k)
+            for (bool b : {false, true}) all.push_back(KeyPictureName(k, b));
+        return all;
+    }();
+    auto atlas = SpriteAtlas::Load(names);
+    return atlas ? atlas->Find(KeyPictureName(keyNumber, base)) : nullptr;
+}
+
 }  // namespace
 
 bool KeyboardAnimation::Editing() const {
@@ -80,12 +100,11 @@ void KeyboardAnimation::CreateKeyboard2D(bool rebuild) {
     for (int i = 1; i <= 88; ++i) {
         const int pc = PitchClass(i);
         const bool black = IsBlackPitchClass(pc);
-        std::string name = i == 1 ? "lowA" : i == 88 ? "highC" : std::to_string(pc) + (black ? "down" : "");
 
         Handle<GameObject> key = GameObject::Create("off", keys2D->transform());
         auto renderer = key->AddComponent<SpriteRenderer>();
         if (keyMaterial) renderer->SetSharedMaterial(keyMaterial);
-        renderer->sprite = Sprite::Load("Piano Key Sprites/" + name);
+        renderer->sprite = KeyPicture(i, false);
         pianoKeysList.push_back(key);
         pianoKeySpriteRenderers.push_back(renderer);
         key->SetActive(false);
@@ -104,8 +123,7 @@ void KeyboardAnimation::CreateKeyboard2D(bool rebuild) {
         Handle<GameObject> base = GameObject::Create("off", keysBase2D->transform());
         auto baseRenderer = base->AddComponent<SpriteRenderer>();
         if (baseMaterial) baseRenderer->SetSharedMaterial(baseMaterial);
-        baseRenderer->sprite =
-            black ? Sprite::Load("Piano Key Sprites/" + std::to_string(pc) + "up") : renderer->sprite;
+        baseRenderer->sprite = KeyPicture(i, true);
         pianoKeysBaseList.push_back(base);
         pianoKeyBaseSpriteRenderers.push_back(baseRenderer);
         base->transform()->localPosition = {x, 0, 0};

@@ -60,6 +60,19 @@ Color HSVToRGBUnclamped(float h, float s, float v) {
     return Color(channel(5), channel(3), channel(1), 1);
 }
 
+// The ray picture of a key: the end keys' rays have their own shadows.
+std::string LightRayPictureName(int keyIndex, bool noShadows) {
+    const std::string folder = noShadows ? "Light Ray Sprites/No key shadows/" : "Light Ray Sprites/";
+    const int pc = ((keyIndex % 12) + 12) % 12;
+    std::string suffix = " LightRay";
+    if (!noShadows && keyIndex >= 80) {
+        suffix = " LightRay HighC";
+    } else if (!noShadows && keyIndex < 8) {
+        suffix = " LightRay LowA";
+    }
+    return folder + kRayNames[pc] + suffix;
+}
+
 Handle<GameObject> CopySpriteObject(GameObject* source, Transform* parent) {
     Handle<GameObject> go = GameObject::Create(source->name, parent);
     Transform* from = source->transform();
@@ -206,15 +219,16 @@ Handle<GameObject> KeyboardAnimation::CreateLightRayTexture(int /*keyIndex*/, fl
 }
 
 std::shared_ptr<Sprite> KeyboardAnimation::GetLightRaySprite(int keyIndex, bool noShadows) {
-    const std::string folder = noShadows ? "Light Ray Sprites/No key shadows/" : "Light Ray Sprites/";
-    const int pc = ((keyIndex % 12) + 12) % 12;
-    std::string suffix = " LightRay";
-    if (!noShadows && keyIndex >= 80) {
-        suffix = " LightRay HighC";
-    } else if (!noShadows && keyIndex < 8) {
-        suffix = " LightRay LowA";
-    }
-    return Sprite::Load(folder + kRayNames[pc] + suffix);
+    // All ray pictures share one texture, so rays that do not overlap draw together whatever their
+    // pictures.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int k = 0; k < 88; ++k)
+            for (bool plain : {false, true}) all.push_back(LightRayPictureName(k, plain));
+        return all;
+    }();
+    auto atlas = SpriteAtlas::Load(names);
+    return atlas ? atlas->Find(LightRayPictureName(keyIndex, noShadows)) : nullptr;
 }
 
 float KeyboardAnimation::GetScaledLightRadius() {
