@@ -33,6 +33,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
+#include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiEventCollection.h"
 #include "midi/MidiEventComparer.h"
@@ -68,6 +69,10 @@ double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::
 // `notes` notes spread evenly over `seconds` at 120 bpm, each a quarter second, over the whole keyboard.
 void WritePiece(const std::filesystem::path& file, int notes, double seconds) {
     constexpr int kPpqn = 480;
+    // The events in blocks of their own, given back whole when the piece is written: two million
+    // small heap blocks, once freed, would stay in the process and count as the program's memory.
+    EventArena arena(true);
+    EventArena::Scope placing(arena);
     MidiEventCollection collection(1, kPpqn);
     MidiTrack& track = collection.AddTrack();
     track.push_back(MakeEvent<TempoEvent>(500000, 0));

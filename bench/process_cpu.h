@@ -3,6 +3,7 @@
 // costs, which the wall time of a shared machine hides under other jobs' load. And the process's
 // peak resident set, which a bench can start afresh before the part it measures.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <fstream>
@@ -24,7 +25,7 @@ inline std::size_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
   statm >> pages >> resident;
-  return resident * 4096;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 // The peak resident set in bytes since the start or the last ResetPeakResident (0 if unknown).

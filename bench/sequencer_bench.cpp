@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -29,6 +28,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "playback/MidiSequencer.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -134,12 +134,6 @@ BENCHMARK(BM_LoadMainSequencer)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The heap in use plus the blocks that the MIDI reader maps for its events.
 size_t HeapBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd + EventArena::MappedBytes(); }
-size_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096;
-}
 
 // Memory a load keeps per note: the heap in use and the resident set after the three loads,
 // against before them; "main_per_note" is the main sequencer's share.

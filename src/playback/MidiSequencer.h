@@ -65,7 +65,8 @@ public:
     float tempo = 120;
     int PPQN = 24;
 
-    // --- event data (shared by reference between the three sequencers)
+    // --- event data (shared by reference between the three sequencers; the track lists are the
+    // MIDI file's own, which the load changes in place)
     std::shared_ptr<std::vector<MidiTrack>> tracks = std::make_shared<std::vector<MidiTrack>>();
     std::shared_ptr<std::vector<TempoList>> tempoEvents = std::make_shared<std::vector<TempoList>>();
     std::shared_ptr<std::vector<EventPtr<ControlChangeEvent>>> sustainEvents =

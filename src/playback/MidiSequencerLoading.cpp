@@ -193,11 +193,9 @@ void MidiSequencer::InitializeMidiFile(const std::filesystem::path& midiPath, bo
     if (file->GetTrackCount() == 0) throw MidiFormatException("MIDI file has no tracks");
     MidiFile = file;
 
-    const std::size_t trackCount = static_cast<std::size_t>(file->GetTrackCount());
-    if (!shared) {
-        tracks->reserve(trackCount);
-        for (std::size_t t = 0; t < trackCount; ++t) tracks->push_back(file->Events().GetTrack(static_cast<int>(t)));
-    }
+    // The sequencer plays the file's own lists: a piece's events are listed once, not once more
+    // for the sequencer (8 bytes per event). Nothing reads the file's lists apart from its sequencers.
+    if (!shared) tracks = file->Events().Tracks;
     PPQN = division;
 
     if (shared) {

@@ -54,9 +54,9 @@ TEST_F(SequencerFileLoad, AFileLoadsIntoTrackListsWithSecondsAndEvents) {
     EXPECT_FLOAT_EQ(note->SustainEndTime, 1.25f);  // the pedal is lifted at 1.25 s
     EXPECT_DOUBLE_EQ(seq.originalLength, 1.25);
     EXPECT_DOUBLE_EQ(seq.duration, 11.25);
-    // The events are the file's own objects, in lists of the sequencer.
+    // The events are the file's own objects, in the file's own lists (held once).
     EXPECT_EQ((*seq.tracks)[1][0].Get(), seq.MidiFile->Events().GetTrack(1)[0].Get());
-    EXPECT_NE(&(*seq.tracks)[1], &seq.MidiFile->Events().GetTrack(1));
+    EXPECT_EQ(seq.tracks.get(), seq.MidiFile->Events().Tracks.get());
 
     // A second load stops the first one first.
     events.clear();

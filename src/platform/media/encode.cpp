@@ -186,6 +186,9 @@ struct MovieEncoder::Impl {
             // per thread: some 400 MB at 1080p on 15 cores, for an encoder that already outruns
             // the drawing of the frames it gets.
             video->thread_count = kEncoderThreads;
+            // No frames buffered between the encoder and its look-ahead thread beyond those the
+            // look-ahead itself needs: some 12-28 MB less at 1080p, the same file.
+            if (std::strcmp(vcodec->name, "libx264") == 0) av_opt_set(video->priv_data, "x264-params", "sync-lookahead=0", 0);
         }
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if ((r = avcodec_open2(video, vcodec, nullptr)) < 0)

@@ -56,13 +56,16 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
   return t;
 }
 
-void Texture::Allocate(int width, int height, TextureFormat format, bool mipmaps) {
+void Texture::Allocate(int width, int height, TextureFormat format, bool mipmaps, bool cpuCopy) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
   width_ = width;
   height_ = height;
   format_ = format;
   mipmaps_ = mipmaps;
-  if (format == TextureFormat::RGBA8) {
+  if (!cpuCopy) {
+    pixels8_ = {};
+    pixelsF_ = {};
+  } else if (format == TextureFormat::RGBA8) {
     pixels8_.assign(static_cast<size_t>(width) * height, Color32{});
     pixelsF_.clear();
   } else {
@@ -239,12 +242,9 @@ Image Texture::ToImage() const {
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits,
                                                      TextureFormat format, bool mipmaps) {
   std::shared_ptr<RenderTexture> rt(new RenderTexture());
-  rt->Allocate(width, height, format, mipmaps);
-  // The GPU holds the pixels; a CPU copy is made only by ReadPixelsInto.
-  rt->pixels8_.clear();
-  rt->pixels8_.shrink_to_fit();
-  rt->pixelsF_.clear();
-  rt->pixelsF_.shrink_to_fit();
+  // The GPU holds the pixels; a CPU copy is made only by ReadPixelsInto. None is made and
+  // cleared here either: at the size of a video frame that is tens of megabytes for nothing.
+  rt->Allocate(width, height, format, mipmaps, false);
   rt->depthBits_ = depthBits;
   GLint prev = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);

@@ -80,7 +80,8 @@ class Texture {
 
  protected:
   Texture() = default;
-  void Allocate(int width, int height, TextureFormat format, bool mipmaps);
+  // Without `cpuCopy` only the GPU side is sized (render targets).
+  void Allocate(int width, int height, TextureFormat format, bool mipmaps, bool cpuCopy = true);
   void ApplySampler();
 
   unsigned id_ = 0;
