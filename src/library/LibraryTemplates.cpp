@@ -128,7 +128,11 @@ Handle<GameObject> BuildPlayerTab(const std::string& name) {
     AddTextButton(b, "PreviousTrackButtonPlayer", "|<", tab, &SettingsPlayer::PreviousTrackButtonAction);
     tab->PlayButtonPlayer = AddIconButton(b, "PlayButtonPlayer", "Icons/playIcon", tab, &SettingsPlayer::PlayButtonAction);
     AddTextButton(b, "NextTrackButtonPlayer", ">|", tab, &SettingsPlayer::NextTrackButtonAction);
-    AddTextButton(b, "ReplayButtonPlayer", "Replay", tab, &SettingsPlayer::ReplayButtonAction);
+    // Wide enough for its word on one line; the icons beside it take their share of the row.
+    AddTextButton(b, "ReplayButtonPlayer", "Replay", tab, &SettingsPlayer::ReplayButtonAction)
+        ->gameObject()
+        ->AddComponent<LayoutElement>()
+        ->minWidthValue = 72;
     tab->LoopButton = AddIconButton(b, "LoopButton", "Icons/baseline_loop.imageset/ic_loop x3", tab,
                                     &SettingsPlayer::LoopButtonAction);
     tab->ShuffleButton = AddIconButton(b, "ShuffleButton", "Icons/shuffleIcon.imageset/shuffleIcon x3", tab,
