@@ -9,6 +9,7 @@
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/time.h"
@@ -79,7 +80,10 @@ std::string VideoRenderer::RenderedAudioName() {
 void VideoRenderer::StartListenerRecording() {
     ::MIDIControl* hub = MIDIControl.Get();
     if (!hub || !hub->audioEngine) return;
-    listenerRecorder_ = std::make_unique<AudioRecorder>(*hub->audioEngine);
+    // The sound goes to a file as it is made, so a long range is not held in memory; a file a crash
+    // left behind has this process's temporary name, which the next start removes.
+    listenerRecorder_ = std::make_unique<AudioRecorder>(*hub->audioEngine,
+                                                        TempPathBeside(AppEnv::DataFolder() / "RenderSound").string());
     listenerRecorder_->StartRecording();
 }
 

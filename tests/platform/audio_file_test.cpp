@@ -162,7 +162,7 @@ TEST_F(AudioFiles, WavWriterWritesPcmThatDecodesBack) {
 
 TEST_F(AudioFiles, RecorderWritesWhatTheListenerPlaysAsStereoWav) {
     AudioEngine engine(48000);
-    AudioRecorder recorder(engine);
+    AudioRecorder recorder(engine, (dir_ / "spool").string());
     AudioSource source(engine);
     std::vector<float> lr;
     for (int i = 0; i < 4800; ++i) {
@@ -202,4 +202,37 @@ TEST_F(AudioFiles, RecorderWritesWhatTheListenerPlaysAsStereoWav) {
     EXPECT_EQ(frame(960, 1), -16384);  // -0.5
     EXPECT_EQ(frame(960 + 4799, 1), -16384);
     EXPECT_EQ(frame(960 + 4800, 0), 0);
+
+    // The clip's samples are the recording's floats, read from its file, which has no name left.
+    EXPECT_FALSE(clip->InMemory());
+    EXPECT_FALSE(fs::exists(dir_ / "spool"));
+    std::vector<float> two(4, 9.0f);
+    ASSERT_TRUE(clip->GetData(two.data(), two.size(), 959));
+    EXPECT_EQ(two, (std::vector<float>{0.0f, 0.0f, 0.25f, -0.5f}));
+    ASSERT_TRUE(clip->GetData(two.data(), two.size(), clip->samples - 1));  // past the end reads 0
+    EXPECT_EQ(two, (std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(clip->GetData().size(), size_t(clip->samples) * 2);
+
+    // Written back and played, as an in-memory clip is.
+    const std::vector<float> marks{0.125f, -0.125f};
+    ASSERT_TRUE(clip->SetData(marks.data(), marks.size(), 0));
+    AudioSource player(engine);
+    player.SetClip(clip);
+    player.Play();
+    const std::vector<float> played = engine.Render(1000);
+    EXPECT_EQ(played[0], 0.125f);
+    EXPECT_EQ(played[1], -0.125f);
+    EXPECT_EQ(played[2 * 980], 0.25f);
+    EXPECT_EQ(played[2 * 980 + 1], -0.5f);
+}
+
+TEST_F(AudioFiles, RecordingThatCannotBeWrittenFailsWithoutAWavFile) {
+    AudioEngine engine(48000);
+    AudioRecorder recorder(engine, (dir_ / "no such folder" / "spool").string());
+    recorder.StartRecording();
+    engine.Render(480);
+    const fs::path path = dir_ / "failed.wav";
+    EXPECT_THROW(recorder.StopRecording(path.string()), AudioError);
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_FALSE(fs::exists(path));
 }

@@ -1,6 +1,7 @@
 // The render's sound pass mixes many steps of the render clock within one frame; the sound it
 // records is the sound the pass made stepping one step a frame, sample by sample, and a render
-// made after another starts from silence.
+// made after another starts from silence. The recorded sound is kept in a temporary file, not in
+// memory, and the file is gone once the render ends, finished or cancelled.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/core/app_env.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/devices/dialogs.h"
@@ -19,6 +22,8 @@
 #include "support/short_render.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class RenderAudioBlocks : public ShortRenderHarness {
   protected:
@@ -56,11 +61,13 @@ class RenderAudioBlocks : public ShortRenderHarness {
         EXPECT_TRUE(RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; }));
         pass.frames = static_cast<int>(Time::frameCount() - frame0);
         if (renderer->renderAudioClip) pass.sound = renderer->renderAudioClip->GetData();
-        UIManager* ui = scene->UIManager.Get();
-        if (scene->isCreatingVideo) ui->CreateVideo->CancelCreateVideo();
+        if (scene->isCreatingVideo) CancelRender();
+        return pass;
+    }
+    void CancelRender() {
+        scene->UIManager->CreateVideo->CancelCreateVideo();
         EXPECT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }));
         Frame(10);
-        return pass;
     }
 
     static constexpr float kSeconds = 4;
@@ -80,6 +87,26 @@ float Peak(const std::vector<float>& v, size_t n) {
     float peak = 0;
     for (size_t i = 0; i < std::min(n, v.size()); ++i) peak = std::max(peak, std::fabs(v[i]));
     return peak;
+}
+
+// The program's open files that are the render's sound.
+int OpenSoundFiles() {
+    int open = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path(), linkError).string().find("RenderSound") != std::string::npos) ++open;
+    }
+    return open;
+}
+
+// Files of the render's sound with a name in the data folder.
+int NamedSoundFiles() {
+    int named = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(AppEnv::DataFolder(), ec))
+        if (entry.path().filename().string().find("RenderSound") != std::string::npos) ++named;
+    return named;
 }
 
 // The same range rendered one step a frame and in blocks, each time in a program of its own
@@ -128,6 +155,44 @@ TEST_F(RenderAudioBlocks, ASecondRenderStartsFromSilence) {
     std::vector<float> difference(n);
     for (size_t i = 0; i < n; ++i) difference[i] = second.sound[i] - first.sound[i];
     EXPECT_LT(Rms(difference, n), Rms(first.sound, n) * 0.01) << "the second render sounds as the first";
+}
+
+TEST_F(RenderAudioBlocks, TheRecordedSoundStaysInAFileThatIsGoneWhenTheRenderEnds) {
+    StartProgram();
+    ASSERT_TRUE(hub->MIDILoaded);
+    VideoRenderer* renderer = scene->videoCaptureCam.Get();
+    ASSERT_EQ(OpenSoundFiles(), 0);
+    VideoRenderer::audioPassStepsPerFrame = 1;  // a sound pass long enough to cancel
+
+    enum class End { Finished, CancelledInTheSoundPass, CancelledInTheVideoPass };
+    for (End end : {End::CancelledInTheSoundPass, End::CancelledInTheVideoPass, End::Finished}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        StartShortRender(2, 30);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo && renderer->audioRenderStarted; }));
+        EXPECT_EQ(OpenSoundFiles(), 1) << "the sound pass records into its file";
+        EXPECT_EQ(NamedSoundFiles(), 0) << "the file has no name to be left behind";
+        if (end == End::CancelledInTheSoundPass) {
+            ASSERT_TRUE(scene->isRenderingAudio);
+            CancelRender();
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; }));
+            ASSERT_TRUE(renderer->renderAudioClip);
+            EXPECT_FALSE(renderer->renderAudioClip->InMemory()) << "the video pass reads the sound from the file";
+            EXPECT_EQ(renderer->renderAudioClip->samples, 2 * hub->audioEngine->OutputSampleRate());
+            EXPECT_EQ(OpenSoundFiles(), 1);
+            if (end == End::CancelledInTheVideoPass) {
+                CancelRender();
+            } else {
+                EXPECT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 60)) << "the render did not end";
+                Frame(10);
+                EXPECT_TRUE(fs::exists(out));
+            }
+        }
+        EXPECT_FALSE(renderer->renderAudioClip);
+        EXPECT_EQ(OpenSoundFiles(), 0) << "the render's end closes the file";
+        EXPECT_EQ(NamedSoundFiles(), 0);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/audio/wav.h"
 
@@ -47,27 +51,109 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vecto
     return std::shared_ptr<AudioClip>(new AudioClip(name, std::move(interleaved), channels, frequency));
 }
 
+namespace {
+
+// Whole reads and writes of floats at a value offset; false on an error or a short file.
+template <class Bytes, class Transfer>
+bool WholeAt(Transfer transfer, int fd, Bytes* bytes, size_t count, size_t firstValue) {
+    size_t done = 0;
+    const size_t want = count * sizeof(float);
+    while (done < want) {
+        const ssize_t n = transfer(fd, bytes + done, want - done, off_t(firstValue * sizeof(float) + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool ReadAt(int fd, float* out, size_t count, size_t firstValue) {
+    return WholeAt(::pread, fd, reinterpret_cast<char*>(out), count, firstValue);
+}
+
+bool WriteAt(int fd, const float* in, size_t count, size_t firstValue) {
+    return WholeAt(::pwrite, fd, reinterpret_cast<const char*>(in), count, firstValue);
+}
+
+constexpr int kWindowFrames = 4096;
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name_, int fd, int lengthSamples, int channels_, int frequency_)
+    : name(std::move(name_)),
+      samples(lengthSamples),
+      channels(channels_),
+      frequency(frequency_),
+      length(float(double(lengthSamples) / frequency_)),
+      fd_(fd) {}
+
+AudioClip::~AudioClip() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, int fd, int lengthSamples, int channels,
+                                               int frequency) {
+    const auto fail = [&](const std::string& why) {
+        if (fd >= 0) ::close(fd);
+        return AudioError("audio clip " + name + ": " + why);
+    };
+    if (fd < 0) throw fail("no file");
+    if (lengthSamples < 0) throw fail("negative length");
+    if (channels <= 0) throw fail("no channels");
+    if (frequency <= 0) throw fail("no sample rate");
+    return std::shared_ptr<AudioClip>(new AudioClip(name, fd, lengthSamples, channels, frequency));
+}
+
 bool AudioClip::GetData(float* data, size_t count, int offsetSamples) const {
     if (offsetSamples < 0 || offsetSamples > samples) return false;
     std::lock_guard lock(mutex_);
+    const size_t total = size_t(samples) * size_t(channels);
     const size_t start = size_t(offsetSamples) * size_t(channels);
-    const size_t n = std::min(count, data_.size() - start);
-    std::copy_n(data_.begin() + ptrdiff_t(start), n, data);
+    const size_t n = std::min(count, total - start);
+    if (fd_ < 0) {
+        std::copy_n(data_.begin() + ptrdiff_t(start), n, data);
+    } else if (!ReadAt(fd_, data, n, start)) {
+        std::fill(data, data + count, 0.0f);
+        return false;
+    }
     std::fill(data + n, data + count, 0.0f);
     return true;
 }
 
 std::vector<float> AudioClip::GetData() const {
-    std::lock_guard lock(mutex_);
-    return data_;
+    if (fd_ < 0) {
+        std::lock_guard lock(mutex_);
+        return data_;
+    }
+    std::vector<float> all(size_t(samples) * size_t(channels));
+    GetData(all.data(), all.size(), 0);
+    return all;
 }
 
 bool AudioClip::SetData(const float* data, size_t count, int offsetSamples) {
     if (offsetSamples < 0 || offsetSamples > samples) return false;
     std::lock_guard lock(mutex_);
     const size_t start = size_t(offsetSamples) * size_t(channels);
-    std::copy_n(data, std::min(count, data_.size() - start), data_.begin() + ptrdiff_t(start));
-    return true;
+    const size_t n = std::min(count, size_t(samples) * size_t(channels) - start);
+    if (fd_ < 0) {
+        std::copy_n(data, n, data_.begin() + ptrdiff_t(start));
+        return true;
+    }
+    windowFrames_ = 0;  // the mixer's window may hold the old values
+    return WriteAt(fd_, data, n, start);
+}
+
+const float* AudioClip::FrameLocked(int i) const {
+    if (fd_ < 0) return data_.data() + size_t(i) * size_t(channels);
+    if (i < windowFirst_ || i >= windowFirst_ + windowFrames_) {
+        const int n = std::min(kWindowFrames, samples - i);
+        window_.assign(size_t(n) * size_t(channels), 0.0f);
+        if (!ReadAt(fd_, window_.data(), window_.size(), size_t(i) * size_t(channels)))
+            std::fill(window_.begin(), window_.end(), 0.0f);
+        windowFirst_ = i;
+        windowFrames_ = n;
+    }
+    return window_.data() + size_t(i - windowFirst_) * size_t(channels);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -444,7 +530,6 @@ void AudioSource::MixLocked(float* mix, int frames, int outputRate) {
     }
     const AudioClip& clip = *clip_;
     std::lock_guard clipLock(clip.mutex_);
-    const float* d = clip.data_.data();
     const int ch = clip.channels, n = clip.samples;
     const double step = double(clip.frequency) / outputRate * pitch_;
     for (int f = 0; f < frames; ++f) {
@@ -459,10 +544,12 @@ void AudioSource::MixLocked(float* mix, int frames, int outputRate) {
         const int i0 = int(position_);
         const float t = float(position_ - i0);
         const int i1 = i0 + 1 < n ? i0 + 1 : (loop_ ? 0 : i0);
-        const float* a = d + size_t(i0) * ch;
-        const float* b = d + size_t(i1) * ch;
-        const float left = a[0] + (b[0] - a[0]) * t;
-        const float right = ch > 1 ? a[1] + (b[1] - a[1]) * t : left;
+        // a's values are taken before b is read: reading b may move a file's window.
+        const float* a = clip.FrameLocked(i0);
+        const float a0 = a[0], a1 = ch > 1 ? a[1] : a[0];
+        const float* b = clip.FrameLocked(i1);
+        const float left = a0 + (b[0] - a0) * t;
+        const float right = ch > 1 ? a1 + (b[1] - a1) * t : left;
         mix[2 * f] += left * volume_;
         mix[2 * f + 1] += right * volume_;
         position_ += step;
@@ -573,22 +660,44 @@ void AudioEngine::RemoveTap(int id) {
 // ---------------------------------------------------------------------------------------------
 // Recorder
 
-AudioRecorder::AudioRecorder(AudioEngine& engine) : engine_(engine) {}
+AudioRecorder::AudioRecorder(AudioEngine& engine, std::string spoolPath)
+    : engine_(engine), spoolPath_(std::move(spoolPath)) {}
 
 AudioRecorder::~AudioRecorder() {
     if (tapId_) engine_.RemoveTap(tapId_);
+    CloseSpool();
+}
+
+void AudioRecorder::CloseSpool() {
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void AudioRecorder::StartRecording() {
     if (tapId_) engine_.RemoveTap(tapId_);
+    CloseSpool();
     {
         std::lock_guard lock(mutex_);
-        samples_.clear();
-        samples_.reserve(size_t(engine_.OutputSampleRate()) * AudioEngine::kChannels * 10);
+        frames_ = 0;
+        failure_.clear();
+        // One of our own left by an earlier recording's failed unlink is replaced, nothing else is.
+        ::unlink(spoolPath_.c_str());
+        fd_ = ::open(spoolPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            failure_ = "cannot create " + spoolPath_ + ": " + std::strerror(errno);
+        else
+            ::unlink(spoolPath_.c_str());  // the open file stays; no name is left to clean up
     }
     tapId_ = engine_.AddTap([this](const float* stereo, int frames) {
         std::lock_guard lock(mutex_);
-        samples_.insert(samples_.end(), stereo, stereo + size_t(frames) * AudioEngine::kChannels);
+        if (fd_ < 0 || !failure_.empty()) return;
+        const size_t values = size_t(frames) * AudioEngine::kChannels;
+        errno = 0;
+        if (WriteAt(fd_, stereo, values, size_t(frames_) * AudioEngine::kChannels))
+            frames_ += frames;
+        else
+            failure_ = "cannot write " + spoolPath_ + ": " + std::strerror(errno ? errno : ENOSPC);
     });
 }
 
@@ -598,15 +707,23 @@ bool AudioRecorder::IsRecording() const {
 
 std::shared_ptr<AudioClip> AudioRecorder::StopRecording(const std::string& wavPath) {
     if (!tapId_) return nullptr;
-    engine_.RemoveTap(tapId_);  // after this the mixer no longer touches samples_
+    engine_.RemoveTap(tapId_);  // after this the mixer no longer touches the file
     tapId_ = 0;
-    std::vector<float> recorded;
+    int fd = -1;
+    int64_t frames = 0;
+    std::string failure;
     {
         std::lock_guard lock(mutex_);
-        recorded.swap(samples_);
+        std::swap(fd, fd_);
+        frames = frames_;
+        failure.swap(failure_);
     }
-    WriteWav16(wavPath, recorded.data(), recorded.size() / AudioEngine::kChannels, AudioEngine::kChannels,
-               engine_.OutputSampleRate());
-    return AudioClip::Create(std::filesystem::path(wavPath).stem().string(), std::move(recorded),
-                             AudioEngine::kChannels, engine_.OutputSampleRate());
+    if (!failure.empty() || frames > INT32_MAX) {
+        if (fd >= 0) ::close(fd);
+        throw AudioError(failure.empty() ? "recording too long" : failure);
+    }
+    auto clip = AudioClip::FromFile(std::filesystem::path(wavPath).stem().string(), fd, int(frames),
+                                    AudioEngine::kChannels, engine_.OutputSampleRate());
+    WriteWav16(wavPath, *clip);
+    return clip;
 }

@@ -35,6 +35,12 @@ class AudioClip {
     // Takes interleaved data; its size must be a multiple of channels.
     static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> interleaved,
                                              int channels, int frequency);
+    // A clip over lengthSamples frames of raw interleaved floats at the start of an open, readable
+    // and writable file, which the clip takes over and closes: the samples stay on disk, and
+    // GetData and SetData read and write the file. Throws AudioError as Create does.
+    static std::shared_ptr<AudioClip> FromFile(const std::string& name, int fd, int lengthSamples, int channels,
+                                               int frequency);
+    ~AudioClip();
 
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -51,12 +57,20 @@ class AudioClip {
     std::vector<float> GetData() const;  // the whole clip
     // Writes count interleaved values from frame offsetSamples on; values past the end are dropped.
     bool SetData(const float* data, size_t count, int offsetSamples);
+    // False for a clip whose samples are in a file (FromFile).
+    bool InMemory() const { return fd_ < 0; }
 
   private:
     friend class AudioSource;  // the mixer reads the samples in place
     AudioClip(std::string name, std::vector<float> data, int channels, int frequency);
+    AudioClip(std::string name, int fd, int lengthSamples, int channels, int frequency);
+    // Frame i's values; a file's clip reads a window of frames around it. Under mutex_.
+    const float* FrameLocked(int i) const;
     mutable std::mutex mutex_;
     std::vector<float> data_;
+    int fd_ = -1;
+    mutable std::vector<float> window_;  // a file's clip: the frames the mixer reads next
+    mutable int windowFirst_ = 0, windowFrames_ = 0;
 };
 
 // Container hint for decoding; Unknown lets the decoder probe the file.
@@ -254,10 +268,12 @@ class AudioEngine {
     uint32_t device_ = 0;
 };
 
-// Records what the listener plays, from StartRecording to StopRecording.
+// Records what the listener plays, from StartRecording to StopRecording. The samples go to a file
+// as they come rather than into memory: spoolPath names it, and it is unlinked as soon as it is
+// open, so it lives only as long as the recording and the clip made from it.
 class AudioRecorder {
   public:
-    explicit AudioRecorder(AudioEngine& engine);
+    AudioRecorder(AudioEngine& engine, std::string spoolPath);
     ~AudioRecorder();
     AudioRecorder(const AudioRecorder&) = delete;
     AudioRecorder& operator=(const AudioRecorder&) = delete;
@@ -266,12 +282,18 @@ class AudioRecorder {
     bool IsRecording() const;
     // Ends the recording, writes it to wavPath as 16-bit stereo PCM at the engine's rate and
     // returns it as a clip named after the file. Null, and no file, when nothing was recording.
-    // Throws AudioError when the file cannot be written.
+    // The clip's samples stay in the recording's file. Throws AudioError when the recording or the
+    // WAV file could not be written.
     std::shared_ptr<AudioClip> StopRecording(const std::string& wavPath);
 
   private:
+    void CloseSpool();
+
     AudioEngine& engine_;
+    const std::string spoolPath_;
     int tapId_ = 0;
     mutable std::mutex mutex_;
-    std::vector<float> samples_;
+    int fd_ = -1;
+    int64_t frames_ = 0;
+    std::string failure_;  // why the recording could not be written; "" while it can
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -27,10 +28,10 @@ void PutTag(std::vector<char>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 
-}  // namespace
+// Fills `count` values from value `first` on.
+using ReadValues = std::function<void(size_t first, size_t count, float* out)>;
 
-void WriteWav16(const std::string& path, const float* interleaved, size_t frames, int channels,
-                int sampleRate) {
+void WriteWav16Blocks(const std::string& path, size_t frames, int channels, int sampleRate, const ReadValues& read) {
     if (channels <= 0 || sampleRate <= 0) throw AudioError("WAV format impossible for " + path);
     const uint64_t dataBytes = uint64_t(frames) * uint64_t(channels) * 2;
     if (dataBytes > 0xffffffffull - 36) throw AudioError("recording too long for a WAV file: " + path);
@@ -54,17 +55,20 @@ void WriteWav16(const std::string& path, const float* interleaved, size_t frames
     const fs::path target(path);
     fs::path temp = target;
     temp += ".part";
-    {
+    try {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw AudioError("cannot write WAV file " + path);
         out.write(header.data(), std::streamsize(header.size()));
         // Converted a block at a time: a long recording is not held twice in memory.
         std::vector<char> block;
+        std::vector<float> values(kBlockValues);
         const size_t count = frames * size_t(channels);
         for (size_t i = 0; i < count && out; i += kBlockValues) {
             block.clear();
-            for (size_t j = i; j < std::min(count, i + kBlockValues); ++j) {
-                const float v = std::isnan(interleaved[j]) ? 0.0f : std::clamp(interleaved[j], -1.0f, 1.0f);
+            const size_t n = std::min(count - i, kBlockValues);
+            read(i, n, values.data());
+            for (size_t j = 0; j < n; ++j) {
+                const float v = std::isnan(values[j]) ? 0.0f : std::clamp(values[j], -1.0f, 1.0f);
                 PutU16(block, uint16_t(int16_t(std::lrint(v * 32767.0f))));
             }
             out.write(block.data(), std::streamsize(block.size()));
@@ -76,6 +80,10 @@ void WriteWav16(const std::string& path, const float* interleaved, size_t frames
             fs::remove(temp, ignored);
             throw AudioError("cannot write WAV file " + path);
         }
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
     }
     std::error_code ec;
     fs::rename(temp, target, ec);
@@ -86,7 +94,25 @@ void WriteWav16(const std::string& path, const float* interleaved, size_t frames
     }
 }
 
+}  // namespace
+
+void WriteWav16(const std::string& path, const float* interleaved, size_t frames, int channels,
+                int sampleRate) {
+    WriteWav16Blocks(path, frames, channels, sampleRate, [interleaved](size_t first, size_t count, float* out) {
+        std::copy_n(interleaved + first, count, out);
+    });
+}
+
+// Read a block at a time: a clip whose samples are in a file stays there.
 void WriteWav16(const std::string& path, const AudioClip& clip) {
-    const std::vector<float> data = clip.GetData();
-    WriteWav16(path, data.data(), size_t(clip.samples), clip.channels, clip.frequency);
+    const size_t ch = size_t(clip.channels);
+    WriteWav16Blocks(path, size_t(clip.samples), clip.channels, clip.frequency,
+                     [&clip, ch](size_t first, size_t count, float* out) {
+                         // Blocks are whole frames only when they start on one; read from the frame.
+                         const size_t skip = first % ch;
+                         std::vector<float> frames(count + skip);
+                         if (!clip.GetData(frames.data(), frames.size(), int(first / ch)))
+                             throw AudioError("cannot read the clip " + clip.name);
+                         std::copy_n(frames.begin() + ptrdiff_t(skip), count, out);
+                     });
 }
