@@ -10,7 +10,9 @@
 //                                    the encoder; "audio_pass_s": the sound pass's wall time;
 //                                    "whole_s": the whole render; "peak_rss_mb": the peak resident
 //                                    set from the Render button on, "rss_before_mb" the resident
-//                                    set when it is pressed.
+//                                    set when it is pressed; "depth_clears_per_frame" and
+//                                    "depth_clears_skipped_per_frame" the depth clears done and
+//                                    those skipped on a depth buffer still as cleared.
 //   BM_RenderAudioPass/N             the sound pass alone for TONELUME_BENCH_AUDIO_SECONDS (default
 //                                    60) of the piece, N steps of the render clock a frame at most
 //                                    (1: one step a frame, as each frame stepped it before):
@@ -48,6 +50,7 @@
 #include "platform/devices/dialogs.h"
 #include "platform/devices/window.h"
 #include "platform/render/assets.h"
+#include "platform/render/device.h"
 #include "platform/render/scene.h"
 #include "playback/MIDIControl.h"
 #include "render/CreateVideo.h"
@@ -177,6 +180,7 @@ void BM_ExportThroughTheRenderButton(benchmark::State& state) {
     if (!StartScene(state, b, static_cast<int>(state.range(0)), seconds)) return;
     for (auto _ : state) {
         RenderFrameCosts::Totals().Reset();
+        const RenderStats statsBefore = GraphicsDevice::Stats();
         state.counters["rss_before_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
         ResetPeakResident();
         const auto started = Clock::now();
@@ -193,6 +197,10 @@ void BM_ExportThroughTheRenderButton(benchmark::State& state) {
         state.counters["draw_ms"] = costs.draw / n * 1000;
         state.counters["readback_ms"] = costs.readBack / n * 1000;
         state.counters["encode_ms"] = costs.encode / n * 1000;
+        const RenderStats& stats = GraphicsDevice::Stats();
+        state.counters["depth_clears_per_frame"] = (stats.depthClears - statsBefore.depthClears) / n;
+        state.counters["depth_clears_skipped_per_frame"] =
+            (stats.depthClearsSkipped - statsBefore.depthClearsSkipped) / n;
         state.counters["audio_pass_s"] = audioPass;
         state.counters["whole_s"] = Since(started);
         state.counters["frames"] = static_cast<double>(costs.frames);

@@ -127,3 +127,49 @@ TEST_F(RenderDevice, TransparentDrawsThatOverlapNothingBetweenJoinTheirBatchAndL
   EXPECT_LE(largest, 1);
   EXPECT_GT(batched.At(4, 40)[3], 0) << "the keys were drawn";
 }
+
+// An opaque quad near the camera writes depth; a sprite behind it, drawn by a view that clears
+// depth only, must show wherever the view asks for the clear. The clear is skipped, and the
+// picture the same, only while nothing wrote depth since the last one.
+TEST_F(RenderDevice, DepthClearsAreSkippedOnlyWhileNothingWroteDepthSinceTheLast) {
+  auto rt = RenderTexture::Create(32, 32);
+  auto sprite = Sprite::Create(Texture::White(), 1);
+  auto opaque = Material::Create(Shader::Find("Tonelume/Unlit"));
+  auto overlay = Material::Create(Shader::Find("Tonelume/Sprite"));
+  ASSERT_TRUE(opaque->EffectiveState().zWrite);
+  ASSERT_FALSE(overlay->EffectiveState().zWrite);
+  const Matrix4x4 full = Matrix4x4::Scale({2, 2, 1});
+  DrawList near;
+  near.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, full, opaque.get(), nullptr, Color(1, 0, 0, 1));
+  DrawList behind;
+  behind.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::Translate({0, 0, 5}) * full, overlay.get(),
+                   nullptr, Color(0, 1, 0, 1));
+  RenderView scene = FrontView(*rt);
+  RenderView over = FrontView(*rt);
+  over.clearColor = false;
+
+  struct Step {
+    const RenderView* view;
+    DrawList* list;
+    int clears, skipped;  // depth clears after the step
+    bool green;           // the sprite behind shows
+  };
+  const Step steps[] = {
+      {&scene, &near, 1, 0, false},   // new target: unknown depth, cleared
+      {&over, &behind, 2, 0, true},   // the quad wrote depth: cleared again
+      {&over, &behind, 2, 1, true},   // the sprite writes none: the clear is skipped
+      {&scene, &near, 2, 2, false},   // still as cleared; the quad writes depth again
+      {&over, &behind, 3, 2, true},
+  };
+  GraphicsDevice::Stats().Reset();
+  int n = 0;
+  for (const Step& s : steps) {
+    GraphicsDevice::Execute(*s.view, *s.list);
+    SCOPED_TRACE(++n);
+    EXPECT_EQ(GraphicsDevice::Stats().depthClears, s.clears);
+    EXPECT_EQ(GraphicsDevice::Stats().depthClearsSkipped, s.skipped);
+    const uint8_t* c = rt->ReadPixels().At(16, 16);
+    EXPECT_EQ(c[1], s.green ? 255 : 0);
+    EXPECT_EQ(c[0], s.green ? 0 : 255);
+  }
+}

@@ -548,17 +548,22 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   const int vw = view.target ? view.target->width() : view.width;
   const int vh = view.target ? view.target->height() : view.height;
   ResetStateCache();
-  if (view.clearColor || view.clearDepth) {
+  // A target whose depth and stencil nothing wrote since its last clear needs no other clear: a
+  // full-size clear costs as much as a full-screen pass on a software rasteriser.
+  const bool clearDepth = view.clearDepth && !(view.target && view.target->depthCleared());
+  if (view.clearDepth) ++(clearDepth ? d.stats.depthClears : d.stats.depthClearsSkipped);
+  if (view.clearColor || clearDepth) {
     GLbitfield bits = 0;
     if (view.clearColor) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
       bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (view.clearDepth) {
+    if (clearDepth) {
       glDepthMask(GL_TRUE);
       glStencilMask(0xFF);
       bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      if (view.target) view.target->SetDepthCleared(true);
     }
     glClear(bits);
   }
@@ -652,7 +657,13 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       lastProgram = &prog;
       lastMaterial = nullptr;
     }
-    if (&mat != lastMaterial) ApplyState(mat.EffectiveState());
+    if (&mat != lastMaterial) {
+      const RenderState state = mat.EffectiveState();
+      ApplyState(state);
+      // The depth test with writes on writes depth even when it passes always.
+      if (view.target && (state.zWrite || state.stencilPass != StencilOp::Keep))
+        view.target->SetDepthCleared(false);
+    }
     lastMaterial = &mat;
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
     if (first.clip != currentClip) {

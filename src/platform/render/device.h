@@ -23,6 +23,9 @@ struct RenderStats {
   int shaderSwitches = 0;
   int postPasses = 0;         // full-screen passes (bloom, anti-aliasing, blits)
   int outputSizePasses = 0;   // post passes that write a picture of the camera's output size
+  int levelPasses = 0;        // the glow's smaller levels, each a box of the one above (not in postPasses)
+  int depthClears = 0;        // depth and stencil clears done
+  int depthClearsSkipped = 0; // asked for on a target whose depth nothing wrote since its clear
   long long vertices = 0;
   long long triangles = 0;
   void Reset() { *this = RenderStats{}; }

@@ -36,6 +36,9 @@ RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps =
   return *rt;
 }
 
+// The gather pass's inputs past its main texture (level 1, below the half-size one).
+constexpr const char* kLevelNames[] = {"_Level2", "_Level3", "_Level4", "_Level5", "_Level6", "_Level7"};
+
 std::shared_ptr<Texture> Borrow(Texture* t) { return std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, t); }
 
 }  // namespace
@@ -86,27 +89,42 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     ++stats.outputSizePasses;
     return;
   }
-  // Four passes: the bright part at half size (its mips the wider levels), their weighted sum at
-  // quarter size, the glow as it is added at half size, and the scene with the glow at output
-  // size (and the edge smoothing after it).
+  // Four passes: the bright part at half size, the weighted sum of its smaller levels at quarter
+  // size, the glow as it is added at half size, and the scene with the glow at output size (and
+  // the edge smoothing after it).
   const BloomLevels levels = BloomLevels::For(width, height, bloom.scatter);
   const int hw = std::max(1, width / 2), hh = std::max(1, height / 2);
   Material& pre = Mat(p.prefilter, "Hidden/BloomPrefilter");
   pre.SetFloat("_Threshold", std::max(bloom.threshold, 0.0f));
-  RenderTexture& half = Temp(hw, hh, 0, TextureFormat::RGBA16F, levels.count > 1);
+  RenderTexture& half = Temp(hw, hh, 0, TextureFormat::RGBA16F);
   GraphicsDevice::Blit(&scene, &half, &pre);
 
   // Without levels below the half-size one (a tiny target) there is no wider glow.
   std::shared_ptr<Texture> wider = Texture::Black();
   if (levels.count > 1) {
-    half.GenerateMips(levels.count - 1);
+    // The smaller levels, each the 2x2 box of the one above in one filtered read, as its mips
+    // would be: a software rasteriser makes half-float mips slowly (about 10 ms at 1080p), and
+    // these small passes cost a fraction of it.
     Material& g = Mat(p.gather, "Hidden/BloomGather");
+    Material& box = Mat(p.blit, "Hidden/Blit");
+    RenderTexture* level[BloomLevels::kMaxLevels] = {&half};
+    for (int k = 1; k < levels.count; ++k) {
+      level[k] = &Temp(std::max(1, level[k - 1]->width() / 2), std::max(1, level[k - 1]->height() / 2), 4 + k,
+                       TextureFormat::RGBA16F);
+      GraphicsDevice::Blit(level[k - 1], level[k], &box);
+      ++stats.levelPasses;
+    }
+    // Level 1 is the pass's main texture; levels past the last carry no weight.
+    for (int k = 2; k < BloomLevels::kMaxLevels; ++k)
+      g.SetTexture(kLevelNames[k - 2], k < levels.count ? Borrow(level[k]) : Texture::Black());
+    stats.postPasses -= levels.count - 1;
     const float* w = levels.weights + 1;
     g.SetVector("_Weights0", {w[0], w[1], w[2], w[3]});
     g.SetVector("_Weights1", {w[4], w[5], w[6], 0});
     g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
     RenderTexture& sum = Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
-    GraphicsDevice::Blit(&half, &sum, &g);
+    GraphicsDevice::Blit(level[1], &sum, &g);
+    for (const char* name : kLevelNames) g.SetTexture(name, nullptr);
     wider = Borrow(&sum);
   }
   Material& combine = Mat(p.combine, "Hidden/BloomCombine");

@@ -18,8 +18,9 @@ enum class AntialiasingMode { None, FXAA, SMAA };
 // The glow's levels for an output size: level 0 at half size, each next one half as large, and
 // the share of the glow each level carries (they sum to 1).
 struct BloomLevels {
+  static constexpr int kMaxLevels = 8;
   int count = 1;
-  float weights[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  float weights[kMaxLevels] = {1, 0, 0, 0, 0, 0, 0, 0};
   static BloomLevels For(int width, int height, float scatter);
 };
 

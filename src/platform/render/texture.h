@@ -108,6 +108,10 @@ class RenderTexture : public Texture {
   int depthBits() const { return depthBits_; }
   bool IsRenderTexture() const override { return true; }
   unsigned framebuffer() const { return fbo_; }
+  // Whether the depth and stencil buffer still holds what the last clear left: a further clear
+  // can be skipped. The drawing that writes depth or stencil into it sets it false.
+  bool depthCleared() const { return depthCleared_; }
+  void SetDepthCleared(bool cleared) { depthCleared_ = cleared; }
 
   // Reads the GPU pixels now (synchronous). The image is top row first.
   Image ReadPixels() const;
@@ -119,6 +123,7 @@ class RenderTexture : public Texture {
   unsigned fbo_ = 0;
   unsigned depth_ = 0;
   int depthBits_ = 0;
+  bool depthCleared_ = false;  // unknown contents at first
 };
 
 // A frame read-back that does not stall the renderer: the copy starts now into a pixel buffer
