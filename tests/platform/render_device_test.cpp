@@ -168,7 +168,8 @@ TEST_F(RenderDevice, DepthClearsAreSkippedOnlyWhileNothingWroteDepthSinceTheLast
     SCOPED_TRACE(++n);
     EXPECT_EQ(GraphicsDevice::Stats().depthClears, s.clears);
     EXPECT_EQ(GraphicsDevice::Stats().depthClearsSkipped, s.skipped);
-    const uint8_t* c = rt->ReadPixels().At(16, 16);
+    const Image pixels = rt->ReadPixels();
+    const uint8_t* c = pixels.At(16, 16);
     EXPECT_EQ(c[1], s.green ? 255 : 0);
     EXPECT_EQ(c[0], s.green ? 0 : 255);
   }
