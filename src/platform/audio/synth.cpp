@@ -113,10 +113,7 @@ void SoundfontSynth::Install(LoadResult result) {
         std::lock_guard lock(renderMutex_);
         old = std::exchange(instance_, std::move(result.instance));
     }
-    {
-        std::lock_guard lock(pendingMutex_);
-        pending_.clear();
-    }
+    ClearPending();
     reverb_.Clear();
     loadedPath_ = result.path;
     loadError_.clear();
@@ -189,6 +186,11 @@ bool SoundfontSynth::IsLoadingSoundfont() {
     return false;
 }
 
+void SoundfontSynth::ClearPending() {
+    std::lock_guard lock(pendingMutex_);
+    pending_.clear();
+}
+
 void SoundfontSynth::DropPending(int channel, int note) {
     std::lock_guard lock(pendingMutex_);
     std::erase_if(pending_, [&](const PendingOff& p) { return p.channel == channel && p.note == note; });
@@ -253,10 +255,7 @@ void SoundfontSynth::ClearAll() {
     // Under the render lock: the mixing thread must not hear the voices' last block between the
     // stop and the reverb's clear, or that block rings on in the reverb.
     std::lock_guard lock(renderMutex_);
-    {
-        std::lock_guard pendingLock(pendingMutex_);
-        pending_.clear();
-    }
+    ClearPending();
     fluid_synth_all_sounds_off(instance_->synth, -1);
     for (int channel = 0; channel < kChannelCount; ++channel)
         fluid_synth_cc(instance_->synth, channel, 64, 0);
@@ -296,10 +295,7 @@ void RestoreChannel(fluid_synth_t* synth, int channel, const ChannelSettings& wa
 
 void SoundfontSynth::StartFromSilence() {
     std::lock_guard lock(renderMutex_);
-    {
-        std::lock_guard pendingLock(pendingMutex_);
-        pending_.clear();
-    }
+    ClearPending();
     fluid_synth_t* synth = instance_->synth;
     std::vector<ChannelSettings> channels;
     for (int channel = 0; channel < kChannelCount; ++channel) channels.push_back(ReadChannel(synth, channel));
@@ -333,10 +329,7 @@ void SoundfontSynth::SetRenderCores(int cores) {
             RestoreChannel(built.instance->synth, channel, ReadChannel(instance_->synth, channel));
         old = std::exchange(instance_, std::move(built.instance));
     }
-    {
-        std::lock_guard lock(pendingMutex_);
-        pending_.clear();
-    }
+    ClearPending();
     reverb_.Clear();
 }
 

@@ -101,6 +101,7 @@ class SoundfontSynth : public AudioMixerInput {
     static LoadResult Build(const std::string& pathOrUri, int sampleRate, uint64_t serial, int cores);
     void Install(LoadResult result);
     void LoaderLoop();
+    void ClearPending();  // the note-offs still to come
     void DropPending(int channel, int note);
     void RenderLocked(float* out, int frames);  // renderMutex_ held
     // Renders and drops what is left of the current block (renderMutex_ held): an event then
