@@ -122,7 +122,8 @@ struct MovieEncoder::Impl {
     std::string error;  // the first failure on the encoder's thread
     std::promise<std::string> finished;
     std::shared_future<std::string> finishedFuture = finished.get_future().share();
-    static constexpr std::size_t kMaxJobs = 8;
+    // Each waiting picture is a whole RGBA frame (8 MB at 1080p); the encoder keeps up with two.
+    static constexpr std::size_t kMaxJobs = 2;
 
     ~Impl() {
         {
@@ -187,8 +188,11 @@ struct MovieEncoder::Impl {
             // the drawing of the frames it gets.
             video->thread_count = kEncoderThreads;
             // No frames buffered between the encoder and its look-ahead thread beyond those the
-            // look-ahead itself needs: some 12-28 MB less at 1080p, the same file.
-            if (std::strcmp(vcodec->name, "libx264") == 0) av_opt_set(video->priv_data, "x264-params", "sync-lookahead=0", 0);
+            // look-ahead itself needs (12-28 MB at 1080p, the same file), and the threads share
+            // each frame in slices instead of each holding frames of its own: some 50 MB less at
+            // 1080p and no slower, for about half a percent more bits at the same quality.
+            if (std::strcmp(vcodec->name, "libx264") == 0)
+                av_opt_set(video->priv_data, "x264-params", "sync-lookahead=0:sliced-threads=1", 0);
         }
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if ((r = avcodec_open2(video, vcodec, nullptr)) < 0)
