@@ -122,6 +122,17 @@ TEST_F(WindowFrames, TheTouchWindowsTabFillsTheWindowUnderItsTabBar) {
     const float band = bar.height * 84 / 50;
     const Tally t = Count(picture, tab.x, tab.xMax(), bar.y - band, bar.y - 2);
     EXPECT_GT(t.bright, 400) << "the tab's controls in the band under the tab bar";
+
+    // The tab bar shares its room so each tab keeps its word on one line ("Col" over "ors" before).
+    for (const char* name : {"ColorButton", "VisualSettingsButton", "PiecesButton", "PlayerButton", "InputButton"}) {
+        GameObject* button = FindShown(name);
+        ASSERT_NE(button, nullptr) << name;
+        Transform* text = button->transform()->Find(std::string(name) + "Text");
+        ASSERT_NE(text, nullptr) << name;
+        Handle<Label> label = text->gameObject()->GetComponent<Label>();
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->Layout().lineCount, 1) << name << " \"" << label->text << "\"";
+    }
 }
 
 // The Create Video settings page stacks its shown rows at one height and one spacing; the volume

@@ -21,6 +21,7 @@ constexpr float kPanelWidth = 560;       // the default SettingsPanelWidth
 constexpr float kPanelRightWidth = 50;   // the default SettingsPanelRightWidth
 constexpr float kQuickButton = 40;
 constexpr float kQuickText = 10;
+constexpr float kTabButton = 48;  // the tab bar's buttons
 constexpr Color kTabRest{0.16f, 0.3f, 0.55f, 1};
 constexpr Color kColorTab{0.5f, 0.32f, 0.62f, 1};
 constexpr Color kBar{0.08f, 0.09f, 0.11f, 0.9f};
@@ -121,7 +122,9 @@ void RecordButtons(Transform* parent, Handle<C> owner) {
 void TabButton(Transform* bar, Handle<SettingsPanelClass> frame, const std::string& name, const std::string& text,
                const std::string& tab, Color rest, Handle<UIImage>& button, Handle<UIImage>& highlight) {
     ButtonParts b = BuildButton(bar, name, text);
-    b.go->AddComponent<LayoutElement>()->flexibleWidthValue = 1;
+    // As wide as the bar's text buttons, so the bar's room is shared evenly and a tab's word stays
+    // on one line.
+    Fixed(b.go.Get(), kTabButton)->flexibleWidthValue = 1;
     b.background->color = rest;
     b.button->onClick.AddPersistentListener([frame, tab] {
         if (SettingsPanelClass* f = frame.Get()) f->NavigationButtonAction(tab);
@@ -297,12 +300,12 @@ Handle<GameObject> BuildTouchFrame() {
     f.NavigationPanel = TabBar(root, frame);
     Place(GetRect(f.NavigationPanel.Get()), {0, 1}, {1, 1}, {0, -50}, {0, 0});
     Transform* nav = f.NavigationPanel->transform();
-    auto help = TextButton(nav, "HelpButton", "Help", Bind(frame, &SettingsPanelClass::HelpButtonAction), 48);
+    auto help = TextButton(nav, "HelpButton", "Help", Bind(frame, &SettingsPanelClass::HelpButtonAction), kTabButton);
     f.HelpButton = Handle<GameObject>(help->gameObject());
     TextButton(nav, "SettingsAdvancedTabButton", "More", Bind(frame, &SettingsPanelClass::SettingsAdvancedTabButtonAction),
-               48);
-    TextButton(nav, "MenuButton", "Menu", Bind(frame, &SettingsPanelClass::MenuButtonAction), 48);
-    TextButton(nav, "CloseButton", "Close", Bind(frame, &SettingsPanelClass::CloseSettingsPanel), 48);
+               kTabButton);
+    TextButton(nav, "MenuButton", "Menu", Bind(frame, &SettingsPanelClass::MenuButtonAction), kTabButton);
+    TextButton(nav, "CloseButton", "Close", Bind(frame, &SettingsPanelClass::CloseSettingsPanel), kTabButton);
     PlaybackBar(root, frame);
     Place(GetRect(f.PlaybackControls.Get()), {0, 1}, {1, 1}, {0, -134}, {0, -50});
     return w.go;
