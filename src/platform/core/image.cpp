@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 // The stb headers trip our warning set; they are not ours to fix.
 #pragma GCC diagnostic push
@@ -49,10 +51,16 @@ void CheckSize(const Image& img) {
 }  // namespace
 
 void Image::FlipVertically() {
+  // Whole rows through a row buffer: an element-wise swap takes several times as long on a frame.
   const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
-                     pixels.begin() + (height - 1 - y) * row);
+  std::vector<uint8_t> spare(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* top = pixels.data() + y * row;
+    uint8_t* bottom = pixels.data() + static_cast<size_t>(height - 1 - y) * row;
+    std::memcpy(spare.data(), top, row);
+    std::memcpy(top, bottom, row);
+    std::memcpy(bottom, spare.data(), row);
+  }
 }
 
 Image Image::LoadFile(const std::string& path) {

@@ -356,13 +356,16 @@ Image AsyncReadback::Collect() {
   img.height = height_;
   img.pixels.resize(static_cast<size_t>(width_) * height_ * 4);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo_);
-  if (void* p = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(img.pixels.size()),
-                                 GL_MAP_READ_BIT)) {
-    std::memcpy(img.pixels.data(), p, img.pixels.size());
+  if (const void* p = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(img.pixels.size()),
+                                       GL_MAP_READ_BIT)) {
+    // GL's rows run bottom up: copied in reverse order, the picture needs no flip afterwards.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    const auto* bottomUp = static_cast<const uint8_t*>(p);
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(img.pixels.data() + y * row, bottomUp + static_cast<size_t>(height_ - 1 - y) * row, row);
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
   }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   pending_ = false;
-  img.FlipVertically();
   return img;
 }
