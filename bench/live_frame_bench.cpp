@@ -26,6 +26,7 @@
 #include "platform/devices/window.h"
 #include "platform/render/device.h"
 #include "platform/render/scene.h"
+#include "platform/ui/events.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiEventCollection.h"
 #include "midi/MidiFile.h"
@@ -143,8 +144,25 @@ void WriteEvenPiece(const fs::path& path, int notes) {
     MidiFile::Export(path, collection);
 }
 
-void RunLive(benchmark::State& state, bool bloom) {
+void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false) {
     LiveScene scene;
+    if (welcomeClosed) {
+        // As a user closes the welcome before watching: its Enter button, through the UI events;
+        // what opens then stays, as it would for the user.
+        GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get();
+        if (!enter) {
+            state.SkipWithError("the welcome's Enter button is not there");
+            return;
+        }
+        EventSystem& events = *EventSystem::Get();
+        events.readMouse = false;
+        events.Click(enter);
+        for (int i = 0; i < 3; ++i) scene.Frame();
+        if (SceneSingleton::Instance->UIManager->HelpClass) {
+            state.SkipWithError("Enter did not close the welcome");
+            return;
+        }
+    }
     if (!scene.Play("Bach - Prelude in C Major.mid")) {
         state.SkipWithError("the sample piece did not start");
         return;
@@ -175,6 +193,8 @@ void RunLive(benchmark::State& state, bool bloom) {
 void BM_LiveFrameSamplePiece(benchmark::State& state) { RunLive(state, true); }
 // The same with the glow off: what the post stack costs is the difference.
 void BM_LiveFrameSamplePieceNoBloom(benchmark::State& state) { RunLive(state, false); }
+// The sample piece after the welcome's Enter, with what the program shows then.
+void BM_LiveFrameSamplePieceAfterEnter(benchmark::State& state) { RunLive(state, true, true); }
 // A dense screen: 10,000 notes in a minute (about 170 a second, each two beats long), played
 // through the sample piece's place in the library. "max_draw_calls" is the busiest frame's.
 void BM_LiveFrameDensePiece(benchmark::State& state) {
@@ -214,6 +234,7 @@ void BM_LiveFrameDensePiece(benchmark::State& state) {
 
 BENCHMARK(BM_LiveFrameSamplePiece)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(BM_LiveFrameSamplePieceNoBloom)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_LiveFrameSamplePieceAfterEnter)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(BM_LiveFrameDensePiece)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 }  // namespace

@@ -129,48 +129,78 @@ TEST_F(RenderDevice, TransparentDrawsThatOverlapNothingBetweenJoinTheirBatchAndL
 }
 
 // An opaque quad near the camera writes depth; a sprite behind it, drawn by a view that clears
-// depth only, must show wherever the view asks for the clear. The clear is skipped, and the
-// picture the same, only while nothing wrote depth since the last one.
-TEST_F(RenderDevice, DepthClearsAreSkippedOnlyWhileNothingWroteDepthSinceTheLast) {
-  auto rt = RenderTexture::Create(32, 32);
+// depth only, must show wherever the view asks for the clear, and stay hidden where it does not.
+struct DepthStep {
+  bool scene;         // the quad's view (colour and depth cleared), else the sprite's
+  bool clearDepth;    // the sprite's view asks for the depth clear
+  int clears, skipped;  // depth clears after the step
+  bool green;         // the sprite behind shows
+};
+
+// Runs the steps in the scene view's target (the window when it has none).
+void RunDepthSteps(const RenderView& scene, std::initializer_list<DepthStep> steps) {
+  RenderTexture* rt = scene.target;
+  const int width = scene.width, height = scene.height;
   auto sprite = Sprite::Create(Texture::White(), 1);
   auto opaque = Material::Create(Shader::Find("Tonelume/Unlit"));
   auto overlay = Material::Create(Shader::Find("Tonelume/Sprite"));
   ASSERT_TRUE(opaque->EffectiveState().zWrite);
   ASSERT_FALSE(overlay->EffectiveState().zWrite);
-  const Matrix4x4 full = Matrix4x4::Scale({2, 2, 1});
+  const Matrix4x4 full = Matrix4x4::Scale({2 * float(width) / float(height), 2, 1});
   DrawList near;
   near.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, full, opaque.get(), nullptr, Color(1, 0, 0, 1));
   DrawList behind;
   behind.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::Translate({0, 0, 5}) * full, overlay.get(),
                    nullptr, Color(0, 1, 0, 1));
-  RenderView scene = FrontView(*rt);
-  RenderView over = FrontView(*rt);
-  over.clearColor = false;
-
-  struct Step {
-    const RenderView* view;
-    DrawList* list;
-    int clears, skipped;  // depth clears after the step
-    bool green;           // the sprite behind shows
-  };
-  const Step steps[] = {
-      {&scene, &near, 1, 0, false},   // new target: unknown depth, cleared
-      {&over, &behind, 2, 0, true},   // the quad wrote depth: cleared again
-      {&over, &behind, 2, 1, true},   // the sprite writes none: the clear is skipped
-      {&scene, &near, 2, 2, false},   // still as cleared; the quad writes depth again
-      {&over, &behind, 3, 2, true},
-  };
   GraphicsDevice::Stats().Reset();
   int n = 0;
-  for (const Step& s : steps) {
-    GraphicsDevice::Execute(*s.view, *s.list);
+  for (const DepthStep& s : steps) {
+    RenderView over = scene;
+    over.clearColor = false;
+    over.clearDepth = s.clearDepth;
+    GraphicsDevice::Execute(s.scene ? scene : over, s.scene ? near : behind);
     SCOPED_TRACE(++n);
     EXPECT_EQ(GraphicsDevice::Stats().depthClears, s.clears);
     EXPECT_EQ(GraphicsDevice::Stats().depthClearsSkipped, s.skipped);
-    const Image pixels = rt->ReadPixels();
-    const uint8_t* c = pixels.At(16, 16);
+    AsyncReadback readback;
+    readback.Start(rt, width, height);
+    const Image pixels = readback.Collect();
+    const uint8_t* c = pixels.At(width / 2, height / 2);
     EXPECT_EQ(c[1], s.green ? 255 : 0);
     EXPECT_EQ(c[0], s.green ? 0 : 255);
   }
+}
+
+// A target's clear is skipped, and the picture the same, only while nothing wrote depth since the
+// last one.
+TEST_F(RenderDevice, DepthClearsAreSkippedOnlyWhileNothingWroteDepthSinceTheLast) {
+  auto rt = RenderTexture::Create(32, 32);
+  RunDepthSteps(FrontView(*rt),
+                {
+                    {true, true, 1, 0, false},   // new target: unknown depth, cleared
+                    {false, true, 2, 0, true},   // the quad wrote depth: cleared again
+                    {false, true, 2, 1, true},   // the sprite writes none: the clear is skipped
+                    {true, true, 2, 2, false},   // still as cleared; the quad writes depth again
+                    {false, true, 3, 2, true},
+                    {true, true, 3, 3, false},
+                    {false, false, 3, 3, false},  // no clear asked: the quad's depth hides the sprite
+                });
+}
+
+// The window's clear waits for a draw that tests or writes depth; a sprite that tests
+// less-or-equal without writing draws as over a cleared buffer without it.
+TEST_F(RenderDevice, TheWindowsDepthClearWaitsForADrawThatNeedsIt) {
+  RenderView view = FrontView(*RenderTexture::Create(window_->DrawableWidth(), window_->DrawableHeight()));
+  view.target = nullptr;
+  RunDepthSteps(view,
+                {
+                    {true, true, 1, 0, false},    // the quad writes depth: cleared before it
+                    {false, true, 1, 0, true},    // the sprite needs none: put off
+                    {false, true, 1, 1, true},    // the one before was never made
+                    {true, true, 2, 2, false},    // the quad: made before it
+                    {false, true, 2, 2, true},    // over the quad's depth, as if cleared
+                    {false, false, 2, 2, true},   // no clear asked, the last still put off
+                    {true, true, 3, 3, false},
+                    {false, false, 3, 3, false},  // the quad's depth hides the sprite
+                });
 }

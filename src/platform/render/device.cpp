@@ -22,6 +22,8 @@ struct DeviceState {
   RenderStats stats;
   float time = 0;
   std::shared_ptr<Texture> white;  // held here: a weakly cached texture would die mid-draw
+  // The window's depth and stencil clear, put off until a draw needs them (see Execute).
+  bool windowDepthPending = false;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -76,6 +78,15 @@ void ResetStateCache() {
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glFrontFace(GL_CW);  // clockwise triangles face the camera, as the meshes are wound
+}
+
+// Whether a draw in this state can tell a depth and stencil buffer holding its cleared values
+// from one holding anything: it writes them, or its tests could fail against the far plane.
+bool ReadsClearedDepth(const RenderState& s) {
+  const bool depthTest = s.zTest != CompareFunction::Disabled && s.zTest != CompareFunction::Always &&
+                         s.zTest != CompareFunction::LessEqual;
+  const bool stencil = s.stencilComp != CompareFunction::Disabled || s.stencilPass != StencilOp::Keep;
+  return s.zWrite || depthTest || stencil;
 }
 
 void ApplyState(const RenderState& s) {
@@ -550,8 +561,18 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   ResetStateCache();
   // A target whose depth and stencil nothing wrote since its last clear needs no other clear: a
   // full-size clear costs as much as a full-screen pass on a software rasteriser.
-  const bool clearDepth = view.clearDepth && !(view.target && view.target->depthCleared());
-  if (view.clearDepth) ++(clearDepth ? d.stats.depthClears : d.stats.depthClearsSkipped);
+  // The window's clear waits for the first draw that could tell: the scene's overlays and the UI
+  // over the finished picture only test less-or-equal without writing, which passes everywhere
+  // on a cleared buffer, so they draw without the test and the clear is left out.
+  const bool deferDepth = view.clearDepth && !view.target;
+  if (deferDepth) {
+    if (d.windowDepthPending) ++d.stats.depthClearsSkipped;  // the last one was never needed
+    d.windowDepthPending = true;
+  }
+  const bool clearDepth = view.clearDepth && !deferDepth && !(view.target && view.target->depthCleared());
+  if (view.clearDepth && !deferDepth) ++(clearDepth ? d.stats.depthClears : d.stats.depthClearsSkipped);
+  // Depth and stencil hold their cleared values on the whole target.
+  bool depthAsCleared = view.target ? view.target->depthCleared() || clearDepth : d.windowDepthPending;
   if (view.clearColor || clearDepth) {
     GLbitfield bits = 0;
     if (view.clearColor) {
@@ -658,11 +679,25 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       lastMaterial = nullptr;
     }
     if (&mat != lastMaterial) {
-      const RenderState state = mat.EffectiveState();
+      RenderState state = mat.EffectiveState();
+      if (depthAsCleared && !ReadsClearedDepth(state)) {
+        state.zTest = CompareFunction::Always;  // passes wherever the test would
+      } else if (depthAsCleared && !view.target && d.windowDepthPending) {
+        glDisable(GL_SCISSOR_TEST);
+        currentClip = -1;
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        d.zWrite = -1;
+        d.windowDepthPending = false;
+        ++d.stats.depthClears;
+      }
       ApplyState(state);
       // The depth test with writes on writes depth even when it passes always.
-      if (view.target && (state.zWrite || state.stencilPass != StencilOp::Keep))
-        view.target->SetDepthCleared(false);
+      if (state.zWrite || state.stencilPass != StencilOp::Keep) {
+        if (view.target) view.target->SetDepthCleared(false);
+        depthAsCleared = false;
+      }
     }
     lastMaterial = &mat;
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
