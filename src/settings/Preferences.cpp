@@ -1,5 +1,7 @@
 #include "settings/Preferences.h"
 
+#include <algorithm>
+
 #include "library/TonelumePiece.h"
 
 void Preferences::Awake() {
@@ -36,6 +38,12 @@ NameList Preferences::GetAllSettings(bool includePieceVariables) const {
         names.insert(names.end(), TonelumePieceVariables.begin(), TonelumePieceVariables.end());
     }
     return names;
+}
+
+bool Preferences::IsPieceVariable(std::string_view name) const {
+    const std::string bare = RemoveSpaces(name);
+    return std::find(TonelumePieceVariables.begin(), TonelumePieceVariables.end(), bare) !=
+           TonelumePieceVariables.end();
 }
 
 std::string Preferences::RemoveSpaces(std::string_view name) {

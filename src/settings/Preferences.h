@@ -58,6 +58,9 @@ class Preferences : public Component {
 
     // A display name's variable name: every space removed, nothing else changed.
     static std::string RemoveSpaces(std::string_view name);
+    // Whether the name (spaces or none) is one of the piece's own fields: a record holds its value only
+    // when written with the piece's values included.
+    bool IsPieceVariable(std::string_view name) const;
 
     // Setting changes from the controls: store the value in the state object's field of that name, then
     // hand the name to UpdateSceneForVariable. Int settings truncate toward zero; enumeration

@@ -13,6 +13,7 @@
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/render/assets.h"
@@ -51,22 +52,6 @@ BandStats Stats(const Image& image, Region rows, int bright) {
         s.brightShare = static_cast<double>(brightCount) / count;
     }
     return s;
-}
-
-// Pixels of a band whose colour differs from `reference` by more than `tolerance` in some channel.
-long Changed(const Image& image, const Image& reference, Region rows, int tolerance) {
-    long n = 0;
-    for (int y = std::max(rows.top, 0); y < std::min(rows.bottom, image.height); ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* a = image.At(x, y);
-            const uint8_t* b = reference.At(x, y);
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(a[c] - b[c]) > tolerance) {
-                    ++n;
-                    break;
-                }
-        }
-    return n;
 }
 
 class SceneDrawEndToEnd : public SceneHarness {
@@ -124,9 +109,9 @@ TEST_F(SceneDrawEndToEnd, TheKeyboardShowsAtTheBottomAndAPlayingPieceDrawsAboveI
     const Image playing = ReadWindow();
     ASSERT_EQ(playing.height, height);
     // Lit keys change colour; notes fall in the note area, away from the lit keys' glow.
-    const long litKeys = Changed(playing, idle, {keyboardTopRow + 2, keyboardBottomRow - 2}, 24);
+    const long litKeys = ChangedPixels(playing, idle, keyboardTopRow + 2, keyboardBottomRow - 2, 24);
     EXPECT_GT(litKeys, 200) << "keys light while the piece plays";
-    const long notes = Changed(playing, idle, {height / 6, keyboardTopRow - keyRows / 2}, 3);
+    const long notes = ChangedPixels(playing, idle, height / 6, keyboardTopRow - keyRows / 2, 3);
     EXPECT_GT(notes, 200) << "notes are drawn above the keyboard while the piece plays";
 }
 

@@ -2,6 +2,7 @@
 // Finding what the window shows by the objects' names, as a user finds a control by its place on
 // the screen, and keeping a read-back frame for looking at it.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -33,4 +34,21 @@ inline const Image& KeepShot(const Image& frame, const std::string& name) {
     if (const char* dir = std::getenv("TONELUME_UI_SHOTS"))
         frame.SavePNG((std::filesystem::path(dir) / (name + ".png")).string());
     return frame;
+}
+
+// Pixels of the rows [top, bottom) whose colour differs from the reference frame's by more than
+// `tolerance` in some channel: what an action changed in the picture.
+inline long ChangedPixels(const Image& image, const Image& reference, int top, int bottom, int tolerance) {
+    long n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* a = image.At(x, y);
+            const uint8_t* b = reference.At(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a[c] - b[c]) > tolerance) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
 }

@@ -116,13 +116,15 @@ void SaveUI::UpdateSettingsInSave() {
         for (const auto& n : WithoutSpaces(names)) settingsInSave.push_back(n);
     };
     if (CreatingNewSave) {
+        // A new save is written without the piece's values, so it offers none of the piece's fields:
+        // applying it later would set the piece's files and colours to a fresh piece's.
         append(Preferences->SettingsToSave);
         append(Preferences->AppOnlySettings);
-        append(Preferences->TonelumePieceVariables);
     } else if (CurrentSave) {
         if (!CurrentSave->SavedVariables.empty()) {
-            // Saves may list display names; the ticks compare names without spaces.
-            for (const auto& n : CurrentSave->SavedVariables)
+            // Saves may list display names; the ticks compare names without spaces. A save that lists
+            // piece fields it holds no values for (written so before) shows and applies the others only.
+            for (const auto& n : HeldVariables(*CurrentSave, CurrentSave->SavedVariables))
                 settingsInSave.push_back(Preferences::RemoveSpaces(n));
         } else {
             append(Preferences->SettingsToSave);
@@ -242,6 +244,14 @@ void SaveUI::NewSaveDialog(const std::string& name, bool nameExists, bool overwr
                      });
 }
 
+std::vector<std::string> SaveUI::HeldVariables(const TonelumeSettingsSave& save,
+                                               const std::vector<std::string>& names) const {
+    std::vector<std::string> held;
+    for (const auto& n : names)
+        if (save.PieceVariablesIncluded || !Preferences || !Preferences->IsPieceVariable(n)) held.push_back(n);
+    return held;
+}
+
 std::vector<std::string> SaveUI::GetSavedVariables() const {
     std::vector<std::string> names;
     for (const auto& e : settingsOnList)
@@ -259,8 +269,10 @@ void SaveUI::ApplySaveSettings(std::shared_ptr<TonelumeSettingsSave> settingsSav
                                const std::vector<std::string>& SettingsToApply) {
     ::UIManager* ui = UIManager.Get();
     if (!ui || !settingsSave) return;
+    const std::vector<std::string> names = HeldVariables(*settingsSave, SettingsToApply);
+    if (names.empty()) return;
     applyRows_.clear();
-    for (const auto& name : SettingsToApply) {
+    for (const auto& name : names) {
         ScrollerRowData row;
         row.Name = SettingsDisplayName(name);
         applyRows_.push_back(std::move(row));
@@ -273,7 +285,6 @@ void SaveUI::ApplySaveSettings(std::shared_ptr<TonelumeSettingsSave> settingsSav
         w->modalWindowScrollerText->SetText("Please confirm you would like to apply the following settings:");
     Handle<::UIManager> uiHandle = UIManager;
     Handle<SaveUI> self(this);
-    const std::vector<std::string> names = SettingsToApply;
     BindWindowButton(w->modalWindowScrollerCancelButton, w->modalWindowScrollerCancelButtonText,
                      w->modalWindowScrollerCancelButtonHighlightText, "Cancel", [uiHandle] {
                          if (uiHandle) uiHandle->CloseModalScrollerWindow(false);

@@ -57,6 +57,10 @@ class SaveUI : public Component {
     int GetSaveIndex(const std::string& name) const;
     void LoadSettingsSave();
     void UpdateSettingsInSave();
+    // The names of `names` whose values the record holds: piece fields only when it was written with
+    // the piece's values.
+    std::vector<std::string> HeldVariables(const TonelumeSettingsSave& save,
+                                           const std::vector<std::string>& names) const;
     void UpdateSettingsOnList();
     void ReloadScrollers();
     Routine ReloadScrollersAfterOneFrame();
