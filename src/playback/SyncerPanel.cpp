@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "playback/Syncer.h"
+#include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
@@ -246,6 +247,9 @@ void UIManager::SyncButtonAction() {
 
 void UIManager::CloseSyncPanel() {
     ::SceneSingleton* s = SceneSingleton::Instance.Get();
+    // A recording of what the listener plays ends with the panel; its sound is kept as a file.
+    if (VideoRenderer* recorder = s ? s->videoCaptureCam.Get() : nullptr; recorder && recorder->ListenerRecording())
+        recorder->StopListenerRecording("VideoAudioRecording", nullptr);
     if (SyncerPanel) Destroy(SyncerPanel.Get());
     SyncerPanel.Reset();
     Syncer.Reset();

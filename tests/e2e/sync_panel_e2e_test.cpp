@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "library/SettingsPlayer.h"
 #include "platform/ui/ui.h"
 #include "playback/MidiSequencer.h"
 #include "playback/Syncer.h"
+#include "render/VideoRenderer.h"
 #include "support/scene_harness.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -71,6 +73,26 @@ TEST_F(SyncPanelJourney, ThePlayheadFollowsASeekAndOffsetsMoveTheRows) {
     Frame(2);
     EXPECT_FALSE(ui->Syncer);
     EXPECT_FALSE(scene->SyncerOpen);
+}
+
+// A recording of the listener running when the panel closes ends there, its sound kept as a file.
+TEST_F(SyncPanelJourney, ClosingThePanelEndsARunningListenerRecording) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->PlayerButton->gameObject());
+    Frame(2);
+    Click(ui->SettingsPlayer->SyncButtonPanel->transform()->Find("SyncButton")->gameObject());
+    ASSERT_TRUE(ui->Syncer);
+    ASSERT_TRUE(scene->videoCaptureCam);
+    VideoRenderer& recorder = *scene->videoCaptureCam;
+    recorder.StartListenerRecording();
+    ASSERT_TRUE(recorder.ListenerRecording());
+    Frame(30);
+    Click(ui->SyncerPanel->transform()->Find("SyncCloseButton")->gameObject());
+    Frame(2);
+    EXPECT_FALSE(ui->Syncer);
+    EXPECT_FALSE(recorder.ListenerRecording()) << "the recording ends with the panel";
+    EXPECT_TRUE(std::filesystem::exists(data / "VideoAudioRecording.wav"));
 }
 
 TEST_F(SyncPanelJourney, TimelineTicksAndStepsFollowTheVisibleSpan) {
