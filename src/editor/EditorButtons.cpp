@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
 
@@ -167,11 +168,14 @@ Routine EditorButtons::UpdateTrackSelectionAfterFrame() {
 
 void EditorButtons::ExportButtonAction() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
-    const MIDIControl* m = MIDIControl::Instance.Get();
-    if (!s || !m) return;
-    const auto& samples = m->SampleMIDINames;
-    if (std::find(samples.begin(), samples.end(), s->MIDIFile) != samples.end()) return;
-    if (UIManager* ui = UIManager::Instance.Get()) ui->ExportFile(ui->MIDIFilesPath + s->MIDIFile);
+    UIManager* ui = UIManager::Instance.Get();
+    if (!s || !ui) return;
+    // A sample piece's file is not offered; the user is told why instead.
+    if (ui->PieceIsSample()) {
+        ui->SamplePieceAlert();
+        return;
+    }
+    ui->ExportFile(ui->MIDIFilesPath + s->MIDIFile);
 }
 
 void EditorButtons::PlayButtonAction() {
@@ -206,15 +210,18 @@ void EditorButtons::SetControls() {
     const UIManager* ui = UIManager::Instance.Get();
     if (!s) return;
     if (ops) ops->UpdateTracksInSelection(nullptr);
-    if (s->EditorColorMode == "velocity") ColorSegment = 0;
-    else if (s->EditorColorMode == "track") ColorSegment = 1;
+    if (SegmentedControl* colour = ColorSegmentedControl.Get()) {
+        if (s->EditorColorMode == "velocity") colour->selectedSegment = 0;
+        else if (s->EditorColorMode == "track") colour->selectedSegment = 1;
+        colour->SegmentClicked(colour->selectedSegment, true, true);
+    }
     if (EditorZoomSlider) EditorZoomSlider->SetValueWithoutNotify(s->EditorZoom);
     if (EditorZoomValueText) EditorZoomValueText->SetText(RoundedText(s->EditorZoom));
-    const std::string& dir = s->AnimationDirection;
-    if (dir == "down") DirectionSegment = 0;
-    else if (dir == "up") DirectionSegment = 1;
-    else if (dir == "left") DirectionSegment = 2;
-    else if (dir == "right") DirectionSegment = 3;
+    if (SegmentedControl* direction = AnimationDirectionControl.Get()) {
+        static const char* const kDirections[] = {"down", "up", "left", "right"};
+        for (int i = 0; i < 4; ++i)
+            if (s->AnimationDirection == kDirections[i]) direction->ShowSegment(i);
+    }
     const float dim = ui ? ui->inactiveButtonAlpha : 0.15f;
     const Color bright = ui ? ui->UIBlueColorBright : Color(1, 1, 1, 1);
     const int index = ops ? ops->UndoCurrentIndex : 0;

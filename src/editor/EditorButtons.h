@@ -10,6 +10,7 @@ class Label;
 class Slider;
 class InputField;
 class Button;
+class SegmentedControl;
 
 // The editor's cursors.
 enum class CursorKind { DragEnd = 0, Move = 1, Add = 2, Default = 3 };
@@ -22,9 +23,9 @@ class EditorButtons : public Component {
     Handle<Label> PieceLabel;
     Handle<Slider> EditorZoomSlider;
     Handle<InputField> EditorZoomValueText;
-    // Segmented controls of the editor colour mode and the direction: the selected segment.
-    int ColorSegment = 0;
-    int DirectionSegment = 0;
+    // The editor colour mode ("velocity", "track") and the direction ("down", "up", "left", "right").
+    Handle<SegmentedControl> ColorSegmentedControl;
+    Handle<SegmentedControl> AnimationDirectionControl;
     Handle<UIImage> UndoButtonImage, RedoButtonImage;
     Handle<Button> UndoButton, RedoButton;
     Handle<Button> PlayButton;

@@ -10,6 +10,9 @@
 #include "editor/EditorButtons.h"
 #include "editor/MinimizeBar.h"
 #include "platform/ui/ui.h"
+#include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
+#include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 
 namespace {
 
@@ -35,7 +38,28 @@ Handle<GameObject> Row(Transform* parent, const std::string& name, Vector2 ancho
     return row;
 }
 
+// A choice bound to a setting: a click writes the segment's value through the settings path, which
+// redraws what the setting changes.
+Handle<SegmentedControl> SettingSegments(Transform* row, const std::string& name, const std::string& variable,
+                                         const std::vector<std::string>& titles, const std::vector<std::string>& values,
+                                         float width) {
+    Handle<GameObject> go = CreateUIObject(name, row);
+    go->AddComponent<UIImage>()->color = UITheme::control;
+    go->AddComponent<LayoutElement>()->preferredWidthValue = width;
+    Handle<SegmentedControl> control = go->AddComponent<SegmentedControl>();
+    control->segmentedControlSegment = DynamicPanelTemplates::Segment;
+    control->numberOfSegments = static_cast<int>(titles.size());
+    control->segmentTitles = std::vector<std::optional<std::string>>(titles.begin(), titles.end());
+    control->fontSize = 13;
+    Handle<DynamicSegmentedControl> setting = go->AddComponent<DynamicSegmentedControl>();
+    setting->SegmentedControlComponent = control;
+    setting->VariableName = variable;
+    for (const std::string& v : values) setting->SegmentValues.emplace_back(v);
+    return control;
+}
+
 Handle<GameObject> BuildToolbar(bool desktop) {
+    RegisterDynamicPanelTemplates();
     Handle<GameObject> root = CreateUIObject(desktop ? "EditorButtonsDesktop" : "EditorButtons");
     Place(GetRect(root.Get()), {0, 0}, {1, 1});
     Handle<EditorButtons> bar = root->AddComponent<EditorButtons>();
@@ -105,6 +129,10 @@ Handle<GameObject> BuildToolbar(bool desktop) {
         if (bar) bar->EditorZoomTextInputChanged();
     });
     bar->EditorZoomValueText = zoomField.field;
+    bar->ColorSegmentedControl = SettingSegments(v, "ColorSegmentedControl", "EditorColorMode", {"Velocity", "Track"},
+                                                 {"velocity", "track"}, 150);
+    bar->AnimationDirectionControl = SettingSegments(v, "AnimationDirectionControl", "AnimationDirection",
+                                                     {"Down", "Up", "Left", "Right"}, {"down", "up", "left", "right"}, 220);
 
     Handle<GameObject> transport = Row(b, "Transport", {0, 0.06f}, {1, 0.32f});
     Transform* t = transport->transform();

@@ -81,6 +81,8 @@ class NoteOperations : public Component {
     std::vector<ClipboardNote> Clipboard;
     float TimeBarTime = -1;
     bool isDraggingMinimizeBar = false;
+    // The notice about editing a sample piece was shown for the piece loaded now.
+    bool samplePieceTold = false;
     std::vector<SavedSelectionEntry> SavedSelection;
     int AddNoteTrack = 0;
     int AddNoteChannel = 1;

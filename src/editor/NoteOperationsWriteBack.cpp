@@ -78,6 +78,13 @@ void NoteOperations::SortAndSaveMIDI() {
     m->LoadMIDI(false, true, false);
     // The reload's seek reselects at its end; a reload that ran no seek leaves that to here.
     if (!SavedSelection.empty()) RestoreSavedSelection();
+    // The first edit of a sample piece tells the user where it went and for how long.
+    if (!samplePieceTold) {
+        if (::UIManager* ui = ::UIManager::Instance.Get(); ui && ui->PieceIsSample()) {
+            samplePieceTold = true;
+            ui->SamplePieceAlert();
+        }
+    }
     CreateMIDIUndoState();
 }
 
@@ -192,6 +199,7 @@ void NoteOperations::RestoreUndoState() {
 
 void NoteOperations::ResetUndoState() {
     UndoFilenames.clear();
+    samplePieceTold = false;
     const ::UIManager* ui = ::UIManager::Instance.Get();
     // Only the program's own undo folder is ever emptied.
     if (ui && !ui->MIDIUndoDirectory.empty() && fs::path(ui->MIDIUndoDirectory).filename() == "MIDI Undo States") {

@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
@@ -153,6 +154,14 @@ void UIManager::MIDIEditorButtonAction() {
     s->SetAspect(false, true, false);
     KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     NoteAnimation* na = NoteAnimation::Instance.Get();
+    // The roll shows the notes bare: no saber over the keys, no picture inside the notes, each note
+    // in its editor colour.
+    SetOverlayColor();
+    if (keyboard) {
+        if (keyboard->keyboardSaber) keyboard->keyboardSaber->SetActive(!editing && s->KeyboardSaberOn);
+        if (keyboard->NoteTexture) keyboard->NoteTexture->SetActive(!editing && s->NoteTextureOn);
+        keyboard->UpdateNoteTextureSampling();
+    }
     if (editing) {
         if (keyboard) keyboard->TurnOffAllLights();
         if (EditorBackground) EditorBackground->SetActive(true);
@@ -189,6 +198,32 @@ void UIManager::MIDIEditorButtonAction() {
     if (Preferences* prefs = Preferences::Instance.Get()) prefs->SaveSettings();
     if (TooltipManagerObject)
         if (Handle<TooltipHost> tip = TooltipManagerObject->GetComponent<TooltipHost>()) tip->Hide();
+}
+
+bool UIManager::PieceIsSample() const {
+    MIDIControl* m = MIDIControl::Instance.Get();
+    if (!m || sampleMIDIFilesPath.empty()) return false;
+    return m->GetMIDIPath().rfind(sampleMIDIFilesPath, 0) == 0;
+}
+
+void UIManager::SamplePieceAlert() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    // The settings window hosts the editor's toolbar: it stays.
+    OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, true);
+    ::ModalWindowAlert* alert = ModalWindowAlert.Get();
+    if (!alert) return;
+    const std::string title = s ? (s->Title.empty() ? s->MIDIFile : s->Title) : std::string();
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Sample Piece");
+    if (Label* t = alert->modalWindowTextComponent.Get())
+        t->SetText("<b>" + title +
+                   "</b>\n\nis a sample piece. Its edits are kept in the app's copy of the sample until the app "
+                   "starts again, which restores the sample pieces.\n\nThe MIDI file of a sample piece can't be "
+                   "exported.");
+    Handle<UIManager> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText,
+                     "Ok", [self] {
+                         if (self) self->CloseModalAlertWindow(true);
+                     });
 }
 
 void UIManager::UpdateMIDIEditorInterface() {
@@ -230,8 +265,10 @@ void UIManager::UpdateMIDIEditorInterface() {
         UpdateMIDIEditorInterfaceTop();
         UpdateVideoForMIDIEditor();
         if (bars) bars->DrawEditorPattern();
-    } else if (keyboard) {
-        keyboard->SetKeyboardPositionAndScale();
+    } else {
+        if (keyboard) keyboard->SetKeyboardPositionAndScale();
+        // The editor may have switched the performance video's renderer off; outside it the video shows.
+        EnableVideoMeshRenderer();
     }
 }
 

@@ -671,6 +671,10 @@ class UIManager : public Component {
     void SetCursor(CursorKind kind);
     void UpdateEditorTimeBar(bool show);
     void MIDIEditorButtonAction();
+    // Whether the piece's MIDI file is read from the app's copy of a sample piece, which the next start
+    // restores; the notice that says so to the user, who edits or exports it.
+    bool PieceIsSample() const;
+    void SamplePieceAlert();
     void UpdateMIDIEditorInterfaceTop();
     void UpdateMIDIEditorInterfacePosition();
     Vector2 GetMouseCanvasPos();

@@ -32,7 +32,9 @@ bool SamePoints(const std::vector<float>& a, const std::vector<float>& b) {
 }  // namespace
 
 bool NoteOverlayColors::PerNoteColoring(const SceneSingleton& s) {
-    return s.ColorMode == "twelveColor" || s.ColorMode == "track" || (!s.NoteTextureOn && s.ColorMode != "gradient");
+    // The editor colours each note by its velocity or its track, whatever the scene's colour mode.
+    return s.MIDIEditingOn || s.ColorMode == "twelveColor" || s.ColorMode == "track" ||
+           (!s.NoteTextureOn && s.ColorMode != "gradient");
 }
 
 float NoteOverlayColors::AlbedoFactor(const SceneSingleton& s) {

@@ -50,7 +50,8 @@ void KeyboardAnimation::SetSaberVideoFrame() {
 void KeyboardAnimation::UpdateSaberProperties() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s || s->VFXSaberOn) return;
-    if (keyboardSaber) keyboardSaber->SetActive(s->KeyboardSaberOn);
+    // The editor keeps the saber hidden whatever its switch says.
+    if (keyboardSaber) keyboardSaber->SetActive(s->KeyboardSaberOn && !s->MIDIEditingOn);
     if (Renderer* r = keyboardSaberRenderer.Get()) {
         r->GetPropertyBlock(keyPropertyBlock);
         keyPropertyBlock.SetFloat("_Threshold", s->SaberThreshold);
