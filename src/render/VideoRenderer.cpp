@@ -35,6 +35,8 @@
 namespace {
 // A wait of the frame pass on an outside player ends after this much real time.
 constexpr double kLayerStartWait = 3.0;
+// The longest a frame step waits for a seek-completed report of the second video back end.
+constexpr double kSeekCompletedWait = 1.0;
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
@@ -149,6 +151,11 @@ struct VideoRenderer::LoopingLayer {
     bool endTestWhenStill = false;  // the saber tests its end even in a frame it does not move
     bool awaited = false;
     uint64_t noted = 0;             // second back end: pictures shown before the move
+    bool* seekCompleted = nullptr;  // second back end: the player's report that a seek ended
+    double target = 0;              // second back end: the time the layer was sought to
+    // Second back end, in the frame-ready wait: the layer sought away from its target and back.
+    bool reseekedAway = false, reseekedBack = false;
+    double reseekedAt = 0;
 };
 
 // ---------------------------------------------------------------- the frame pass
@@ -354,13 +361,15 @@ Routine VideoRenderer::RenderFrame() {
     }
     co_await WaitUntil([hub] { return !hub->updating; });
 
-    const bool waitForVideo = MovePerformanceVideo(time);
+    LoopingLayer performance = MovePerformanceVideo(time);
+    co_await SeekCompletedWait(performance);
     std::vector<LoopingLayer> layers;
     for (LayerKind kind : {LayerKind::Saber, LayerKind::Texture, LayerKind::Background}) {
         layers.push_back(Layer(kind));
         MoveLoopingLayer(layers.back(), c, r);
+        if (kind != LayerKind::Background) co_await SeekCompletedWait(layers.back());
     }
-    co_await FrameReadyWait(waitForVideo, layers, c);
+    co_await FrameReadyWait(performance, layers, c, time);
     if (serial != renderSerial_ || !scene->isRenderingVideo) co_return;
 
     const bool perFrameAudio = scene->RenderAudio && !hub->NoAudioEnabled() && scene->renderAudioFirst;
@@ -449,38 +458,77 @@ void VideoRenderer::RestoreParticleSpeeds() {
         keyboard->ParticleEffect->playRate = 1;
 }
 
-// Steps the performance video's engine player to the frame of `time`; true when it moved and its
-// new frame is awaited.
-bool VideoRenderer::MovePerformanceVideo(double time) {
+// The engine player is stepped frame by frame; the second back end's player is sought to a whole
+// number of frames from the first frame's time.
+VideoRenderer::LoopingLayer VideoRenderer::MovePerformanceVideo(double time) {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::MIDIControl* hub = MIDIControl.Get();
+    LoopingLayer l;
+    l.kind = LayerKind::Performance;
+    l.media = scene->GetUseAVProVideo();
+    l.ready = &hub->videoFrameReady;
+    l.seekCompleted = &hub->actualVideoSeekCompleted;
+    l.recoveredText = "Recovered video";
     double videoTime = time + scene->VideoTimeOffset;
     if (scene->pianoRollMode) videoTime -= scene->MIDIStartTimeBuffer;
     hub->actualVideoSeekCompleted = false;
-    if (!scene->PerformanceVideoOn || !hub->videoLoaded) return false;
-    VideoPlayer* player = hub->performanceVideoPlayer.get();
+    if (!scene->PerformanceVideoOn || !hub->videoLoaded) return l;
+    l.on = true;
+    l.player = (l.media ? hub->performanceMediaPlayer : hub->performanceVideoPlayer).get();
+    l.frameLength = hub->GetVideoFrameLength();
+    VideoPlayer* player = l.player;
     const double s = hub->GetVideoStartTime(), L = hub->GetVideoLength(), t = hub->trackTime;
-    bool moved = false;
     if (player && s < t && s + L > t && L > 0) {
-        const auto f = static_cast<int>(videoTime / L * static_cast<double>(player->frameCount()));
-        if (!videoFramesCommitted) {
-            performanceFrame = f;
-            performanceFrameTime = videoTime;
-            videoFramesCommitted = true;
-        }
-        if (performanceFrame < f) {
-            player->SetSendFrameReadyEvents(true);
-            hub->videoFrameReady = false;
-            hub->videoStarted = false;
-            for (; performanceFrame < f; ++performanceFrame) player->StepForward();
-            player->Play();
-            moved = true;
+        if (l.media && player->hasMediaInfo() && l.frameLength > 0) {
+            const auto f = static_cast<int>(std::floor(videoTime / l.frameLength));
+            if (!videoFramesCommitted) {
+                performanceFrame = f;
+                performanceFrameTime = videoTime;
+                videoFramesCommitted = true;
+            }
+            videoTime = performanceFrameTime + l.frameLength * (f - performanceFrame);
+            l.noted = player->presentedFrameCount();
+            if (performanceFrame < f) {
+                hub->videoStarted = false;
+                hub->videoSeekCompleted = false;
+                player->SetTime(videoTime);
+                performanceFrame = f;
+                performanceFrameTime = videoTime;
+                l.awaited = true;
+            }
+        } else if (!l.media) {
+            const auto f = static_cast<int>(videoTime / L * static_cast<double>(player->frameCount()));
+            if (!videoFramesCommitted) {
+                performanceFrame = f;
+                performanceFrameTime = videoTime;
+                videoFramesCommitted = true;
+            }
+            if (performanceFrame < f) {
+                player->SetSendFrameReadyEvents(true);
+                hub->videoFrameReady = false;
+                hub->videoStarted = false;
+                for (; performanceFrame < f; ++performanceFrame) player->StepForward();
+                player->Play();
+                l.awaited = true;
+            }
         }
     }
+    l.target = videoTime;
     // Hidden before the video starts, in its last frame and after its end.
     const bool hidden = s >= t || s + L - performanceFrameLength <= t;
     hub->SetPerformanceVideoOpacity(hidden ? 0.0f : scene->VideoOpacity / 100.0f);
-    return moved;
+    return l;
+}
+
+Routine VideoRenderer::SeekCompletedWait(const LoopingLayer& layer) {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    if (!layer.awaited || !layer.media || !layer.seekCompleted || !scene->UseAVProSeekCompleted) co_return;
+    // A player that never reports holds the render no longer than a frame's longest wait.
+    const double started = Time::realtimeSinceStartup();
+    const bool* done = layer.seekCompleted;
+    co_await WaitUntil([done, scene, started] {
+        return *done || !scene->isRenderingVideo || Time::realtimeSinceStartup() - started > kSeekCompletedWait;
+    });
 }
 
 float VideoRenderer::FrameWaitLimit(float seekWaitMax, int c, bool secondBackEnd) {
@@ -522,6 +570,7 @@ VideoRenderer::LoopingLayer VideoRenderer::Layer(LayerKind kind) {
             l.ready = &ui->keyboardSaberFrameIsReady;
             l.started = &ui->keyboardSaberStarted;
             l.reported = [ui] { return ui->keyboardSaberFrame; };
+            l.seekCompleted = &hub->actualSaberSeekCompleted;
             l.wrapText = "Resetting saber";
             l.recoveredText = "Recovered saber";
             l.endTestWhenStill = true;
@@ -538,6 +587,7 @@ VideoRenderer::LoopingLayer VideoRenderer::Layer(LayerKind kind) {
             l.ready = &ui->videoTextureFrameIsReady;
             l.started = &ui->videoTextureStarted;
             l.reported = [ui] { return ui->videoTextureFrame; };
+            l.seekCompleted = &hub->actualTextureSeekCompleted;
             l.onWrap = [ui] { ui->videoTextureFrame = 1; };
             l.wrapText = "Should be resetting";
             l.recoveredText = "Recovered videoTexture";
@@ -554,16 +604,20 @@ VideoRenderer::LoopingLayer VideoRenderer::Layer(LayerKind kind) {
             l.ready = &background->backgroundVideoFrameIsReady;
             l.started = &background->backgroundVideoStarted;
             l.reported = [background] { return static_cast<int64_t>(background->backgroundVideoFrame); };
+            l.seekCompleted = &background->actualBackgroundVideoSeekCompleted;
             l.onWrap = [background] { background->backgroundVideoFrame = 1; };
             l.wrapText = "Should be resetting background";
             l.recoveredText = "Recovered Background Video";
             break;
+        case LayerKind::Performance:
+            break;  // moved by MovePerformanceVideo, not as a looping layer
     }
     return l;
 }
 
 void VideoRenderer::MoveLoopingLayer(LoopingLayer& l, int c, int r) {
     l.awaited = false;
+    if (l.seekCompleted) *l.seekCompleted = false;
     VideoPlayer* p = l.player;
     if (!l.on || !p || !(l.fps > 0) || r <= 0) return;
     if (l.media && !p->hasMediaInfo()) return;
@@ -576,11 +630,13 @@ void VideoRenderer::MoveLoopingLayer(LoopingLayer& l, int c, int r) {
         if (n + current >= p->frameCount()) {
             if (l.kind == LayerKind::Background) Log(l.wrapText);
             p->SetTime(0);
+            l.target = 0;
             if (l.kind == LayerKind::Saber) saberSeekTime = 0;
             l.awaited = true;
         } else if (n >= 1) {
             const double target = p->frameTime() + n / p->frameRate();
             p->SetTime(target);
+            l.target = target;
             if (l.kind == LayerKind::Saber) saberSeekTime = target;
             l.awaited = true;
         }
@@ -683,39 +739,95 @@ void VideoRenderer::ResumeLoopingVideos() {
         keyboard->keyboardSaberPlayer->Play();
 }
 
-Routine VideoRenderer::FrameReadyWait(bool waitForVideo, std::vector<LoopingLayer>& layers, int c) {
+namespace {
+// Where the second back end's re-seek sends a late layer first: ten frames away from its target,
+// the note texture to its eleventh frame.
+double ReseekAwayTarget(VideoRenderer::LayerKind kind, double target, double frameLength, double fps) {
+    if (kind == VideoRenderer::LayerKind::Texture) return fps > 0 ? static_cast<float>(10 / fps) : 0.0;
+    const double away = kind == VideoRenderer::LayerKind::Saber ? (fps > 0 ? static_cast<float>(10 / fps) : 0.0)
+                                                                 : 10 * frameLength;
+    return target - away > 0 ? target - away : target + away;
+}
+const char* ReseekAwayText(VideoRenderer::LayerKind kind) {
+    return kind == VideoRenderer::LayerKind::Saber ? "Reattempted Saber Seek - Track Time: "
+                                                   : "Reattempted Seek - Track Time: ";
+}
+const char* ReseekBackText(VideoRenderer::LayerKind kind) {
+    switch (kind) {
+        case VideoRenderer::LayerKind::Performance: return "Reattempted Second performance seek";
+        case VideoRenderer::LayerKind::Saber: return "Reattempted Second Saber seek";
+        case VideoRenderer::LayerKind::Texture: return "Reattempted Second Texture seek";
+        default: return "Reattempted Second Background seek";
+    }
+}
+}  // namespace
+
+Routine VideoRenderer::FrameReadyWait(LoopingLayer& performance, std::vector<LoopingLayer>& layers, int c,
+                                      double time) {
     ::SceneSingleton* scene = SceneSingleton.Get();
     ::MIDIControl* hub = MIDIControl.Get();
     const bool media = scene->GetUseAVProVideo();
-    const double started = Time::realtimeSinceStartup();
+    double started = Time::realtimeSinceStartup();
     const float timeToWait = FrameWaitLimit(SeekWaitMax, c, media);
-    auto layerReady = [media](const LoopingLayer& l) {
+    // The four layers in the order of their re-seeks.
+    std::vector<LoopingLayer*> all{&performance};
+    for (LoopingLayer& l : layers) all.push_back(&l);
+    auto shownSinceNoted = [](const LoopingLayer& l) { return l.player->presentedFrameCount() > l.noted; };
+    auto layerReady = [&](const LoopingLayer& l) {
         if (!l.awaited) return true;
-        return media ? l.player->presentedFrameCount() > l.noted : *l.ready;
+        if (!l.media) return *l.ready;
+        return shownSinceNoted(l) && (!l.reseekedAway || l.reseekedBack);
     };
-    auto allReady = [&] {
-        if (waitForVideo && !hub->videoFrameReady) return false;
-        return std::all_of(layers.begin(), layers.end(), layerReady);
-    };
-    const bool anyAwaited =
-        waitForVideo || std::any_of(layers.begin(), layers.end(), [](const LoopingLayer& l) { return l.awaited; });
+    auto allReady = [&] { return std::all_of(all.begin(), all.end(), [&](LoopingLayer* l) { return layerReady(*l); }); };
+    const bool anyAwaited = std::any_of(all.begin(), all.end(), [](LoopingLayer* l) { return l->awaited; });
     for (;;) {
+        const double now = Time::realtimeSinceStartup();
+        bool timedOut = now - started > timeToWait || c < 1;
+        if (media && c >= 1) {
+            // A late layer is sought ten frames away and, once it shows a frame there, back.
+            if (now - started > timeToWait)
+                for (LoopingLayer* l : all)
+                    if (l->awaited && l->media && !layerReady(*l) && !l->reseekedAway) {
+                        started = now;
+                        l->reseekedAway = true;
+                        l->reseekedAt = now;
+                        Log(ReseekAwayText(l->kind), time);
+                        l->player->SetTime(ReseekAwayTarget(l->kind, l->target, l->frameLength, l->player->frameRate()));
+                    }
+            for (LoopingLayer* l : all) {
+                if (!l->reseekedAway || l->reseekedBack) continue;
+                if (shownSinceNoted(*l)) {
+                    Log(ReseekBackText(l->kind));
+                    started = now;
+                    l->noted = l->player->presentedFrameCount();
+                    l->reseekedBack = true;
+                    l->reseekedAt = now;
+                    l->player->SetTime(l->target);
+                    if (l->kind == LayerKind::Performance) Log(l->target);
+                }
+                // A player that shows nothing after the first re-seek is given up on after a wait.
+                if (now - l->reseekedAt <= timeToWait) timedOut = false;
+            }
+        }
         const bool ready = allReady();
-        const bool timedOut = Time::realtimeSinceStartup() - started > timeToWait || c < 1;
         // A frame whose layers are all ready goes on at once: a pause here would cost every output
         // frame a second engine frame, with its draw.
         if (ready || !scene->isRenderingVideo) break;
         co_await WaitForSecondsRealtime(0.001);
         if (timedOut || !scene->isRenderingVideo) break;
     }
+    if (media && performance.awaited && performance.player) {
+        // The next frame's target is measured from the frame actually shown.
+        performanceFrameTime = performance.player->frameTime();
+        const double length = hub->GetVideoFrameLength();
+        if (length > 0) performanceFrame = static_cast<int>(std::floor(performanceFrameTime / length));
+    }
     const double elapsed = Time::realtimeSinceStartup() - started;
     if (elapsed > timeToWait) {
         Log(media ? "AVPro Video Stalled " : "Stalled ", c);
-        if (!media) {
-            if (waitForVideo && !hub->videoFrameReady) Log("Recovered video");
-            for (const LoopingLayer& l : layers)
-                if (!layerReady(l)) Log(l.recoveredText);
-        }
+        if (!media)
+            for (LoopingLayer* l : all)
+                if (!layerReady(*l)) Log(l->recoveredText);
     } else if (anyAwaited && elapsed > SeekWaitMax) {
         SeekWaitMax = static_cast<float>(elapsed);
         Log("Set Seek Wait Max To: ", SeekWaitMax, " Will be waiting: ", SeekWaitMax * 2.5f);

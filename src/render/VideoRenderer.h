@@ -192,22 +192,28 @@ class VideoRenderer : public Component {
     void TakeRenderClocks();
     void ReleaseRenderClocks();
 
+    // The video layers a frame step moves.
+    enum class LayerKind { Saber, Texture, Background, Performance };
+
   private:
     void WireSceneReferences();
     AudioCaptureInput* CaptureInput();
     void DisposeCameraInput();
     Routine FinishRecording(std::shared_future<std::string> finished);
-    bool MovePerformanceVideo(double time);
-    // One looping layer (saber, note texture, background) as a frame step sees it.
+    // One video layer (saber, note texture, background, and the performance video) as a frame step
+    // sees it.
     struct LoopingLayer;
-    enum class LayerKind { Saber, Texture, Background };
+    // Brings the performance video to the frame of `time`; the layer says whether it moved and how.
+    LoopingLayer MovePerformanceVideo(double time);
     LoopingLayer Layer(LayerKind kind);
     // Moves a layer to the frame of output frame c; afterwards `awaited` says whether its new
     // frame is to be waited for.
     void MoveLoopingLayer(LoopingLayer& layer, int c, int r);
     // Puts each looping layer on its first frame before the frames are rendered.
     Routine StartLoopingLayers(int serial);
-    Routine FrameReadyWait(bool waitForVideo, std::vector<LoopingLayer>& layers, int c);
+    Routine FrameReadyWait(LoopingLayer& performance, std::vector<LoopingLayer>& layers, int c, double time);
+    // On the second video back end, a moved layer's seek-completed report, when the settings ask for it.
+    Routine SeekCompletedWait(const LoopingLayer& layer);
     // The saber and note-texture players play again once a render has ended.
     void ResumeLoopingVideos();
     void TakeParticleSpeeds();

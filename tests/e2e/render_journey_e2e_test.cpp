@@ -20,9 +20,11 @@
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
+#include "support/shown_objects.h"
 #include "support/scene_harness.h"
 #include "support/video_probe.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/tabs/SettingsAdvanced.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -218,6 +220,58 @@ TEST_F(RenderJourney, ParticlesAndTheBackgroundVideoFollowOutputTime) {
     const float keyboardTop = scene->mainCamera->WorldToScreenPoint({0, KeyboardAnimation::Instance->keyboardTop, 0}).y;
     const auto above = std::count_if(lastHeights.begin(), lastHeights.end(), [&](float y) { return y > keyboardTop; });
     EXPECT_GT(above, static_cast<long>(lastHeights.size() / 2)) << "of " << lastHeights.size() << " particles";
+}
+
+// The second video framework, chosen in the More tab: a render of two seconds moves the performance
+// video by seeking, so the rendered frames show it advancing (red = 8 x its frame index).
+TEST_F(RenderJourney, ThePerformanceVideoAdvancesInARenderOnTheSecondFramework) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::filesystem::create_directories(ui().videoFilesPath);
+    std::filesystem::copy_file(std::filesystem::path(TONELUME_FIXTURES) / "video" / "frames_10fps.mp4",
+                               std::filesystem::path(ui().videoFilesPath) / "clip.mp4",
+                               std::filesystem::copy_options::overwrite_existing);
+    scene->VideoFile = "clip.mp4";
+    scene->PerformanceVideoOn = true;
+    scene->VideoOpacity = 100;
+    scene->VideoScale = 100;
+
+    if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
+    Frame();
+    Click(Below(ui().SettingsPanel->transform(), "SettingsAdvancedTabButton"));
+    Frame(3);
+    ASSERT_TRUE(ui().SettingsAdvanced);
+    SegmentedControl& framework = *ui().SettingsAdvanced->VideoFrameworkControl;
+    ASSERT_TRUE(RunUntil([&] { return framework.isInitialized && framework.segments.size() == 2; }, 10));
+    Click(framework.segments[1]->gameObject());
+    ASSERT_TRUE(scene->GetUseAVProVideo()) << "the second framework is chosen";
+    VideoPlayer* player = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        player = hub->performanceMediaPlayer.get();
+        return hub->videoLoaded && !hub->loadingVideo && player && player->hasMediaInfo();
+    }, 60)) << "the video loads on the second framework";
+    Frame(10);
+
+    // Track time 4 to 6 s: the video's own seconds 1 to 3 after the piano roll's lead-in.
+    const std::filesystem::path path = folder / "performance.mp4";
+    ASSERT_NO_FATAL_FAILURE(StartRender(path, 4, 6, 30));
+    ASSERT_NO_FATAL_FAILURE(FinishRender());
+    // The video's colour: blue about half, red and green summing to about 255; its red tells the frame.
+    auto red = [&](int index) {
+        const Image frame = DecodeFrame(path, index, folder / ("performance" + std::to_string(index) + ".png"));
+        EXPECT_FALSE(frame.Empty());
+        double sum = 0;
+        long count = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const uint8_t* p = frame.At(x, y);
+                const int rg = p[0] + p[1];
+                if (std::abs(p[2] - 128) < 30 && rg > 215 && rg < 295) sum += p[0], ++count;
+            }
+        EXPECT_GT(count, 200) << "the video shows in output frame " << index;
+        return count ? sum / count : 0.0;
+    };
+    const double early = red(3), later = red(45);
+    EXPECT_GT(later - early, 60) << "red " << early << " then " << later << ": the video advanced";
 }
 
 // The Create Video panel's settings page offers the format choices; each is made by clicking its
