@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
+#include "support/chooser_rows.h"
 #include "support/ui_typing.h"
 #include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/BackgroundSettings.h"
@@ -923,6 +924,149 @@ TEST_F(FixedPanelsTest, TheNoteTexturePanelHasItsThreeTabs) {
     panel.SetControls();
     EXPECT_EQ(panel.FindRow<SliderControl>("TextureEmbossDepth")->InputFieldComponent->text(), "2.12");
     DrawCanvasShot(1280, 720, "fixed-NoteTextureSettings-effects");
+}
+
+// A panel of the phone layout as its category button opens it, and its close.
+struct PhonePanel {
+    const char* name;
+    std::function<FixedSettingsPanel*()> open;
+    std::function<void()> close;
+};
+
+std::vector<PhonePanel> PhonePanels(UIManager& ui) {
+    return {{"NoteTextureSettings",
+             [&ui] {
+                 ui.CreateTextureSettingsDynamic();
+                 return static_cast<FixedSettingsPanel*>(ui.NoteTextureSettings.Get());
+             },
+             [&ui] { ui.CloseNoteTextureSettings(); }},
+            {"SaberSettings",
+             [&ui] {
+                 DynamicPanelOpeners::SaberSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.SaberSettings.Get());
+             },
+             [&ui] { ui.CloseSaberSettings(); }},
+            {"BackgroundSettings",
+             [&ui] {
+                 DynamicPanelOpeners::BackgroundSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.BackgroundSettings.Get());
+             },
+             [&ui] { ui.CloseBackgroundSettings(); }},
+            {"GlowSettings",
+             [&ui] {
+                 DynamicPanelOpeners::GlowSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.GlowSettings.Get());
+             },
+             [&ui] { ui.CloseGlowSettings(); }}};
+}
+
+TEST_F(FixedPanelsTest, TheTextureAndSaberChoosersPreselectTheirFileWhateverItsCaseTheBackgroundOnlyExactly) {
+    media->noteTextureFiles = {{"Stone.png", ""}, {"stone.PNG", ""}, {"wood.jpg", ""}};
+    media->saberVideoFiles = {{"Saber Preset 1.mp4", ""}, {"Saber Preset 2.mp4", ""}};
+    media->backgroundFiles = {{"Sky.png", ""}, {"sea.png", ""}};
+    struct Case {
+        const char* panel;
+        const char* variable;
+        std::string SceneSingleton::*stored;
+        const char* value;
+        int preselected;
+    } cases[] = {{"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "STONE.png", 1},
+                 {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "wood.jpg", 2},
+                 {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "bark.jpg", -1},
+                 {"SaberSettings", "SaberVideoFile", &SceneSingleton::SaberVideoFile, "saber preset 2.MP4", 1},
+                 {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "sky.png", -1},
+                 {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "Sky.png", 0}};
+    for (const Case& c : cases) {
+        (*state).*c.stored = c.value;
+        for (const PhonePanel& p : PhonePanels(*ui)) {
+            if (std::string(p.name) != c.panel) continue;
+            FixedSettingsPanel* panel = p.open();
+            Frames(3);
+            ASSERT_TRUE(panel) << c.panel;
+            NameButtonControl* file = panel->FindRow<NameButtonControl>(c.variable);
+            ASSERT_TRUE(file);
+            for (size_t page = 0; page < panel->Pages.size() && !file->gameObject()->activeInHierarchy(); ++page)
+                Click(panel->TabControl->segments[page]->gameObject());
+            Click(file->ButtonComponent->gameObject());
+            ASSERT_TRUE(ui->ModalWindowScrollSelection) << c.panel;
+            Frames(3);
+            EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerController->selectedIndex, c.preselected)
+                << c.panel << " " << c.value;
+            Click(ui->ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
+            Frames(2);
+            p.close();
+            Frames(2);
+        }
+    }
+}
+
+TEST_F(FixedPanelsTest, TheGlowSaberAndBackgroundPanelsShowTwoDecimals) {
+    struct Case {
+        const char* panel;
+        const char* variable;
+        float value;
+        const char* shown;
+    } cases[] = {{"GlowSettings", "GlowIntensity", 1.2345f, "1.23"},
+                 {"GlowSettings", "BloomScatter", 0.125f, "0.12"},
+                 {"SaberSettings", "SaberBrightness", 0.125f, "0.12"},
+                 {"SaberSettings", "SaberOpacity", 100, "100"},
+                 {"BackgroundSettings", "BackgroundImageScale", 55.5555f, "55.56"},
+                 {"BackgroundSettings", "BackgroundImageContrast", 0.3f, "0.3"}};
+    for (const Case& c : cases) {
+        const auto* field = SceneSingleton::Fields().Find(c.variable);
+        ASSERT_TRUE(field) << c.variable;
+        field->set(*state, Value(c.value));
+        for (const PhonePanel& p : PhonePanels(*ui)) {
+            if (std::string(p.name) != c.panel) continue;
+            FixedSettingsPanel* panel = p.open();
+            Frames(3);
+            ASSERT_TRUE(panel) << c.panel;
+            SliderControl* row = panel->FindRow<SliderControl>(c.variable);
+            ASSERT_TRUE(row && row->Field()) << c.variable;
+            for (size_t page = 0; page < panel->Pages.size() && !row->gameObject()->activeInHierarchy(); ++page)
+                Click(panel->TabControl->segments[page]->gameObject());
+            EXPECT_EQ(row->Field()->text(), c.shown) << c.variable;
+            DrawCanvasShot(1280, 720, std::string("decimals-") + c.variable);
+            p.close();
+            Frames(2);
+        }
+    }
+}
+
+TEST_F(FixedPanelsTest, AnAtonalKeyShowsTheAccidentalsRowOfTheNotePanelInsteadOfTheQuality) {
+    state->piecesList.emplace_back();
+    state->selectedPieceIndex = 0;
+    state->Key = "C";
+    // From the open settings window, as its note button opens the panel.
+    ui->OpenSettingsPanel(false);
+    Frames(2);
+    ui->NoteSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteSettings);
+    NoteSettings& panel = *ui->NoteSettings;
+    NameButtonControl* key = panel.FindRow<NameButtonControl>("Key");
+    NameButtonControl* quality = panel.FindRow<NameButtonControl>("KeyQuality");
+    NameButtonControl* accidentals = panel.FindRow<NameButtonControl>("AtonalAccidentals");
+    ASSERT_TRUE(key && quality && accidentals);
+    ShowPage(panel, 3);
+    ASSERT_TRUE(key->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(quality->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(accidentals->gameObject()->activeInHierarchy());
+    for (const char* chosen : {"Atonal", "D"}) {
+        Click(key->ButtonComponent->gameObject());
+        ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();
+        ASSERT_TRUE(chooser);
+        Frames(3);
+        ASSERT_TRUE(SelectChooserRow(*chooser, chosen));
+        Click(chooser->modalWindowScrollerOkButton->gameObject());
+        Frames(3);
+        const bool atonal = std::string(chosen) == "Atonal";
+        EXPECT_EQ(state->Key, chosen);
+        EXPECT_EQ(key->ButtonText->text, chosen);
+        EXPECT_EQ(quality->gameObject()->activeInHierarchy(), !atonal) << chosen;
+        EXPECT_EQ(accidentals->gameObject()->activeInHierarchy(), atonal) << chosen;
+        DrawCanvasShot(1280, 720, std::string("note-panel-key-") + chosen);
+    }
 }
 
 }  // namespace

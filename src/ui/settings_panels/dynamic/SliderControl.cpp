@@ -20,7 +20,7 @@ InputField* SliderControl::Field() const {
 void SliderControl::SetControls() {
     const float shown = ShownValue();
     if (SliderComponent) SliderComponent->SetValueWithoutNotify(shown);
-    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(shown * FieldScale, 3));
+    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(shown * FieldScale, FieldDecimals >= 0 ? FieldDecimals : 3));
     initialized = true;
 }
 
@@ -32,7 +32,8 @@ void SliderControl::SliderAction() {
     if (Preferences* prefs = Preferences::Instance.Get())
         prefs->NumericVariableUpdate(VariableName, Multiply100 ? s / 100 : s, true);
     if (InputField* f = Field())
-        f->SetTextWithoutNotify(PanelNumberText::Format(s * FieldScale, Multiply100 || FieldScale != 1 ? 2 : 3));
+        f->SetTextWithoutNotify(PanelNumberText::Format(
+            s * FieldScale, FieldDecimals >= 0 ? FieldDecimals : Multiply100 || FieldScale != 1 ? 2 : 3));
 }
 
 void SliderControl::InputFieldAction() {
