@@ -1069,4 +1069,22 @@ TEST_F(FixedPanelsTest, AnAtonalKeyShowsTheAccidentalsRowOfTheNotePanelInsteadOf
     }
 }
 
+TEST_F(FixedPanelsTest, ATempoTypedIntoTheMIDIPanelShowsTheOverrideSwitchOn) {
+    state->TempoOverrideOn = false;
+    state->TempoBPM = 120;
+    ui->MIDISettingsButtonAction("Playback");
+    Frames(3);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    MIDISettingsClass& panel = *ui->MIDISettingsClass;
+    SwitchControl* override = panel.FindRow<SwitchControl>("TempoOverrideOn");
+    ASSERT_TRUE(override && override->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(override->SwitchComponent->isOn());
+    ASSERT_TRUE(panel.TempoBPMValueText);
+    Type(*panel.TempoBPMValueText, "90");
+    EXPECT_FLOAT_EQ(state->TempoBPM, 90);
+    EXPECT_TRUE(state->TempoOverrideOn) << "a tempo of one's own overrides the file's";
+    EXPECT_TRUE(override->SwitchComponent->isOn()) << "the panel shows the override on";
+    DrawCanvasShot(1280, 720, "fixed-MIDISettings-tempo-typed");
+}
+
 }  // namespace
