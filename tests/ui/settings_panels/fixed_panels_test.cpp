@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/devices/dialogs.h"
 #include "platform/ui/ui.h"
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
@@ -41,6 +42,40 @@
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
+
+// A panel of the phone layout as its category button opens it, and its close.
+struct PhonePanel {
+    const char* name;
+    std::function<FixedSettingsPanel*()> open;
+    std::function<void()> close;
+};
+
+std::vector<PhonePanel> PhonePanels(UIManager& ui) {
+    return {{"NoteTextureSettings",
+             [&ui] {
+                 ui.CreateTextureSettingsDynamic();
+                 return static_cast<FixedSettingsPanel*>(ui.NoteTextureSettings.Get());
+             },
+             [&ui] { ui.CloseNoteTextureSettings(); }},
+            {"SaberSettings",
+             [&ui] {
+                 DynamicPanelOpeners::SaberSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.SaberSettings.Get());
+             },
+             [&ui] { ui.CloseSaberSettings(); }},
+            {"BackgroundSettings",
+             [&ui] {
+                 DynamicPanelOpeners::BackgroundSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.BackgroundSettings.Get());
+             },
+             [&ui] { ui.CloseBackgroundSettings(); }},
+            {"GlowSettings",
+             [&ui] {
+                 DynamicPanelOpeners::GlowSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.GlowSettings.Get());
+             },
+             [&ui] { ui.CloseGlowSettings(); }}};
+}
 
 class FixedPanelsTest : public PhoneUISceneTest {
   protected:
@@ -112,6 +147,34 @@ class FixedPanelsTest : public PhoneUISceneTest {
         SwitchControl* r = panel.FindRow<SwitchControl>(variable);
         return r && r->gameObject()->activeInHierarchy();
     }
+    // Opens the phone panel of that name and, with a click on its `variable` row's button, the
+    // file chooser; `closePanel` then closes the panel.
+    ModalWindowScrollSelection& OpenFileChooser(const std::string& panelName, const char* variable) {
+        for (const PhonePanel& p : PhonePanels(*ui)) {
+            if (p.name != panelName) continue;
+            FixedSettingsPanel* panel = p.open();
+            Frames(3);
+            if (!panel) throw std::runtime_error("no panel " + panelName);
+            NameButtonControl* file = panel->FindRow<NameButtonControl>(variable);
+            if (!file) throw std::runtime_error(std::string("no row ") + variable);
+            for (size_t page = 0; page < panel->Pages.size() && !file->gameObject()->activeInHierarchy(); ++page)
+                Click(panel->TabControl->segments[page]->gameObject());
+            Click(file->ButtonComponent->gameObject());
+            Frames(3);
+            if (!ui->ModalWindowScrollSelection) throw std::runtime_error("no chooser on " + panelName);
+            closePanel = p.close;
+            return *ui->ModalWindowScrollSelection;
+        }
+        throw std::runtime_error("no panel " + panelName);
+    }
+    // Cancels the chooser and closes its panel.
+    void CloseFileChooser() {
+        Click(ui->ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
+        Frames(2);
+        closePanel();
+        Frames(2);
+    }
+    std::function<void()> closePanel;
     // The value a panel's slider row for `variable` shows.
     static float Shown(GameObject& panel, const std::string& variable) {
         for (auto& row : panel.GetComponentsInChildren<SliderControl>(false))
@@ -926,40 +989,6 @@ TEST_F(FixedPanelsTest, TheNoteTexturePanelHasItsThreeTabs) {
     DrawCanvasShot(1280, 720, "fixed-NoteTextureSettings-effects");
 }
 
-// A panel of the phone layout as its category button opens it, and its close.
-struct PhonePanel {
-    const char* name;
-    std::function<FixedSettingsPanel*()> open;
-    std::function<void()> close;
-};
-
-std::vector<PhonePanel> PhonePanels(UIManager& ui) {
-    return {{"NoteTextureSettings",
-             [&ui] {
-                 ui.CreateTextureSettingsDynamic();
-                 return static_cast<FixedSettingsPanel*>(ui.NoteTextureSettings.Get());
-             },
-             [&ui] { ui.CloseNoteTextureSettings(); }},
-            {"SaberSettings",
-             [&ui] {
-                 DynamicPanelOpeners::SaberSettingsButtonAction();
-                 return static_cast<FixedSettingsPanel*>(ui.SaberSettings.Get());
-             },
-             [&ui] { ui.CloseSaberSettings(); }},
-            {"BackgroundSettings",
-             [&ui] {
-                 DynamicPanelOpeners::BackgroundSettingsButtonAction();
-                 return static_cast<FixedSettingsPanel*>(ui.BackgroundSettings.Get());
-             },
-             [&ui] { ui.CloseBackgroundSettings(); }},
-            {"GlowSettings",
-             [&ui] {
-                 DynamicPanelOpeners::GlowSettingsButtonAction();
-                 return static_cast<FixedSettingsPanel*>(ui.GlowSettings.Get());
-             },
-             [&ui] { ui.CloseGlowSettings(); }}};
-}
-
 TEST_F(FixedPanelsTest, TheTextureAndSaberChoosersPreselectTheirFileWhateverItsCaseTheBackgroundOnlyExactly) {
     media->noteTextureFiles = {{"Stone.png", ""}, {"stone.PNG", ""}, {"wood.jpg", ""}};
     media->saberVideoFiles = {{"Saber Preset 1.mp4", ""}, {"Saber Preset 2.mp4", ""}};
@@ -978,25 +1007,9 @@ TEST_F(FixedPanelsTest, TheTextureAndSaberChoosersPreselectTheirFileWhateverItsC
                  {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "Sky.png", 0}};
     for (const Case& c : cases) {
         (*state).*c.stored = c.value;
-        for (const PhonePanel& p : PhonePanels(*ui)) {
-            if (std::string(p.name) != c.panel) continue;
-            FixedSettingsPanel* panel = p.open();
-            Frames(3);
-            ASSERT_TRUE(panel) << c.panel;
-            NameButtonControl* file = panel->FindRow<NameButtonControl>(c.variable);
-            ASSERT_TRUE(file);
-            for (size_t page = 0; page < panel->Pages.size() && !file->gameObject()->activeInHierarchy(); ++page)
-                Click(panel->TabControl->segments[page]->gameObject());
-            Click(file->ButtonComponent->gameObject());
-            ASSERT_TRUE(ui->ModalWindowScrollSelection) << c.panel;
-            Frames(3);
-            EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerController->selectedIndex, c.preselected)
-                << c.panel << " " << c.value;
-            Click(ui->ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
-            Frames(2);
-            p.close();
-            Frames(2);
-        }
+        ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
+        EXPECT_EQ(chooser.modalWindowScrollerController->selectedIndex, c.preselected) << c.panel << " " << c.value;
+        CloseFileChooser();
     }
 }
 
@@ -1085,6 +1098,35 @@ TEST_F(FixedPanelsTest, ATempoTypedIntoTheMIDIPanelShowsTheOverrideSwitchOn) {
     EXPECT_TRUE(state->TempoOverrideOn) << "a tempo of one's own overrides the file's";
     EXPECT_TRUE(override->SwitchComponent->isOn()) << "the panel shows the override on";
     DrawCanvasShot(1280, 720, "fixed-MIDISettings-tempo-typed");
+}
+
+TEST_F(FixedPanelsTest, ThePhoneFileChoosersImportFileOpensTheGalleryOfTheirKind) {
+    int requests = 0;
+    FileDialogs::Done pending;
+    FileDialogs::SetPresenter([&](const FileDialogRequest&, FileDialogs::Done done) {
+        ++requests;
+        pending = std::move(done);
+    });
+    struct Case {
+        const char* panel;
+        const char* variable;
+        const char* purpose;
+    } cases[] = {{"NoteTextureSettings", "NoteTextureFile", "NoteTexture"},
+                 {"SaberSettings", "SaberVideoFile", "SaberVideo"},
+                 {"BackgroundSettings", "BackgroundFile", "Background"}};
+    for (const Case& c : cases) {
+        ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
+        const int before = requests;
+        Click(chooser.modalWindowScrollerButton3->gameObject());
+        ASSERT_EQ(requests, before + 1) << c.panel << ": Import File opens the gallery";
+        EXPECT_EQ(ui->galleryImportType, c.purpose) << "the pick is imported as its kind";
+        FileDialogs::Done cancel = std::move(pending);
+        cancel({});  // nothing picked: nothing is imported
+        Frames(2);
+        EXPECT_EQ(ui->galleryImportType, "");
+        CloseFileChooser();
+    }
+    FileDialogs::SetPresenter(nullptr);
 }
 
 }  // namespace
