@@ -270,7 +270,8 @@ void RegisterFixedPanelTemplates() {
             if (p) p->SaberCustomColorSwitchAction();
         });
         TitledChooser(go, "SaberVideoFile", "Choose Saber Video File");
-        if (NameButtonControl* file = p->FindRow<NameButtonControl>("SaberVideoFile")) file->PreselectIgnoringCase = true;
+        if (NameButtonControl* file = p->FindRow<NameButtonControl>("SaberVideoFile"))
+            file->PreselectIgnoringCase = true;
         return go;
     });
     RegisterIfMissing("UI/Background Settings Prefab", BuildBackgroundSettingsPanel);

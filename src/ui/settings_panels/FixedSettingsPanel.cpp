@@ -42,7 +42,8 @@ void FixedSettingsPanel::ShowValue(const std::string& variableName, int decimals
 }
 
 void FixedSettingsPanel::ShowDecimals(int decimals) {
-    for (auto& row : gameObject()->GetComponentsInChildren<SliderControl>(true)) row->FieldDecimals = decimals;
+    for (auto& row : gameObject()->GetComponentsInChildren<SliderControl>(true))
+        row->FieldDecimals = decimals;
 }
 
 void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {

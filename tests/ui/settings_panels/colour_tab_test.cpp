@@ -9,8 +9,8 @@
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/tabs/GradientPicker.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
-#include "ui/shell/TonelumeCellView.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/TonelumeCellView.h"
 #include "ui/shell/TonelumeScrollerController.h"
 #include "visuals/notes/NoteAnimation.h"
 

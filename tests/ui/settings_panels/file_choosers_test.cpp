@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tabs_fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "platform/devices/dialogs.h"
+#include "tabs_fixture.h"
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
@@ -87,15 +87,16 @@ TEST_F(FileChoosersTest, ImportFileOpensTheGalleryAndTheImportedFileIsAssignedAn
         bool asksHowToUse;  // answered with "Assign to Current"
     } cases[] = {
         {D::TextureImageTable(), "TextureSettingsDynamic", "Note Texture File Name Button",
-         "render/post_bloom_before.png", "grain.png", &SceneSingleton::NoteTextureFile, &UIManager::noteTextureFilesPath,
-         "Note Texture File Imported", false},
-        {D::SaberTable(), "SaberSettingsDynamic", "Saber Video File Name Button", "video/frames_10fps.mp4", "flame.mp4",
-         &SceneSingleton::SaberVideoFile, &UIManager::saberVideoFilesPath, "Saber Video File Imported", false},
+         "render/post_bloom_before.png", "grain.png", &SceneSingleton::NoteTextureFile,
+         &UIManager::noteTextureFilesPath, "Note Texture File Imported", false},
+        {D::SaberTable(), "SaberSettingsDynamic", "Saber Video File Name Button", "video/frames_10fps.mp4",
+         "flame.mp4", &SceneSingleton::SaberVideoFile, &UIManager::saberVideoFilesPath,
+         "Saber Video File Imported", false},
         {D::BackgroundTable(), "BackgroundSettingsDynamic", "Background File Name Button",
-         "render/post_bloom_before.png", "sky.png", &SceneSingleton::BackgroundFile, &UIManager::backgroundFilesPath,
-         "Background File Imported", true},
-        {D::VideoTable(), "VideoSettingsDynamic", "Video File Name Button", "video/frames_10fps.mp4", "hands.mp4",
-         &SceneSingleton::VideoFile, &UIManager::videoFilesPath, "Video File Imported", true},
+         "render/post_bloom_before.png", "sky.png", &SceneSingleton::BackgroundFile,
+         &UIManager::backgroundFilesPath, "Background File Imported", true},
+        {D::VideoTable(), "VideoSettingsDynamic", "Video File Name Button", "video/frames_10fps.mp4",
+         "hands.mp4", &SceneSingleton::VideoFile, &UIManager::videoFilesPath, "Video File Imported", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -16,27 +16,25 @@
 #include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/CameraSettings.h"
-#include "ui/settings_panels/NoteTextureSettings.h"
-#include "ui/settings_panels/dynamic/NameButtonControl.h"
-#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
 #include "ui/settings_panels/LightSettings.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
-#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
 #include "ui/settings_panels/ParticleSettings.h"
 #include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
-#include "ui/shell/SpecialAlert.h"
 #include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_saves/ResetSettings.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/SpecialAlert.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -157,7 +155,8 @@ class FixedPanelsTest : public PhoneUISceneTest {
             if (!panel) throw std::runtime_error("no panel " + panelName);
             NameButtonControl* file = panel->FindRow<NameButtonControl>(variable);
             if (!file) throw std::runtime_error(std::string("no row ") + variable);
-            for (size_t page = 0; page < panel->Pages.size() && !file->gameObject()->activeInHierarchy(); ++page)
+            for (size_t page = 0; page < panel->Pages.size() && !file->gameObject()->activeInHierarchy();
+                 ++page)
                 Click(panel->TabControl->segments[page]->gameObject());
             Click(file->ButtonComponent->gameObject());
             Frames(3);
@@ -999,16 +998,18 @@ TEST_F(FixedPanelsTest, TheTextureAndSaberChoosersPreselectTheirFileWhateverItsC
         std::string SceneSingleton::*stored;
         const char* value;
         int preselected;
-    } cases[] = {{"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "STONE.png", 1},
-                 {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "wood.jpg", 2},
-                 {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "bark.jpg", -1},
-                 {"SaberSettings", "SaberVideoFile", &SceneSingleton::SaberVideoFile, "saber preset 2.MP4", 1},
-                 {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "sky.png", -1},
-                 {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "Sky.png", 0}};
+    } cases[] = {
+        {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "STONE.png", 1},
+        {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "wood.jpg", 2},
+        {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "bark.jpg", -1},
+        {"SaberSettings", "SaberVideoFile", &SceneSingleton::SaberVideoFile, "saber preset 2.MP4", 1},
+        {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "sky.png", -1},
+        {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "Sky.png", 0}};
     for (const Case& c : cases) {
         (*state).*c.stored = c.value;
         ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
-        EXPECT_EQ(chooser.modalWindowScrollerController->selectedIndex, c.preselected) << c.panel << " " << c.value;
+        EXPECT_EQ(chooser.modalWindowScrollerController->selectedIndex, c.preselected)
+            << c.panel << " " << c.value;
         CloseFileChooser();
     }
 }
@@ -1036,7 +1037,8 @@ TEST_F(FixedPanelsTest, TheGlowSaberAndBackgroundPanelsShowTwoDecimals) {
             ASSERT_TRUE(panel) << c.panel;
             SliderControl* row = panel->FindRow<SliderControl>(c.variable);
             ASSERT_TRUE(row && row->Field()) << c.variable;
-            for (size_t page = 0; page < panel->Pages.size() && !row->gameObject()->activeInHierarchy(); ++page)
+            for (size_t page = 0; page < panel->Pages.size() && !row->gameObject()->activeInHierarchy();
+                 ++page)
                 Click(panel->TabControl->segments[page]->gameObject());
             EXPECT_EQ(row->Field()->text(), c.shown) << c.variable;
             DrawCanvasShot(1280, 720, std::string("decimals-") + c.variable);

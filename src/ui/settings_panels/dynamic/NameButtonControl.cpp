@@ -74,7 +74,9 @@ void NameButtonControl::ButtonAction() {
     window->NameButtonText = ButtonText;
     if (window->modalWindowScrollerTitle && !ChooserTitle.empty()) window->modalWindowScrollerTitle->text = ChooserTitle;
     else if (window->modalWindowScrollerTitle && LabelText) window->modalWindowScrollerTitle->text = LabelText->text;
-    auto comparable = [this](const std::string& name) { return PreselectIgnoringCase ? LowerAscii(name) : name; };
+    auto comparable = [this](const std::string& name) {
+        return PreselectIgnoringCase ? LowerAscii(name) : name;
+    };
     const std::string current = comparable(GetCurrentVariableValue());
     window->initialSelectedRow = -1;
     for (size_t i = 0; i < rows->size(); ++i)
@@ -127,11 +129,16 @@ void NameButtonChooserClosure::ImportFileAction() {
     if (!row || !ui) return;
     // The importer assigns the file and writes its name on the window's NameButtonText.
     const std::string& name = row->VariableName;
-    if (name == "MIDISound") ui->AddSoundfontFile();
-    else if (name == "SaberVideoFile") ui->ImportSaberVideoAction();
-    else if (name == "NoteTextureFile") ui->ImportNoteTextureAction();
-    else if (name == "BackgroundFile") ui->ImportBackgroundAction();
-    else if (name == "VideoFile") ui->ImportVideoAction();
+    if (name == "MIDISound")
+        ui->AddSoundfontFile();
+    else if (name == "SaberVideoFile")
+        ui->ImportSaberVideoAction();
+    else if (name == "NoteTextureFile")
+        ui->ImportNoteTextureAction();
+    else if (name == "BackgroundFile")
+        ui->ImportBackgroundAction();
+    else if (name == "VideoFile")
+        ui->ImportVideoAction();
 }
 
 void NameButtonChooserClosure::UnassignFileAction() {

@@ -86,7 +86,8 @@ void KeyButtons(Transform* column, Handle<SettingsColor> tab, const std::string&
     };
     add("KeyButton", &C::KeyButtonAction, tab->KeyButtonTexts, nullptr);
     add("QualityButton", &C::QualityButtonAction, tab->QualityButtonTexts, &tab->QualityButtons);
-    add("AccidentalsButton", &C::AccidentalsButtonAction, tab->AccidentalsButtonTexts, &tab->AccidentalsButtons);
+    add("AccidentalsButton", &C::AccidentalsButtonAction, tab->AccidentalsButtonTexts,
+        &tab->AccidentalsButtons);
 }
 
 template <class F>
