@@ -7,6 +7,8 @@
 #include "app/SceneSingleton.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "ui/settings_panels/tabs/SettingsColor.h"
+#include "ui/shell/TonelumeScrollerController.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
 
@@ -119,6 +121,13 @@ void SceneSingleton::ChangeColorSave() {
         if (UIManager) UIManager->SetOverlayColor();
     } else if (MIDIControl) {
         MIDIControl->UpdateArduinoColors();
+    }
+    // An open colour tab follows: its colour view shows the new colours, its time view the active save.
+    if (::SettingsColor* tab = UIManager ? UIManager->SettingsColor.Get() : nullptr) {
+        if (tab->ColorPanelsLeft && tab->ColorPanelsLeft->activeSelf())
+            tab->UpdateEntireColorUI();
+        else if (TonelumeScrollerController* list = tab->TimeSettingsScrollerController.Get())
+            list->SelectRow(ColorSaveActiveIndex);
     }
     if (NoteAnimation) NoteAnimation->SetAllNotesColor();
 }

@@ -20,6 +20,7 @@
 #include "settings/Preferences.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ShellControls.h"
 #include "ui/shell/UIManager.h"
@@ -205,6 +206,11 @@ void SceneSingleton::ParseCurrentPiece() {
     livePieceArrays = p.Identity();
 
     RebuildColorSaves(p);
+    // The colour tab's track and gradient rows follow the piece's counts.
+    if (::SettingsColor* tab = ui ? ui->SettingsColor.Get() : nullptr) {
+        tab->UpdateNumberOfTracksUI(false);
+        tab->UpdateNumberOfGradientColorsUI(false);
+    }
 
     Key = p.Key;
     KeyQuality = p.KeyQuality;
@@ -330,6 +336,11 @@ Routine SceneSingleton::ChangePieceTo(int pieceIndex, bool continuePlaying) {
     if (selectedPieceIndex >= 0 && selectedPieceIndex < static_cast<int>(piecesList.size()) && !ColorSaves.empty()) {
         media->CheckColorSaveTime();
         ChangeColorSave();
+    }
+    // No pitch row stays selected from the last piece.
+    if (::SettingsColor* tab = UIManager->SettingsColor.Get()) {
+        tab->ColorPreviewTapAction(-2);
+        tab->UpdateEntireColorUI();
     }
     UIManager->UpdateBackgroundMode(false);
 

@@ -10,6 +10,7 @@
 #include "playback/Syncer.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -353,6 +354,8 @@ const Row kRows[] = {
          if (d.name == "TempoBPM") {
              if (auto* s = State()) s->TempoOverrideOn = true;
              RefreshOpenPanel();
+             if (auto* ui = Ui())
+                 if (auto* midi = ui->MIDISettingsClass.Get()) midi->SetControls();
          }
          if (auto* m = Media()) d.prefs.StartCoroutine(m->UpdateTempo());
      }},

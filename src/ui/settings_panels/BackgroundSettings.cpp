@@ -66,6 +66,7 @@ Handle<GameObject> BuildBackgroundSettingsPanel() {
                                                                 "BackgroundSettingsControl",
                                                                 {"Image", "Image Color", "Color"}, nullptr);
     Handle<BackgroundSettings> p = go->GetComponent<BackgroundSettings>();
+    p->ShowDecimals(2);
     if (NameButtonControl* file = p->FindRow<NameButtonControl>("BackgroundFile")) {
         file->ChooserTitle = "Choose Background Image File";
         file->EmptyText = "Click To Assign Image";

@@ -252,8 +252,11 @@ void RegisterFixedPanelTemplates() {
     });
     RegisterIfMissing("UI/Light Settings Prefab", BuildLightSettingsPanel);
     RegisterIfMissing("UI/Glow Settings Prefab", [] {
-        return BuildFixedPanel<GlowSettings>("Glow Settings Prefab", OnePage(D::GlowTable()), "GlowSettingsControl",
-                                             {}, &GlowSettings::ResetGlowSettingsButtonAction);
+        Handle<GameObject> go = BuildFixedPanel<GlowSettings>("Glow Settings Prefab", OnePage(D::GlowTable()),
+                                                              "GlowSettingsControl", {},
+                                                              &GlowSettings::ResetGlowSettingsButtonAction);
+        go->GetComponent<GlowSettings>()->ShowDecimals(2);
+        return go;
     });
     RegisterIfMissing("UI/Video Settings Prefab", BuildVideoSettingsPanel);
     RegisterIfMissing("UI/Camera Settings Prefab", BuildCameraSettingsPanel);
@@ -262,10 +265,14 @@ void RegisterFixedPanelTemplates() {
                                                                "SaberSettingsControl", {},
                                                                &SaberSettings::ResetSaberSettingsAction);
         Handle<SaberSettings> p = go->GetComponent<SaberSettings>();
+        p->ShowDecimals(2);
         p->AfterSwitch("CustomSaberColorOn", [p] {
             if (p) p->SaberCustomColorSwitchAction();
         });
-        return TitledChooser(go, "SaberVideoFile", "Choose Saber Video File");
+        TitledChooser(go, "SaberVideoFile", "Choose Saber Video File");
+        if (NameButtonControl* file = p->FindRow<NameButtonControl>("SaberVideoFile"))
+            file->PreselectIgnoringCase = true;
+        return go;
     });
     RegisterIfMissing("UI/Background Settings Prefab", BuildBackgroundSettingsPanel);
     RegisterIfMissing("UI/Particle Settings Prefab", BuildParticleSettingsPanel);

@@ -41,6 +41,11 @@ void FixedSettingsPanel::ShowValue(const std::string& variableName, int decimals
     if (field) field->SetTextWithoutNotify(PanelNumberText::Format(row->ShownValue() * row->FieldScale, decimals));
 }
 
+void FixedSettingsPanel::ShowDecimals(int decimals) {
+    for (auto& row : gameObject()->GetComponentsInChildren<SliderControl>(true))
+        row->FieldDecimals = decimals;
+}
+
 void FixedSettingsPanel::ShowRow(const std::string& variableName, bool shown) {
     for (auto& rowsHandle : PageRows) {
         DynamicSettingsPanelClass* rows = rowsHandle.Get();

@@ -36,6 +36,8 @@ class FixedSettingsPanel : public Component {
     Row* FindRow(const std::string& variableName) const;
     // The number field of the slider row of `variableName` with the value rounded to `decimals`.
     void ShowValue(const std::string& variableName, int decimals) const;
+    // Every slider row's number field shows `decimals` from now on, whatever refreshes it.
+    void ShowDecimals(int decimals);
     // Shows or hides the row of `variableName` (any kind) and lays its page out again when that changes.
     void ShowRow(const std::string& variableName, bool shown);
     // Runs `after` once the switch row of `variableName` has stored its new value.

@@ -60,7 +60,10 @@ Handle<GameObject> BuildNoteTextureSettingsPanel() {
     Handle<GameObject> go = BuildFixedPanel<NoteTextureSettings>(
         "Note Texture Settings Prefab", PhoneTextureTable(), "NoteTextureSettingsControl", {"Texture", "Color", "Effects"},
         &NoteTextureSettings::ResetNoteTextureSettingsAction);
-    if (NameButtonControl* file = go->GetComponent<NoteTextureSettings>()->FindRow<NameButtonControl>("NoteTextureFile"))
+    if (NameButtonControl* file =
+            go->GetComponent<NoteTextureSettings>()->FindRow<NameButtonControl>("NoteTextureFile")) {
         file->ChooserTitle = "Choose Note Texture File";
+        file->PreselectIgnoringCase = true;
+    }
     return go;
 }

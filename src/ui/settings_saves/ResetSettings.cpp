@@ -192,7 +192,8 @@ void ResetSettings::ResetButtonAction() {
         prefs->ApplySaveSettings(defaults, names, true, false, true, true);
         CurrentSave = std::make_shared<TonelumeSettingsSave>(prefs->CreateSettingsSave(true, true));
         SetScrollerDataValues();
-        if (SaveSettingsCheckboxPanel) SaveSettingsCheckboxPanel->SetControls(false);
+        // The value texts are written again, so the rows show the settings as the reset left them.
+        if (SaveSettingsCheckboxPanel) SaveSettingsCheckboxPanel->SetControls(true);
         prefs->SaveSettingsXML("", true, false, false, nullptr, nullptr, false, false);
         state->SavePiecesXML(true, false);
     } catch (const std::exception& e) {

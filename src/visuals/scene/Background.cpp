@@ -14,6 +14,7 @@
 #include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "ui/settings_panels/BackgroundSettings.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -344,9 +345,13 @@ void Background::ChangeTrackBackgroundImageTo(const std::string& fileName) {
 void Background::UnassignBackgroundImage() {
     SceneSingleton* s = State();
     if (!s) return;
+    UIManager* ui = UIManager::Instance.Get();
+    // The chooser fades out without bringing back the panel behind it; that panel is refreshed here.
+    if (ui && ui->ModalWindowScrollSelection) ui->CloseModalScrollerWindow(false);
     s->BackgroundFile = "";
     s->SavePiecesXML(true, false);
     StartCoroutine(LoadBackground());
+    if (ui && ui->DynamicSettingsPanelClass) ui->DynamicSettingsPanelClass->SetControls();
 }
 
 Routine Background::LoadBackgroundVideoBuiltin() {

@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -142,8 +144,15 @@ void KeyboardAnimation::UpdateKeyGuides() {
 void UIManager::UpdateKey() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;
-    // The note and keyboard panels' key buttons follow once those panels exist.
+    // An atonal piece has no quality to choose but its accidentals.
     if (::SettingsColor* colors = SettingsColor.Get()) colors->ShowKey();
+    if (::NoteSettings* notes = NoteSettings.Get()) {
+        const bool atonal = s->Key == "Atonal";
+        for (const char* name : {"Key", "KeyQuality", "AtonalAccidentals"})
+            if (NameButtonControl* row = notes->FindRow<NameButtonControl>(name)) row->SetControls();
+        notes->ShowRow("KeyQuality", !atonal);
+        notes->ShowRow("AtonalAccidentals", atonal);
+    }
     pitchLabels = keyLabels.GetSpelling(s->Key, s->KeyQuality, s->AtonalAccidentals);
     UpdatePitchLabels();
     if (s->KeyLabelsOn) {

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "playback/MidiSequencer.h"
+#include "support/chooser_rows.h"
 #include "tabs_fixture.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/tabs/GradientPicker.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/TonelumeCellView.h"
 #include "ui/shell/TonelumeScrollerController.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -145,8 +147,9 @@ TEST_F(ColourTabTest, GradientKeysFollowTheCountAndADragWritesThePoint) {
     ASSERT_TRUE(editor.previewTexture);
     EXPECT_EQ(editor.previewTexture->width(), 325);
 
-    // A secondary-button press deletes a key while more than two remain.
-    Click(*editor.colorKeyObjects[1]->gameObject(), 1);
+    // A secondary-button press on a key's handle deletes the key while more than two remain (the
+    // last key's handle: the others lie under the location row).
+    Click(*editor.colorKeyObjects.back()->handleRect->gameObject(), 1);
     EXPECT_EQ(static_cast<int>(editor.colorKeys.size()), n - 1);
     EXPECT_EQ(state->NumberOfGradientColors, n) << "the count is the colour tab's";
 }
@@ -205,6 +208,122 @@ TEST_F(ColourTabTest, AColourSaveAtFiveSecondsTakesOverWhenPlaybackPassesIt) {
     EXPECT_EQ(state->ColorSaveActiveIndex, 1);
     EXPECT_EQ(UndoSteps(), steps + 1);
     Draw("colour-times");
+}
+
+TEST_F(ColourTabTest, ASchemeThatTakesOverDuringPlaybackShowsInTheOpenTab) {
+    ASSERT_TRUE(media->sequencer);
+    // Scheme 0 one colour; scheme 1, from 5 s, six track colours.
+    state->ColorMode = "singleColor";
+    media->sequencer->time = 0;
+    ColorSaveRecord single = state->CreateColorSave();
+    ColorSaveRecord tracks = single;
+    tracks.Time = 5;
+    tracks.ColorMode = "track";
+    tracks.TrackColorMode = "track";
+    tracks.RandomTrackColorOn = false;
+    tracks.NumberOfTracks = 6;
+    state->ColorSaves = {single, tracks};
+    state->ColorSaveActiveIndex = 0;
+    state->ChangeColorSave();
+    Frames(1);
+    EXPECT_TRUE(tab->SingleColorPanel->activeSelf());
+
+    // Each frame of playback asks for the scheme of its time.
+    media->sequencer->time = 6;
+    media->CheckColorSaveTime();
+    Frames(1);
+    EXPECT_EQ(state->ColorSaveActiveIndex, 1);
+    EXPECT_FALSE(tab->SingleColorPanel->activeSelf());
+    EXPECT_TRUE(tab->TrackColorPanel->activeSelf());
+    EXPECT_EQ(tab->ColorModeControl->selectedSegment, 4);
+    EXPECT_TRUE(tab->TrackColor[5]->activeInHierarchy()) << "the sixth track row";
+    EXPECT_FALSE(tab->TrackColor[6]->activeSelf());
+    EXPECT_TRUE(tab->Rows.at(31).outline->enabled()) << "the first track row is selected";
+    Draw("colour-scheme-takes-over");
+
+    // In the time view the list marks the scheme that is active.
+    ClickSegment(*tab->ColorTimeSwitchControl, 1);
+    Frames(2);
+    TonelumeScrollerController& list = *tab->TimeSettingsScrollerController;
+    EXPECT_EQ(list.selectedIndex, 1);
+    media->sequencer->time = 2;
+    media->CheckColorSaveTime();
+    Frames(1);
+    EXPECT_EQ(list.selectedIndex, 0);
+    ASSERT_EQ(tab->ColorSaveScrollerList.size(), 2u);
+    EXPECT_TRUE(tab->ColorSaveScrollerList[0].Selected());
+    EXPECT_FALSE(tab->ColorSaveScrollerList[1].Selected());
+}
+
+TEST_F(ColourTabTest, APieceChangedWithTheTabOpenShowsTheNewPiecesRows) {
+    // Two gradient pieces: three colours, then five. (The track count comes from the loaded MIDI.)
+    auto piece = [this](const char* title, int gradientColors) {
+        TonelumePiece p;
+        p.Title = title;
+        p.ColorMode = "gradient";
+        p.NumberOfGradientColors = gradientColors;
+        p.TrackColors = state->TrackColors;
+        p.GradientColors = state->GradientColors;
+        for (int i = 0; i < gradientColors; ++i) p.GradientPoints.push_back(i / float(gradientColors - 1));
+        return p;
+    };
+    state->piecesList = {piece("Three Colours", 3), piece("Five Colours", 5)};
+    state->selectedPieceIndex = 0;
+    state->ParseCurrentPiece();
+    Frames(2);
+    ASSERT_TRUE(tab->GradientColorPanel->activeSelf());
+    EXPECT_TRUE(tab->GradientColor[2]->activeSelf());
+    EXPECT_FALSE(tab->GradientColor[3]->activeSelf());
+    Click("ColorPreviewGradient2");
+    EXPECT_EQ(tab->colorPanelSelectedPitch, 52);
+
+    Click("NextTrackButton");
+    ASSERT_TRUE(RunUntil([this] { return state->selectedPieceIndex == 1 && !media->loading; }, 20));
+    Frames(2);
+    EXPECT_EQ(state->Title, "Five Colours");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(tab->GradientColor[i]->activeInHierarchy(), i < 5) << "gradient row " << i + 1;
+    EXPECT_EQ(tab->gradientPickerComponent->colorKeys.size(), 5u) << "the gradient editor's keys";
+    EXPECT_EQ(tab->colorPanelSelectedPitch, 51) << "the last piece's row selection is gone";
+    EXPECT_TRUE(tab->Rows.at(51).outline->enabled());
+    EXPECT_FALSE(tab->Rows.at(52).outline->enabled());
+    Draw("colour-after-piece-change");
+}
+
+TEST_F(ColourTabTest, AnAtonalKeyOffersAccidentalsInsteadOfQuality) {
+    ASSERT_EQ(tab->QualityButtons.size(), 4u);
+    ASSERT_EQ(tab->AccidentalsButtons.size(), 4u);
+    ClickSegment(*tab->ColorModeControl, 0);
+    auto pick = [this](const std::string& button, const std::string& name) {
+        Click(button);
+        ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();
+        ASSERT_TRUE(chooser);
+        Frames(2);
+        ASSERT_TRUE(SelectChooserRow(*chooser, name));
+        Click(*chooser->modalWindowScrollerOkButton->gameObject());
+        Frames(2);
+    };
+    struct Case {
+        const char* key;
+        bool quality;
+    } cases[] = {{"Atonal", false}, {"D", true}};
+    for (const Case& c : cases) {
+        pick("KeyButtonSingleColor", c.key);
+        EXPECT_EQ(state->Key, c.key);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(tab->QualityButtons[i]->activeSelf(), c.quality) << c.key << " panel " << i;
+            EXPECT_EQ(tab->AccidentalsButtons[i]->activeSelf(), !c.quality) << c.key << " panel " << i;
+        }
+        EXPECT_EQ(Named("QualityButtonSingleColor").activeInHierarchy(), c.quality) << c.key;
+    }
+    // The accidentals chosen name the pitches of an atonal piece.
+    pick("KeyButtonSingleColor", "Atonal");
+    pick("AccidentalsButtonSingleColor", "\u266d");
+    EXPECT_EQ(state->AtonalAccidentals, "\u266d");
+    EXPECT_EQ(tab->AccidentalsButtonTexts[0]->text, "\u266d");
+    ClickSegment(*tab->ColorModeControl, 1);
+    EXPECT_EQ(tab->Rows.at(1).nameLabel->text, "B\u266d");
+    Draw("colour-atonal-key");
 }
 
 }  // namespace

@@ -7,39 +7,73 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/devices/dialogs.h"
 #include "platform/ui/ui.h"
 #include "settings/MIDIControlSettings.h"
 #include "support/canvas_shot.h"
+#include "support/chooser_rows.h"
 #include "support/ui_typing.h"
 #include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/CameraSettings.h"
-#include "ui/settings_panels/NoteTextureSettings.h"
-#include "ui/settings_panels/dynamic/NameButtonControl.h"
-#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/GlowSettings.h"
 #include "ui/settings_panels/KeyboardSettings.h"
 #include "ui/settings_panels/LightSettings.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
-#include "ui/settings_panels/BackgroundSettings.h"
 #include "ui/settings_panels/NoteSettings.h"
+#include "ui/settings_panels/NoteTextureSettings.h"
 #include "ui/settings_panels/ParticleSettings.h"
 #include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
-#include "ui/shell/SpecialAlert.h"
 #include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_saves/ResetSettings.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
 #include "ui/shell/SpecialAlert.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
+
+// A panel of the phone layout as its category button opens it, and its close.
+struct PhonePanel {
+    const char* name;
+    std::function<FixedSettingsPanel*()> open;
+    std::function<void()> close;
+};
+
+std::vector<PhonePanel> PhonePanels(UIManager& ui) {
+    return {{"NoteTextureSettings",
+             [&ui] {
+                 ui.CreateTextureSettingsDynamic();
+                 return static_cast<FixedSettingsPanel*>(ui.NoteTextureSettings.Get());
+             },
+             [&ui] { ui.CloseNoteTextureSettings(); }},
+            {"SaberSettings",
+             [&ui] {
+                 DynamicPanelOpeners::SaberSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.SaberSettings.Get());
+             },
+             [&ui] { ui.CloseSaberSettings(); }},
+            {"BackgroundSettings",
+             [&ui] {
+                 DynamicPanelOpeners::BackgroundSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.BackgroundSettings.Get());
+             },
+             [&ui] { ui.CloseBackgroundSettings(); }},
+            {"GlowSettings",
+             [&ui] {
+                 DynamicPanelOpeners::GlowSettingsButtonAction();
+                 return static_cast<FixedSettingsPanel*>(ui.GlowSettings.Get());
+             },
+             [&ui] { ui.CloseGlowSettings(); }}};
+}
 
 class FixedPanelsTest : public PhoneUISceneTest {
   protected:
@@ -111,6 +145,35 @@ class FixedPanelsTest : public PhoneUISceneTest {
         SwitchControl* r = panel.FindRow<SwitchControl>(variable);
         return r && r->gameObject()->activeInHierarchy();
     }
+    // Opens the phone panel of that name and, with a click on its `variable` row's button, the
+    // file chooser; `closePanel` then closes the panel.
+    ModalWindowScrollSelection& OpenFileChooser(const std::string& panelName, const char* variable) {
+        for (const PhonePanel& p : PhonePanels(*ui)) {
+            if (p.name != panelName) continue;
+            FixedSettingsPanel* panel = p.open();
+            Frames(3);
+            if (!panel) throw std::runtime_error("no panel " + panelName);
+            NameButtonControl* file = panel->FindRow<NameButtonControl>(variable);
+            if (!file) throw std::runtime_error(std::string("no row ") + variable);
+            for (size_t page = 0; page < panel->Pages.size() && !file->gameObject()->activeInHierarchy();
+                 ++page)
+                Click(panel->TabControl->segments[page]->gameObject());
+            Click(file->ButtonComponent->gameObject());
+            Frames(3);
+            if (!ui->ModalWindowScrollSelection) throw std::runtime_error("no chooser on " + panelName);
+            closePanel = p.close;
+            return *ui->ModalWindowScrollSelection;
+        }
+        throw std::runtime_error("no panel " + panelName);
+    }
+    // Cancels the chooser and closes its panel.
+    void CloseFileChooser() {
+        Click(ui->ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
+        Frames(2);
+        closePanel();
+        Frames(2);
+    }
+    std::function<void()> closePanel;
     // The value a panel's slider row for `variable` shows.
     static float Shown(GameObject& panel, const std::string& variable) {
         for (auto& row : panel.GetComponentsInChildren<SliderControl>(false))
@@ -923,6 +986,149 @@ TEST_F(FixedPanelsTest, TheNoteTexturePanelHasItsThreeTabs) {
     panel.SetControls();
     EXPECT_EQ(panel.FindRow<SliderControl>("TextureEmbossDepth")->InputFieldComponent->text(), "2.12");
     DrawCanvasShot(1280, 720, "fixed-NoteTextureSettings-effects");
+}
+
+TEST_F(FixedPanelsTest, TheTextureAndSaberChoosersPreselectTheirFileWhateverItsCaseTheBackgroundOnlyExactly) {
+    media->noteTextureFiles = {{"Stone.png", ""}, {"stone.PNG", ""}, {"wood.jpg", ""}};
+    media->saberVideoFiles = {{"Saber Preset 1.mp4", ""}, {"Saber Preset 2.mp4", ""}};
+    media->backgroundFiles = {{"Sky.png", ""}, {"sea.png", ""}};
+    struct Case {
+        const char* panel;
+        const char* variable;
+        std::string SceneSingleton::*stored;
+        const char* value;
+        int preselected;
+    } cases[] = {
+        {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "STONE.png", 1},
+        {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "wood.jpg", 2},
+        {"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "bark.jpg", -1},
+        {"SaberSettings", "SaberVideoFile", &SceneSingleton::SaberVideoFile, "saber preset 2.MP4", 1},
+        {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "sky.png", -1},
+        {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "Sky.png", 0}};
+    for (const Case& c : cases) {
+        (*state).*c.stored = c.value;
+        ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
+        EXPECT_EQ(chooser.modalWindowScrollerController->selectedIndex, c.preselected)
+            << c.panel << " " << c.value;
+        CloseFileChooser();
+    }
+}
+
+TEST_F(FixedPanelsTest, TheGlowSaberAndBackgroundPanelsShowTwoDecimals) {
+    struct Case {
+        const char* panel;
+        const char* variable;
+        float value;
+        const char* shown;
+    } cases[] = {{"GlowSettings", "GlowIntensity", 1.2345f, "1.23"},
+                 {"GlowSettings", "BloomScatter", 0.125f, "0.12"},
+                 {"SaberSettings", "SaberBrightness", 0.125f, "0.12"},
+                 {"SaberSettings", "SaberOpacity", 100, "100"},
+                 {"BackgroundSettings", "BackgroundImageScale", 55.5555f, "55.56"},
+                 {"BackgroundSettings", "BackgroundImageContrast", 0.3f, "0.3"}};
+    for (const Case& c : cases) {
+        const auto* field = SceneSingleton::Fields().Find(c.variable);
+        ASSERT_TRUE(field) << c.variable;
+        field->set(*state, Value(c.value));
+        for (const PhonePanel& p : PhonePanels(*ui)) {
+            if (std::string(p.name) != c.panel) continue;
+            FixedSettingsPanel* panel = p.open();
+            Frames(3);
+            ASSERT_TRUE(panel) << c.panel;
+            SliderControl* row = panel->FindRow<SliderControl>(c.variable);
+            ASSERT_TRUE(row && row->Field()) << c.variable;
+            for (size_t page = 0; page < panel->Pages.size() && !row->gameObject()->activeInHierarchy();
+                 ++page)
+                Click(panel->TabControl->segments[page]->gameObject());
+            EXPECT_EQ(row->Field()->text(), c.shown) << c.variable;
+            DrawCanvasShot(1280, 720, std::string("decimals-") + c.variable);
+            p.close();
+            Frames(2);
+        }
+    }
+}
+
+TEST_F(FixedPanelsTest, AnAtonalKeyShowsTheAccidentalsRowOfTheNotePanelInsteadOfTheQuality) {
+    state->piecesList.emplace_back();
+    state->selectedPieceIndex = 0;
+    state->Key = "C";
+    // From the open settings window, as its note button opens the panel.
+    ui->OpenSettingsPanel(false);
+    Frames(2);
+    ui->NoteSettingsButtonAction();
+    Frames(3);
+    ASSERT_TRUE(ui->NoteSettings);
+    NoteSettings& panel = *ui->NoteSettings;
+    NameButtonControl* key = panel.FindRow<NameButtonControl>("Key");
+    NameButtonControl* quality = panel.FindRow<NameButtonControl>("KeyQuality");
+    NameButtonControl* accidentals = panel.FindRow<NameButtonControl>("AtonalAccidentals");
+    ASSERT_TRUE(key && quality && accidentals);
+    ShowPage(panel, 3);
+    ASSERT_TRUE(key->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(quality->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(accidentals->gameObject()->activeInHierarchy());
+    for (const char* chosen : {"Atonal", "D"}) {
+        Click(key->ButtonComponent->gameObject());
+        ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();
+        ASSERT_TRUE(chooser);
+        Frames(3);
+        ASSERT_TRUE(SelectChooserRow(*chooser, chosen));
+        Click(chooser->modalWindowScrollerOkButton->gameObject());
+        Frames(3);
+        const bool atonal = std::string(chosen) == "Atonal";
+        EXPECT_EQ(state->Key, chosen);
+        EXPECT_EQ(key->ButtonText->text, chosen);
+        EXPECT_EQ(quality->gameObject()->activeInHierarchy(), !atonal) << chosen;
+        EXPECT_EQ(accidentals->gameObject()->activeInHierarchy(), atonal) << chosen;
+        DrawCanvasShot(1280, 720, std::string("note-panel-key-") + chosen);
+    }
+}
+
+TEST_F(FixedPanelsTest, ATempoTypedIntoTheMIDIPanelShowsTheOverrideSwitchOn) {
+    state->TempoOverrideOn = false;
+    state->TempoBPM = 120;
+    ui->MIDISettingsButtonAction("Playback");
+    Frames(3);
+    ASSERT_TRUE(ui->MIDISettingsClass);
+    MIDISettingsClass& panel = *ui->MIDISettingsClass;
+    SwitchControl* override = panel.FindRow<SwitchControl>("TempoOverrideOn");
+    ASSERT_TRUE(override && override->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(override->SwitchComponent->isOn());
+    ASSERT_TRUE(panel.TempoBPMValueText);
+    Type(*panel.TempoBPMValueText, "90");
+    EXPECT_FLOAT_EQ(state->TempoBPM, 90);
+    EXPECT_TRUE(state->TempoOverrideOn) << "a tempo of one's own overrides the file's";
+    EXPECT_TRUE(override->SwitchComponent->isOn()) << "the panel shows the override on";
+    DrawCanvasShot(1280, 720, "fixed-MIDISettings-tempo-typed");
+}
+
+TEST_F(FixedPanelsTest, ThePhoneFileChoosersImportFileOpensTheGalleryOfTheirKind) {
+    int requests = 0;
+    FileDialogs::Done pending;
+    FileDialogs::SetPresenter([&](const FileDialogRequest&, FileDialogs::Done done) {
+        ++requests;
+        pending = std::move(done);
+    });
+    struct Case {
+        const char* panel;
+        const char* variable;
+        const char* purpose;
+    } cases[] = {{"NoteTextureSettings", "NoteTextureFile", "NoteTexture"},
+                 {"SaberSettings", "SaberVideoFile", "SaberVideo"},
+                 {"BackgroundSettings", "BackgroundFile", "Background"}};
+    for (const Case& c : cases) {
+        ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
+        const int before = requests;
+        Click(chooser.modalWindowScrollerButton3->gameObject());
+        ASSERT_EQ(requests, before + 1) << c.panel << ": Import File opens the gallery";
+        EXPECT_EQ(ui->galleryImportType, c.purpose) << "the pick is imported as its kind";
+        FileDialogs::Done cancel = std::move(pending);
+        cancel({});  // nothing picked: nothing is imported
+        Frames(2);
+        EXPECT_EQ(ui->galleryImportType, "");
+        CloseFileChooser();
+    }
+    FileDialogs::SetPresenter(nullptr);
 }
 
 }  // namespace

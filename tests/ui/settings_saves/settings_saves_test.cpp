@@ -301,6 +301,9 @@ TEST_F(SettingsSavesTest, ResettingTheGlowCategoryChangesOnlyTheGlowSettings) {
     Frames(2);
     EXPECT_FLOAT_EQ(state->GlowIntensity, TonelumeSettingsSave().GlowIntensity);
     EXPECT_FLOAT_EQ(state->NoteSize, 2.0f) << "a setting of another category keeps its value";
+    EXPECT_EQ(row->SaveValueText->text, "0.5") << "the current column shows the value the reset left";
+    EXPECT_EQ(row->CurrentValueText->text, "0.5");
+    EXPECT_TRUE(row->Checkbox->isOn()) << "the ticks stay";
     EXPECT_FLOAT_EQ(TonelumeSettingsSave::Load(PreferencesFile()).GlowIntensity,
                     TonelumeSettingsSave().GlowIntensity);
 

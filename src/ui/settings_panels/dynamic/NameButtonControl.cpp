@@ -1,7 +1,6 @@
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 
-#include "app/SceneSingleton.h"
-#include "platform/core/log.h"
+#include "library/LibraryFiles.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
@@ -75,10 +74,13 @@ void NameButtonControl::ButtonAction() {
     window->NameButtonText = ButtonText;
     if (window->modalWindowScrollerTitle && !ChooserTitle.empty()) window->modalWindowScrollerTitle->text = ChooserTitle;
     else if (window->modalWindowScrollerTitle && LabelText) window->modalWindowScrollerTitle->text = LabelText->text;
-    const std::string current = GetCurrentVariableValue();
+    auto comparable = [this](const std::string& name) {
+        return PreselectIgnoringCase ? LowerAscii(name) : name;
+    };
+    const std::string current = comparable(GetCurrentVariableValue());
     window->initialSelectedRow = -1;
     for (size_t i = 0; i < rows->size(); ++i)
-        if ((*rows)[i].Name == current) window->initialSelectedRow = static_cast<int>(i);
+        if (comparable((*rows)[i].Name) == current) window->initialSelectedRow = static_cast<int>(i);
 
     auto call = [closure](void (NameButtonChooserClosure::*action)()) {
         return [closure, action] { ((*closure).*action)(); };
@@ -125,12 +127,18 @@ void NameButtonChooserClosure::ImportFileAction() {
     NameButtonControl* row = Row.Get();
     UIManager* ui = UIManager::Instance.Get();
     if (!row || !ui) return;
-    if (row->VariableName == "MIDISound") {
+    // The importer assigns the file and writes its name on the window's NameButtonText.
+    const std::string& name = row->VariableName;
+    if (name == "MIDISound")
         ui->AddSoundfontFile();
-        return;
-    }
-    // The gallery and file imports of videos, note textures and backgrounds belong to the library.
-    Log("NameButtonControl - no import for ", row->VariableName);
+    else if (name == "SaberVideoFile")
+        ui->ImportSaberVideoAction();
+    else if (name == "NoteTextureFile")
+        ui->ImportNoteTextureAction();
+    else if (name == "BackgroundFile")
+        ui->ImportBackgroundAction();
+    else if (name == "VideoFile")
+        ui->ImportVideoAction();
 }
 
 void NameButtonChooserClosure::UnassignFileAction() {
@@ -139,9 +147,7 @@ void NameButtonChooserClosure::UnassignFileAction() {
     if (row->VariableName == "BackgroundFile") {
         if (Background* b = Background::Instance.Get()) b->UnassignBackgroundImage();
     } else if (row->VariableName == "VideoFile") {
-        if (UIManager* ui = UIManager::Instance.Get()) ui->CloseModalScrollerWindow(true);
-        if (SceneSingleton* s = SceneSingleton::Instance.Get()) s->VideoFile = "";
-        if (Preferences* prefs = Preferences::Instance.Get()) prefs->SavePiecesXML(true, false, true);
+        if (UIManager* ui = UIManager::Instance.Get()) ui->UnassignVideo();
     }
     if (Row) Row->SetControls();
 }

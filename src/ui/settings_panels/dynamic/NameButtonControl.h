@@ -40,6 +40,9 @@ class NameButtonControl : public Component {
     std::string ChooserTitle;
     // The button's text while no name is assigned.
     std::string EmptyText = "Click to Assign";
+    // The chooser preselects the stored name's row with letter case ignored (the touch layout's
+    // texture and saber choosers); otherwise only an exact match is preselected.
+    bool PreselectIgnoringCase = false;
 
     std::string GetCurrentVariableValue() const;
     void SetControls();

@@ -20,7 +20,9 @@ InputField* SliderControl::Field() const {
 void SliderControl::SetControls() {
     const float shown = ShownValue();
     if (SliderComponent) SliderComponent->SetValueWithoutNotify(shown);
-    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(shown * FieldScale, 3));
+    const int decimals = FieldDecimals >= 0 ? FieldDecimals : 3;
+    if (InputField* f = Field())
+        f->SetTextWithoutNotify(PanelNumberText::Format(shown * FieldScale, decimals));
     initialized = true;
 }
 
@@ -31,8 +33,8 @@ void SliderControl::SliderAction() {
     const float s = SliderComponent->value();
     if (Preferences* prefs = Preferences::Instance.Get())
         prefs->NumericVariableUpdate(VariableName, Multiply100 ? s / 100 : s, true);
-    if (InputField* f = Field())
-        f->SetTextWithoutNotify(PanelNumberText::Format(s * FieldScale, Multiply100 || FieldScale != 1 ? 2 : 3));
+    const int decimals = FieldDecimals >= 0 ? FieldDecimals : Multiply100 || FieldScale != 1 ? 2 : 3;
+    if (InputField* f = Field()) f->SetTextWithoutNotify(PanelNumberText::Format(s * FieldScale, decimals));
 }
 
 void SliderControl::InputFieldAction() {

@@ -20,6 +20,8 @@ class SliderControl : public Component {
     bool Multiply100 = false;
     // The number field shows the slider's value times this (the slider and the setting keep theirs).
     float FieldScale = 1;
+    // The decimals the number field shows; below 0 the row's own (three, two while scaled).
+    int FieldDecimals = -1;
     float min = 0;
     float max = 2;
     bool initialized = false;

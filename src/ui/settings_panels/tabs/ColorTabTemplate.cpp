@@ -75,16 +75,19 @@ void ColorCell(Transform* row, Handle<SettingsColor> tab, int code, const std::s
 // The key, quality and accidentals buttons of one panel.
 void KeyButtons(Transform* column, Handle<SettingsColor> tab, const std::string& suffix) {
     Handle<GameObject> row = LabelledRow(column, "KeyButtons" + suffix, "Key");
-    auto add = [&](const std::string& name, void (C::*action)(), std::vector<Handle<Label>>& texts) {
+    auto add = [&](const std::string& name, void (C::*action)(), std::vector<Handle<Label>>& texts,
+                   std::vector<Handle<GameObject>>* buttons) {
         Handle<Button> b = ButtonIn(row->transform(), name + suffix, "", Bind(tab, action), 90);
+        if (buttons) buttons->push_back(Handle<GameObject>(b->gameObject()));
         if (auto label = b->gameObject()->GetComponentInChildren<Label>()) {
             label->gameObject()->name = name + "Text" + suffix;
             texts.push_back(label);
         }
     };
-    add("KeyButton", &C::KeyButtonAction, tab->KeyButtonTexts);
-    add("QualityButton", &C::QualityButtonAction, tab->QualityButtonTexts);
-    add("AccidentalsButton", &C::AccidentalsButtonAction, tab->AccidentalsButtonTexts);
+    add("KeyButton", &C::KeyButtonAction, tab->KeyButtonTexts, nullptr);
+    add("QualityButton", &C::QualityButtonAction, tab->QualityButtonTexts, &tab->QualityButtons);
+    add("AccidentalsButton", &C::AccidentalsButtonAction, tab->AccidentalsButtonTexts,
+        &tab->AccidentalsButtons);
 }
 
 template <class F>

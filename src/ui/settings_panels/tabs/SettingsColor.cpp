@@ -351,6 +351,9 @@ void SettingsColor::ShowKey() {
     show(KeyButtonTexts, s.Key);
     show(QualityButtonTexts, s.KeyQuality);
     show(AccidentalsButtonTexts, s.AtonalAccidentals);
+    const bool atonal = s.Key == "Atonal";
+    for (const Handle<GameObject>& b : QualityButtons) SetActive(b, !atonal);
+    for (const Handle<GameObject>& b : AccidentalsButtons) SetActive(b, atonal);
 }
 
 void SettingsColor::ColorModeControlAction(int segment) {

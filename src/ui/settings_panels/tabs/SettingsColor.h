@@ -76,6 +76,8 @@ class SettingsColor : public Component {
     Handle<InputField> HueValueText, SatValueText, LumValueText;
     // The key, quality and accidentals button texts of each panel.
     std::vector<Handle<Label>> KeyButtonTexts, QualityButtonTexts, AccidentalsButtonTexts;
+    // The quality and accidentals buttons of each panel: an atonal key shows accidentals instead of quality.
+    std::vector<Handle<GameObject>> QualityButtons, AccidentalsButtons;
     Handle<Label> PieceLabelColor, ComposerLabelColor;
     double lastTabTime = 0;
 
@@ -109,7 +111,8 @@ class SettingsColor : public Component {
     void HueCircleAction(bool recordUndo);
     // The pitch names of the twelve rows, in the piece's spelling.
     void ShowPitchLabels();
-    // The key, quality and accidentals button texts of every panel.
+    // The key, quality and accidentals buttons of every panel: their texts, and quality or
+    // accidentals by the key.
     void ShowKey();
 
     // Handlers.
