@@ -140,8 +140,6 @@ class SceneSingleton : public Component {
     bool IsArduinoBuild = false;
     bool Keyboard3DOn = false;
     bool VFXSaberOn = false;
-    // Saber looks the saber reset restores; kept for the session only, as no settings file holds them.
-    bool SaberCenterOn = true, SaberDistortionOn = true, SaberGlowOn = true, SaberFogOn = true;
     bool RecordDynamicColor = false;
     bool readDynamicColorFromPitchWheel = false;
     bool LightsAboveAndBelow = false;

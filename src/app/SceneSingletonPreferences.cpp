@@ -102,8 +102,10 @@ void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
     try {
         if (defaultsWritten) AppPreferences = LoadPreferencesFile(path, reloading);
         if (AppPreferences.SaveVersion <= 6) ArtificialShadowsOn = !LightsAboveVideo;
-        if (!reloading)
+        if (!reloading) {
             prefs->ApplySaveSettings(AppPreferences, prefs->GetAllSettings(false), false, true, true, false);
+            for (const auto& name : prefs->PreferencesFileSettings) prefs->ApplySaveSetting(name, AppPreferences);
+        }
         if (AppPreferences.SaveVersion <= 4) FirstRunSetAVProVideo();
         if (RenderFramerate <= 29) RenderFramerate = 30;
         HandlePlatformSpecificPrefs();

@@ -320,6 +320,9 @@ class MIDIControl : public Component, public MIDIControlSettings {
     // show them on the keyboard.
     void UpdateNoteStates();
     void ShowNotesOnKeyboard();
+    // For a still picture, where no frame runs those passes: the keyboard brought to the key
+    // states at once, as the frames would.
+    void SettleKeyboard();
     void ClearMIDIArrays();
     // 1 to RandomNumberOfChannels for a value in [0, 1].
     int RandomChannelFromValue(float value);

@@ -265,3 +265,15 @@ void MIDIControl::ShowNotesOnKeyboard() {
     if (::NoteAnimation* notes = Manager(NoteAnimation))
         notes->RemoveActiveNotesNotInSustain(true, false, scene->pianoRollMode || sustainPedalOn);
 }
+
+void MIDIControl::SettleKeyboard() {
+    const ::SceneSingleton* scene = Manager(SceneSingleton);
+    ::KeyboardAnimation* keyboard = Manager(KeyboardAnimation);
+    if (!scene || !scene->keyboardReady || !keyboard) return;
+    // A key that changes state takes three passes: dark, armed, then lit by its note.
+    for (int pass = 0; pass < 3; ++pass) {
+        UpdateNoteStates();
+        ShowNotesOnKeyboard();
+        keyboard->UpdateKeyboard();
+    }
+}

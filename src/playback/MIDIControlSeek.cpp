@@ -237,6 +237,9 @@ Routine MIDIControl::SeekToTrackTime(bool disableLogging, bool seekVideo, bool R
         if (MIDILoaded &&
             !PositionMIDIForSeek(localSeekRequest, RestoreSelection, OptimizedRedraw, SpeedRedraw, ResetSynth))
             co_return;
+        // With the visualisation paused no frame runs the key passes, so the keys of the new time
+        // are shown here.
+        if (!scene->visualizationPlaying) SettleKeyboard();
 
         if (seekVideo && scene->PerformanceVideoOn && videoLoaded && !scene->VideoFile.empty()) {
             videoSeekCompleted = false;

@@ -69,6 +69,9 @@ void MIDIControl::SetTrackLength() {
         trackLength = audioClip->length;
     } else if (videoLoaded && performanceVideoPlayer) {
         trackLength = static_cast<float>(performanceVideoPlayer->length());
+    } else {
+        // A piece with nothing to play has no length; the last piece's would show on its bar.
+        trackLength = 0;
     }
 }
 

@@ -46,6 +46,8 @@ class Preferences : public Component {
     NameList TextureSettingsVariables;
     NameList TextureLightingVariables;
     NameList TonelumePieceVariables;  // filled by the creation step
+    // Settings of no list above that only the preferences file keeps: the saber's look switches.
+    NameList PreferencesFileSettings;
 
     Preferences();
 

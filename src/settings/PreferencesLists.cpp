@@ -358,6 +358,7 @@ Preferences::Preferences() {
                               "Saber Position X",       "Saber Speed",        "Saber Threshold",
                               "Saber Softness",         "Saber Blend Factor", "Saber Color",
                               "Custom Saber Color On"};
+    PreferencesFileSettings = {"SaberCenterOn", "SaberDistortionOn", "SaberGlowOn", "SaberFogOn"};
     GlowSettingsVariables = {"Glow Master On",  "Note Glow On",    "Glow Brightness",
                              "Glow Intensity",  "Glow Scatter",    "Glow Opacity",
                              "Glow Size",       "Bloom On",        "Bloom Scatter",

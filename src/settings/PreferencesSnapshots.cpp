@@ -41,6 +41,7 @@ TonelumeSettingsSave Preferences::CreateSettingsSave(bool pieceIncluded, bool pr
     if (preferences) {
         for (const auto& display : AppOnlySettings) CopyLiveToRecord(*state, record, RemoveSpaces(display));
         CopyLiveToRecord(*state, record, "BackgroundChangesColor");
+        for (const auto& name : PreferencesFileSettings) CopyLiveToRecord(*state, record, name);
     }
 
     const int index = state->selectedPieceIndex;

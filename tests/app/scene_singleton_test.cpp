@@ -74,8 +74,8 @@ TEST_F(SceneSingletonTest, LiveFieldsByNameLeaveOutTheOtherHolders) {
                              "PitchColorsSaved", "AppVersion", "SavedVariables"}) {
         EXPECT_FALSE(fields.Has(name)) << name;
     }
-    // 299 settings less the five of the media hub and the twenty held by the piece alone.
-    EXPECT_EQ(fields.Size(), 274u);
+    // 303 settings less the five of the media hub and the twenty held by the piece alone.
+    EXPECT_EQ(fields.Size(), 278u);
     const auto* mode = fields.Find("KeyLabelsMode");
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->typeName, "keylabelmode");

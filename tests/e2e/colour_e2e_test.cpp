@@ -14,6 +14,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "playback/MidiSequencer.h"
+#include "support/drawn_keys.h"
 #include "support/scene_harness.h"
 #include "support/scroll_into_view.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
@@ -155,12 +156,7 @@ class ColourJourney : public SceneHarness {
     }
     // As the program ends: everything destroyed, the key-value store written; then a new start.
     void Restart() {
-        Engine::Shutdown();
-        Engine::Reset();
-        PrefsStore::Shared().Reload();  // what the next run reads is what is on disk
-        now = 0;
-        Time::UseManualClock(0);
-        StartProgram();
+        RestartProgram();
         ui = scene->UIManager;
     }
     void Dump(const Image& frame, const char* name) {
@@ -327,6 +323,51 @@ TEST_F(ColourJourney, TheColoursAreBackAfterTheProgramIsStartedAgain) {
     OpenColourTab();
     ClickSegment(*tab->ColorTimeSwitchControl, 0);
     EXPECT_EQ(tab->Rows.at(32).hueLabel->text, "240") << "the tab shows the kept colour";
+}
+
+// With the picture stood still by ||, the lit keys take a colour picked in the tab at once.
+TEST_F(ColourJourney, AKeyColourPickedWhileThePictureStandsStillColoursTheLitKeys) {
+    StartWithTwoTrackPiece();
+    OpenColourTab();
+    ClickSegment(*tab->ColorModeControl, 0);
+    ASSERT_EQ(scene->ColorMode, "singleColor");
+    Click(ui->SettingsPanelClass->PlayButton->gameObject());
+    // Between two attacks, when the re-struck keys show lit.
+    ASSERT_TRUE(RunUntil([&] { return scene->playing && hub->trackTime > scene->MIDIStartTimeBuffer + 1.25f; }, 30));
+    Click(ui->SettingsPanelClass->PauseVisualizationButton->gameObject());
+    ASSERT_FALSE(scene->visualizationPlaying);
+    Frame(3);
+    const int low = kLowPitch - 21, high = kHighPitch - 21;
+    const Image before = ReadFrame();
+    Dump(before, "keys-before");
+    ASSERT_TRUE(KeyDrawnLit(before, low) && KeyDrawnLit(before, high)) << KeyList(KeysDrawnLit(before));
+
+    for (int key : {low, high}) EXPECT_GT(KeyColourDrawn(before, key).b, KeyColourDrawn(before, key).r + 0.2f) << key;
+
+    // A click low on the hue bar picks red; a hue typed into its field, green.
+    Click(Named("ColorPreviewSingleColorKey"));
+    Handle<ColorPickerHueBar> hueBar = tab->gameObject()->GetComponentInChildren<ColorPickerHueBar>();
+    ASSERT_TRUE(hueBar);
+    Canvas::ForceUpdateCanvases();
+    const Rect bar = GetRect(hueBar->gameObject())->WorldRect();
+    ClickAt({bar.x + bar.width / 2, bar.y + bar.height * 0.01f});
+    Frame(3);
+    ASSERT_FALSE(scene->visualizationPlaying) << "the picture still stands";
+    const Image red = ReadFrame();
+    Dump(red, "keys-red");
+    for (int key : {low, high}) {
+        const Color c = KeyColourDrawn(red, key);
+        EXPECT_TRUE(KeyDrawnLit(red, key)) << key;
+        EXPECT_GT(c.r, std::max(c.g, c.b) + 0.2f) << "red after the hue bar, key " << key;
+    }
+    TypeInto(*tab->HueValueText, "120");
+    Frame(3);
+    const Image green = ReadFrame();
+    Dump(green, "keys-green");
+    for (int key : {low, high}) {
+        const Color c = KeyColourDrawn(green, key);
+        EXPECT_GT(c.g, std::max(c.r, c.b) + 0.2f) << "green after the typed hue, key " << key;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/media/video.h"
 #include "platform/render/scene.h"
+#include "settings/Preferences.h"
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
+#include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -116,6 +120,48 @@ TEST_F(SaberEndToEnd, TheVisualTabsSaberSwitchTakesTheBandAwayAndBringsItBack) {
                   .brighter,
               0)
         << "nothing else lights up";
+}
+
+// The saber's look switches, which no control shows, are kept in the preferences file: an earlier
+// run's values come back at the start, and the saber panel's Reset stores its values there.
+TEST_F(SaberEndToEnd, TheSaberLookSwitchesAreKeptInThePreferencesFileAndItsResetStoresThem) {
+    StartProgram();
+    bool* switches[] = {&scene->SaberCenterOn, &scene->SaberDistortionOn, &scene->SaberGlowOn, &scene->SaberFogOn};
+    for (bool* on : switches) EXPECT_TRUE(*on) << "on by default";
+    // An earlier run left them off.
+    for (bool* on : switches) *on = false;
+    Preferences::Instance->SaveSettings();
+    const std::filesystem::path file = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    EXPECT_NE(Read(file).find("<SaberFogOn>false</SaberFogOn>"), std::string::npos);
+
+    RestartProgram();
+    bool* restored[] = {&scene->SaberCenterOn, &scene->SaberDistortionOn, &scene->SaberGlowOn, &scene->SaberFogOn};
+    for (bool* on : restored) EXPECT_FALSE(*on) << "read back from the preferences file";
+
+    // The touch layout's saber panel, opened from the visual tab; its Reset turns them on again.
+    scene->UseDesktopUI = false;
+    UIManager& ui = *scene->UIManager;
+    ui.UpdateCanvasScaler();
+    ui.OpenSettingsPanel(false);
+    Frame(3);
+    Click(FindShown("VisualSettingsButton"));
+    Frame(2);
+    GameObject* open = FindShown("SaberSettingsButton");
+    ASSERT_NE(open, nullptr);
+    Click(open);
+    Frame(2);
+    ASSERT_TRUE(ui.SaberSettings) << "the saber panel is open";
+    GameObject* reset = FindShown("ResetButton");
+    ASSERT_NE(reset, nullptr);
+    Click(reset);
+    Frame(2);
+    for (bool* on : restored) EXPECT_TRUE(*on) << "the reset turns them on";
+    for (const char* name : {"SaberCenterOn", "SaberDistortionOn", "SaberGlowOn", "SaberFogOn"})
+        EXPECT_NE(Read(file).find(std::string("<") + name + ">true</" + name + ">"), std::string::npos) << name;
+
+    RestartProgram();
+    for (bool on : {scene->SaberCenterOn, scene->SaberDistortionOn, scene->SaberGlowOn, scene->SaberFogOn})
+        EXPECT_TRUE(on) << "kept over a restart";
 }
 
 }  // namespace

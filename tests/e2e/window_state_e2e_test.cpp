@@ -1,10 +1,16 @@
 // The real scene as the program starts it: what the window shows follows the user's actions on
-// pieces (create, select, delete) and on the playback bar (seek), with lit keys going out and a
-// newer piece change winning over an older one still loading.
+// pieces (create, select, delete) and on the playback bar (seek, |<), with the keys drawn lit being
+// those of the notes at the time shown, also while the picture stands still (||), and a newer piece
+// change winning over an older one still loading.
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "support/drawn_keys.h"
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
 #include "library/SettingsPiece.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
@@ -69,6 +75,27 @@ class WindowStateScene : public SceneHarness {
     void PlayUntilKeysLit() {
         if (!scene->playing) Click(ui->SettingsPanelClass->PlayButton->gameObject());
         ASSERT_TRUE(RunUntil([&] { return scene->playing && LitKeys() > 0; })) << "no key lit while playing";
+    }
+
+    // A click on the playback bar at a share of its length.
+    void ClickBarAt(float fraction) {
+        Canvas::ForceUpdateCanvases();
+        const Rect track = GetRect(ui->SettingsPanelClass->PlaybackSlider->gameObject())->WorldRect();
+        ClickAt({track.x + track.width * fraction, track.y + track.height / 2});
+    }
+    // The frame once the scene settled, kept as a picture to look at.
+    Image Settled(const std::string& name) {
+        EXPECT_TRUE(RunUntil([&] { return !hub->seeking && !hub->loading; }));
+        Frame(5);
+        return KeepShot(ReadFrame(), name);
+    }
+    // The keys drawn lit are those of the notes that sound now, notes at their very edge left out.
+    void ExpectDrawnKeysSound(const Image& frame, const std::string& when) {
+        std::set<int> unsure;
+        const std::set<int> sounding = KeysSoundingNow(0.05, &unsure);
+        std::set<int> drawn = KeysDrawnLit(frame);
+        for (int k : unsure) drawn.erase(k);
+        EXPECT_EQ(KeyList(drawn), KeyList(sounding)) << when << " at " << hub->trackTime << " s";
     }
 
     // Half a second of 16-bit mono silence at 44.1 kHz.
@@ -143,6 +170,79 @@ TEST_F(WindowStateScene, LitKeysGoOutAfterASeekAPieceChangeAndADelete) {
     Press("Delete");
     Frame(3);
     EXPECT_EQ(LitKeys(), 0);
+}
+
+// Paused with the play button the scene still runs; paused with || the picture stands still.
+TEST_F(WindowStateScene, AClickOnThePlaybackBarOrReplayWhilePausedShowsTheKeysOfTheNewTime) {
+    Start();
+    SettingsPanelClass& frame = *ui->SettingsPanelClass;
+    for (const bool stillPicture : {false, true}) {
+        SCOPED_TRACE(stillPicture ? "paused with ||" : "paused with the play button");
+        PlayUntilKeysLit();
+        RunFor(6);
+        Click((stillPicture ? frame.PauseVisualizationButton : frame.PlayButton)->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return !scene->playing; }));
+        ASSERT_EQ(scene->visualizationPlaying, !stillPicture);
+        const Image paused = Settled("paused");
+        ASSERT_FALSE(KeysDrawnLit(paused).empty()) << "keys sound where the piece was paused";
+        ExpectDrawnKeysSound(paused, "paused");
+
+        for (float at : {0.3f, 0.7f}) {
+            ClickBarAt(at);
+            const std::string name = "bar-" + std::to_string(int(at * 100));
+            const Image after = Settled(name);
+            ASSERT_GT(hub->trackTime, hub->trackLength * (at - 0.05f));
+            ASSERT_FALSE(KeysSoundingNow(0.05).empty()) << "notes sound at " << at;
+            ExpectDrawnKeysSound(after, "after the bar click");
+            RunFor(3);
+            ExpectDrawnKeysSound(KeepShot(ReadFrame(), name + "-later"), "seconds after the bar click");
+        }
+
+        // |< goes back to the start, where nothing sounds yet.
+        Click(FindShown("PreviousTrackButton"));
+        const Image start = Settled("replay");
+        EXPECT_LT(hub->trackTime, 0.5f);
+        EXPECT_EQ(KeyList(KeysDrawnLit(start)), KeyList({})) << "nothing lit at the start";
+        if (stillPicture) Click(frame.PauseVisualizationButton->gameObject());
+    }
+}
+
+// With the picture stood still by ||, a piece change draws the new piece's keyboard: nothing lit
+// at its start, and an empty piece's bar shows no length.
+TEST_F(WindowStateScene, APieceChangeWhileTheVisualisationStandsStillPutsOutTheDrawnKeys) {
+    Start();
+    SettingsPanelClass& frame = *ui->SettingsPanelClass;
+    auto standStillWithKeysLit = [&](const std::string& shot) {
+        PlayUntilKeysLit();
+        RunFor(1);
+        Click(frame.PauseVisualizationButton->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return !scene->playing && !scene->visualizationPlaying; }));
+        Frame(3);
+        ASSERT_FALSE(KeysDrawnLit(KeepShot(ReadFrame(), shot)).empty()) << "keys drawn lit before the change";
+    };
+    // The Prelude deleted while its keys are lit: the next piece starts with nothing lit.
+    standStillWithKeysLit("before-delete");
+    const std::string deleted = scene->MIDIFile;
+    ClickNamed(ui->SettingsPiece->gameObject(), "DeletePieceButton");
+    Press("Delete");
+    ASSERT_TRUE(RunUntil([&] { return scene->MIDIFile != deleted && !hub->loading && !hub->seeking; }));
+    Frame(3);
+    ASSERT_FALSE(scene->visualizationPlaying) << "the picture still stands";
+    EXPECT_EQ(KeyList(KeysDrawnLit(KeepShot(ReadFrame(), "after-delete"))), KeyList({}));
+    EXPECT_EQ(frame.TimeLeftLabel->text, "-" + UIManager::TimeToMinutesSeconds(hub->trackLength));
+    Click(frame.PauseVisualizationButton->gameObject());
+
+    // A new piece while the next one's keys are lit: it lights nothing and has no length.
+    standStillWithKeysLit("before-new");
+    ClickNamed(ui->SettingsPiece->gameObject(), "NewPieceButton");
+    ui->ModalWindowAlert->modalWindowInputField1Component->SetText("Evening Song");
+    Press("Create");
+    ASSERT_TRUE(RunUntil([&] { return scene->Title == "Evening Song" && !hub->loading && !hub->seeking; }));
+    Frame(3);
+    ASSERT_FALSE(scene->visualizationPlaying);
+    EXPECT_EQ(KeyList(KeysDrawnLit(KeepShot(ReadFrame(), "after-new"))), KeyList({}));
+    EXPECT_EQ(frame.TimeLeftLabel->text, "-0:00") << "the empty piece has no length";
+    EXPECT_EQ(frame.TimePlayedLabel->text, "0:00");
 }
 
 TEST_F(WindowStateScene, ANewerPieceChangeWinsOverAnOlderOneStillLoading) {

@@ -69,6 +69,10 @@ const char* const kRecordOrder[] = {
     "SaberThreshold",
     "SaberSoftness",
     "SaberBlendFactor",
+    "SaberCenterOn",
+    "SaberDistortionOn",
+    "SaberGlowOn",
+    "SaberFogOn",
     "CameraOpacity",
     "CameraScale",
     "CameraRotation",
@@ -456,7 +460,7 @@ TEST_F(CatalogueTest, EveryListedNameResolvesToARecordField) {
     }
     EXPECT_EQ(unresolved, std::set<std::string>{"Outline Notes On"});
 
-    // The three big lists name 294 distinct settings; ten record fields stand in no list.
+    // The three big lists name 294 distinct settings; fourteen record fields stand in no list.
     std::set<std::string> named;
     for (const auto& n : prefs->GetAllSettings(true)) named.insert(Preferences::RemoveSpaces(n));
     EXPECT_EQ(named.size(), 294u);
@@ -467,7 +471,9 @@ TEST_F(CatalogueTest, EveryListedNameResolvesToARecordField) {
     EXPECT_EQ(unlisted, (std::set<std::string>{"SavedVariables", "PieceVariablesIncluded", "IsParticlePreset",
                                                "IsNotePreset", "AppVersion", "OctaveScale",
                                                "NoteColorReflectionsOn", "SelectedMIDIInputName",
-                                               "SelectedAudioInputName", "SelectedVideoInputName"}));
+                                               "SelectedAudioInputName", "SelectedVideoInputName",
+                                               "SaberCenterOn", "SaberDistortionOn", "SaberGlowOn",
+                                               "SaberFogOn"}));
 }
 
 TEST_F(CatalogueTest, ListedNamesResolveToTheirLiveHolders) {
@@ -499,7 +505,7 @@ TEST_F(CatalogueTest, ListedNamesResolveToTheirLiveHolders) {
 TEST(SettingsRecord, FieldsFollowTheDeclaredOrder) {
     const auto& fields = TonelumeSettingsSave::Fields().Fields();
     ASSERT_EQ(fields.size(), std::size(kRecordOrder));
-    ASSERT_EQ(fields.size(), 304u);
+    ASSERT_EQ(fields.size(), 308u);
     for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].name, kRecordOrder[i]) << i;
 }
 

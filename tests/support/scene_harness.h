@@ -16,6 +16,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
+#include "platform/core/prefs_store.h"
 #include "platform/core/time.h"
 #include "platform/devices/input.h"
 #include "platform/render/assets.h"
@@ -105,6 +106,17 @@ class SceneHarness : public StartupSceneTest {
         if (closeWelcome && scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
         ASSERT_TRUE(RunUntil([this] { return !hub->loading; })) << "the piece did not load";
         Frame();
+    }
+
+    // As the program ends (everything destroyed, the key-value store written) and starts again on
+    // the same data folder.
+    void RestartProgram() {
+        Engine::Shutdown();
+        Engine::Reset();
+        PrefsStore::Shared().Reload();  // what the next run reads is what is on disk
+        now = 0;
+        Time::UseManualClock(0);
+        StartProgram();
     }
 
     // Frames draw the window as the program's loop does; off by default, since most journeys only

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
+#include "platform/render/effects.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
 #include "settings/Preferences.h"
@@ -238,6 +239,9 @@ void KeyboardAnimation::SetKeyboardPositionAndScale() {
     Shader::SetGlobalFloat("_AnimationHeight", s->animationHeight);
     Shader::SetGlobalFloat("_HorizontalAnimation", sideways ? 1.0f : 0.0f);
     s->animationAspect = W / H;
+    // The GPU particles rise as high as the area above the keyboard reaches.
+    if (VisualEffect* effect = ParticleEffect.Get(); effect && effect->HasGraph())
+        effect->SetFloat("animationHeight", s->animationHeight);
 
     SetNoteTextureFrame();
     if (!s->VFXSaberOn) {
