@@ -19,19 +19,8 @@ namespace {
 
 class BackgroundColourJourney : public SceneHarness {
   protected:
-    GameObject* Shown(const std::string& path) {
-        GameObject* found = FindShown(path);
-        if (found) ScrollIntoView(*found);
-        return found;
-    }
-    void ClickNamed(const std::string& name) {
-        GameObject* go = Shown(name);
-        ASSERT_NE(go, nullptr) << "no shown object " << name;
-        Click(go);
-        Frame();
-    }
     void ClickSegment(const std::string& control, int index) {
-        GameObject* go = Shown(control);
+        GameObject* go = ShownInView(control);
         ASSERT_NE(go, nullptr) << "no shown control " << control;
         auto segmented = go->GetComponent<SegmentedControl>();
         ASSERT_TRUE(segmented);
@@ -65,7 +54,7 @@ TEST_F(BackgroundColourJourney, TheBackgroundTypeAndTheColourSwitchColourTheDraw
     ExpectNear(SceneColour("background-off"), Color(0, 0, 0, 1), "the colour is off: black");
 
     // The visual tab's background type.
-    ClickNamed("VisualSettingsButton");
+    ClickShown("VisualSettingsButton");
     ASSERT_TRUE(UIManager::Instance->SettingsVisual);
     ClickSegment("BackgroundTypeControl", 1);  // "Single Color"
     ExpectNear(SceneColour("background-single"), blue, "Single Color, paused");
@@ -84,8 +73,8 @@ TEST_F(BackgroundColourJourney, TheBackgroundTypeAndTheColourSwitchColourTheDraw
 
     // The background panel's "Color On" switch, paused.
     ClickSegment("BackgroundTypeControl", 0);
-    ClickNamed("BackgroundSettingsButton");
-    GameObject* colourOn = Shown("Background Color On Switch");
+    ClickShown("BackgroundSettingsButton");
+    GameObject* colourOn = ShownInView("Background Color On Switch");
     ASSERT_NE(colourOn, nullptr) << "the background panel shows its colour switch";
     Handle<Switch> sw = colourOn->GetComponent<SwitchControl>()->SwitchComponent;
     ASSERT_FALSE(sw->isOn());
