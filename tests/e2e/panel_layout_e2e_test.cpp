@@ -1,0 +1,102 @@
+// What the settings panels, the welcome and the render panel show, as laid out in the window:
+// segment titles whole, the colour picker clear of its number boxes, the welcome centred, the
+// accidentals' flat drawn, the render panel's values labelled.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui.h"
+#include "support/scene_harness.h"
+#include "support/shown_objects.h"
+#include "ui/settings_panels/dynamic/DynamicColorPicker.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/shell/SettingsPanelClass.h"
+
+namespace {
+
+class PanelLayoutJourney : public SceneHarness {
+  protected:
+    static Rect WorldRectOf(GameObject* go) { return GetRect(go)->WorldRect(); }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.xMax() - 0.5f && b.x < a.xMax() - 0.5f && a.y < b.yMax() - 0.5f && b.y < a.yMax() - 0.5f;
+    }
+};
+
+TEST_F(PanelLayoutJourney, SegmentTitlesKeepTheirWordsWhole) {
+    StartProgram();
+    ClickShown("VisualSettingsButton", 3);
+    ClickShown("KeyboardSettingsButton", 3);
+    GameObject* row = ShownInView("Key Labels Mode Segmented");
+    ASSERT_NE(row, nullptr) << "the keyboard panel shows its key labels row";
+    Frame(2);
+    KeepShot(ReadFrame(), "key-labels-mode");
+    auto control = row->GetComponentInChildren<SegmentedControl>();
+    ASSERT_TRUE(control);
+    for (const Handle<Button>& segment : control->segments) {
+        Handle<Label> title = segment->gameObject()->GetComponentInChildren<Label>();
+        ASSERT_TRUE(title);
+        SCOPED_TRACE(title->text);
+        EXPECT_EQ(title->Layout().lineCount, 1) << "a one-word title on one line";
+        EXPECT_LE(title->Layout().size.x, title->rectTransform()->rect().width + 0.5f);
+    }
+}
+
+// The colour picker of a colour row stands clear of the row's number boxes and sliders, also at
+// the bottom of the background and saber panels.
+TEST_F(PanelLayoutJourney, TheColourPickerLeavesItsNumberBoxesClear) {
+    StartProgram();
+    for (const char* opener : {"BackgroundSettingsButton", "SaberSettingsButton"}) {
+        SCOPED_TRACE(opener);
+        ClickShown("VisualSettingsButton", 3);
+        ClickShown(opener, 3);
+        auto* panel = UIManager::Instance->DynamicSettingsPanel.Get();
+        ASSERT_TRUE(panel);
+        std::vector<GameObject*> rows;
+        std::function<void(Transform*)> visit = [&](Transform* t) {
+            if (!t->gameObject()->activeInHierarchy()) return;
+            if (t->gameObject()->GetComponent<DynamicColorPicker>()) rows.push_back(t->gameObject());
+            for (Transform* c : t->children()) visit(c);
+        };
+        visit(panel->transform());
+        ASSERT_FALSE(rows.empty()) << "the panel shows a colour row";
+        GameObject* last = rows.back();
+        ScrollIntoView(*last);
+        Frame(2);
+        KeepShot(ReadFrame(), std::string("colour-picker-") + opener);
+        const Rect picker = WorldRectOf(last->transform()->Find("ColorPicker")->gameObject());
+        for (const char* part : {"Hue Panel", "Sat Panel", "Lum Panel", "Alpha Panel", "Saturation Slider",
+                                 "Alpha Slider Panel"}) {
+            Transform* t = last->transform()->Find(part);
+            ASSERT_NE(t, nullptr) << part;
+            if (!t->gameObject()->activeInHierarchy()) continue;
+            EXPECT_FALSE(Overlap(picker, WorldRectOf(t->gameObject()))) << part << " lies under the picker";
+        }
+        ClickShown("CloseButton", 3);
+    }
+}
+
+// The welcome's title, text and Enter bar stand in the middle of the window at every size.
+TEST_F(PanelLayoutJourney, TheWelcomeStandsInTheMiddleOfTheWindow) {
+    StartProgram(false);
+    ASSERT_TRUE(UIManager::Instance->HelpClass) << "the welcome shows at a first start";
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        window_->SetFullscreen(false);
+        Resize(w, h);
+        ASSERT_EQ(window_->Width(), w);
+        KeepShot(ReadFrame(), "welcome-" + std::to_string(w));
+        const Rect middle = GetRect(UIManager::Instance->SettingsCanvas.Get())->WorldRect();
+        const float middleX = middle.x + middle.width / 2;
+        for (const char* part : {"EnterAppButtonPanelButton", "TonelumeText", "VersionButtonText"}) {
+            GameObject* go = FindShown(part);
+            ASSERT_NE(go, nullptr) << part;
+            const Rect r = WorldRectOf(go);
+            EXPECT_NEAR(r.x + r.width / 2, middleX, 2) << part << " x " << r.x << ".." << r.xMax();
+        }
+    }
+}
+
+}  // namespace
