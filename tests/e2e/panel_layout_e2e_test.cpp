@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/ui/ui.h"
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
 #include "ui/settings_panels/dynamic/DynamicColorPicker.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/shell/SettingsPanelClass.h"
 
 namespace {
@@ -97,6 +99,44 @@ TEST_F(PanelLayoutJourney, TheWelcomeStandsInTheMiddleOfTheWindow) {
             EXPECT_NEAR(r.x + r.width / 2, middleX, 2) << part << " x " << r.x << ".." << r.xMax();
         }
     }
+}
+
+// The accidentals button of the colour tab draws its flat as the flat sign.
+TEST_F(PanelLayoutJourney, TheAccidentalsButtonDrawsItsFlat) {
+    StartProgram();
+    ClickShown("ColorButton", 3);
+    ASSERT_TRUE(UIManager::Instance->SettingsColor);
+    ASSERT_EQ(scene->AtonalAccidentals, "\u266D");
+    GameObject* text = nullptr;
+    for (const Handle<Label>& l : UIManager::Instance->SettingsColor->AccidentalsButtonTexts)
+        if (l && l->gameObject()->activeInHierarchy()) text = l->gameObject();
+    ASSERT_NE(text, nullptr) << "the colour tab shows its accidentals button";
+    ScrollIntoView(*text);
+    Frame(2);
+    const Image frame = KeepShot(ReadFrame(), "accidentals-button");
+    Handle<Label> label = text->GetComponent<Label>();
+    EXPECT_EQ(label->text, "\u266D");
+    ASSERT_EQ(label->Layout().glyphs.size(), 1u) << "the flat has a glyph of its face";
+    EXPECT_EQ(label->Layout().glyphs[0].c, U'\u266D');
+
+    // Drawn: its stem runs the sign's height, not the bowl's alone.
+    const Rect box = WorldRectOf(text);
+    const float scale = box.height / label->rectTransform()->rect().height;
+    const LaidGlyph& glyph = label->Layout().glyphs[0];
+    const float ink = glyph.rect.height - 2.0f * Font::kSpread / Font::kPixelsPerEm * glyph.size;  // less the margin
+    const int x0 = int(box.x), x1 = int(box.xMax());
+    const int y0 = frame.height - int(box.yMax()), y1 = frame.height - int(box.y);
+    const uint8_t* back = frame.At(x0 + 2, y0 + 2);
+    int top = y1, bottom = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = frame.At(x, y);
+            if (p[0] > back[0] + 70 && p[1] > back[1] + 70 && p[2] > back[2] + 70) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                break;
+            }
+        }
+    EXPECT_GE(bottom - top + 1, 0.7f * ink * scale) << "bright rows " << top << ".." << bottom;
 }
 
 }  // namespace
