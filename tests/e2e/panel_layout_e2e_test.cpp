@@ -139,4 +139,33 @@ TEST_F(PanelLayoutJourney, TheAccidentalsButtonDrawsItsFlat) {
     EXPECT_GE(bottom - top + 1, 0.7f * ink * scale) << "bright rows " << top << ".." << bottom;
 }
 
+// The render panel's summary values stand under captions saying what each is.
+TEST_F(PanelLayoutJourney, TheRenderPanelsValuesCarryTheirCaptions) {
+    StartProgram();
+    ClickShown("CreateVideoButton", 5);
+    ASSERT_TRUE(UIManager::Instance->CreateVideo);
+    KeepShot(ReadFrame(), "render-panel");
+    const std::pair<const char*, const char*> items[] = {{"CreateVideoFramerateLabel", "Frame Rate"},
+                                                         {"CreateVideoResolutionLabel", "Resolution"},
+                                                         {"CreateVideoQualityLabel", "Size"},
+                                                         {"CreateVideoFrameworkLabel", "Framework"},
+                                                         {"CreateVideoVolumeBoostLabel", "Volume Boost"}};
+    std::vector<Rect> shown;
+    for (auto [name, caption] : items) {
+        SCOPED_TRACE(name);
+        GameObject* value = FindShown(name);
+        GameObject* title = FindShown(std::string(name) + "Caption");
+        ASSERT_TRUE(value && title);
+        EXPECT_FALSE(value->GetComponent<Label>()->text.empty());
+        EXPECT_EQ(title->GetComponent<Label>()->text, caption);
+        const Rect v = WorldRectOf(value), t = WorldRectOf(title);
+        EXPECT_GT(t.y, v.y) << "the caption stands above its value";
+        EXPECT_NEAR(t.x, v.x, 1) << "in the value's column";
+        for (const Rect& other : shown) EXPECT_FALSE(Overlap(other, v) || Overlap(other, t));
+        shown.push_back(v);
+        shown.push_back(t);
+    }
+    EXPECT_EQ(FindShown("CreateVideoResolutionLabel")->GetComponent<Label>()->text, "1920 x 1080");
+}
+
 }  // namespace
