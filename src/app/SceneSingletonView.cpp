@@ -293,8 +293,17 @@ void SceneSingleton::SetFramerate() {
 }
 
 void SceneSingleton::SwitchResolution() {
-    // The display keeps its own refresh rate here; full screen takes the display's mode.
-    Screen::SetResolution(Screen::width(), Screen::height(), true);
+    // "720p" and "1080p" are window sizes, no bigger than the display; any other value is full
+    // screen, which keeps the display's own mode and refresh rate.
+    const ScreenInfo display = Screen::currentResolution();
+    int width = 0, height = 0;
+    if (Resolution == "720p") width = 1280, height = 720;
+    if (Resolution == "1080p") width = 1920, height = 1080;
+    if (width == 0 || display.width <= 0 || display.height <= 0) {
+        Screen::SetResolution(Screen::width(), Screen::height(), true);
+        return;
+    }
+    Screen::SetResolution(std::min(width, display.width), std::min(height, display.height), false);
 }
 
 void SceneSingleton::SetPhysicalAnimationSpeed() {

@@ -96,13 +96,27 @@ Handle<GameObject> BuildCreateVideo() {
     cv->CreateVideoRangeLeftLabel = Text(rangeLabels->transform(), "CreateVideoRangeLeftLabel");
     cv->CreateVideoDurationLabel = Text(rangeLabels->transform(), "CreateVideoDurationLabel");
     cv->CreateVideoRangeRightLabel = Text(rangeLabels->transform(), "CreateVideoRangeRightLabel");
+    // The summary: each value under a caption that says what it is.
     Handle<GameObject> summary = Row(m, "Summary");
-    for (auto [field, name] : {std::pair{&CreateVideo::CreateVideoFramerateLabel, "CreateVideoFramerateLabel"},
-                               {&CreateVideo::CreateVideoResolutionLabel, "CreateVideoResolutionLabel"},
-                               {&CreateVideo::CreateVideoQualityLabel, "CreateVideoQualityLabel"},
-                               {&CreateVideo::CreateVideoFrameworkLabel, "CreateVideoFrameworkLabel"},
-                               {&CreateVideo::CreateVideoVolumeBoostLabel, "CreateVideoVolumeBoostLabel"}})
-        cv.Get()->*field = Text(summary->transform(), name);
+    summary->GetComponent<LayoutElement>()->preferredHeightValue = 2 * kRowHeight;
+    struct Summary {
+        Handle<Label> CreateVideo::*field;
+        const char* name;
+        const char* caption;
+    };
+    for (const Summary& item : {Summary{&CreateVideo::CreateVideoFramerateLabel, "CreateVideoFramerateLabel", "Frame Rate"},
+                                {&CreateVideo::CreateVideoResolutionLabel, "CreateVideoResolutionLabel", "Resolution"},
+                                {&CreateVideo::CreateVideoQualityLabel, "CreateVideoQualityLabel", "Size"},
+                                {&CreateVideo::CreateVideoFrameworkLabel, "CreateVideoFrameworkLabel", "Framework"},
+                                {&CreateVideo::CreateVideoVolumeBoostLabel, "CreateVideoVolumeBoostLabel", "Volume Boost"}}) {
+        Handle<GameObject> cell = CreateUIObject(std::string(item.name) + "Cell", summary->transform());
+        cell->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+        cell->AddComponent<LayoutElement>()->flexibleWidthValue = 1;
+        Handle<Label> caption = Text(cell->transform(), std::string(item.name) + "Caption", item.caption);
+        caption->fontSize = 12;
+        caption->color = UITheme::textDim;
+        cv.Get()->*item.field = Text(cell->transform(), item.name);
+    }
     Handle<GameObject> formatLabels = Row(m, "FormatLabels");
     auto labelRow = [&](Handle<GameObject>& rowField, Handle<Label>& labelField, const std::string& name) {
         rowField = Row(formatLabels->transform(), name + "Panel");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/scene_harness.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
+#include "ui/settings_panels/tabs/SettingsAdvanced.h"
 #include "platform/ui/ui.h"
 #include "render/CreateVideo.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -88,6 +90,55 @@ TEST_F(WindowLayoutScene, ThePiecesTabFillsTheSettingsWindowAtEverySize) {
         const Rect bottom = GetRect(last.Get())->WorldRect();
         EXPECT_NEAR(top.yMax(), area.yMax(), 16) << w << " x " << h << ": the tab starts under the tab bar";
         EXPECT_GE(bottom.y, area.y - 1) << w << " x " << h << ": the last buttons stay in the window";
+    }
+}
+
+// The advanced tab's "Window Size" gives the window that size, out of full screen and out of the
+// maximised state, no bigger than the display; a size the window manager gives afterwards holds,
+// and the view and the settings window are laid out for it.
+TEST_F(WindowLayoutScene, TheWindowSizeChoiceAndTheWindowManagersSizeHold) {
+    StartProgram();
+    Handle<UIManager> ui = UIManager::Instance;
+    const ScreenInfo display = Window::GetScreen();
+    window_->SetFullscreen(true);
+    Frame(3);
+    ClickShown("SettingsAdvancedTabButton", 3);
+    ASSERT_TRUE(ui->SettingsAdvanced);
+    auto choose = [&](int segment) {
+        GameObject* control = ShownInView("Resolution Control");
+        ASSERT_NE(control, nullptr);
+        Click(control->GetComponent<SegmentedControl>()->segments.at(size_t(segment))->gameObject());
+        window_->PollEvents();
+        Frame(3);
+    };
+    choose(0);  // "720p"
+    EXPECT_EQ(scene->Resolution, "720p");
+    EXPECT_FALSE(window_->IsFullscreen());
+    EXPECT_EQ(window_->Width(), std::min(1280, display.width));
+    EXPECT_EQ(window_->Height(), std::min(720, display.height));
+    choose(1);  // "1080p"
+    EXPECT_EQ(window_->Width(), std::min(1920, display.width));
+    EXPECT_EQ(window_->Height(), std::min(1080, display.height));
+    choose(2);  // "Full Screen"
+    EXPECT_TRUE(window_->IsFullscreen());
+    choose(0);
+
+    // Sizes the window manager gives: the view and the settings window follow each.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1600, 900}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        SceneHarness::Resize(w, h);
+        ASSERT_EQ(window_->Width(), w);
+        ASSERT_EQ(window_->Height(), h);
+        const Image frame = KeepShot(ReadFrame(), "window-size-" + std::to_string(w));
+        EXPECT_EQ(frame.width, w);
+        const Rect canvas = GetRect(ui->SettingsCanvas.Get())->WorldRect();
+        const float beside = scene->GetMinimized() ? (canvas.width - scene->SettingsPanelWidth) / canvas.height : float(w) / float(h);
+        EXPECT_NEAR(scene->VisualizationAspectRatio, beside, 1e-3f) << "the view's aspect is the window's";
+        const Rect pane = GetRect(ui->SettingsPanelClass->DesktopParentPanel.Get())->WorldRect();
+        EXPECT_NEAR(canvas.width, float(w), 1) << "the canvas takes the window";
+        EXPECT_GE(pane.x, canvas.x - 1);
+        EXPECT_LE(pane.yMax(), canvas.yMax() + 1) << "the settings pane stays in the window";
+        EXPECT_GE(pane.y, canvas.y - 1);
     }
 }
 

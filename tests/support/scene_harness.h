@@ -23,6 +23,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/events.h"
 #include "playback/MIDIControl.h"
+#include "support/scroll_into_view.h"
 #include "support/startup_fixture.h"
 #include "ui/shell/UIManager.h"
 
@@ -149,6 +150,13 @@ class SceneHarness : public StartupSceneTest {
         ASSERT_NE(go, nullptr);
         Events().Click(go);
         Frame();
+    }
+    // The shown object of that name or path, scrolled into view and clicked.
+    void ClickShown(const std::string& path, int settleFrames = 1) {
+        GameObject* go = ShownInView(path);
+        ASSERT_NE(go, nullptr) << "no shown object " << path;
+        Click(go);
+        Frame(settleFrames);
     }
     void ClickAt(Vector2 point, int button = 0) {
         Events().PointerDown(point, button);

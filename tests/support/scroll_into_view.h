@@ -2,7 +2,10 @@
 // A list scrolled until an object of it stands inside the list's view, as a user scrolls before
 // tapping it; an object outside any list is left as it is.
 
+#include <string>
+
 #include "platform/ui/ui.h"
+#include "support/shown_objects.h"
 
 inline void ScrollIntoView(GameObject& go) {
     ScrollRect* scroll = nullptr;
@@ -16,4 +19,11 @@ inline void ScrollIntoView(GameObject& go) {
         const Rect mine = GetRect(&go)->WorldRect();
         if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
     }
+}
+
+// The first shown object of that name or path (see FindShown), scrolled into its list's view.
+inline GameObject* ShownInView(const std::string& path) {
+    GameObject* found = FindShown(path);
+    if (found) ScrollIntoView(*found);
+    return found;
 }

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -136,8 +137,12 @@ const Glyph& Font::GetGlyph(char32_t c) {
   Glyph g;
   FT_Face face = Face(face_);
   FT_UInt index = FT_Get_Char_Index(face, c);
-  if (index && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) == 0 &&
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+  const bool loaded = index && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) == 0;
+  // The music signs (flat, natural, sharp) have hairline stems that vanish at label sizes: their
+  // strokes are made about two atlas pixels wider, the advance kept.
+  if (loaded && c >= 0x2669 && c <= 0x266F && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_EmboldenXY(&face->glyph->outline, 2 * 64, 0);
+  if (loaded && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
     FT_GlyphSlot slot = face->glyph;
     const float ppem = static_cast<float>(kPixelsPerEm);
     g.present = true;

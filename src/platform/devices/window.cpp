@@ -276,7 +276,10 @@ int Window::DrawableHeight() const {
 }
 
 void Window::SetSize(int width, int height) {
-  SDL_SetWindowSize(static_cast<SDL_Window*>(sdlWindow_), width, height);
+  SDL_Window* w = static_cast<SDL_Window*>(sdlWindow_);
+  // A maximised window keeps the size its window manager gives it: leave that state first.
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w);
+  SDL_SetWindowSize(w, width, height);
   Input::SetScreenHeight(Height());
 }
 

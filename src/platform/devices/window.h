@@ -51,7 +51,7 @@ class Window {
   int Height() const;
   int DrawableWidth() const;
   int DrawableHeight() const;
-  void SetSize(int width, int height);
+  void SetSize(int width, int height);  // out of the maximised state first
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
   void SetTitle(const std::string& title);

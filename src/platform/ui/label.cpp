@@ -147,7 +147,7 @@ std::vector<StyledChar> ParseRichText(const std::string& utf8, bool bold, float 
 Label::Key Label::MakeKey(float width, float height) const {
     Rect r = rectTransform()->rect();  // its corner places the block
     return Key{text, fontSize, lineSpacing, tabStopWidth, width, height, r.x, r.y, bold, richText, enableWordWrapping,
-               alignment};
+               keepWordsWhole, alignment};
 }
 
 const LabelLayout& Label::Cached(const Key& key) const {
@@ -171,6 +171,25 @@ const LabelLayout& Label::Layout() const {
 }
 
 LabelLayout Label::Compute(const Key& key) const {
+    if (!key.keepWordsWhole || !key.wrap || key.width <= 0) return ComputeWrapped(key);
+    // The widest word at the label's size decides how much smaller the text must be.
+    const std::vector<StyledChar> chars = ParseRichText(key.text, key.bold, key.fontSize, key.richText);
+    float word = 0, widest = 0;
+    for (const StyledChar& c : chars) {
+        if (c.c == U' ' || c.c == U'\n' || c.c == U'\r' || c.c == U'\t') {
+            word = 0;
+            continue;
+        }
+        word += FaceOf(c.bold).GetGlyph(c.c).advance * c.size;
+        widest = std::max(widest, word);
+    }
+    if (widest <= key.width) return ComputeWrapped(key);
+    Key smaller = key;
+    smaller.fontSize = key.fontSize * std::max(0.5f, key.width / widest * 0.999f);
+    return ComputeWrapped(smaller);
+}
+
+LabelLayout Label::ComputeWrapped(const Key& key) const {
     LabelLayout out;
     std::vector<StyledChar> chars = ParseRichText(key.text, key.bold, key.fontSize, key.richText);
     const bool wrap = key.wrap && key.width > 0;

@@ -58,6 +58,9 @@ public:
     bool enableWordWrapping = true;  // false: lines overflow to the side
     float lineSpacing = 1;           // multiple of the font's line height
     float tabStopWidth = 0;          // canvas units between tab stops; 0 = four spaces
+    // Wrapping keeps every word whole: a word wider than the line makes the whole text smaller
+    // (down to half its size) instead of breaking inside it.
+    bool keepWordsWhole = false;
 
     void SetText(const std::string& value) { text = value; }
 
@@ -76,12 +79,13 @@ private:
     struct Key {
         std::string text;
         float fontSize, lineSpacing, tabStopWidth, width, height, rectX, rectY;
-        bool bold, richText, wrap;
+        bool bold, richText, wrap, keepWordsWhole;
         TextAnchor alignment;
         bool operator==(const Key&) const = default;
     };
     Key MakeKey(float width, float height) const;
     LabelLayout Compute(const Key& key) const;
+    LabelLayout ComputeWrapped(const Key& key) const;
     const LabelLayout& Cached(const Key& key) const;
     // The last few layouts (the rectangle's, and the preferred-size ones the layout pass asks for).
     mutable std::list<std::pair<Key, LabelLayout>> cache_;  // a list: references stay valid

@@ -83,11 +83,10 @@ void HelpClass::SetHelpText(const std::string& topic) {
     if (HelpTextPanel)
         if (auto element = HelpTextPanel->GetComponent<LayoutElement>())
             element->flexibleWidthValue = welcome ? 12.0f : 15.0f;
-    // The welcome face's right panel holds no picture: its column gives the text the whole width.
+    // The welcome face's right panel holds no picture: its column steps out of the row, so the
+    // text takes the whole width and stands in the middle of the page.
     if (HelpPanel)
-        if (Transform* right = HelpPanel->transform()->Find("HelpRightColumn"))
-            if (auto element = right->gameObject()->GetComponent<LayoutElement>())
-                element->flexibleWidthValue = welcome ? 0.0f : 10.0f;
+        if (Transform* right = HelpPanel->transform()->Find("HelpRightColumn")) right->gameObject()->SetActive(!welcome);
     SetActive(HelpTextScrollView, !welcome);
     SetActive(HelpHeaderText, !welcome);
     SetActive(TonelumeText, welcome);

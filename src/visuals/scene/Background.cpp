@@ -45,6 +45,8 @@ float NumberOr(float v, float fallback) {
 Handle<MeshRenderer> MakeQuad(const char* name, Transform* parent, const char* material) {
     Handle<GameObject> go = GameObject::Create(name, parent);
     go->AddComponent<MeshFilter>()->SetMesh(Mesh::Plane());
+    // On the background's own layer, which the glow's camera split draws first, behind the notes.
+    go->layer = LayerMask::NameToLayer("Background");
     auto r = go->AddComponent<MeshRenderer>();
     if (auto m = Material::TryLoad(material)) r->SetSharedMaterial(m->Clone());
     return r;
@@ -70,7 +72,7 @@ void Background::BuildLayerObjects() {
     Handle<MeshRenderer> plane =
         MakeQuad("Background Plane", BackgroundObject->transform(), "BackgroundMaterial");
     plane->transform()->localPosition = {0, 5, 0};
-    plane->transform()->SetLocalEulerAngles({-90, 0, 0});
+    plane->transform()->SetLocalEulerAngles({90, 0, 0});  // its face towards the camera
     plane->transform()->localScale = {10, 1, 10};
     BackgroundMaterial = plane->sharedMaterial();
     BackgroundImageRenderer =
@@ -147,7 +149,10 @@ Routine Background::LoadBackground() {
     }
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        BackgroundObject->SetActive(false);
+        // Without a picture the colour plane still shows the background colour.
+        BackgroundVideo->SetActive(false);
+        BackgroundImage->SetActive(false);
+        ToggleBackground();
         Log("Background File does not exist");
         co_return;
     }
@@ -304,10 +309,9 @@ void Background::SetBackgroundImageActive() {
 void Background::ToggleBackground() {
     SceneSingleton* s = State();
     if (!s || !BackgroundObject) return;
-    std::error_code ec;
-    const std::string path = GetBackgroundPath();
-    BackgroundObject->SetActive(s->BackgroundOn && !s->MIDIEditingOn && !path.empty() &&
-                                std::filesystem::is_regular_file(path, ec));
+    // The layer holds the colour plane as well as the picture, so a missing picture file hides only
+    // the picture's quads (the loader's work), not the colour.
+    BackgroundObject->SetActive(s->BackgroundOn && !s->MIDIEditingOn);
 }
 
 float Background::GetBackgroundVideoLength() {

@@ -76,11 +76,20 @@ TEST_F(BackgroundTest, VideoFilesByExtensionInAnyCase) {
               ui->backgroundFilesPath + UIManager::checkCharacters("a:b.png"));
 }
 
-TEST_F(BackgroundTest, MissingFileHidesTheLayer) {
+// A missing picture hides the picture's quads; the layer keeps its colour plane while the
+// background is on, and goes with the master switch and the editor.
+TEST_F(BackgroundTest, MissingFileHidesThePictureButNotTheColour) {
     state->BackgroundFile = "gone.png";
     Load();
     ASSERT_TRUE(background->BackgroundObject);
+    EXPECT_TRUE(background->BackgroundObject->activeSelf());
+    EXPECT_FALSE(background->BackgroundImage->activeSelf());
+    EXPECT_FALSE(background->BackgroundVideo->activeSelf());
+    state->BackgroundOn = false;
+    background->ToggleBackground();
     EXPECT_FALSE(background->BackgroundObject->activeSelf());
+    state->BackgroundOn = true;
+    state->MIDIEditingOn = true;
     background->ToggleBackground();
     EXPECT_FALSE(background->BackgroundObject->activeSelf());
 }

@@ -165,14 +165,16 @@ Handle<GameObject> MakeColorPicker() {
     row->LabelText = BuildLabel(go->transform(), "Label", "");
     Place(GetRect(row->LabelText.Get()), {0, 1}, {1, 1}, {0, -26}, {0, 0});
     ColorPickerParts picker = BuildColorPicker(go->transform(), "ColorPicker");
-    PlaceFixed(GetRect(picker.go.Get()), {0, 1}, {220, 180}, {116, -124});
+    // Places are corners (the pivot is the anchor): the picker on the left under the label, the
+    // number boxes and the sliders in a column at the right, clear of it.
+    PlaceFixed(GetRect(picker.go.Get()), {0, 1}, {220, 180}, {8, -32});
     row->ColorPickerComponent = picker.picker;
     picker.picker->onValueChanged.AddPersistentListener(Call(row, &DynamicColorPicker::ColorPickerAction));
 
-    float y = -40;
+    float y = -32;
     auto field = [&](const std::string& name, Transform* parent, void (DynamicColorPicker::*handler)()) {
         auto holder = CreateUIObject(name + " Panel", parent);
-        PlaceFixed(GetRect(holder.Get()), {1, 1}, {150, 28}, {-80, y});
+        PlaceFixed(GetRect(holder.Get()), {1, 1}, {150, 28}, {-8, y});
         auto label = BuildLabel(holder->transform(), "Label", name);
         Span(label.Get(), 0, 0.45f);
         InputFieldParts f = BuildInputField(holder->transform(), name + " Field", "");
@@ -195,10 +197,10 @@ Handle<GameObject> MakeColorPicker() {
         return s;
     };
     SliderParts sat = slider("Saturation Slider", go->transform());
-    PlaceFixed(GetRect(sat.go.Get()), {1, 0}, {150, 18}, {-80, 40});
+    PlaceFixed(GetRect(sat.go.Get()), {1, 0}, {150, 18}, {-8, 44});
     row->SaturationSlider = sat.slider;
     auto alphaPanel = CreateUIObject("Alpha Slider Panel", go->transform());
-    PlaceFixed(GetRect(alphaPanel.Get()), {1, 0}, {150, 18}, {-80, 16});
+    PlaceFixed(GetRect(alphaPanel.Get()), {1, 0}, {150, 18}, {-8, 18});
     SliderParts alp = slider("Alpha Slider", alphaPanel->transform());
     GetRect(alp.go.Get())->Stretch();
     row->AlphaSlider = alp.slider;

@@ -295,4 +295,10 @@ void DynamicSettingsPanelClass::PresetButtonAction(const std::string& variableNa
     SetControls();
 }
 
-void DynamicSettingsPanelClass::CloseDynamicSettingsAction() { DynamicPanelOpeners::CloseDynamicSettingsAction(); }
+// The X gives the settings window its tab back, as the back action does.
+void DynamicSettingsPanelClass::CloseDynamicSettingsAction() {
+    if (UIManager* ui = UIManager::Instance.Get())
+        ui->CloseDynamicSettingsAction();
+    else
+        DynamicPanelOpeners::CloseDynamicSettingsAction();
+}

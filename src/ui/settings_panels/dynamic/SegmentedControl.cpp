@@ -161,6 +161,7 @@ void SegmentedControl::CreateSegments() {
             if (i < static_cast<int>(titles.size()) && titles[i]) {
                 t->text = *titles[i];
                 t->fontSize = static_cast<float>(fontSize);
+                t->keepWordsWhole = true;  // "Octaves" on one line in a narrow segment
                 t->transform()->localScale = {1, 1, 1};
             } else {
                 t->text = "";

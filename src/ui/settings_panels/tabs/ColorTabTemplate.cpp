@@ -173,6 +173,9 @@ void BuildGradientEditor(Transform* parent, Handle<SettingsColor> tab) {
     auto editor = strip->AddComponent<GradientPicker>();
     editor->preview = preview;
     editor->title = title;
+    // The colour keys hang below the strip's bottom edge: room for them above the location row.
+    Handle<GameObject> keyRoom = CreateUIObject("GradientKeyRoom", holder.Get());
+    Fixed(keyRoom.Get(), -1, TabTemplates::kGradientKeyRoom);
     Handle<GameObject> inputs = Row(holder->transform(), "GradientPickerInputs", 30);
     auto locationLabel = BuildLabel(inputs->transform(), "LocationLabel", "Location", 13);
     Fixed(locationLabel->gameObject(), 70, 28);
@@ -279,7 +282,8 @@ Handle<GameObject> BuildGradientKey() {
     if (UIImage* fill = s.fill.Get()) fill->SetEnabled(false);
     if (UIImage* handle = s.handle.Get()) handle->color = {0, 0, 0, 0};
     Handle<UIImage> frame = BuildPanel(s.slider->handleRect->transform(), "Frame", {0.15f, 0.15f, 0.15f, 1});
-    GetRect(frame.Get())->Stretch(-4, 0, -4, 0);
+    const float overhang = TabTemplates::kGradientKeyFrameOverhang;
+    GetRect(frame.Get())->Stretch(-overhang, 0, -overhang, 0);
     Handle<UIImage> swatch = BuildPanel(frame->transform(), "Swatch", {1, 1, 1, 1});
     GetRect(swatch.Get())->Stretch(3, 3, 3, 3);
     s.go->AddComponent<GradientKeyEvents>();

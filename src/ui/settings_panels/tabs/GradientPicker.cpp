@@ -116,6 +116,15 @@ Handle<Slider> GradientPicker::MakeKey(bool colorKey, float time, Color swatch) 
             handle->SetOffsetMin({handle->offsetMin().x, handle->offsetMin().y + 10});
             handle->SetOffsetMax({handle->offsetMax().x, handle->offsetMax().y + 5});
         }
+    // The handle travels between the strip's ends less half a key, so that the keys at 0 and 1
+    // stand whole inside the strip (the slider itself reaches 10 past each end).
+    if (RectTransform* handle = key->handleRect.Get())
+        if (RectTransform* area = handle->parentRect()) {
+            const float half = (handle->sizeDelta().x + 2 * TabTemplates::kGradientKeyFrameOverhang) *
+                               handle->transform()->localScale.x / 2;
+            area->SetOffsetMin({10 + half, area->offsetMin().y});
+            area->SetOffsetMax({-10 - half, area->offsetMax().y});
+        }
     go->SetActive(colorKey);
     key->SetValue(time);
     SetSwatch(key, swatch);

@@ -145,3 +145,7 @@ void SettingsInput::CameraSettingsButtonAction() {
 void SettingsInput::MIDISettingsButtonAction() {
     if (UIManager* ui = UI()) ui->MIDISettingsButtonAction("LiveInput");
 }
+
+void SettingsInput::MicPermissionsOverlayClicked() {
+    if (UIManager* ui = UI()) ui->ShowMicPermissionsTutorial();
+}

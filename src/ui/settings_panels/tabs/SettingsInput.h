@@ -51,6 +51,8 @@ class SettingsInput : public Component {
     void CameraButtonAction();
     void CameraSettingsButtonAction();
     void MIDISettingsButtonAction();
+    // A tap on the no-microphone cover: the permission tutorial, where the system has one.
+    void MicPermissionsOverlayClicked();
     // Placed in the template; they have nothing to do.
     void PitchDetectionButtonTapped() {}
     void UpdateAudioMonitor() {}

@@ -187,7 +187,15 @@ void SettingsVisual::AnimationSpeedTextInputChanged() {
 
 void SettingsVisual::BackgroundTypeAction(int segment) {
     static const char* const types[] = {"black", "singleColor", "dynamic"};
-    if (segment >= 0 && segment < 3) Scene().BackgroundType = types[segment];
+    if (segment >= 0 && segment < 3) {
+        // The type is the older form of the background's colour switches: the drawn plane follows
+        // them, so the choice sets them for the piece.
+        SceneSingleton& s = Scene();
+        s.BackgroundType = types[segment];
+        s.BackgroundColorOn = segment != 0;
+        if (segment != 0) s.BackgroundChangesColor = segment == 2;
+        s.SavePiecesXML(true, false);
+    }
     SaveSettings();
     if (UIManager* ui = UI()) ui->UpdateBackgroundMode(false);
 }

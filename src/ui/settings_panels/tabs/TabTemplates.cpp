@@ -158,6 +158,10 @@ Handle<GameObject> BuildInputTab(const std::string& name) {
     ListViewParts audio = list("Audio Inputs", "AudioInputScroller", tab->AudioInputScroller, tab->AudioInputScrollbar);
     Handle<UIImage> overlay = BuildPanel(audio.go->transform(), "AudioInputNoMicPermissionOverlay", {0, 0, 0, 0.6f});
     GetRect(overlay.Get())->Stretch();
+    // The cover takes the taps meant for the list under it.
+    Handle<Button> cover = overlay->gameObject()->AddComponent<Button>();
+    cover->targetGraphic = overlay;
+    cover->onClick.AddPersistentListener(Bind(tab, &I::MicPermissionsOverlayClicked));
     overlay->gameObject()->SetActive(false);
     tab->AudioInputNoMicPermissionOverlay = overlay->gameObject();
     list("Cameras", "VideoInputScroller", tab->VideoInputScroller, tab->VideoInputScrollbar);
