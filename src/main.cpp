@@ -2,8 +2,10 @@
 //   tonelume [--frames N] [FILE...]
 //     N > 0: stop after N frames (headless smoke runs)
 //     FILE: files opened with the program, handed over once the scene is initialised
+//   tonelume --help | --version
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -21,7 +23,19 @@
 #include "platform/devices/window.h"
 
 namespace {
-bool ParseArguments(int argc, char** argv, long& frames, std::vector<std::string>& files) {
+const char* const kUsage =
+    "Usage: tonelume [--frames N] [FILE...]\n"
+    "Plays MIDI pieces as falling notes onto a lit piano keyboard, and renders them to video.\n"
+    "\n"
+    "  FILE        a MIDI file, a Tonelume piece (.tonelume) or settings file (.tlsettings) to open\n"
+    "  --frames N  stop after N frames (0, the default: run until the window closes)\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n";
+
+enum class Parsed { Run, Help, Version, Wrong };
+
+// `error` gets the one-line reason of a wrong command line.
+Parsed ParseArguments(int argc, char** argv, long& frames, std::vector<std::string>& files, std::string& error) {
     frames = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -32,23 +46,46 @@ bool ParseArguments(int argc, char** argv, long& frames, std::vector<std::string
         }
         if (arg == "--") {
             optionsEnded = true;
-            continue;
+        } else if (arg == "--help" || arg == "-h") {
+            return Parsed::Help;
+        } else if (arg == "--version") {
+            return Parsed::Version;
+        } else if (arg == "--frames") {
+            if (i + 1 >= argc) {
+                error = "--frames needs a number of frames";
+                return Parsed::Wrong;
+            }
+            std::string_view n = argv[++i];
+            auto r = std::from_chars(n.data(), n.data() + n.size(), frames);
+            if (r.ec != std::errc{} || r.ptr != n.data() + n.size() || frames < 0) {
+                error = "--frames needs a number of frames, not '" + std::string(n) + "'";
+                return Parsed::Wrong;
+            }
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return Parsed::Wrong;
         }
-        if (arg != "--frames" || i + 1 >= argc) return false;
-        std::string_view n = argv[++i];
-        auto r = std::from_chars(n.data(), n.data() + n.size(), frames);
-        if (r.ec != std::errc{} || r.ptr != n.data() + n.size() || frames < 0) return false;
     }
-    return true;
+    return Parsed::Run;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     long frameLimit = 0;
     std::vector<std::string> openedFiles;
-    if (!ParseArguments(argc, argv, frameLimit, openedFiles)) {
-        Log("Usage: tonelume [--frames N] [FILE...]");
-        return 2;
+    std::string error;
+    switch (ParseArguments(argc, argv, frameLimit, openedFiles, error)) {
+        case Parsed::Help:
+            std::fputs(kUsage, stdout);
+            return 0;
+        case Parsed::Version:
+            std::printf("tonelume %s\n", TONELUME_VERSION);
+            return 0;
+        case Parsed::Wrong:
+            std::fprintf(stderr, "tonelume: %s\n%s", error.c_str(), kUsage);
+            return 2;
+        case Parsed::Run:
+            break;
     }
     std::unique_ptr<Window> window;
     try {

@@ -136,8 +136,9 @@ class SceneSingleton : public Component {
     bool UseAVProSeekCompleted = false;
     bool UseAVProCamera = false;
 
-    // Switches of the build; code never changes them.
-    bool IsArduinoBuild = false;
+    // Switches of the build; code never changes them. The light-output build is CMake's
+    // TONELUME_LIGHT_OUTPUT.
+    bool IsArduinoBuild = TONELUME_LIGHT_OUTPUT;
     bool Keyboard3DOn = false;
     bool VFXSaberOn = false;
     bool RecordDynamicColor = false;

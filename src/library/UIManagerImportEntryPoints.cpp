@@ -6,6 +6,7 @@
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
+#include "library/ImportFilters.h"
 #include "library/LibraryFiles.h"
 #include "platform/core/app_env.h"
 #include "platform/devices/dialogs.h"
@@ -72,17 +73,9 @@ void GalleryPicked(const std::string& path) {
 
 struct DialogRow {
     const char* title;
-    std::vector<const char*> extensions;
+    std::vector<ImportKind> kinds;
+    bool allFirst = false;  // an import of every kind offers "All supported" first
 };
-
-const std::vector<const char*> kImage = {"bmp", "exr", "gif", "hdr", "iff", "jpg", "jpeg",
-                                         "pict", "png", "psd", "tga", "tif", "tiff"};
-
-std::vector<const char*> Join(std::initializer_list<std::vector<const char*>> parts) {
-    std::vector<const char*> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // The question windows keep every import value for their buttons.
 void AskImportType(UIManager& ui, const UIManager::ImportValues& values, const std::string& title,
@@ -305,30 +298,28 @@ void UIManager::AddFiles(bool allowMIDI, bool allowAudio, bool allowVideo, bool 
     if (!AppEnv::IsDesktopPlatform()) return;
     OpenFileAsyncFunction = "AddFiles";
 
-    const std::vector<const char*> midi = {"mid", "midi", "rtx", "rtf", "txt"};
-    const std::vector<const char*> audio = {"mp3", "wav", "ogg", "aiff", "aif"};
-    const std::vector<const char*> video = {"mov", "mp4", "webm"};
+    using K = ImportKind;
     DialogRow row;
     if (allowMIDI && allowAudio && allowVideo && allowImage)
-        row = {"Add File", Join({video, {"mid", "midi", "rtx", "rtf", "txt"}, audio, kImage, {"sf2", "tonelume", "tlsettings"}})};
+        row = {"Add File", {K::MIDI, K::Audio, K::Video, K::Image, K::Soundfont, K::Save, K::SettingsSave}, true};
     else if (allowMIDI && allowAudio)
-        row = {"Open MIDI / Audio File", Join({{"mid", "midi"}, audio, {"rtx", "rtf", "txt"}})};
+        row = {"Open MIDI / Audio File", {K::MIDI, K::Audio}};
     else if (allowVideo && allowImage)
-        row = {"Open Video or Image File", Join({video, kImage})};
+        row = {"Open Video or Image File", {K::Video, K::Image}};
     else if (allowMIDI)
-        row = {"Open MIDI File", midi};
+        row = {"Open MIDI File", {K::MIDI}};
     else if (allowAudio)
-        row = {"Open Audio File", audio};
+        row = {"Open Audio File", {K::Audio}};
     else if (allowVideo)
-        row = {"Open Video File", video};
+        row = {"Open Video File", {K::Video}};
     else if (allowImage)
-        row = {"Open Image File", kImage};
+        row = {"Open Image File", {K::Image}};
     else if (allowSoundfont)
-        row = {"Open Soundfont File", {"sf2"}};
+        row = {"Open Soundfont File", {K::Soundfont}};
     else if (allowSave)
-        row = {"Open Save File", {"tonelume"}};
+        row = {"Open Save File", {K::Save}};
     else if (allowSettingsSave)
-        row = {"Open Settings Save File", {"tlsettings"}};
+        row = {"Open Settings Save File", {K::SettingsSave}};
     else
         row = {"Open File", {}};
 
@@ -345,24 +336,13 @@ void UIManager::AddFiles(bool allowMIDI, bool allowAudio, bool allowVideo, bool 
 
     OpenFileDialogRequest request;
     request.title = row.title;
-    if (row.extensions.empty()) {
-        request.extensions = {"*"};
-    } else {
-        for (const char* extension : row.extensions) {
-            std::string upper = extension;
-            for (char& c : upper)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            request.extensions.push_back(extension);
-            request.extensions.push_back(upper);
-        }
-    }
+    request.filters = ImportFilters(row.kinds, row.allFirst);
     OpenDesktopFileDialog(std::move(request));
 }
 
 void UIManager::OpenDesktopFileDialog(OpenFileDialogRequest request) {
     openFileDialog = request;
-    FileDialogs::OpenFilePanelAsync(request.title, request.directory, {{request.filterName, request.extensions}},
-                                    request.multiselect);
+    FileDialogs::OpenFilePanelAsync(request.title, request.directory, request.filters, request.multiselect);
 }
 
 void UIManager::OpenFilesCompleted(bool /*selected*/, const std::string& singleFile,

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "library/ImportFilters.h"
 #include "playback/SoundfontImport.h"
 #include "settings/Preferences.h"
 #include "ui/settings_panels/MIDISettingsClass.h"
@@ -346,8 +347,7 @@ void UIManager::AddSoundfontFile() {
             OpenFileAsyncFunction = "AddSoundfontFile";
             OpenFileDialogRequest dialog;
             dialog.title = "Open Soundfont File";
-            dialog.filterName = "Soundfont";
-            dialog.extensions = {"sf2", "SF2"};
+            dialog.filters = ImportFilters({ImportKind::Soundfont});
             OpenDesktopFileDialog(std::move(dialog));
             break;
         }

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/dialogs.h"
+
 struct OpenFileDialogRequest {
     std::string title;
     std::string directory;
-    std::string filterName;
-    std::vector<std::string> extensions;
+    std::vector<FileDialogFilter> filters;
     bool multiselect = false;
 };

@@ -22,6 +22,13 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
+
+// The save dialog's one filter: the container the render writes.
+FileDialogFilter ContainerFilter(const std::string& extension) {
+    if (extension == "avi") return {"AVI video", {"avi"}};
+    if (extension == "mov") return {"QuickTime movie", {"mov"}};
+    return {"MP4 video", {extension}};
+}
 }  // namespace
 
 std::string VideoRenderer::ReplaceIllegalCharacters(const std::string& text) {
@@ -58,7 +65,7 @@ void VideoRenderer::SetSaveFilenameAndPath() {
     } else {
         if (ui) ui->SaveFileAsyncFunction = "SetSaveFilenameAndPath";
         // The answer comes back through UIManager::DispatchSaveFileResult.
-        FileDialogs::SaveFilePanelAsync("", "", saveFileName, extension);
+        FileDialogs::SaveFilePanelAsync("Save Video As\u2026", "", saveFileName, extension, ContainerFilter(extension));
     }
     if (ui && ui->CreateVideo && ui->CreateVideo->CreateVideoProgressPieceLabel)
         ui->CreateVideo->CreateVideoProgressPieceLabel->SetText(saveFileName);

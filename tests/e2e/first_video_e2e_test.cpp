@@ -159,6 +159,10 @@ class FirstVideo : public SceneHarness {
         ASSERT_EQ(requests.size(), asked + 1) << "the Render button opens the save dialog";
         EXPECT_EQ(requests.back().kind, FileDialogKind::SaveFile);
         EXPECT_EQ(requests.back().extension, "mp4");
+        EXPECT_EQ(requests.back().title, "Save Video As\u2026");
+        ASSERT_EQ(requests.back().filters.size(), 1u) << "the container's filter";
+        EXPECT_EQ(requests.back().filters[0].name, "MP4 video");
+        EXPECT_EQ(requests.back().filters[0].extensions, std::vector<std::string>{"mp4"});
         ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
         ASSERT_TRUE(RunUntil([&] { return scene->isRenderingVideo || !scene->isCreatingVideo; }));
         // The video pass, one engine frame at a time; the particles of the last frames are noted.

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
+#include "library/LibraryFiles.h"
 #include "library_scene.h"
 #include "ui/shell/ModalWindowTutorial.h"
 
@@ -17,40 +19,63 @@ class ImportEntryTest : public LibrarySceneTest {
         ui->AddFiles(midi, audio, video, image, soundfont, save, settings, false, false, false, false, false, false,
                      false, true, false, "");
     }
-    std::vector<std::string> Filter() const {
-        return requests.empty() || requests.back().filters.empty() ? std::vector<std::string>{}
-                                                                   : requests.back().filters[0].extensions;
+    std::vector<std::string> FilterNames() const {
+        std::vector<std::string> names;
+        for (const FileDialogFilter& f : requests.back().filters) names.push_back(f.name);
+        return names;
     }
 };
 
-TEST_F(ImportEntryTest, TheDialogTitleAndFilterFollowTheFirstRowThatHolds) {
+TEST_F(ImportEntryTest, TheDialogTitleAndFiltersFollowTheFirstRowThatHolds) {
+    using V = std::vector<std::string>;
+    const V midi = {"mid", "midi", "rtx", "rtf", "txt"}, audio = {"mp3", "wav", "ogg", "aiff", "aif"},
+            video = {"mov", "mp4", "webm"};
     struct Case {
         bool midi, audio, video, image, soundfont, save, settings;
         const char* title;
-        std::vector<std::string> firstExtensions;
-        size_t count;
+        V filters;              // the names, the one the action asks for first
+        V firstExtensions;      // the first filter's
+        size_t allSupported;    // extensions in "All supported" (0: none offered)
     };
     const Case cases[] = {
-        {true, true, true, true, true, true, true, "Add File", {"mov", "MOV", "mp4", "MP4"}, 58},
-        {true, true, true, false, false, false, false, "Open MIDI / Audio File", {"mid", "MID", "midi", "MIDI"}, 20},
-        {false, false, true, true, false, false, false, "Open Video or Image File", {"mov", "MOV"}, 32},
-        {true, false, false, false, true, true, true, "Open MIDI File", {"mid", "MID"}, 10},
-        {false, true, false, false, true, true, true, "Open Audio File", {"mp3", "MP3"}, 10},
-        {false, false, false, false, true, false, false, "Open Soundfont File", {"sf2", "SF2"}, 2},
-        {false, false, false, false, false, false, true, "Open Settings Save File", {"tlsettings", "TLSETTINGS"}, 2},
-        {false, false, false, false, false, false, false, "Open File", {"*"}, 1},
+        {true, true, true, true, true, true, true, "Add File",
+         {"All supported", "MIDI files", "Audio files", "Video files", "Images", "SoundFonts", "Tonelume pieces",
+          "Tonelume settings"},
+         {"mid", "midi", "rtx", "rtf", "txt", "mp3"}, 29},
+        {true, true, true, false, false, false, false, "Open MIDI / Audio File",
+         {"MIDI files", "Audio files", "All supported"}, midi, 10},
+        {false, false, true, true, false, false, false, "Open Video or Image File",
+         {"Video files", "Images", "All supported"}, video, 16},
+        {true, false, false, false, true, true, true, "Open MIDI File", {"MIDI files"}, midi, 0},
+        {false, true, false, false, true, true, true, "Open Audio File", {"Audio files"}, audio, 0},
+        {false, false, false, false, true, false, false, "Open Soundfont File", {"SoundFonts"}, {"sf2"}, 0},
+        {false, false, false, false, false, true, true, "Open Save File", {"Tonelume pieces"}, {"tonelume"}, 0},
+        {false, false, false, false, false, false, true, "Open Settings Save File", {"Tonelume settings"},
+         {"tlsettings"}, 0},
+        {false, false, false, false, false, false, false, "Open File", {"All files"}, {"*"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         Allow(c.midi, c.audio, c.video, c.image, c.soundfont, c.save, c.settings);
         ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests.back().title, c.title);
-        EXPECT_EQ(requests.back().kind, FileDialogKind::OpenFile);
-        ASSERT_EQ(requests.back().filters.size(), 1u);
-        EXPECT_EQ(requests.back().filters[0].name, "");
-        const std::vector<std::string> filter = Filter();
-        EXPECT_EQ(filter.size(), c.count);
-        EXPECT_TRUE(std::equal(c.firstExtensions.begin(), c.firstExtensions.end(), filter.begin()));
+        const FileDialogRequest& r = requests.back();
+        EXPECT_EQ(r.title, c.title);
+        EXPECT_EQ(r.kind, FileDialogKind::OpenFile);
+        EXPECT_EQ(FilterNames(), c.filters);
+        ASSERT_FALSE(r.filters.empty());
+        const V& first = r.filters[0].extensions;
+        EXPECT_TRUE(first.size() >= c.firstExtensions.size() &&
+                    std::equal(c.firstExtensions.begin(), c.firstExtensions.end(), first.begin()));
+        size_t kindExtensions = 0;
+        for (const FileDialogFilter& f : r.filters) {
+            V sorted = f.extensions;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << f.name << ": each once";
+            for (const std::string& e : f.extensions) EXPECT_EQ(e, LowerAscii(e)) << f.name;
+            if (f.name == "All supported") EXPECT_EQ(f.extensions.size(), c.allSupported);
+            else kindExtensions += f.extensions.size();
+        }
+        if (c.allSupported) EXPECT_EQ(kindExtensions, c.allSupported) << "every kind's extensions";
     }
     EXPECT_EQ(ui->OpenFileAsyncFunction, "AddFiles");
 }

@@ -16,6 +16,7 @@
 
 #include "platform/core/main_queue.h"
 #include "platform/core/prefs_store.h"
+#include "platform/chooser_requests.h"
 #include "platform/devices/desktop_choosers.h"
 #include "platform/devices/dialogs.h"
 #include "platform/devices/input.h"
@@ -72,6 +73,29 @@ TEST(DesktopChooserArguments, EachKindOfDialogHasItsArgumentVector) {
     odd.defaultName = "a; rm -rf ~ $(x)";
     EXPECT_EQ(ZenityArguments(odd, "/m").back(), "--filename=/m/a; rm -rf ~ $(x).tonelume");
     EXPECT_EQ(DesktopChoosers::Patterns({"All", {"mid", "*"}}), std::vector<std::string>{"*"});
+}
+
+TEST(DesktopChooserArguments, EachFilterReachesZenityAndKdialogWithEachPatternOnce) {
+    FileDialogRequest import;
+    import.title = "Add File";
+    import.filters = {{"MIDI files", {"mid", "midi"}}, {"All supported", {"mid", "midi", "mp3"}}};
+    const FileDialogRequest render = RenderSaveRequest();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(ZenityArguments(import, "/music"),
+              (V{"zenity", "--file-selection", "--title=Add File", "--filename=/music/",
+                 "--file-filter=MIDI files | *.mid *.MID *.midi *.MIDI",
+                 "--file-filter=All supported | *.mid *.MID *.midi *.MIDI *.mp3 *.MP3"}));
+    EXPECT_EQ(KdialogArguments(import, "/music"),
+              (V{"kdialog", "--title", "Add File", "--getopenfilename", "/music",
+                 "*.mid *.MID *.midi *.MIDI|MIDI files\n*.mid *.MID *.midi *.MIDI *.mp3 *.MP3|All supported"}));
+    EXPECT_EQ(ZenityArguments(render, "/videos"),
+              (V{"zenity", "--file-selection", "--title=Save Video As\u2026", "--save", "--confirm-overwrite",
+                 "--filename=/videos/Prelude.mp4", "--file-filter=MP4 video | *.mp4 *.MP4"}));
+    EXPECT_EQ(KdialogArguments(render, "/videos"),
+              (V{"kdialog", "--title", "Save Video As\u2026", "--getsavefilename", "/videos/Prelude.mp4",
+                 "*.mp4 *.MP4|MP4 video"}));
+    // An extension given in both cases still makes each pattern once.
+    EXPECT_EQ(DesktopChoosers::Patterns({"MIDI", {"mid", "MID", "Mid"}}), (V{"*.mid", "*.MID"}));
 }
 
 TEST(DesktopChooserArguments, OnlyLocalFileUrisBecomePaths) {

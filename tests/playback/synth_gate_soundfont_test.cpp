@@ -181,8 +181,9 @@ TEST_F(SoundfontChoice, TheChooserListsTheSoundfontsWithTheCurrentOneChosen) {
     ASSERT_TRUE(ui->openFileDialog);
     EXPECT_EQ(ui->openFileDialog->title, "Open Soundfont File");
     EXPECT_EQ(ui->openFileDialog->directory, "");
-    EXPECT_EQ(ui->openFileDialog->filterName, "Soundfont");
-    EXPECT_EQ(ui->openFileDialog->extensions, (std::vector<std::string>{"sf2", "SF2"}));
+    ASSERT_EQ(ui->openFileDialog->filters.size(), 1u);
+    EXPECT_EQ(ui->openFileDialog->filters[0].name, "SoundFonts");
+    EXPECT_EQ(ui->openFileDialog->filters[0].extensions, (std::vector<std::string>{"sf2"}));
     EXPECT_FALSE(ui->openFileDialog->multiselect);
 
     int alpha = -1;

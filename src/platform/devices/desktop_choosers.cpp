@@ -6,6 +6,7 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -165,7 +166,7 @@ int AppendOptions(sd_bus_message* m, const FileDialogRequest& request, const std
         if (r >= 0) r = sd_bus_message_close_container(m);
         if (r >= 0) r = sd_bus_message_close_container(m);
     }
-    if (!request.filters.empty() && request.kind == FileDialogKind::OpenFile && r >= 0) {
+    if (!request.filters.empty() && request.kind != FileDialogKind::OpenFolder && r >= 0) {
         r = sd_bus_message_open_container(m, 'e', "sv");
         if (r >= 0) r = sd_bus_message_append(m, "s", "filters");
         if (r >= 0) r = sd_bus_message_open_container(m, 'v', "a(sa(us))");
@@ -199,8 +200,9 @@ std::vector<std::string> Patterns(const FileDialogFilter& filter) {
         std::string lower = extension, upper = extension;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        patterns.push_back("*." + lower);
-        if (upper != lower) patterns.push_back("*." + upper);
+        // The portal's and zenity's globs match case as given: both cases, each pattern once.
+        for (const std::string& pattern : {"*." + lower, "*." + upper})
+            if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end()) patterns.push_back(pattern);
     }
     return patterns;
 }
@@ -250,6 +252,16 @@ std::string FindOnPath(const std::string& program) {
     return "";
 }
 
+namespace {
+void AppendZenityFilters(std::vector<std::string>& a, const FileDialogRequest& request) {
+    for (const FileDialogFilter& filter : request.filters) {
+        std::string f = (filter.name.empty() ? std::string("Files") : filter.name) + " |";
+        for (const std::string& pattern : Patterns(filter)) f += " " + pattern;
+        a.push_back("--file-filter=" + f);
+    }
+}
+}  // namespace
+
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request, const std::string& folder) {
     std::vector<std::string> a = {"zenity", "--file-selection"};
     if (!request.title.empty()) a.push_back("--title=" + request.title);
@@ -257,11 +269,7 @@ std::vector<std::string> ZenityArguments(const FileDialogRequest& request, const
         case FileDialogKind::OpenFile:
             a.push_back("--filename=" + (fs::path(folder) / "").string());
             if (request.multiselect) a.insert(a.end(), {"--multiple", "--separator=\n"});
-            for (const FileDialogFilter& filter : request.filters) {
-                std::string f = (filter.name.empty() ? std::string("Files") : filter.name) + " |";
-                for (const std::string& pattern : Patterns(filter)) f += " " + pattern;
-                a.push_back("--file-filter=" + f);
-            }
+            AppendZenityFilters(a, request);
             break;
         case FileDialogKind::OpenFolder:
             a.push_back("--directory");
@@ -271,6 +279,7 @@ std::vector<std::string> ZenityArguments(const FileDialogRequest& request, const
         case FileDialogKind::SaveFile:
             a.insert(a.end(), {"--save", "--confirm-overwrite"});
             a.push_back("--filename=" + StartName(request, folder));
+            AppendZenityFilters(a, request);
             break;
     }
     return a;
@@ -297,6 +306,7 @@ std::vector<std::string> KdialogArguments(const FileDialogRequest& request, cons
             break;
         case FileDialogKind::SaveFile:
             a.insert(a.end(), {"--getsavefilename", StartName(request, folder)});
+            if (!filters.empty()) a.push_back(filters);
             break;
     }
     return a;

@@ -31,7 +31,7 @@ Result Run(const FileDialogRequest& request, const std::string& folder);
 // The argument vectors (program name first).
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request, const std::string& folder);
 std::vector<std::string> KdialogArguments(const FileDialogRequest& request, const std::string& folder);
-// A filter's glob patterns: "*.mid" and "*.MID" for "mid", "*" for every file.
+// A filter's glob patterns, each once: "*.mid" and "*.MID" for "mid" (or "MID"), "*" for every file.
 std::vector<std::string> Patterns(const FileDialogFilter& filter);
 // "file:///home/a%20b/x.mid" -> "/home/a b/x.mid"; "" for anything but a local file URI.
 std::string PathFromFileUri(const std::string& uri);

@@ -364,13 +364,15 @@ void FileDialogs::OpenFolderPanelAsync(const std::string& title, const std::stri
 }
 
 void FileDialogs::SaveFilePanelAsync(const std::string& title, const std::string& directory,
-                                     const std::string& defaultName, const std::string& extension) {
+                                     const std::string& defaultName, const std::string& extension,
+                                     const FileDialogFilter& filter) {
     FileDialogRequest request;
     request.kind = FileDialogKind::SaveFile;
     request.title = title;
     request.directory = directory;
     request.defaultName = defaultName;
     request.extension = extension;
+    if (!filter.extensions.empty()) request.filters = {filter};
     Present(request, [](std::vector<std::string> paths) {
         const bool selected = !paths.empty();
         const std::string path = selected ? paths.front() : "";

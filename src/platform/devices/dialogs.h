@@ -50,8 +50,10 @@ class FileDialogs {
     static void OpenFilePanelAsync(const std::string& title, const std::string& directory,
                                    const std::vector<FileDialogFilter>& filters, bool multiselect);
     static void OpenFolderPanelAsync(const std::string& title, const std::string& directory, bool multiselect);
+    // `filter`, when it names extensions, is the one filter the save dialog offers.
     static void SaveFilePanelAsync(const std::string& title, const std::string& directory,
-                                   const std::string& defaultName, const std::string& extension);
+                                   const std::string& defaultName, const std::string& extension,
+                                   const FileDialogFilter& filter = {});
 
     // Shows a request and calls `done` once with the chosen paths (none: cancelled).
     using Done = std::function<void(std::vector<std::string> paths)>;
