@@ -10,6 +10,7 @@
 
 #include "platform/core/text.h"
 #include "platform/ui/ui.h"
+#include "support/chooser_rows.h"
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
 #include "ui/settings_panels/dynamic/DynamicColorPicker.h"
@@ -107,6 +108,21 @@ TEST_F(PanelLayoutJourney, TheAccidentalsButtonDrawsItsFlat) {
     ClickShown("ColorButton", 3);
     ASSERT_TRUE(UIManager::Instance->SettingsColor);
     ASSERT_EQ(scene->AtonalAccidentals, "\u266D");
+    // Only an atonal key offers the accidentals: pick it on the key button shown.
+    GameObject* keyButton = nullptr;
+    for (const char* mode : {"SingleColor", "TwelveColor", "TrackColor", "GradientColor"})
+        if (!keyButton) keyButton = FindShown(std::string("KeyButton") + mode);
+    ASSERT_NE(keyButton, nullptr);
+    ScrollIntoView(*keyButton);
+    Frame(2);
+    Click(keyButton);
+    Frame(2);
+    ModalWindowScrollSelection* chooser = UIManager::Instance->ModalWindowScrollSelection.Get();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(SelectChooserRow(*chooser, "Atonal"));
+    Click(chooser->modalWindowScrollerOkButton->gameObject());
+    Frame(2);
+    ASSERT_EQ(scene->Key, "Atonal");
     GameObject* text = nullptr;
     for (const Handle<Label>& l : UIManager::Instance->SettingsColor->AccidentalsButtonTexts)
         if (l && l->gameObject()->activeInHierarchy()) text = l->gameObject();
