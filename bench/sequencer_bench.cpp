@@ -2,6 +2,8 @@
 //
 //   BM_LoadThreeSequencers/N    one load of "mainTrack" from the file, then the two shared loads
 //   BM_LoadMainSequencer/N      the load of "mainTrack" alone
+//   BM_MemoryPerNoteAfterLoad/N the heap and resident set a load keeps per note; "resident_mb" the
+//                               process's resident set after the loads, "peak_resident_mb" its peak
 //   BM_PlayTenMinutes/N         600 s at 60 frames a second; "per_frame" is the cost of one frame
 //
 // N is the number of notes in the piece; the piece always lasts ten minutes, so a larger N means
@@ -13,64 +15,21 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 
-#include "midi/ControlChangeEvent.h"
 #include "midi/EventArena.h"
-#include "midi/MetaEvent.h"
-#include "midi/MidiEventCollection.h"
-#include "midi/MidiFile.h"
-#include "midi/NoteOnEvent.h"
-#include "midi/TempoEvent.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "playback/MidiSequencer.h"
+#include "generated_piece.h"
 #include "process_cpu.h"
 
 namespace {
 
-constexpr int kPpqn = 480;
-constexpr int kTracks = 16;
-constexpr double kSeconds = 600;
-
-// A ten-minute piece of `notes` notes over 16 tracks, with tempo changes and a pedal every bar.
-std::filesystem::path PieceWithNotes(int notes) {
-    static std::map<int, std::filesystem::path> made;
-    if (auto it = made.find(notes); it != made.end()) return it->second;
-
-    MidiEventCollection collection(1, kPpqn);
-    const int64_t lastTick = static_cast<int64_t>(kSeconds * 2 * kPpqn);  // 120 bpm
-    MidiTrack& conductor = collection.AddTrack();
-    for (int64_t tick = 0; tick < lastTick; tick += 16 * kPpqn) {
-        conductor.push_back(MakeEvent<TempoEvent>(tick % (32 * kPpqn) == 0 ? 500000 : 480000, tick));
-        conductor.push_back(MakeEvent<ControlChangeEvent>(tick, 1, MidiController::Sustain, 127));
-        conductor.push_back(MakeEvent<ControlChangeEvent>(tick + 15 * kPpqn, 1, MidiController::Sustain, 0));
-    }
-    conductor.push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, lastTick));
-    const int perTrack = notes / kTracks;
-    for (int t = 0; t < kTracks; ++t) {
-        MidiTrack& track = collection.AddTrack();
-        const double spacing = static_cast<double>(lastTick) / perTrack;
-        for (int i = 0; i < perTrack; ++i) {
-            int64_t tick = static_cast<int64_t>(i * spacing) + t;
-            auto on = MakeEvent<NoteOnEvent>(tick, t % 16 + 1, 21 + (i * 7 + t * 5) % 88, 40 + i % 80,
-                                             static_cast<int>(spacing * 3) + 1);
-            track.push_back(on);
-            track.push_back(on->OffEvent());
-        }
-        int64_t end = 0;
-        for (const auto& e : track) end = std::max(end, e->AbsoluteTime);
-        track.push_back(MakeEvent<MetaEvent>(MetaEventType::EndTrack, 0, end));
-    }
-    auto folder = std::filesystem::temp_directory_path() / "tonelume-sequencer-bench";
-    std::filesystem::create_directories(folder);
-    auto path = folder / ("piece-" + std::to_string(notes) + ".mid");
-    MidiFile::Export(path, collection);
-    return made[notes] = path;
-}
+using bench::PieceWithNotes;
+constexpr double kSeconds = bench::kPieceSeconds;
 
 struct Sequencers {
     Handle<MidiSequencer> main, pianoRoll, video;
@@ -114,7 +73,7 @@ void BM_LoadThreeSequencers(benchmark::State& state) {
     state.counters["bars"] = static_cast<double>(seqs.main->bars->size());
     Engine::Reset();
 }
-BENCHMARK(BM_LoadThreeSequencers)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThreeSequencers)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // The main sequencer alone: the file read and every event's seconds; the shared loads only read the file.
 void BM_LoadMainSequencer(benchmark::State& state) {
@@ -130,7 +89,7 @@ void BM_LoadMainSequencer(benchmark::State& state) {
     state.counters["notes"] = notes;
     Engine::Reset();
 }
-BENCHMARK(BM_LoadMainSequencer)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMainSequencer)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // The heap in use plus the blocks that the MIDI reader maps for its events.
 size_t HeapBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd + EventArena::MappedBytes(); }
@@ -144,6 +103,7 @@ void BM_MemoryPerNoteAfterLoad(benchmark::State& state) {
         Engine::Reset();
         malloc_trim(0);
         const size_t heap0 = HeapBytes(), rss0 = ResidentBytes();
+        ResetPeakResident();
         {
             Sequencers seqs;
             seqs.main->Initialize(path, nullptr, false, 120);
@@ -156,11 +116,13 @@ void BM_MemoryPerNoteAfterLoad(benchmark::State& state) {
             state.counters["heap_per_note"] = (double(HeapBytes()) - double(heap0)) / notes;
             state.counters["resident_per_note"] = (double(ResidentBytes()) - double(rss0)) / notes;
             state.counters["main_per_note"] = (double(heapMain) - double(heap0)) / notes;
+            state.counters["resident_mb"] = double(ResidentBytes()) / 1e6;
+            state.counters["peak_resident_mb"] = double(PeakResidentBytes()) / 1e6;
         }
         Engine::Reset();
     }
 }
-BENCHMARK(BM_MemoryPerNoteAfterLoad)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryPerNoteAfterLoad)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlayTenMinutes(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));
@@ -190,7 +152,7 @@ void BM_PlayTenMinutes(benchmark::State& state) {
                                                              benchmark::Counter::kInvert);
     Engine::Reset();
 }
-BENCHMARK(BM_PlayTenMinutes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayTenMinutes)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // lines and the note objects to the current track time. Seeks overlap freely; each one keeps the
 // request number it began with and gives up at its next check once a newer seek has started.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/SceneSingleton.h"
@@ -157,9 +158,12 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
         }
     CheckColorSaveTime();
 
+    // The latest tick a note can be scheduled at by the calls below (the starting notes lie before 100).
+    double scheduledUpTo = 100;
     if (pianoRoll) {
         const float h = GetPianoRollSequencerTime() + scene->PianoRollBuffer;
         const double m = notesSeq.ConvertTimeToTicks(h);
+        scheduledUpTo = std::max(scheduledUpTo, m);
         notesSeq.ResetSequencer();
         notesSeq.ticks = std::max(m, 0.0);
         notesSeq.time = notesSeq.lastTime = std::max(h, 0.0f);
@@ -168,6 +172,7 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
         notesSeq.CallStartingNotes();
     } else {
         main.CallNotesInRange(static_cast<int64_t>(b), static_cast<int64_t>(a));
+        scheduledUpTo = std::max(scheduledUpTo, a);
         if (t >= 0) notesSeq.CallStartingNotes();
     }
 
@@ -177,8 +182,13 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
     if ((OptimizedRedraw || SpeedRedraw) && !CorrectNotesOnScreen(localSeekRequest, SpeedRedraw)) return false;
 
     const bool randomTrack = scene->TrackColorMode == "track" && scene->RandomTrackColorOn && !scene->MIDIEditingOn;
+    // The tracks are in time order: past the scheduled range and the clock no note is scheduled or
+    // sounding, so the walk stops there, unless a saved selection may lie anywhere in the piece.
+    const bool selectionAnywhere = RestoreSelection && NoteOperations && !NoteOperations->SavedSelection.empty();
+    const double walkUpTo = std::max(scheduledUpTo, main.ticks);
     for (MidiTrack& track : *main.tracks)
         for (MidiEventPtr& event : track) {
+            if (!selectionAnywhere && static_cast<double>(event->AbsoluteTime) > walkUpTo) break;
             if (event->CommandCode() != MidiCommandCode::NoteOn) continue;
             EventPtr<NoteOnEvent> note = EventCast<NoteOnEvent>(event);
             if (!note) continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/midicontrol_scene.h"
+#include "editor/NoteOperations.h"
 #include "midi/NoteOnEvent.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
@@ -132,6 +133,28 @@ std::vector<Handle<GameObject>> NotesOnScreen(const NoteAnimation& notes) {
     std::vector<Handle<GameObject>> out;
     for (Transform* child : notes.notes->transform()->children()) out.push_back(child->gameObject());
     return out;
+}
+
+// The walk over the piece stops past the seek's range, but a saved selection may lie anywhere.
+TEST_F(Seek, ASeekDrawsNoNoteFarPastItsRangeButASavedSelectionsNoteWhereverItLies) {
+    LoadPiece(20, false);
+    ASSERT_TRUE(hub->NoteOperations);
+    auto notesPast10s = [this] {
+        int n = 0;
+        for (const Handle<GameObject>& go : NotesOnScreen(*hub->NoteAnimation))
+            if (go->GetComponent<::Note>()->startTime > 10) ++n;
+        return n;
+    };
+    SeekTo(1);
+    ASSERT_FALSE(NotesOnScreen(*hub->NoteAnimation).empty());
+    EXPECT_EQ(notesPast10s(), 0);
+
+    // The note at 15 s (key 60), kept as the editor's write-back keeps a selection.
+    hub->NoteOperations->SavedSelection = {{15.0f, 60 - 21, 0.5f}};
+    hub->trackTime = 1;
+    hub->StartCoroutine(hub->SeekToTrackTime(true, true, true, false, false, true));
+    EXPECT_FALSE(hub->seeking);
+    EXPECT_EQ(notesPast10s(), 1) << "the selected note is drawn, far as it lies";
 }
 
 TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
