@@ -9,13 +9,17 @@
 #include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 
-bool IdleFrames::ShouldDraw(bool busy, double now) {
+namespace {
+long framesDrawn = 0;
+}  // namespace
+
+long FramesDrawnByLoop() { return framesDrawn; }
+
+bool IdleFrames::ShouldDraw(bool busy, bool moved, double now) {
     if (busy) lastBusy_ = now;
-    if (now - lastBusy_ < kGraceSeconds || now - lastDraw_ >= kIdleInterval) {
-        lastDraw_ = now;
-        return true;
-    }
-    return false;
+    const bool draw = !drawnOnce_ || moved || now - lastBusy_ < kGraceSeconds;
+    drawnOnce_ |= draw;
+    return draw;
 }
 
 bool IdleFrames::SceneBusy() {
@@ -40,9 +44,12 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
     bool input = false, drawn = false;
     // The hook runs after the frame's updates, so their motion counts for this very frame.
     Engine::SetDrawHook([&] {
-        const bool busy = input | Engine::TakeMotion() | IdleFrames::SceneBusy();
-        drawn = idle.ShouldDraw(busy, Time::realtimeSinceStartup());
-        if (drawn) DrawFrame(window);
+        const bool busy = input | IdleFrames::SceneBusy();
+        drawn = idle.ShouldDraw(busy, Engine::TakeMotion(), Time::realtimeSinceStartup());
+        if (drawn) {
+            DrawFrame(window);
+            ++framesDrawn;
+        }
     });
 
     int refresh = Window::GetScreen().refreshRate;

@@ -9,25 +9,27 @@
 class Window;
 
 // Whether this frame's picture must be drawn: always while something runs (playback, recording, a
-// render, a seek, a load, lit keys, input, work posted from other threads, motion the engine
-// noted), a little longer after that, and once a second when nothing runs, so an unchanged screen
-// costs little.
+// render, a seek, a load, lit keys, input, work posted from other threads) and a little longer after
+// that; on the very frame a picture moved by itself (an animation step, a new video picture), so a
+// looping video is drawn at its own rate; never when nothing changed, so a still screen costs nothing.
 class IdleFrames {
   public:
-    static constexpr double kGraceSeconds = 0.5;    // full rate after the last input or motion
-    static constexpr double kIdleInterval = 1.0;  // seconds between pictures when all is still
+    static constexpr double kGraceSeconds = 0.5;  // full rate after the last input or running state
 
-    // `busy`: this frame may have changed the picture; `now`: real seconds.
-    bool ShouldDraw(bool busy, double now);
+    // `busy`: something runs or input came; `moved`: the engine noted motion this frame; `now`: real
+    // seconds.
+    bool ShouldDraw(bool busy, bool moved, double now);
     // Whether the scene runs something that changes the picture every frame.
     static bool SceneBusy();
 
   private:
     double lastBusy_ = -1e9;
-    double lastDraw_ = -1e9;
+    bool drawnOnce_ = false;
 };
 
 // Runs frames until the window closes, the engine quits, `frameLimit` frames ran (0: no limit) or
 // `stop` answers true. Files opened with the program are handed over once the scene is initialised.
 void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
                   const std::function<bool()>& stop = {});
+// Pictures the frame loop has drawn since the program started.
+long FramesDrawnByLoop();

@@ -1,31 +1,31 @@
-// When the frame loop draws: while something runs or moves, a little after it, and once a second
-// when all is still.
+// When the frame loop draws: while something runs, a little after it, on each frame that moved by
+// itself, and never when all is still.
 #include <gtest/gtest.h>
 
 #include "app/FrameLoop.h"
 
 namespace {
 
-TEST(IdleFrames, AStillScreenIsDrawnOnceASecondAndActivityAtOnce) {
+TEST(IdleFrames, AStillScreenIsNotDrawnAgainWhileActivityAndMotionAreDrawnAtOnce) {
     IdleFrames idle;
     const double frame = 1.0 / 60;
-    // (time, busy this frame, drawn)
+    // (time, busy this frame, moved this frame, drawn)
     const struct {
         double at;
-        bool busy, drawn;
+        bool busy, moved, drawn;
     } steps[] = {
-        {0, false, true},                                   // the first frame
-        {frame, false, false},                              // still: not again so soon
-        {0.5, false, false},
-        {1.0, false, true},                                 // once a second
-        {1.0 + frame, true, true},                          // a click draws at once
-        {1.0 + 2 * frame, false, true},                     // and the moments after it
-        {1.0 + IdleFrames::kGraceSeconds - frame, false, true},
-        {1.0 + IdleFrames::kGraceSeconds + 2 * frame, false, false},
-        {2.2, false, false},                                // a second after the last picture
-        {2.5, false, true},
+        {0, false, false, true},                                        // the first frame
+        {frame, false, false, false},                                   // still
+        {5.0, false, false, false},                                     // still, however long
+        {5.0 + frame, false, true, true},                               // a new video picture
+        {5.0 + 2 * frame, false, false, false},                         // only that frame
+        {6.0, true, false, true},                                       // a click draws at once
+        {6.0 + frame, false, false, true},                              // and the moments after it
+        {6.0 + IdleFrames::kGraceSeconds - frame, false, false, true},
+        {6.0 + IdleFrames::kGraceSeconds + frame, false, false, false},
+        {9.0, false, false, false},
     };
-    for (const auto& s : steps) EXPECT_EQ(idle.ShouldDraw(s.busy, s.at), s.drawn) << "at " << s.at;
+    for (const auto& s : steps) EXPECT_EQ(idle.ShouldDraw(s.busy, s.moved, s.at), s.drawn) << "at " << s.at;
 }
 
 }  // namespace

@@ -51,6 +51,12 @@ void KeyboardAnimation::UpdateSaberProperties() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s || s->VFXSaberOn) return;
     if (keyboardSaber) keyboardSaber->SetActive(s->KeyboardSaberOn);
+    // A hidden saber's video stands still: its new pictures would only cost frames nobody sees.
+    if (!s->KeyboardSaberOn) {
+        if (keyboardSaberPlayer) keyboardSaberPlayer->Pause();
+        if (MIDIControl* media = MIDIControl::Instance.Get(); media && media->saberMediaPlayer)
+            media->saberMediaPlayer->Pause();
+    }
     if (Renderer* r = keyboardSaberRenderer.Get()) {
         r->GetPropertyBlock(keyPropertyBlock);
         keyPropertyBlock.SetFloat("_Threshold", s->SaberThreshold);
