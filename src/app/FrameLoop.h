@@ -16,14 +16,23 @@ class IdleFrames {
   public:
     static constexpr double kGraceSeconds = 0.5;  // full rate after the last input or running state
 
+    // While a render makes its frames the window shows only its panel, the progress and a
+    // preview: pictures this far apart are enough, and each one drawn takes from the render.
+    static constexpr double kRenderPreviewInterval = 0.1;
+
     // `busy`: something runs or input came; `moved`: the engine noted motion this frame; `now`: real
     // seconds.
     bool ShouldDraw(bool busy, bool moved, double now);
+    // The same while a render makes its frames (`input`: the user's own, which is answered at once).
+    bool ShouldDrawWhileRendering(bool input, double now);
     // Whether the scene runs something that changes the picture every frame.
     static bool SceneBusy();
+    // Whether a render is making its frames (its sound or its pictures).
+    static bool Rendering();
 
   private:
     double lastBusy_ = -1e9;
+    double lastDraw_ = -1e9;
     bool drawnOnce_ = false;
 };
 

@@ -28,4 +28,23 @@ TEST(IdleFrames, AStillScreenIsNotDrawnAgainWhileActivityAndMotionAreDrawnAtOnce
     for (const auto& s : steps) EXPECT_EQ(idle.ShouldDraw(s.busy, s.moved, s.at), s.drawn) << "at " << s.at;
 }
 
+TEST(IdleFrames, ARendersWindowIsDrawnAFewTimesASecondAndAtOnceForInput) {
+    IdleFrames idle;
+    const double frame = 1.0 / 60, every = IdleFrames::kRenderPreviewInterval;
+    // (time, the user's input this frame, drawn)
+    const struct {
+        double at;
+        bool input, drawn;
+    } steps[] = {
+        {0, false, true},                 // the first picture
+        {frame, false, false},            // the render's frames go on undrawn
+        {every - frame, false, false},
+        {every + frame, false, true},     // the next preview
+        {every + 2 * frame, false, false},
+        {every + 3 * frame, true, true},  // a click on the panel is answered at once
+        {every + 4 * frame, false, true}, // and the moments after it
+    };
+    for (const auto& s : steps) EXPECT_EQ(idle.ShouldDrawWhileRendering(s.input, s.at), s.drawn) << "at " << s.at;
+}
+
 }  // namespace
