@@ -1,7 +1,8 @@
 // A very large piece in the program as the user meets it: the program started as main.cpp starts
 // it (its own frame loop on the real clock), the welcome's Enter clicked, then a piece of N notes
-// on 16 tracks over ten minutes (the sequencer bench's piece: tempo changes and a pedal every bar)
-// loaded as the player tab loads a new MIDI file, then played.
+// on 16 tracks (the sequencer bench's piece: tempo changes and a pedal every bar), 10,000 notes
+// every 12 s as export_bench's pieces, so the screen is as busy for every N and what grows with
+// the notes of the whole piece shows; loaded as the player tab loads a new MIDI file, then played.
 //
 //   BM_LoadInTheProgram/N   "load_s": from the load's start to the piece loaded; "longest_frame_ms":
 //                           the longest frame of the loop meanwhile; "frames": the loop's frames
@@ -86,18 +87,18 @@ void WriteTrack(std::ofstream& file, std::vector<RawEvent>& events, int64_t endT
 
 void WritePiece(const fs::path& path, int notes) {
     constexpr int kPpqn = 480, kTracks = 16;
-    constexpr int64_t kLastTick = 600 * 2 * kPpqn;  // ten minutes at 120 bpm
+    const int64_t lastTick = static_cast<int64_t>(notes * 12.0 / 10000) * 2 * kPpqn;  // at 120 bpm
     std::ofstream file(path, std::ios::binary);
     file << "MThd" << std::string{0, 0, 0, 6, 0, 1, 0, char(kTracks + 1), char(kPpqn >> 8), char(kPpqn & 0xFF)};
     std::vector<RawEvent> events;
-    for (int64_t tick = 0; tick < kLastTick; tick += 16 * kPpqn) {
+    for (int64_t tick = 0; tick < lastTick; tick += 16 * kPpqn) {
         events.push_back({tick, 0xFF, uint8_t(tick % (32 * kPpqn) == 0 ? 1 : 0), 0});
         events.push_back({tick, 0xB0, 64, 127});
         events.push_back({tick + 15 * kPpqn, 0xB0, 64, 0});
     }
-    WriteTrack(file, events, kLastTick);
+    WriteTrack(file, events, lastTick);
     const int perTrack = notes / kTracks;
-    const double spacing = static_cast<double>(kLastTick) / perTrack;
+    const double spacing = static_cast<double>(lastTick) / perTrack;
     for (int t = 0; t < kTracks; ++t) {
         events.clear();
         events.reserve(static_cast<size_t>(perTrack) * 2);
@@ -134,11 +135,6 @@ struct Program {
         }
         RunUntil([] { return false; }, 2);
     }
-    ~Program() {
-        Engine::Reset();
-        window.reset();
-        fs::remove_all(root);
-    }
     bool RunUntil(const std::function<bool()>& done, double limit = 120) {
         const auto start = Clock::now();
         RunFrameLoop(*window, 0, {}, [&] { return done() || Since(start) > limit; });
@@ -148,7 +144,8 @@ struct Program {
 
 void BM_LoadInTheProgram(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));
-    static Program program;
+    // Kept to the process's end: its window and scene go with it.
+    static Program& program = *new Program;
     SceneSingleton& scene = *SceneSingleton::Instance;
     MIDIControl& hub = *MIDIControl::Instance;
     const std::string name = "large-" + std::to_string(notes) + ".mid";
@@ -190,7 +187,7 @@ void BM_LoadInTheProgram(benchmark::State& state) {
         // Playing from the middle of the piece, where its notes are on screen.
         hub.StartCoroutine(hub.StartTrack());
         program.RunUntil([&] { return scene.playing; }, 60);
-        hub.trackTime = 300;
+        hub.trackTime = static_cast<float>(notes * 6.0 / 10000);
         hub.StartCoroutine(hub.SeekToTrackTime(true, true, false, true, false, true));
         program.RunUntil([] { return false; }, 1);
         long played = 0;
@@ -204,6 +201,7 @@ void BM_LoadInTheProgram(benchmark::State& state) {
         program.RunUntil([] { return false; }, 1);
     }
     state.counters["notes"] = notes;
+    fs::remove(fs::path(scene.UIManager->MIDIFilesPath) / name);
 }
 BENCHMARK(BM_LoadInTheProgram)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
