@@ -17,9 +17,14 @@ long FramesDrawnByLoop() { return framesDrawn; }
 
 bool IdleFrames::ShouldDraw(bool busy, bool moved, double now) {
     if (busy) lastBusy_ = now;
-    const bool draw = !drawnOnce_ || moved || now - lastBusy_ < kGraceSeconds;
-    drawnOnce_ |= draw;
-    if (draw) lastDraw_ = now;
+    motionPending_ |= moved;
+    const bool draw = !drawnOnce_ || now - lastBusy_ < kGraceSeconds ||
+                      (motionPending_ && now - lastDraw_ >= kMotionInterval);
+    if (draw) {
+        drawnOnce_ = true;
+        motionPending_ = false;
+        lastDraw_ = now;
+    }
     return draw;
 }
 

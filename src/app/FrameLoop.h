@@ -10,11 +10,15 @@ class Window;
 
 // Whether this frame's picture must be drawn: always while something runs (playback, recording, a
 // render, a seek, a load, lit keys, input, work posted from other threads) and a little longer after
-// that; on the very frame a picture moved by itself (an animation step, a new video picture), so a
-// looping video is drawn at its own rate; never when nothing changed, so a still screen costs nothing.
+// that; when a picture moved by itself (an animation step, a new video picture), so a looping video
+// is drawn at its own rate, the pictures of two such videos together; never when nothing changed,
+// so a still screen costs nothing.
 class IdleFrames {
   public:
     static constexpr double kGraceSeconds = 0.5;  // full rate after the last input or running state
+    // Motion alone is drawn at most this often: each picture of a 30 frames a second video, and two
+    // such videos out of step in one frame rather than two.
+    static constexpr double kMotionInterval = 1.0 / 30 - 1.0 / 240;
 
     // While a render makes its frames the window shows only its panel, the progress and a
     // preview: pictures this far apart are enough, and each one drawn takes from the render.
@@ -34,6 +38,7 @@ class IdleFrames {
     double lastBusy_ = -1e9;
     double lastDraw_ = -1e9;
     bool drawnOnce_ = false;
+    bool motionPending_ = false;  // moved since the last picture
 };
 
 // Runs frames until the window closes, the engine quits, `frameLimit` frames ran (0: no limit) or

@@ -19,6 +19,10 @@ TEST(IdleFrames, AStillScreenIsNotDrawnAgainWhileActivityAndMotionAreDrawnAtOnce
         {5.0, false, false, false},                                     // still, however long
         {5.0 + frame, false, true, true},                               // a new video picture
         {5.0 + 2 * frame, false, false, false},                         // only that frame
+        {5.0 + 3 * frame, false, true, true},                           // the next one
+        {5.0 + 4 * frame, false, true, false},                          // another video's, a frame later,
+        {5.0 + 5 * frame, false, false, true},                          // waits for the one after
+        {5.0 + 6 * frame, false, false, false},
         {6.0, true, false, true},                                       // a click draws at once
         {6.0 + frame, false, false, true},                              // and the moments after it
         {6.0 + IdleFrames::kGraceSeconds - frame, false, false, true},
