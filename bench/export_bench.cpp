@@ -12,7 +12,14 @@
 //                                    set from the Render button on, "rss_before_mb" the resident
 //                                    set when it is pressed; "depth_clears_per_frame" and
 //                                    "depth_clears_skipped_per_frame" the depth clears done and
-//                                    those skipped on a depth buffer still as cleared.
+//                                    those skipped on a depth buffer still as cleared;
+//                                    "cpu_ms_per_frame": process CPU time per encoded frame of the
+//                                    video pass, "whole_cpu_s" that of the whole render. The
+//                                    welcome is closed by call, frames run on a manual clock.
+//   BM_ExportAsTheUserMakesIt/N      the same as the user makes it: the welcome's Enter clicked,
+//                                    and the program's own frame loop on the real clock.
+//   Both open the Create Video panel from the settings window's Video button and click Render
+//   through the UI event system.
 //   BM_RenderAudioPass/N             the sound pass alone for TONELUME_BENCH_AUDIO_SECONDS (default
 //                                    60) of the piece, N steps of the render clock a frame at most
 //                                    (1: one step a frame, as each frame stepped it before):
@@ -34,6 +41,7 @@
 
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
+#include "app/FrameLoop.h"
 #include "app/SceneSingleton.h"
 #include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
@@ -52,11 +60,13 @@
 #include "platform/render/assets.h"
 #include "platform/render/device.h"
 #include "platform/render/scene.h"
+#include "platform/ui/events.h"
 #include "playback/MIDIControl.h"
 #include "render/CreateVideo.h"
 #include "render/RecorderCameraInput.h"
 #include "render/VideoRenderer.h"
 #include "process_cpu.h"
+#include "support/render_buttons.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -116,7 +126,27 @@ struct BenchScene {
     std::filesystem::path root;
 };
 
-bool StartScene(benchmark::State& state, BenchScene& b, int notes, int seconds) {
+// The frame: on the manual clock as before, or, on the user's path, one turn of the program's own
+// frame loop on the real clock.
+Window* window = nullptr;
+bool userPath = false;
+void Step() {
+    if (userPath)
+        RunFrameLoop(*window, 1, {});
+    else
+        Frame();
+}
+template <class F>
+bool RunLoopUntil(F done, double limitSeconds = 3600) {
+    if (!userPath) return RunUntil(done, limitSeconds);
+    const auto start = Clock::now();
+    RunFrameLoop(*window, 0, {}, [&] { return done() || Since(start) > limitSeconds; });
+    return done();
+}
+
+// `user`: the user's path, Enter clicked on the welcome and the program's frame loop on the real
+// clock; else the welcome closed by call and frames on a manual clock.
+bool StartScene(benchmark::State& state, BenchScene& b, int notes, int seconds, bool user = false) {
     b.root = std::filesystem::temp_directory_path() / ("tonelume-export-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(b.root);
     setenv("XDG_DATA_HOME", b.root.c_str(), 1);
@@ -124,18 +154,30 @@ bool StartScene(benchmark::State& state, BenchScene& b, int notes, int seconds) 
     PackagedFiles::SetRoot(TONELUME_ASSETS);
     RenderAssets::SetRoot(TONELUME_ASSETS);
     Engine::Reset();
+    userPath = user;
     now = 0;
-    Time::UseManualClock(0);
+    if (!user) Time::UseManualClock(0);
     BuildScene();
-    if (!RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }, 120)) {
+    if (!RunLoopUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; }, 120)) {
         state.SkipWithError("the scene did not start");
         return false;
     }
     b.scene = SceneSingleton::Instance;
     b.ui = UIManager::Instance;
     b.hub = MIDIControl::Instance;
-    if (b.ui->HelpClass) b.ui->CloseHelp();
-    RunUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 120);
+    if (!user) {
+        if (b.ui->HelpClass) b.ui->CloseHelp();
+    } else if (GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get()) {
+        EventSystem& events = *EventSystem::Get();
+        events.readMouse = false;
+        events.Click(enter);
+        for (int i = 0; i < 3; ++i) Step();
+    }
+    if (b.ui->HelpClass) {
+        state.SkipWithError("the welcome did not close");
+        return false;
+    }
+    RunLoopUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 120);
     if (notes > 0) {
         // The generated piece in the library's MIDI folder, loaded as the current piece's file.
         std::filesystem::create_directories(b.ui->MIDIFilesPath);
@@ -144,7 +186,7 @@ bool StartScene(benchmark::State& state, BenchScene& b, int notes, int seconds) 
                    std::max(seconds + 2.0, notes * 12.0 / 10000));
         b.scene->MIDIFile = "generated.mid";
         b.hub->LoadMIDI(true, true, true);
-        RunUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 600);
+        RunLoopUntil([&] { return !b.hub->loading && b.hub->MIDILoaded; }, 600);
     }
     const auto out = b.root / "export.mp4";
     FileDialogs::SetPresenter([out](const FileDialogRequest&, FileDialogs::Done done) { done({out.string()}); });
@@ -159,41 +201,42 @@ void EndScene(BenchScene& b) {
                                 ("tonelume-export-bench-" + std::to_string(::getpid())));
 }
 
-// The Create Video panel opened on the range [0, seconds] and its Render button pressed.
-void PressRender(BenchScene& b, int seconds, int width, int height) {
-    b.scene->RenderFramerate = 60;
-    b.scene->RenderAspectRatio = "16:9";
-    b.scene->RenderAudio = true;
-    b.ui->OpenCreateVideoPanel();
-    Frame();
-    b.scene->videoWidth = width;
-    b.scene->videoHeight = height;
-    b.hub->trackRenderStartTime = 0;
-    b.hub->trackRenderEndTime = static_cast<float>(seconds);
-    b.hub->trackRenderDuration = static_cast<float>(seconds);
-    b.ui->CreateVideo->RenderButtonAction();
+// The settings window's Video button and the Create Video panel's Render button clicked, the
+// range [0, seconds] at 60 frames a second.
+bool PressRender(benchmark::State& state, int seconds, int width, int height) {
+    const std::string failed = ClickRender(
+        {.seconds = static_cast<float>(seconds), .framerate = 60, .sound = true, .width = width, .height = height,
+         .resolution = "small"},
+        Step);
+    if (!failed.empty()) state.SkipWithError(failed.c_str());
+    return failed.empty();
 }
 
-void BM_ExportThroughTheRenderButton(benchmark::State& state) {
+void Export(benchmark::State& state, bool user) {
     const int seconds = EnvInt("TONELUME_BENCH_SECONDS", 2);
     BenchScene b;
-    if (!StartScene(state, b, static_cast<int>(state.range(0)), seconds)) return;
+    if (!StartScene(state, b, static_cast<int>(state.range(0)), seconds, user)) return;
     for (auto _ : state) {
         RenderFrameCosts::Totals().Reset();
         const RenderStats statsBefore = GraphicsDevice::Stats();
         state.counters["rss_before_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
         ResetPeakResident();
         const auto started = Clock::now();
-        PressRender(b, seconds, EnvInt("TONELUME_BENCH_WIDTH", 1920), EnvInt("TONELUME_BENCH_HEIGHT", 1080));
-        RunUntil([&] { return b.scene->isCreatingVideo; }, 60);
-        RunUntil([&] { return b.scene->isRenderingVideo || !b.scene->isCreatingVideo; });
+        const double cpu0 = ProcessCpuSeconds();
+        if (!PressRender(state, seconds, EnvInt("TONELUME_BENCH_WIDTH", 1920), EnvInt("TONELUME_BENCH_HEIGHT", 1080)))
+            break;
+        RunLoopUntil([&] { return b.scene->isCreatingVideo; }, 60);
+        RunLoopUntil([&] { return b.scene->isRenderingVideo || !b.scene->isCreatingVideo; });
         const double audioPass = Since(started);
         const auto videoStarted = Clock::now();
-        RunUntil([&] { return !b.scene->isCreatingVideo; });
+        const double videoCpu0 = ProcessCpuSeconds();
+        RunLoopUntil([&] { return !b.scene->isCreatingVideo; });
         const double videoPass = Since(videoStarted);
+        const double videoCpu = ProcessCpuSeconds() - videoCpu0;
         const RenderFrameCosts costs = RenderFrameCosts::Totals();
         const double n = std::max<int64_t>(costs.frames, 1);
         state.counters["frames_per_s"] = videoPass > 0 ? costs.frames / videoPass : 0;
+        state.counters["cpu_ms_per_frame"] = videoCpu / n * 1000;
         state.counters["draw_ms"] = costs.draw / n * 1000;
         state.counters["readback_ms"] = costs.readBack / n * 1000;
         state.counters["encode_ms"] = costs.encode / n * 1000;
@@ -203,13 +246,18 @@ void BM_ExportThroughTheRenderButton(benchmark::State& state) {
             (stats.depthClearsSkipped - statsBefore.depthClearsSkipped) / n;
         state.counters["audio_pass_s"] = audioPass;
         state.counters["whole_s"] = Since(started);
+        state.counters["whole_cpu_s"] = ProcessCpuSeconds() - cpu0;
         state.counters["frames"] = static_cast<double>(costs.frames);
         state.counters["peak_rss_mb"] = static_cast<double>(PeakResidentBytes()) / 1e6;
         if (b.ui->CreateVideo) b.ui->CreateVideo->CloseCreateVideoPanel();
-        for (int i = 0; i < 30; ++i) Frame();
+        for (int i = 0; i < 30; ++i) Step();
     }
     EndScene(b);
 }
+void BM_ExportThroughTheRenderButton(benchmark::State& state) { Export(state, false); }
+// The same as the user makes it: Enter clicked on the welcome, and the program's own frame loop
+// (its pacing and its idle drawing) on the real clock through the render.
+void BM_ExportAsTheUserMakesIt(benchmark::State& state) { Export(state, true); }
 
 void BM_RenderAudioPass(benchmark::State& state) {
     const int seconds = EnvInt("TONELUME_BENCH_AUDIO_SECONDS", 60);
@@ -224,7 +272,7 @@ void BM_RenderAudioPass(benchmark::State& state) {
     VideoRenderer::audioPassStepsPerFrame = static_cast<int>(state.range(0));
     for (auto _ : state) {
         // A small picture: only the sound pass is timed, and the render is cancelled after it.
-        PressRender(b, seconds, 320, 180);
+        if (!PressRender(state, seconds, 320, 180)) break;
         VideoRenderer* renderer = b.scene->videoCaptureCam.Get();
         RunUntil([&] { return b.scene->isCreatingVideo; }, 60);
         RunUntil([&] { return renderer->audioRenderStarted || !b.scene->isCreatingVideo; }, 120);
@@ -248,16 +296,18 @@ void BM_RenderAudioPass(benchmark::State& state) {
 BENCHMARK(BM_RenderAudioPass)->Arg(1)->Arg(120)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
-    std::unique_ptr<Window> window = Window::Create("Tonelume", 1280, 720);
-    auto* exportRun = benchmark::RegisterBenchmark("BM_ExportThroughTheRenderButton", BM_ExportThroughTheRenderButton)
-                          ->Unit(benchmark::kSecond)
-                          ->Iterations(1)
-                          ->UseRealTime();
-    if (std::getenv("TONELUME_BENCH_NOTES"))
-        exportRun->Arg(EnvInt("TONELUME_BENCH_NOTES", 0));
-    else
-        exportRun->Arg(0)->Arg(10000)->Arg(1000000);
-    Engine::SetDrawHook([&window] { DrawFrame(*window); });
+    std::unique_ptr<Window> program = Window::Create("Tonelume", 1280, 720);
+    window = program.get();
+    for (auto [name, run] : {std::pair{"BM_ExportThroughTheRenderButton", &BM_ExportThroughTheRenderButton},
+                             std::pair{"BM_ExportAsTheUserMakesIt", &BM_ExportAsTheUserMakesIt}}) {
+        auto* exportRun =
+            benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+        if (std::getenv("TONELUME_BENCH_NOTES"))
+            exportRun->Arg(EnvInt("TONELUME_BENCH_NOTES", 0));
+        else
+            exportRun->Arg(0)->Arg(10000)->Arg(1000000);
+    }
+    Engine::SetDrawHook([] { DrawFrame(*window); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,70 +1,155 @@
-// What the program costs while nothing happens: the welcome screen of a first start, left alone, on
-// the real clock through the program's own frame loop. Reports the processor cores in use (process
-// CPU time over wall time) with the loop's idle drawing, and with a picture drawn every frame for
-// comparison. Run with a display (xvfb-run) or SDL_VIDEODRIVER=offscreen, and XDG_DATA_HOME set to a
-// scratch folder.
+// What the program costs while nothing happens: the program started as main.cpp starts it (its
+// window takes the display's size), left alone on the real clock through its own frame loop on
+// each still screen. Reports the processor cores in use (process CPU time over wall time), the
+// loop's frames a second ("frames/s") and the pictures it drew a second ("drawn/s").
+//
+//   BM_IdleWelcomeScreen                the welcome of a first start, the default look (the saber
+//                                       band's and the note texture's looping videos on)
+//   BM_WelcomeScreenDrawnEveryFrame     the same with a picture forced every frame, for comparison
+//   BM_IdleWelcomeScreen{SaberOnly,Still}  the note texture's video off; then the saber off too
+//   BM_IdlePausedWithSettingsSaberOnly  after the welcome's Enter (clicked through the UI
+//                                       events), the piece paused and the settings window open
+//   BM_IdleModalAlert{SaberOnly,Still}  a modal alert over that screen
+//   BM_IdlePausedWithSettingsStill      the alert closed again
+// The cases run in this order, each from the screen the one before left; a filter that runs a
+// later case alone reaches its screen the same way.
+//
+// Run with a display (xvfb-run) or SDL_VIDEODRIVER=offscreen, and XDG_DATA_HOME set to a scratch
+// folder.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include "app/BuildScene.h"
 #include "app/FrameLoop.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/engine.h"
-#include "platform/core/time.h"
+#include "platform/core/scene.h"
 #include "platform/devices/window.h"
+#include "platform/ui/events.h"
+#include "process_cpu.h"
+#include "ui/shell/UIManager.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
 
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+using Clock = std::chrono::steady_clock;
+
+// The loop until `done` answers true or `limit` passed.
+void RunLoopUntil(Window& window, const std::function<bool()>& done, double limit = 60) {
+    const auto started = Clock::now();
+    RunFrameLoop(window, 0, {}, [&] {
+        return done() || Clock::now() - started > std::chrono::duration<double>(limit);
+    });
+}
+void RunLoopFor(Window& window, double seconds) {
+    RunLoopUntil(window, [] { return false; }, seconds);
 }
 
 Window& StartedProgram() {
     static std::unique_ptr<Window> window = [] {
         auto w = Window::Create("Tonelume", 1280, 720);
         BuildScene();
-        // Start-up and a few seconds for the workers (SoundFont, save files) to settle.
-        const auto started = std::chrono::steady_clock::now();
-        RunFrameLoop(*w, 0, {}, [&] {
-            return std::chrono::steady_clock::now() - started > std::chrono::seconds(60) ||
-                   (SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized &&
-                    std::chrono::steady_clock::now() - started > std::chrono::seconds(5));
+        // Start-up and the saber's video, then a few seconds for the workers (SoundFont, save files)
+        // to settle.
+        RunLoopUntil(*w, [] {
+            const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+            return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized && keyboard &&
+                   !keyboard->loadingSaberVideo;
         });
+        RunLoopFor(*w, 5);
         return w;
     }();
     return *window;
 }
 
-// Runs the loop for `seconds` of wall time; `everyFrame` forces a picture each frame.
-void Idle(benchmark::State& state, bool everyFrame) {
+enum class Look { Default, SaberOnly, Still };
+enum class Screen { Welcome, PausedWithSettings, ModalAlert };
+
+// Brings the started program to `screen` with `look`, as a user's switches and clicks leave it;
+// looks go one way only, screens too but for the alert's closing (the order of the cases).
+Window& Reach(Screen screen, Look look) {
     Window& window = StartedProgram();
+    SceneSingleton& scene = *SceneSingleton::Instance;
+    UIManager& ui = *scene.UIManager;
+    static Look lookNow = Look::Default;
+    static Screen screenNow = Screen::Welcome;
+    if (look >= Look::SaberOnly && lookNow < Look::SaberOnly && scene.NoteTextureOn) {
+        scene.NoteTextureOn = false;
+        ui.ToggleNoteTexture(true);
+    }
+    if (look == Look::Still && lookNow < Look::Still && scene.KeyboardSaberOn) {
+        scene.KeyboardSaberOn = false;
+        ui.SaberMasterSwitchAction();
+    }
+    lookNow = look;
+    if (screen >= Screen::PausedWithSettings && screenNow < Screen::PausedWithSettings) {
+        if (GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get()) {
+            EventSystem& events = *EventSystem::Get();
+            events.readMouse = false;
+            events.Click(enter);
+        }
+    }
+    if (screen == Screen::ModalAlert && screenNow < Screen::ModalAlert)
+        ui.OpenModalAlertWindow(true, false, false, true, false, false, true, 18, false, false, std::nullopt, true);
+    if (screen == Screen::PausedWithSettings && screenNow == Screen::ModalAlert) ui.CloseModalAlertWindow(false);
+    screenNow = screen;
+    RunLoopFor(window, 3);  // window fades and the moments after the last input
+    return window;
+}
+
+// Runs the loop for `seconds` of wall time; `everyFrame` forces a picture each frame.
+void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = false) {
+    Window& window = Reach(screen, look);
     const double seconds = 5;
     for (auto _ : state) {
         long frames = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = ProcessSeconds();
+        const long drawn0 = FramesDrawnByLoop();
+        const auto start = Clock::now();
+        const double cpu0 = ProcessCpuSeconds();
         RunFrameLoop(window, 0, {}, [&] {
             ++frames;
             if (everyFrame) Engine::NoteMotion();
-            return std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds);
+            return Clock::now() - start > std::chrono::duration<double>(seconds);
         });
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["cores"] = (ProcessSeconds() - cpu0) / wall;
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cores"] = (ProcessCpuSeconds() - cpu0) / wall;
         state.counters["frames/s"] = double(frames) / wall;
+        state.counters["drawn/s"] = double(FramesDrawnByLoop() - drawn0) / wall;
     }
 }
 
-void BM_IdleWelcomeScreen(benchmark::State& state) { Idle(state, false); }
-void BM_WelcomeScreenDrawnEveryFrame(benchmark::State& state) { Idle(state, true); }
+void BM_IdleWelcomeScreen(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Default); }
+void BM_WelcomeScreenDrawnEveryFrame(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Default, true); }
+void BM_IdleWelcomeScreenSaberOnly(benchmark::State& s) { Idle(s, Screen::Welcome, Look::SaberOnly); }
+void BM_IdleWelcomeScreenStill(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Still); }
+// The saber back on for the next screens: its switch reloads and plays it.
+void BM_IdlePausedWithSettingsSaberOnly(benchmark::State& s) {
+    Window& window = StartedProgram();
+    SceneSingleton& scene = *SceneSingleton::Instance;
+    if (!scene.KeyboardSaberOn) {
+        scene.KeyboardSaberOn = true;
+        scene.UIManager->SaberMasterSwitchAction();
+        RunLoopUntil(window, [] { return !KeyboardAnimation::Instance->loadingSaberVideo; });
+    }
+    Idle(s, Screen::PausedWithSettings, Look::SaberOnly);
+}
+void BM_IdleModalAlertSaberOnly(benchmark::State& s) { Idle(s, Screen::ModalAlert, Look::SaberOnly); }
+void BM_IdleModalAlertStill(benchmark::State& s) { Idle(s, Screen::ModalAlert, Look::Still); }
+void BM_IdlePausedWithSettingsStill(benchmark::State& s) { Idle(s, Screen::PausedWithSettings, Look::Still); }
 
-BENCHMARK(BM_IdleWelcomeScreen)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_WelcomeScreenDrawnEveryFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+#define IDLE_CASE(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+IDLE_CASE(BM_IdleWelcomeScreen);
+IDLE_CASE(BM_WelcomeScreenDrawnEveryFrame);
+IDLE_CASE(BM_IdleWelcomeScreenSaberOnly);
+IDLE_CASE(BM_IdleWelcomeScreenStill);
+IDLE_CASE(BM_IdlePausedWithSettingsSaberOnly);
+IDLE_CASE(BM_IdleModalAlertSaberOnly);
+IDLE_CASE(BM_IdleModalAlertStill);
+IDLE_CASE(BM_IdlePausedWithSettingsStill);
 
 }  // namespace
 

@@ -9,13 +9,35 @@
 #include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 
-bool IdleFrames::ShouldDraw(bool busy, double now) {
+namespace {
+long framesDrawn = 0;
+}  // namespace
+
+long FramesDrawnByLoop() { return framesDrawn; }
+
+bool IdleFrames::ShouldDraw(bool busy, bool moved, double now) {
     if (busy) lastBusy_ = now;
-    if (now - lastBusy_ < kGraceSeconds || now - lastDraw_ >= kIdleInterval) {
+    motionPending_ |= moved;
+    const bool draw = !drawnOnce_ || now - lastBusy_ < kGraceSeconds ||
+                      (motionPending_ && now - lastDraw_ >= kMotionInterval);
+    if (draw) {
+        drawnOnce_ = true;
+        motionPending_ = false;
         lastDraw_ = now;
-        return true;
     }
-    return false;
+    return draw;
+}
+
+bool IdleFrames::ShouldDrawWhileRendering(bool input, double now) {
+    if (input) lastBusy_ = now;
+    const bool draw = now - lastBusy_ < kGraceSeconds || now - lastDraw_ >= kRenderPreviewInterval;
+    if (draw) lastDraw_ = now;
+    return draw;
+}
+
+bool IdleFrames::Rendering() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    return s && s->sceneInitialized && (s->isRenderingVideo || s->isRenderingAudio);
 }
 
 bool IdleFrames::SceneBusy() {
@@ -37,12 +59,20 @@ bool IdleFrames::SceneBusy() {
 void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
                   const std::function<bool()>& stop) {
     IdleFrames idle;
-    bool input = false, drawn = false;
+    bool input = false, userInput = false, drawn = false;
     // The hook runs after the frame's updates, so their motion counts for this very frame.
     Engine::SetDrawHook([&] {
-        const bool busy = input | Engine::TakeMotion() | IdleFrames::SceneBusy();
-        drawn = idle.ShouldDraw(busy, Time::realtimeSinceStartup());
-        if (drawn) DrawFrame(window);
+        const double now = Time::realtimeSinceStartup();
+        if (IdleFrames::Rendering()) {
+            Engine::TakeMotion();  // the render's own steps, not the window's
+            drawn = idle.ShouldDrawWhileRendering(userInput, now);
+        } else {
+            drawn = idle.ShouldDraw(input | IdleFrames::SceneBusy(), Engine::TakeMotion(), now);
+        }
+        if (drawn) {
+            DrawFrame(window);
+            ++framesDrawn;
+        }
     });
 
     int refresh = Window::GetScreen().refreshRate;
@@ -51,7 +81,8 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
         const WindowEvents events = window.PollEvents();
         if (events.quit || Engine::quitRequested() || (stop && stop())) break;
         // Work posted from other threads (loads, dialogs) may change what is shown.
-        input = events.activity || MainQueue::PendingCount() > 0;
+        userInput = events.activity;
+        input = userInput || MainQueue::PendingCount() > 0;
         drawn = false;
         Engine::RunFrame();
         if (!openedFiles.empty() && SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized) {

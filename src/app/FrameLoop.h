@@ -9,25 +9,41 @@
 class Window;
 
 // Whether this frame's picture must be drawn: always while something runs (playback, recording, a
-// render, a seek, a load, lit keys, input, work posted from other threads, motion the engine
-// noted), a little longer after that, and once a second when nothing runs, so an unchanged screen
-// costs little.
+// render, a seek, a load, lit keys, input, work posted from other threads) and a little longer after
+// that; when a picture moved by itself (an animation step, a new video picture), so a looping video
+// is drawn at its own rate, the pictures of two such videos together; never when nothing changed,
+// so a still screen costs nothing.
 class IdleFrames {
   public:
-    static constexpr double kGraceSeconds = 0.5;    // full rate after the last input or motion
-    static constexpr double kIdleInterval = 1.0;  // seconds between pictures when all is still
+    static constexpr double kGraceSeconds = 0.5;  // full rate after the last input or running state
+    // Motion alone is drawn at most this often: each picture of a 30 frames a second video, and two
+    // such videos out of step in one frame rather than two.
+    static constexpr double kMotionInterval = 1.0 / 30 - 1.0 / 240;
 
-    // `busy`: this frame may have changed the picture; `now`: real seconds.
-    bool ShouldDraw(bool busy, double now);
+    // While a render makes its frames the window shows only its panel, the progress and a
+    // preview: pictures this far apart are enough, and each one drawn takes from the render.
+    static constexpr double kRenderPreviewInterval = 0.1;
+
+    // `busy`: something runs or input came; `moved`: the engine noted motion this frame; `now`: real
+    // seconds.
+    bool ShouldDraw(bool busy, bool moved, double now);
+    // The same while a render makes its frames (`input`: the user's own, which is answered at once).
+    bool ShouldDrawWhileRendering(bool input, double now);
     // Whether the scene runs something that changes the picture every frame.
     static bool SceneBusy();
+    // Whether a render is making its frames (its sound or its pictures).
+    static bool Rendering();
 
   private:
     double lastBusy_ = -1e9;
     double lastDraw_ = -1e9;
+    bool drawnOnce_ = false;
+    bool motionPending_ = false;  // moved since the last picture
 };
 
 // Runs frames until the window closes, the engine quits, `frameLimit` frames ran (0: no limit) or
 // `stop` answers true. Files opened with the program are handed over once the scene is initialised.
 void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
                   const std::function<bool()>& stop = {});
+// Pictures the frame loop has drawn since the program started.
+long FramesDrawnByLoop();

@@ -37,7 +37,7 @@ void RecorderTextureInput::Commit(const RenderTexture& frame, int64_t timestampN
     // One frame in flight: the copy of this frame runs while the next one renders.
     Flush();
     Pending p;
-    p.readback = std::make_unique<AsyncReadback>();
+    p.readback = spare_ ? std::move(spare_) : std::make_unique<AsyncReadback>();
     p.readback->Start(&frame, frame.width(), frame.height());
     p.timestamp = timestampNs;
     pending_.push_back(std::move(p));
@@ -47,12 +47,13 @@ void RecorderTextureInput::Flush() {
     RenderFrameCosts& costs = RenderFrameCosts::Totals();
     for (Pending& p : pending_) {
         const double t0 = Seconds();
-        Image picture = p.readback->Collect();
+        Image picture = p.readback->Collect(recorder_->SpareFrame());
         const double t1 = Seconds();
         recorder_->CommitFrame(std::move(picture), p.timestamp);
         costs.readBack += t1 - t0;
         costs.encode += Seconds() - t1;
         ++costs.frames;
+        spare_ = std::move(p.readback);
     }
     pending_.clear();
 }

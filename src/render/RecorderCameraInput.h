@@ -40,6 +40,7 @@ class RecorderTextureInput {
     };
     std::shared_ptr<MovieEncoder> recorder_;
     std::vector<Pending> pending_;
+    std::unique_ptr<AsyncReadback> spare_;  // a collected read-back, its buffer kept for the next frame
 };
 
 class RecorderCameraInput {

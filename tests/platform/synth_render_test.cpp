@@ -164,6 +164,32 @@ TEST(SynthRender, MoreRenderCoresGiveTheSameSoundAndKeepTheChannels) {
     EXPECT_LT(worst, 1e-6f) << "the organ and its volume on channel 0 stay; the sound is the same";
     four.synth.SetRenderCores(1);
     EXPECT_EQ(four.synth.RenderCores(), 1);
+
+    // Back and forth, as renders go: the synthesiser kept from before starts silent, without the
+    // note held on the live one, with the channels as they stand, and sounds as a fresh one (to
+    // the voices' last traces: one that played before never matches a fresh one to the sample).
+    Rig fresh;
+    fresh.Organ().synth.ControlChange(0, 7, 90);
+    fresh.synth.SetRenderCores(4);
+    four.synth.NoteOn(1, 40, 100);  // on the live one, held across the switch
+    four.Render(0.1);
+    four.synth.SetRenderCores(4);
+    EXPECT_EQ(four.synth.RenderCores(), 4);
+    for (Rig* rig : {&four, &fresh}) {
+        rig->synth.StartFromSilence();
+        rig->out.clear();
+        rig->Render(0.3);
+        EXPECT_LT(Peak(rig->out), 1e-4f) << "nothing sounds on";
+        rig->out.clear();
+        for (int i = 0; i < 20; ++i) {
+            rig->synth.NoteOn(0, 48 + (i * 5) % 30, 70 + i);
+            rig->Render(0.05);
+        }
+    }
+    ASSERT_EQ(four.out.size(), fresh.out.size());
+    EXPECT_GT(Rms(fresh.out, 0.2, 1.0), 0.01f);
+    EXPECT_NEAR(Rms(four.out, 0, 1.0), Rms(fresh.out, 0, 1.0), 0.02f * Rms(fresh.out, 0, 1.0))
+        << "the organ and its volume on channel 0 stay";
 }
 
 TEST(SynthRender, TimedNoteEndsByItselfUnlessStruckAgain) {

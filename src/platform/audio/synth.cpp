@@ -117,6 +117,7 @@ void SoundfontSynth::Install(LoadResult result) {
     reverb_.Clear();
     loadedPath_ = result.path;
     loadError_.clear();
+    otherInstance_.reset();
 }
 
 void SoundfontSynth::LoadSoundfont(const std::string& pathOrUri) {
@@ -313,21 +314,32 @@ void SoundfontSynth::SetRenderCores(int cores) {
     cores = std::max(1, cores);
     renderCores_.store(cores);
     if (cores == instance_->cores) return;
-    LoadResult built;
-    try {
-        built = Build(loadedPath_, engine_.OutputSampleRate(), 0, cores);
-    } catch (const SynthError& e) {
-        Log("The synthesiser stays on ", instance_->cores, " threads - ", e.what());
-        return;
+    // The core count is fixed when a synthesiser is made: the one on the other count is kept on
+    // the same SoundFont, so a render switches to its own and back without loading it again.
+    std::unique_ptr<Instance> next;
+    if (otherInstance_ && otherInstance_->cores == cores && otherPath_ == loadedPath_) {
+        next = std::move(otherInstance_);
+    } else {
+        LoadResult built;
+        try {
+            built = Build(loadedPath_, engine_.OutputSampleRate(), 0, cores);
+        } catch (const SynthError& e) {
+            Log("The synthesiser stays on ", instance_->cores, " threads - ", e.what());
+            return;
+        }
+        if (built.instance->cores == instance_->cores) return;
+        next = std::move(built.instance);
     }
-    if (built.instance->cores == instance_->cores) return;
-    fluid_synth_set_gain(built.instance->synth, gain_);
-    std::unique_ptr<Instance> old;
+    fluid_synth_set_gain(next->synth, gain_);
     {
         std::lock_guard lock(renderMutex_);
+        // As a fresh one: no voice and no effect tail left from when it last played.
+        fluid_synth_system_reset(next->synth);
         for (int channel = 0; channel < kChannelCount; ++channel)
-            RestoreChannel(built.instance->synth, channel, ReadChannel(instance_->synth, channel));
-        old = std::exchange(instance_, std::move(built.instance));
+            RestoreChannel(next->synth, channel, ReadChannel(instance_->synth, channel));
+        fluid_synth_all_sounds_off(next->synth, -1);
+        otherInstance_ = std::exchange(instance_, std::move(next));
+        otherPath_ = loadedPath_;
     }
     ClearPending();
     reverb_.Clear();

@@ -70,9 +70,10 @@ class SoundfontSynth : public AudioMixerInput {
     void StartFromSilence();
 
     // Threads the synthesiser renders its voices on (1, the default, for live play; more for an
-    // offline pass, where it is the pass's bottleneck). A change builds the synthesiser afresh on
-    // the SoundFont in use: sounding notes end, programs and controllers are kept, and the sound
-    // is the same sample for sample. Blocks for the SoundFont's load.
+    // offline pass, where it is the pass's bottleneck). A change puts a synthesiser of that many
+    // threads on the SoundFont in use, built afresh the first time (blocking for the SoundFont's
+    // load) and kept with the other one after: sounding notes end, programs and controllers are
+    // kept, and the sound is the same sample for sample.
     void SetRenderCores(int cores);
     int RenderCores() const { return renderCores_.load(); }
 
@@ -116,6 +117,8 @@ class SoundfontSynth : public AudioMixerInput {
 
     std::mutex renderMutex_;  // the instance in use against its swap; the scratch buffer
     std::unique_ptr<Instance> instance_;
+    std::unique_ptr<Instance> otherInstance_;  // the one of the last other core count, kept for a switch back
+    std::string otherPath_;                     // its SoundFont
     std::vector<float> scratch_;
     std::atomic<int64_t> renderedFrames_{0};
 

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_internal.h"
 
@@ -486,6 +487,7 @@ void GameObject::SetActive(bool value) {
     activeSelf_ = value;
     bool now = activeInHierarchy();
     if (was == now) return;
+    Engine::NoteMotion();  // an object shown or hidden changes the picture
     auto& rt = SceneRuntime::Get();
     if (now)
         rt.PropagateActive(this);

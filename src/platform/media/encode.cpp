@@ -116,6 +116,7 @@ struct MovieEncoder::Impl {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::function<void()>> jobs;
+    std::vector<Image> spareFrames;  // an encoded picture, its storage kept for the next one
     std::thread worker;
     bool stopping = false;
     bool finishing = false;
@@ -394,9 +395,20 @@ void MovieEncoder::CommitFrame(Image frame, int64_t timestampNs) {
         if (d->finishing) return;
     }
     const int64_t pts = std::llround(static_cast<double>(timestampNs) * 1e-9 * d->s.frameRate);
-    d->Post([d, image = std::move(frame), pts] {
+    d->Post([d, image = std::move(frame), pts]() mutable {
         if (d->error.empty()) d->EncodePicture(image, pts);
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (d->spareFrames.empty()) d->spareFrames.push_back(std::move(image));
     });
+}
+
+Image MovieEncoder::SpareFrame() {
+    Impl* d = impl_.get();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (d->spareFrames.empty()) return {};
+    Image spare = std::move(d->spareFrames.back());
+    d->spareFrames.pop_back();
+    return spare;
 }
 
 void MovieEncoder::CommitSamples(const float* interleaved, size_t count, int64_t timestampNs) {

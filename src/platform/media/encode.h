@@ -70,6 +70,9 @@ class MovieEncoder {
     // the video is its timestamp: round(timestamp × frame rate); a frame that would land on a
     // place already written is dropped.
     void CommitFrame(Image frame, int64_t timestampNs);
+    // A picture the encoder is done with, its storage for the next frame's pixels (a fresh one
+    // would be allocated and zeroed each frame); empty when none is free.
+    Image SpareFrame();
     // Interleaved float samples (count values, channels per frame as set). A chunk whose stamp
     // lies beyond the sound written so far is preceded by silence up to it; a negative stamp
     // appends. Ignored without sound.

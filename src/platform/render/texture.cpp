@@ -348,9 +348,9 @@ bool AsyncReadback::Ready() const {
   return status == GL_SIGNALED;
 }
 
-Image AsyncReadback::Collect() {
-  Image img;
-  if (!pending_) return img;
+Image AsyncReadback::Collect(Image reuse) {
+  Image img = std::move(reuse);
+  if (!pending_) return {};
   glClientWaitSync(static_cast<GLsync>(fence_), GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
   img.width = width_;
   img.height = height_;

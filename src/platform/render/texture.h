@@ -139,8 +139,9 @@ class AsyncReadback {
   void Start(const RenderTexture* source, int width = 0, int height = 0);
   bool Pending() const { return pending_; }
   bool Ready() const;
-  // Waits if needed and returns the picture, top row first.
-  Image Collect();
+  // Waits if needed and returns the picture, top row first, in `reuse`'s storage when it has the
+  // size (no fresh picture to allocate and clear).
+  Image Collect(Image reuse = {});
 
  private:
   unsigned pbo_ = 0;

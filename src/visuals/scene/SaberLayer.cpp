@@ -52,6 +52,12 @@ void KeyboardAnimation::UpdateSaberProperties() {
     if (!s || s->VFXSaberOn) return;
     // The editor keeps the saber hidden whatever its switch says.
     if (keyboardSaber) keyboardSaber->SetActive(s->KeyboardSaberOn && !s->MIDIEditingOn);
+    // A hidden saber's video stands still: its new pictures would only cost frames nobody sees.
+    if (!s->KeyboardSaberOn) {
+        if (keyboardSaberPlayer) keyboardSaberPlayer->Pause();
+        if (MIDIControl* media = MIDIControl::Instance.Get(); media && media->saberMediaPlayer)
+            media->saberMediaPlayer->Pause();
+    }
     if (Renderer* r = keyboardSaberRenderer.Get()) {
         r->GetPropertyBlock(keyPropertyBlock);
         keyPropertyBlock.SetFloat("_Threshold", s->SaberThreshold);

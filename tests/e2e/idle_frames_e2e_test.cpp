@@ -1,0 +1,112 @@
+// What the started program draws when left alone: ten seconds of the program's own frame loop on a
+// manual clock on each still screen (the welcome, the paused main screen with the settings window,
+// a modal alert over it), with the saber band on and off (the note texture a still colour). With
+// the saber off nothing moves and no frame is drawn; with it on, a frame is drawn for each new saber
+// picture only (its video runs at 30 pictures a second, the loop at 60 frames), and what changes
+// in the picture lies in the band along the top of the keys.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app/FrameLoop.h"
+#include "support/scene_harness.h"
+#include "support/shown_objects.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+
+enum class Screen { Welcome, PausedWithSettings, ModalAlert };
+
+struct Case {
+    Screen screen;
+    bool saber;
+};
+
+std::string Name(const testing::TestParamInfo<Case>& info) {
+    const char* screens[] = {"Welcome", "PausedWithSettings", "ModalAlert"};
+    return std::string(screens[int(info.param.screen)]) + (info.param.saber ? "SaberOn" : "SaberOff");
+}
+
+class IdleScreens : public SceneHarness, public testing::WithParamInterface<Case> {
+  protected:
+    // Pictures the program's loop draws over `seconds` of a manual clock a sixtieth of a second a
+    // frame, after `settle` seconds of the same loop (window fades and the moments after the last
+    // input), with `later` seconds more run after them.
+    long DrawnOver(double seconds, double settle, double later = 0) {
+        const long start = std::lround(settle * 60), end = start + std::lround(seconds * 60);
+        long frame = 0, before = 0, after = 0;
+        RunFrameLoop(*window_, 0, {}, [&] {
+            if (frame == start) before = FramesDrawnByLoop();
+            if (frame == end) after = FramesDrawnByLoop();
+            return frame++ >= end + std::lround(later * 60);
+        });
+        return after - before;
+    }
+};
+
+TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
+    const Case c = GetParam();
+    StartProgram(false);
+    ASSERT_TRUE(scene->UIManager->HelpClass) << "the welcome is shown";
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    ASSERT_TRUE(keyboard);
+    ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }))
+        << "the saber video did not start";
+    // The note texture's looping video moves the notes' faces by itself, as the saber moves its
+    // band: it is off here, as its switch leaves it, so the saber is the one moving layer.
+    scene->NoteTextureOn = false;
+    scene->UIManager->ToggleNoteTexture(true);
+    if (!c.saber) {
+        // As the saber's master switch leaves it.
+        scene->KeyboardSaberOn = false;
+        scene->UIManager->SaberMasterSwitchAction();
+    }
+    if (c.screen != Screen::Welcome) {
+        Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+        Frame(3);
+        ASSERT_FALSE(scene->UIManager->HelpClass) << "Enter closed the welcome";
+        ASSERT_TRUE(scene->UIManager->SettingsPanelClass) << "the settings window opened";
+    }
+    if (c.screen == Screen::ModalAlert) {
+        scene->UIManager->OpenModalAlertWindow(true, false, false, true, false, false, true, 18, false, false,
+                                               std::nullopt, true);
+        ASSERT_TRUE(scene->UIManager->ModalWindowAlert);
+    }
+    ASSERT_FALSE(scene->playing);
+    StepClockEveryFrame(1.0 / 60);
+    DrawnOver(0, 3);
+    const Image before = KeepShot(ReadFrame(), "idle-before");
+    // After the loop's first picture; the last off the video's two-second loop.
+    const long drawn = DrawnOver(10, 1.0 / 60, 0.25);
+    const Image after = KeepShot(ReadFrame(), "idle-after");
+    int changed = 0, top = -1, bottom = -1;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (std::memcmp(before.At(x, y), after.At(x, y), 3) != 0) {
+                ++changed;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    if (!c.saber) {
+        EXPECT_EQ(drawn, 0) << "a still screen is drawn again";
+        EXPECT_EQ(changed, 0) << "something moves on a still screen";
+    } else {
+        EXPECT_GT(drawn, 0) << "the saber band moves";
+        EXPECT_LE(drawn, 10 * 30 + 1) << "frames beyond the saber's own pictures";
+        EXPECT_GT(changed, 0) << "the saber band moves";
+        EXPECT_LT(bottom - top, after.height / 8) << "what moves lies in one band, rows " << top << " to " << bottom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StillScreens, IdleScreens,
+                         testing::Values(Case{Screen::Welcome, false}, Case{Screen::Welcome, true},
+                                         Case{Screen::PausedWithSettings, false},
+                                         Case{Screen::PausedWithSettings, true}, Case{Screen::ModalAlert, false},
+                                         Case{Screen::ModalAlert, true}),
+                         Name);
+
+}  // namespace
