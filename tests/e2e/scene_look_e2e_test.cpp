@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,26 @@ namespace {
 void KeepShot(const Image& img, const std::string& name) {
     if (const char* dir = std::getenv("TONELUME_LOOK_SHOTS"))
         img.SavePNG((std::filesystem::path(dir) / (name + ".png")).string());
+}
+
+// Peak signal to noise of `b` against `a` over red, green and blue, in dB.
+double Psnr(const Image& a, const Image& b) {
+    double sum = 0;
+    long n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const double d = double(a.pixels[i]) - double(b.pixels[i]);
+        sum += d * d;
+        ++n;
+    }
+    const double mse = sum / double(std::max(n, 1L));
+    return mse <= 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The glow's finest level for every frame drawn from now on: 2 is its full form, 4 the cheaper.
+void GlowDownsample(int downsample) {
+    for (PostProcessVolume* v : PostProcessVolume::All())
+        if (v->profile) v->profile->downsample = downsample;
 }
 
 class SceneLook : public SceneHarness {
@@ -70,6 +91,34 @@ TEST_F(SceneLook, TheSamplePieceAtTenEightyDrawsInLinearLight) {
         for (int x = 0; x < frame.width; ++x) ++counts[frame.At(x, y)[1]];
     const int common = int(std::max_element(counts, counts + 256) - counts);
     EXPECT_GT(common, 150) << "an unlit white key";
+}
+
+// The glow drawn the cheaper way, from quarter size, against the same frames drawn the full
+// way: still and in motion (frames a fifteenth of a second apart, notes falling and sparks
+// rising), every frame within 38 dB of its reference.
+TEST_F(SceneLook, TheCheaperGlowStaysWithinToleranceOfTheFullOne) {
+    PlaySamplePiece();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(PostProcessVolume::All().empty());
+    ASSERT_GT(Camera::main()->EffectiveBloom().intensity, 0) << "the default look glows";
+    double worst = 99;
+    for (int k = 0; k < 6; ++k) {
+        if (k) RunFor(1.0 / 15);
+        GlowDownsample(2);
+        const Image full = ReadFrame();
+        GlowDownsample(4);
+        const Image cheap = ReadFrame();
+        ASSERT_EQ(full.pixels.size(), cheap.pixels.size());
+        const double psnr = Psnr(full, cheap);
+        worst = std::min(worst, psnr);
+        EXPECT_GE(psnr, 38.0) << "frame " << k;
+        if (k == 0) {
+            KeepShot(full, "glow-full");
+            KeepShot(cheap, "glow-cheap");
+        }
+    }
+    RecordProperty("worst_psnr_db", std::to_string(worst));
+    std::printf("worst PSNR %.2f dB\n", worst);
 }
 
 }  // namespace

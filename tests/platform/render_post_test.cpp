@@ -58,8 +58,9 @@ class RenderPost : public RenderTestContext {
     auto volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>();
     volume->profile->enabled = true;
     volume->profile->intensity = 1.8f;
-    volume->profile->threshold = 0.9f;
+    volume->profile->threshold = Color::LinearToSrgb(0.9f);
     volume->profile->scatter = 0.7f;
+    volume->profile->downsample = 2;  // the form those frames were drawn with
     return cam.Get();
   }
 };

@@ -514,7 +514,15 @@ std::shared_ptr<Texture> ObjectSnapshot::Take(Camera& camera, GameObject& object
   camera.targetTexture = rt;
   camera.clearFlags = CameraClearFlags::SolidColor;
   camera.backgroundColor = background;
+  // A picture taken once keeps the glow's full form; the cheaper one is for every frame's.
+  std::vector<std::pair<BloomSettings*, int>> savedDownsample;
+  for (PostProcessVolume* v : Volumes())
+    if (v->profile) {
+      savedDownsample.push_back({v->profile.get(), v->profile->downsample});
+      v->profile->downsample = 2;
+    }
   camera.Render();
+  for (auto& [profile, downsample] : savedDownsample) profile->downsample = downsample;
   camera.targetTexture = savedTarget;
   camera.clearFlags = savedClear;
   camera.backgroundColor = savedBg;
