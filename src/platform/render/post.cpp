@@ -29,10 +29,10 @@ Material& Mat(std::shared_ptr<Material>& m, const char* shader) {
 }
 
 // Intermediate targets, reused per size; `slot` tells apart several of one size.
-RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps = false) {
-  auto key = std::make_tuple(w, h, (slot * 4 + static_cast<int>(format)) * 2 + (mipmaps ? 1 : 0));
+RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps = false, bool linear = false) {
+  auto key = std::make_tuple(w, h, ((slot * 4 + static_cast<int>(format)) * 2 + (mipmaps ? 1 : 0)) * 2 + (linear ? 1 : 0));
   auto& rt = P().pool[key];
-  if (!rt) rt = RenderTexture::Create(w, h, 0, format, mipmaps);
+  if (!rt) rt = RenderTexture::Create(w, h, 0, format, mipmaps, linear);
   return *rt;
 }
 
@@ -141,8 +141,9 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   combine.SetFloat("_Intensity", bloom.intensity);
   combine.SetFloat("_HalfWeight", quarter ? levels.weights[0] + levels.weights[1] : levels.weights[0]);
   combine.SetTexture("_BloomTex", wider);
-  // 8 bits: read at output size, the glow costs least in that form.
-  RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8);
+  // 8 bits as they are: read at output size, the glow costs least in that form (no sRGB
+  // conversion on its way in or out).
+  RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
   GraphicsDevice::Blit(&bright, &glow, &combine);
   combine.SetTexture("_BloomTex", nullptr);
 
