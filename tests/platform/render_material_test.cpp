@@ -53,7 +53,8 @@ TEST_F(RenderMaterial, ValuesComeFromBlockThenMaterialThenGlobals) {
   MaterialPropertyBlock block;
   block.SetFloat("_Level", 0.5f);
   Color c = DrawQuad(*mat, &block);
-  EXPECT_NEAR(c.g, 0.5f, 0.01f);
+  // Half the light of the green, written out sRGB-encoded.
+  EXPECT_NEAR(c.g, Color::LinearToSrgb(0.5f), 0.01f);
   EXPECT_FLOAT_EQ(mat->GetFloat("_Level"), 0) << "the block never reaches the material";
   mat->EnableKeyword("_RED");
   EXPECT_NEAR(DrawQuad(*mat).r, 1, 0.01f);

@@ -25,8 +25,16 @@ void PassInstanceData() {
   v_inst0 = a_inst0;
   v_inst1 = a_inst1;
 }
-// Vertex colour: mesh colour times tint and "_BaseColor" (batched draws bake them in).
-vec4 VertexColor() { return a_color * u_tint; }
+// sRGB-encoded colour (settings, meshes, tints) to linear light, in which the scene blends.
+vec3 SrgbToLinear(vec3 c) {
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+// Vertex colour in linear light: mesh colour times tint and "_BaseColor" (batched draws bake
+// them in).
+vec4 VertexColor() {
+  vec4 c = a_color * u_tint;
+  return vec4(SrgbToLinear(max(c.rgb, vec3(0.0))), c.a);
+}
 vec3 WorldPosition() { return (u_model * vec4(a_position, 1.0)).xyz; }
 vec3 WorldNormal() { return normalize(u_normalMatrix * a_normal); }
 vec4 WorldToClip(vec3 p) { return u_viewProj * vec4(p, 1.0); }

@@ -59,3 +59,16 @@ void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
     if (hue < 0) hue += 1.0f;
     h = hue;
 }
+
+float Color::SrgbToLinear(float c) {
+    if (c <= 0.04045f) return c / 12.92f;
+    return std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Color::LinearToSrgb(float c) {
+    if (c <= 0.0031308f) return c * 12.92f;
+    return 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+}
+
+Color Color::linear() const { return {SrgbToLinear(r), SrgbToLinear(g), SrgbToLinear(b), a}; }
+Color Color::gamma() const { return {LinearToSrgb(r), LinearToSrgb(g), LinearToSrgb(b), a}; }

@@ -33,4 +33,11 @@ struct Color {
     static Color HSVToRGB(float h, float s, float v);
     // The inverse: hue 0 for greys, black gives (0, 0, 0); alpha is not part of it.
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
+
+    // Settings, pictures and files hold colours sRGB-encoded; the renderer blends in linear
+    // light. These convert the red, green and blue (alpha is coverage and stays as it is).
+    Color linear() const;
+    Color gamma() const;
+    static float SrgbToLinear(float c);
+    static float LinearToSrgb(float c);
 };

@@ -176,7 +176,7 @@ const Glyph& Font::GetGlyph(char32_t c) {
 
 std::shared_ptr<Texture> Font::atlas() {
   if (!atlasTexture_ || atlasTexture_->height() != atlasH_) {
-    atlasTexture_ = Texture::Create(atlasW_, atlasH_);
+    atlasTexture_ = Texture::Create(atlasW_, atlasH_, TextureFormat::RGBA8, false, true);  // a distance field
     atlasTexture_->SetFilterMode(FilterMode::Bilinear);
     atlasTexture_->name = family_ + " atlas";
     atlasDirty_ = true;

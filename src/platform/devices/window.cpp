@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/log.h"
 #include "platform/devices/input.h"
 #include "platform/render/texture.h"
 
@@ -121,6 +122,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // The scene blends in linear light; the window stores and shows it sRGB-encoded.
+  SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
   // Contexts share objects so a texture made under one window draws in another.
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, gMain ? 1 : 0);
 
@@ -129,6 +132,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
+  if (!sw) {
+    // A display without sRGB-capable visuals still gets a window, its picture darker.
+    Log("No sRGB-capable window: " + std::string(SDL_GetError()));
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+    sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  }
   if (!sw) {
     std::string err = SDL_GetError();
     ReleaseSdl();
@@ -155,6 +164,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w->sdlWindow_ = w->glContext_ = nullptr;
     throw std::runtime_error("OpenGL 3.3 is not available");
   }
+  // Drawing into an sRGB-encoded target (the window, 8-bit render textures) encodes what the
+  // shaders give in linear light; float targets store it as it is.
+  glEnable(GL_FRAMEBUFFER_SRGB);
   w->previousMain_ = gMain;
   gMain = w.get();
   // Without a window manager nothing gives a new window the keyboard focus.
@@ -324,7 +336,7 @@ unsigned Window::Framebuffer() {
   glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
   glGenRenderbuffers(1, &colorBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_SRGB8_ALPHA8, width, height);
   glGenRenderbuffers(1, &depthBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);

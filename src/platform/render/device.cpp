@@ -300,6 +300,10 @@ void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const Proper
     Vector4 val;
     if (v) {
       val = v->v;
+      if (v->color) {
+        const Color c = Color(val.x, val.y, val.z, val.w).linear();
+        val = {c.r, c.g, c.b, c.a};
+      }
     } else if (u.stOf >= 0) {
       val = {1, 1, 0, 0};
     } else if (u.texelSizeOf >= 0) {
@@ -577,7 +581,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     GLbitfield bits = 0;
     if (view.clearColor) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+      const Color bg = view.background.linear();  // written out sRGB-encoded again
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     if (clearDepth) {

@@ -171,7 +171,7 @@ bool ShaderValue::operator==(const ShaderValue& o) const {
   switch (kind) {
     case Kind::Texture: return texture == o.texture;
     case Kind::Matrix: return matrix && o.matrix && std::memcmp(matrix->m, o.matrix->m, sizeof matrix->m) == 0;
-    default: return v == o.v;
+    default: return v == o.v && color == o.color;
   }
 }
 
@@ -194,7 +194,12 @@ void PropertySheet::SetVector(int id, Vector4 v) {
   ShaderValue* s = Slot(values_, id);
   s->kind = ShaderValue::Kind::Vector;
   s->v = v;
+  s->color = false;
   s->texture.reset();
+}
+void PropertySheet::SetColor(int id, Color c) {
+  SetVector(id, {c.r, c.g, c.b, c.a});
+  Slot(values_, id)->color = true;
 }
 void PropertySheet::SetTexture(int id, std::shared_ptr<Texture> t) {
   ShaderValue* s = Slot(values_, id);
@@ -529,7 +534,8 @@ std::shared_ptr<Material> Material::Parse(const std::string& matName, const std:
     } else if ((w[0] == "color" || w[0] == "vector") && w.size() >= 5) {
       Vector4 v{ParseFloat(w[2], where()), ParseFloat(w[3], where()), ParseFloat(w[4], where()),
                 w.size() >= 6 ? ParseFloat(w[5], where()) : (w[0] == "color" ? 1.0f : 0.0f)};
-      m->SetVector(w[1], v);
+      if (w[0] == "color") m->SetColor(w[1], Color(v.x, v.y, v.z, v.w));
+      else m->SetVector(w[1], v);
     } else if (w[0] == "texture" && w.size() >= 3) {
       std::string tex = Trim(t.substr(t.find(w[1]) + w[1].size()));
       std::shared_ptr<Texture> tx = tex == "white"   ? Texture::White()

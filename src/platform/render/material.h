@@ -69,6 +69,7 @@ struct ShaderValue {
   Vector4 v;                          // float in v.x; colours as (r, g, b, a)
   std::shared_ptr<Texture> texture;   // Texture kind
   std::shared_ptr<Matrix4x4> matrix;  // Matrix kind
+  bool color = false;                 // set as a colour: sRGB, made linear when it reaches a shader
   bool operator==(const ShaderValue& o) const;
 };
 
@@ -77,7 +78,7 @@ class PropertySheet {
  public:
   void SetFloat(int id, float v);
   void SetVector(int id, Vector4 v);
-  void SetColor(int id, Color c) { SetVector(id, {c.r, c.g, c.b, c.a}); }
+  void SetColor(int id, Color c);
   void SetTexture(int id, std::shared_ptr<Texture> t);
   void SetMatrix(int id, const Matrix4x4& m);
   const ShaderValue* Find(int id) const;

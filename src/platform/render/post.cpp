@@ -29,10 +29,10 @@ Material& Mat(std::shared_ptr<Material>& m, const char* shader) {
 }
 
 // Intermediate targets, reused per size; `slot` tells apart several of one size.
-RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps = false) {
-  auto key = std::make_tuple(w, h, (slot * 4 + static_cast<int>(format)) * 2 + (mipmaps ? 1 : 0));
+RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps = false, bool linear = false) {
+  auto key = std::make_tuple(w, h, ((slot * 4 + static_cast<int>(format)) * 2 + (mipmaps ? 1 : 0)) * 2 + (linear ? 1 : 0));
   auto& rt = P().pool[key];
-  if (!rt) rt = RenderTexture::Create(w, h, 0, format, mipmaps);
+  if (!rt) rt = RenderTexture::Create(w, h, 0, format, mipmaps, linear);
   return *rt;
 }
 
@@ -91,49 +91,60 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   }
   // Four passes: the bright part at half size, the weighted sum of its smaller levels at quarter
   // size, the glow as it is added at half size, and the scene with the glow at output size (and
-  // the edge smoothing after it).
+  // the edge smoothing after it). The cheaper form starts at quarter size: the bright part there
+  // stands for the half-size level and its first box alike, the smaller levels are summed at an
+  // eighth, and the glow is added from quarter size; the glow is soft, so the picture stays close.
   const BloomLevels levels = BloomLevels::For(width, height, bloom.scatter);
+  const bool quarter = bloom.downsample >= 4 && levels.count > 1;
+  const int first = quarter ? 1 : 0;  // the finest level made
   const int hw = std::max(1, width / 2), hh = std::max(1, height / 2);
+  const int bw = quarter ? std::max(1, hw / 2) : hw, bh = quarter ? std::max(1, hh / 2) : hh;
   Material& pre = Mat(p.prefilter, "Hidden/BloomPrefilter");
-  pre.SetFloat("_Threshold", std::max(bloom.threshold, 0.0f));
-  RenderTexture& half = Temp(hw, hh, 0, TextureFormat::RGBA16F);
-  GraphicsDevice::Blit(&scene, &half, &pre);
+  // The threshold is given as a brightness on screen, sRGB-encoded like colours.
+  pre.SetFloat("_Threshold", Color::SrgbToLinear(std::max(bloom.threshold, 0.0f)));
+  pre.SetFloat("_Quarter", quarter ? 1.0f : 0.0f);
+  RenderTexture& bright = Temp(bw, bh, 0, TextureFormat::RGBA16F);
+  GraphicsDevice::Blit(&scene, &bright, &pre);
 
-  // Without levels below the half-size one (a tiny target) there is no wider glow.
+  // Without levels below the finest one (a tiny target) there is no wider glow.
   std::shared_ptr<Texture> wider = Texture::Black();
-  if (levels.count > 1) {
+  if (levels.count > first + 1) {
     // The smaller levels, each the 2x2 box of the one above in one filtered read, as its mips
     // would be: a software rasteriser makes half-float mips slowly (about 10 ms at 1080p), and
     // these small passes cost a fraction of it.
     Material& g = Mat(p.gather, "Hidden/BloomGather");
     Material& box = Mat(p.blit, "Hidden/Blit");
-    RenderTexture* level[BloomLevels::kMaxLevels] = {&half};
-    for (int k = 1; k < levels.count; ++k) {
+    RenderTexture* level[BloomLevels::kMaxLevels] = {};
+    level[first] = &bright;
+    for (int k = first + 1; k < levels.count; ++k) {
       level[k] = &Temp(std::max(1, level[k - 1]->width() / 2), std::max(1, level[k - 1]->height() / 2), 4 + k,
                        TextureFormat::RGBA16F);
       GraphicsDevice::Blit(level[k - 1], level[k], &box);
       ++stats.levelPasses;
     }
-    // Level 1 is the pass's main texture; levels past the last carry no weight.
+    // Level 1 is the pass's main texture; levels past the last carry no weight. From quarter
+    // size, level 1 is the finest level, added with the half-size level's weight in the glow.
     for (int k = 2; k < BloomLevels::kMaxLevels; ++k)
       g.SetTexture(kLevelNames[k - 2], k < levels.count ? Borrow(level[k]) : Texture::Black());
-    stats.postPasses -= levels.count - 1;
+    stats.postPasses -= levels.count - 1 - first;
     const float* w = levels.weights + 1;
-    g.SetVector("_Weights0", {w[0], w[1], w[2], w[3]});
+    g.SetVector("_Weights0", {quarter ? 0.0f : w[0], w[1], w[2], w[3]});
     g.SetVector("_Weights1", {w[4], w[5], w[6], 0});
     g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
-    RenderTexture& sum = Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
+    RenderTexture& sum = quarter ? Temp(level[2]->width(), level[2]->height(), 1, TextureFormat::RGBA16F)
+                                 : Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
     GraphicsDevice::Blit(level[1], &sum, &g);
     for (const char* name : kLevelNames) g.SetTexture(name, nullptr);
     wider = Borrow(&sum);
   }
   Material& combine = Mat(p.combine, "Hidden/BloomCombine");
   combine.SetFloat("_Intensity", bloom.intensity);
-  combine.SetFloat("_HalfWeight", levels.weights[0]);
+  combine.SetFloat("_HalfWeight", quarter ? levels.weights[0] + levels.weights[1] : levels.weights[0]);
   combine.SetTexture("_BloomTex", wider);
-  // 8 bits: read at output size, the glow costs least in that form.
-  RenderTexture& glow = Temp(hw, hh, 2, TextureFormat::RGBA8);
-  GraphicsDevice::Blit(&half, &glow, &combine);
+  // 8 bits as they are: read at output size, the glow costs least in that form (no sRGB
+  // conversion on its way in or out).
+  RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
+  GraphicsDevice::Blit(&bright, &glow, &combine);
   combine.SetTexture("_BloomTex", nullptr);
 
   Material& comp = Mat(p.composite, "Hidden/BloomComposite");

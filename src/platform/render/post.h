@@ -1,7 +1,8 @@
 #pragma once
 // Post-processing of a camera's picture: bloom (threshold, intensity, scatter) and
 // anti-aliasing. FXAA stands in for every edge-smoothing mode a scene may ask for. At most four
-// full-screen passes, one of them at output size; the glow works on half- and quarter-size targets.
+// full-screen passes, one of them at output size; the glow works on half- and quarter-size targets,
+// or on quarter- and eighth-size ones.
 
 #include "platform/core/color.h"
 #include "platform/render/texture.h"
@@ -11,6 +12,9 @@ struct BloomSettings {
   float intensity = 0;     // 0 = no glow
   float threshold = 0.9f;  // brightness where glow starts
   float scatter = 0.7f;    // 0..1: how far the glow spreads
+  // The finest glow level's size as a part of the output's: 2 (half size) or 4 (quarter size,
+  // a few times cheaper and within a small tolerance of the look).
+  int downsample = 4;
 };
 
 enum class AntialiasingMode { None, FXAA, SMAA };

@@ -318,7 +318,8 @@ void Camera::FillView(RenderView& view, RenderTexture* target, int width, int he
   L.ambient = Color(0, 0, 0, 1);
   for (Light* l : Lights()) {
     if (!Live(l)) continue;
-    Color c = l->color * l->intensity;
+    // Light adds up in linear light: the colour is made linear, the intensity scales it as it is.
+    Color c = l->color.linear() * l->intensity;
     if (l->type == LightType::Ambient) {
       L.ambient = L.ambient + Color(c.r, c.g, c.b, 0);
     } else if (l->type == LightType::Directional) {
@@ -340,7 +341,7 @@ void Camera::FillView(RenderView& view, RenderTexture* target, int width, int he
   }
   for (ReflectionProbe* p : Probes())
     if (Live(p)) {
-      Color c = p->color * p->intensity;
+      Color c = p->color.linear() * p->intensity;
       L.reflection = Color(c.r, c.g, c.b, 1);
     }
 }
@@ -513,7 +514,15 @@ std::shared_ptr<Texture> ObjectSnapshot::Take(Camera& camera, GameObject& object
   camera.targetTexture = rt;
   camera.clearFlags = CameraClearFlags::SolidColor;
   camera.backgroundColor = background;
+  // A picture taken once keeps the glow's full form; the cheaper one is for every frame's.
+  std::vector<std::pair<BloomSettings*, int>> savedDownsample;
+  for (PostProcessVolume* v : Volumes())
+    if (v->profile) {
+      savedDownsample.push_back({v->profile.get(), v->profile->downsample});
+      v->profile->downsample = 2;
+    }
   camera.Render();
+  for (auto& [profile, downsample] : savedDownsample) profile->downsample = downsample;
   camera.targetTexture = savedTarget;
   camera.clearFlags = savedClear;
   camera.backgroundColor = savedBg;

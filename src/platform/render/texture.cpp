@@ -28,11 +28,11 @@ void ReleaseRenderContextObjects() {
 
 namespace {
 
-GLenum InternalFormat(TextureFormat f) {
+GLenum InternalFormat(TextureFormat f, bool linear) {
   switch (f) {
     case TextureFormat::RGBA16F: return GL_RGBA16F;
     case TextureFormat::RGBA32F: return GL_RGBA32F;
-    default: return GL_RGBA8;
+    default: return linear ? GL_RGBA8 : GL_SRGB8_ALPHA8;
   }
 }
 
@@ -41,8 +41,8 @@ uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::nearbyint(c));
 }
 
-std::shared_ptr<Texture> Solid(Color32 c) {
-  auto t = Texture::Create(1, 1);
+std::shared_ptr<Texture> Solid(Color32 c, bool linear = false) {
+  auto t = Texture::Create(1, 1, TextureFormat::RGBA8, false, linear);
   t->pixels32()[0] = c;
   t->Apply();
   return t;
@@ -50,8 +50,10 @@ std::shared_ptr<Texture> Solid(Color32 c) {
 
 }  // namespace
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipmaps) {
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipmaps,
+                                         bool linear) {
   std::shared_ptr<Texture> t(new Texture());
+  t->linear_ = linear;
   t->Allocate(width, height, format, mipmaps);
   return t;
 }
@@ -74,7 +76,7 @@ void Texture::Allocate(int width, int height, TextureFormat format, bool mipmaps
   }
   if (!id_) glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
-  glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), width, height, 0, GL_RGBA,
+  glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format, linear_), width, height, 0, GL_RGBA,
                format == TextureFormat::RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
   ApplySampler();
 }
@@ -130,7 +132,7 @@ std::shared_ptr<Texture> Texture::Transparent() {
 std::shared_ptr<Texture> Texture::FlatNormal() {
   static std::weak_ptr<Texture> w;
   auto t = w.lock();
-  if (!t) w = t = Solid({128, 128, 255, 255});
+  if (!t) w = t = Solid({128, 128, 255, 255}, true);
   return t;
 }
 
@@ -240,8 +242,9 @@ Image Texture::ToImage() const {
 // ---- RenderTexture
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits,
-                                                     TextureFormat format, bool mipmaps) {
+                                                     TextureFormat format, bool mipmaps, bool linear) {
   std::shared_ptr<RenderTexture> rt(new RenderTexture());
+  rt->linear_ = linear;
   // The GPU holds the pixels; a CPU copy is made only by ReadPixelsInto. None is made and
   // cleared here either: at the size of a video frame that is tens of megabytes for nothing.
   rt->Allocate(width, height, format, mipmaps, false);

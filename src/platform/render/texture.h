@@ -25,10 +25,11 @@ struct Color32 {
 
 class Texture {
  public:
-  // A new texture with cleared pixels (transparent black).
+  // A new texture with cleared pixels (transparent black). 8-bit textures hold sRGB-encoded
+  // colour, read in linear light; `linear` ones hold data (normals, masks) read as stored.
   static std::shared_ptr<Texture> Create(int width, int height,
                                          TextureFormat format = TextureFormat::RGBA8,
-                                         bool mipmaps = false);
+                                         bool mipmaps = false, bool linear = false);
   static std::shared_ptr<Texture> FromImage(const Image& image, bool mipmaps = false);
   // Decodes an image file; throws std::runtime_error with the reason.
   static std::shared_ptr<Texture> LoadFile(const std::string& path, bool mipmaps = false);
@@ -50,6 +51,7 @@ class Texture {
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
   bool mipmaps() const { return mipmaps_; }
+  bool linear() const { return linear_; }
   Vector2 texelSize() const { return {1.0f / width_, 1.0f / height_}; }
 
   FilterMode filterMode() const { return filter_; }
@@ -88,18 +90,21 @@ class Texture {
   int width_ = 0, height_ = 0;
   TextureFormat format_ = TextureFormat::RGBA8;
   bool mipmaps_ = false;
+  bool linear_ = false;  // 8-bit data read as stored, not decoded from sRGB
   FilterMode filter_ = FilterMode::Bilinear;
   TextureWrapMode wrap_ = TextureWrapMode::Clamp;
   std::vector<Color32> pixels8_;
   std::vector<float> pixelsF_;
 };
 
-// An off-screen colour target with an optional depth and stencil buffer.
+// An off-screen colour target with an optional depth and stencil buffer. An 8-bit one stores
+// what is drawn sRGB-encoded (as pictures and video frames are), blending in linear light.
 class RenderTexture : public Texture {
  public:
+  // `linear`: an 8-bit target that stores what is drawn as it is, without sRGB conversion.
   static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24,
                                                TextureFormat format = TextureFormat::RGBA8,
-                                               bool mipmaps = false);
+                                               bool mipmaps = false, bool linear = false);
   ~RenderTexture() override;
 
   // Makes the smaller levels 1..maxLevel from what was drawn into level 0 (mipmapped targets).

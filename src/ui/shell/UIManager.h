@@ -458,7 +458,7 @@ class UIManager : public Component {
     // below 0, an empty direction or no key positions take the scene's gradient settings; the
     // preview form is a square of about 130 pixels.
     std::shared_ptr<Texture> GenerateGradient(const std::vector<Color>& colors, TextureWrapMode wrapMode,
-                                              FilterMode filterMode, bool mipChain, bool unused, float size,
+                                              FilterMode filterMode, bool linear, bool unused, float size,
                                               bool preview, int keyCount, const std::string& direction,
                                               const std::vector<float>& keyPositions);
     // The scene's gradient as last drawn outside a preview.

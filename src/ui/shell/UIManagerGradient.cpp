@@ -38,7 +38,7 @@ void Evaluate(const std::vector<Key>& keys, float t, int channels, float* out) {
 
 std::shared_ptr<Texture> UIManager::GenerateGradient(const std::vector<Color>& colors,
                                                      TextureWrapMode wrapMode, FilterMode filterMode,
-                                                     bool mipChain, bool /*unused*/, float size, bool preview,
+                                                     bool linear, bool /*unused*/, float size, bool preview,
                                                      int keyCount, const std::string& direction,
                                                      const std::vector<float>& keyPositions) {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
@@ -72,7 +72,7 @@ std::shared_ptr<Texture> UIManager::GenerateGradient(const std::vector<Color>& c
     std::stable_sort(colorKeys.begin(), colorKeys.end(),
                      [](const Key& a, const Key& b) { return a.time < b.time; });
     const int side = std::max(1, static_cast<int>(size * std::sqrt(17000.0f / (size * size))));
-    auto texture = Texture::Create(side, side, TextureFormat::RGBA8, mipChain);
+    auto texture = Texture::Create(side, side, TextureFormat::RGBA8, false, linear);
     texture->SetWrapMode(wrapMode);
     texture->SetFilterMode(filterMode);
     try {

@@ -12,7 +12,7 @@
 #include "visuals/scene/KeyboardAnimation.h"
 
 std::shared_ptr<Texture> UIManager::GenerateSaberGradient(const std::vector<Color>& colors, TextureWrapMode wrapMode,
-                                                          FilterMode filterMode, bool /*linear*/, bool /*spareFlag*/) {
+                                                          FilterMode filterMode, bool linear, bool /*spareFlag*/) {
     ::SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return nullptr;
     Log("GenerateSaberGradient");
@@ -40,7 +40,7 @@ std::shared_ptr<Texture> UIManager::GenerateSaberGradient(const std::vector<Colo
     }
 
     const int w = static_cast<int>(saberGradientWidth), h = static_cast<int>(saberGradientHeight);
-    std::shared_ptr<Texture> tex = Texture::Create(w, h);
+    std::shared_ptr<Texture> tex = Texture::Create(w, h, TextureFormat::RGBA8, false, linear);
     tex->SetWrapMode(wrapMode);
     tex->SetFilterMode(filterMode);
     // The saber follows the bottom row of the overlay gradient: its colour depends on x only.

@@ -549,7 +549,7 @@ Routine KeyboardAnimation::CreateNormalMap(std::shared_ptr<Texture> image, float
     }
     const int w = image->width(), h = image->height();
     const std::vector<Color32>& src = image->pixels32();
-    auto normal = Texture::Create(w, h);
+    auto normal = Texture::Create(w, h, TextureFormat::RGBA8, false, true);  // directions, not colour
     std::vector<Color32>& out = normal->pixels32();
     auto I = [&](int x, int y, int dx, int dy) {
         const Color32 c = GetColorFromOffset(src, x, y, dx, dy, w, h);
