@@ -16,11 +16,6 @@
 
 namespace {
 
-void KeepShot(const Image& img, const std::string& name) {
-    if (const char* dir = std::getenv("TONELUME_LOOK_SHOTS"))
-        img.SavePNG((std::filesystem::path(dir) / (name + ".png")).string());
-}
-
 // Peak signal to noise of `b` against `a` over red, green and blue, in dB.
 double Psnr(const Image& a, const Image& b) {
     double sum = 0;
