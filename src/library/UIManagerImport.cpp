@@ -127,25 +127,26 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
     // 6. and 7. Cleaned, free name.
     for (char c : std::string("#!@$%^&*+")) base.erase(std::remove(base.begin(), base.end(), c), base.end());
     if (base.empty()) base = "Imported File";
-    const std::string stored = UniqueLibraryName(base, extension, {folder, sampleFolder});
-    const std::string storedBase = stored.substr(0, stored.size() - extension.size());
 
-    // 8. Copy, never over a file.
-    // A failed copy ends the import before anything is refreshed; the user is told.
-    const std::string destination = folder + stored;
+    // 8. Copy, never over a file, under a name free at the moment it is taken.
+    // A failed copy ends the import before anything is refreshed; the user is told what failed.
+    std::string stored;
     try {
-        CopyFileNew(fileActivated ? fileActivated->path : path, destination);
+        stored = CopyFileNew(fileActivated ? fileActivated->path : path, base, extension, {folder, sampleFolder});
     } catch (const std::exception& e) {
         Log("Copy File To Library Failed - ", e.what());
+        const auto* fileError = dynamic_cast<const FileError*>(&e);
         LibraryAlert failure;
         failure.title = "Could Not Import File";
-        failure.text = "<b>" + sourceName + "</b>\r\n\r\n could not be copied into the library.\n\n" + e.what();
+        failure.text = "<b>" + sourceName + "</b>\r\n\r\n could not be copied into the library.\n\n" +
+                       (fileError ? fileError->words : std::string("The file could not be copied."));
         failure.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
             if (self) self->CloseModalAlertWindow(true);
         });
         ShowLibraryAlert(*this, failure);
         return "";
     }
+    const std::string storedBase = stored.substr(0, stored.size() - extension.size());
 
     // 9. Refresh the kind's list.
     SceneSingleton& s = *SceneSingleton::Instance;

@@ -1,6 +1,7 @@
 #include "platform/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,40 +44,161 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path) {
     return folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + std::string(kSuffix));
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::filesystem::path temp = TempPathBeside(path);
+namespace {
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(SystemError("Could not create", temp));
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+std::string WriteWords(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "Not enough space is left on the disk.";
+        case EROFS:
+            return "The folder is on a disk that cannot be written to.";
+        case EACCES:
+        case EPERM:
+            return "Tonelume is not allowed to write to the folder.";
+        case ENOENT:
+        case ENOTDIR:
+            return "The folder does not exist.";
+        default:
+            return std::string("The file could not be written (") + std::strerror(error) + ").";
+    }
+}
+
+std::string ReadWords(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return "The file could not be found.";
+        case EACCES:
+        case EPERM:
+            return "Tonelume is not allowed to read the file.";
+        case EISDIR:
+            return "It is a folder, not a file.";
+        default:
+            return std::string("The file could not be read (") + std::strerror(error) + ").";
+    }
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& what, const std::filesystem::path& path, int error) {
+    errno = error;
+    throw FileError(SystemError(what, path), WriteWords(error), error);
+}
+
+// A temporary file of ours beside a target; it is removed unless it was renamed or linked into place.
+class TempFile {
+  public:
+    explicit TempFile(const std::filesystem::path& target) : target_(target), path_(TempPathBeside(target)) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) ThrowWriteError("Could not create", path_, errno);
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!placed_) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void Write(const char* data, size_t size) {
+        while (size > 0) {
+            ssize_t n = ::write(fd_, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ThrowWriteError("Could not write", target_, errno);
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+    // Flushes the bytes to disk; they are whole from here on.
+    void Finish() {
+        const bool synced = ::fsync(fd_) == 0;
+        const int error = errno;
+        const bool closed = ::close(fd_) == 0;
+        const int closeError = errno;
+        fd_ = -1;
+        if (!synced) ThrowWriteError("Could not write", target_, error);
+        if (!closed) ThrowWriteError("Could not write", target_, closeError);
+    }
+    void RenameOver(const std::filesystem::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) ThrowWriteError("Could not replace", target, errno);
+        placed_ = true;
+    }
+    // False when `target` exists already; the temporary file stays for another name.
+    bool LinkAs(const std::filesystem::path& target) {
+        if (::link(path_.c_str(), target.c_str()) == 0) return true;
+        if (errno == EEXIST) return false;
+        ThrowWriteError("Could not write", target, errno);
+    }
+
+  private:
+    std::filesystem::path target_, path_;
+    int fd_ = -1;
+    bool placed_ = false;
+};
+
+// Streams `source` into `out`.
+void CopyInto(const std::filesystem::path& source, TempFile& out, bool refuseEmpty) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        const int error = errno;
+        throw FileError(SystemError("Could not open", source), ReadWords(error), error);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        errno = error;
+        throw FileError(SystemError("Could not read", source), ReadWords(error), error);
+    }
+    if (refuseEmpty && info.st_size == 0)
+        throw FileError("Could not copy '" + source.string() + "': the file is empty", "The file is empty.", 0);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::string message = SystemError("Could not write", path);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw std::runtime_error(message);
+            const int error = errno;
+            throw FileError(SystemError("Could not read", source), ReadWords(error), error);
         }
-        written += static_cast<size_t>(n);
+        if (n == 0) break;
+        out.Write(buffer.data(), static_cast<size_t>(n));
     }
-    bool synced = ::fsync(fd) == 0;
-    std::string message = synced ? "" : SystemError("Could not write", path);
-    if (::close(fd) != 0 && synced) {
-        synced = false;
-        message = SystemError("Could not write", path);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    TempFile temp(path);
+    temp.Write(bytes.data(), bytes.size());
+    temp.Finish();
+    temp.RenameOver(path);
+}
+
+void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                        bool refuseEmpty) {
+    TempFile temp(target);
+    CopyInto(source, temp, refuseEmpty);
+    temp.Finish();
+    temp.RenameOver(target);
+}
+
+std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
+                                         const std::function<std::filesystem::path(int)>& names,
+                                         bool refuseEmpty, int attempts) {
+    const std::filesystem::path first = names(0);
+    TempFile temp(first);
+    CopyInto(source, temp, refuseEmpty);
+    temp.Finish();
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::filesystem::path name = attempt == 0 ? first : names(attempt);
+        if (temp.LinkAs(name)) return name;
     }
-    if (!synced) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string message = SystemError("Could not replace", path);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
+    errno = EEXIST;
+    throw FileError(SystemError("Could not name", first), "No free name is left for the file in its folder.", EEXIST);
 }
 
 int RemoveStaleTempFiles(const std::filesystem::path& folder) {

@@ -5,14 +5,44 @@
 // the next start.
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+
+// A file that could not be read or written. what() names the file and the system's cause, for the
+// log; `words` says what failed as a user reads it ("Not enough space is left on the disk.");
+// `code` is the errno behind it (0 when none).
+class FileError : public std::runtime_error {
+  public:
+    FileError(const std::string& message, std::string words, int code)
+        : std::runtime_error(message), words(std::move(words)), code(code) {}
+    const std::string words;
+    const int code;
+};
 
 // A temporary name beside `path` for this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
-// Throws std::runtime_error naming the file when any step fails; the old file is then left as it was.
+// Throws FileError naming the file when any step fails; the old file is then left as it was and
+// the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Copies `source` the same way: into a temporary file beside `target`, flushed, then renamed over
+// `target`. Throws FileError (a source that is missing, empty when `refuseEmpty`, or unreadable
+// says so); no temporary file is left.
+void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                        bool refuseEmpty = false);
+
+// Copies `source` as CopyFileAtomically does, but never over a file: the whole copy takes the name
+// `names(0)` gives only while it is free (a hard link, atomic against other processes too), and
+// while one is taken asks `names(1)`, `names(2)` ... for the next, up to `attempts` names. Every
+// name must lie in the folder of the first. Returns the name taken; throws FileError (EEXIST
+// when every name was taken). No temporary file is left.
+std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
+                                         const std::function<std::filesystem::path(int)>& names,
+                                         bool refuseEmpty = false, int attempts = 20);
 
 // Removes, under `folder` and its subfolders, the temporary files of processes that no longer run.
 // Returns how many it removed.
