@@ -133,3 +133,33 @@ TEST(AtomicFile, ACopyIntoAFullDiskFailsInWordsAndLeavesNoTemporaryFile) {
     }
     fs::remove_all(folder);
 }
+
+TEST(AtomicFile, AnEndedRunsRecordRemovesOnlyItsOwnTemporaryFilesElsewhere) {
+    const fs::path folder = Folder();
+    const fs::path data = folder / "data", elsewhere = folder / "sub";
+    fs::create_directories(data);
+    const long dead = DeadPid();
+    const fs::path left = elsewhere / (".Song.mp4." + std::to_string(dead) + ".tltmp");
+    const fs::path othersTemp = elsewhere / (".Song.mp4." + std::to_string(::getppid()) + ".tltmp");
+    const fs::path usersFile = elsewhere / "Song.mp4";
+    for (const fs::path& p : {left, othersTemp, usersFile}) Touch(p);
+    std::ofstream(data / ("." + std::to_string(dead) + ".tltemps"))
+        << left.string() << "\n" << othersTemp.string() << "\n" << usersFile.string() << "\nrelative.tltmp\n";
+
+    // This run's own record lives while its entries do.
+    const fs::path mine = TempPathBeside(elsewhere / "Mine.mp4");
+    EXPECT_TRUE(RememberTempFile(data, mine));
+    const fs::path record = data / ("." + std::to_string(::getpid()) + ".tltemps");
+    EXPECT_TRUE(fs::exists(record));
+
+    EXPECT_EQ(RemoveStaleTempFiles(data), 1);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(othersTemp)) << "a name of another process is never removed through the record";
+    EXPECT_TRUE(fs::exists(usersFile)) << "a user's file is never removed through the record";
+    EXPECT_FALSE(fs::exists(data / ("." + std::to_string(dead) + ".tltemps")));
+    EXPECT_TRUE(fs::exists(record)) << "a live run's record stays";
+
+    ForgetTempFile(data, mine);
+    EXPECT_FALSE(fs::exists(record)) << "the record goes with its last entry";
+    fs::remove_all(folder);
+}

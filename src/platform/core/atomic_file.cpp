@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -201,10 +203,84 @@ std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
     throw FileError(SystemError("Could not name", first), "No free name is left for the file in its folder.", EEXIST);
 }
 
+namespace {
+
+constexpr std::string_view kRecordSuffix = ".tltemps";
+
+std::filesystem::path RecordOf(const std::filesystem::path& folder, long pid) {
+    return folder / ("." + std::to_string(pid) + std::string(kRecordSuffix));
+}
+
+// The process id of a record's name ".PID.tltemps", or 0.
+long RecordOwner(const std::string& name) {
+    if (name.size() <= kRecordSuffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - kRecordSuffix.size(), kRecordSuffix.size(), kRecordSuffix) != 0)
+        return 0;
+    long pid = 0;
+    const char* end = name.data() + name.size() - kRecordSuffix.size();
+    auto r = std::from_chars(name.data() + 1, end, pid);
+    return r.ec == std::errc{} && r.ptr == end && pid > 0 ? pid : 0;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (lines.empty()) return std::filesystem::remove(path, ec) || !ec;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    try {
+        WriteFileAtomically(path, text);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool RememberTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp) {
+    const std::filesystem::path record = RecordOf(recordFolder, ::getpid());
+    std::vector<std::string> lines = ReadLines(record);
+    const std::string entry = std::filesystem::absolute(temp).string();
+    if (std::find(lines.begin(), lines.end(), entry) == lines.end()) lines.push_back(entry);
+    return WriteLines(record, lines);
+}
+
+void ForgetTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp) {
+    const std::filesystem::path record = RecordOf(recordFolder, ::getpid());
+    std::vector<std::string> lines = ReadLines(record);
+    const std::string entry = std::filesystem::absolute(temp).string();
+    const auto kept = std::remove(lines.begin(), lines.end(), entry);
+    if (kept == lines.end()) return;
+    lines.erase(kept, lines.end());
+    WriteLines(record, lines);
+}
+
 int RemoveStaleTempFiles(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     int removed = 0;
     std::error_code ec;
+    // The records of ended runs first: the files they list lie elsewhere.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long owner = RecordOwner(it->path().filename().string());
+        if (owner == 0 || owner == ::getpid() || Running(owner)) continue;
+        for (const std::string& line : ReadLines(it->path())) {
+            const fs::path listed(line);
+            std::error_code removeError;
+            if (listed.is_absolute() && OwnerOf(listed.filename().string()) == owner &&
+                fs::is_regular_file(fs::symlink_status(listed, removeError)) && fs::remove(listed, removeError))
+                ++removed;
+        }
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
     for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;

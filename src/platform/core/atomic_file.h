@@ -44,9 +44,19 @@ std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
                                          const std::function<std::filesystem::path(int)>& names,
                                          bool refuseEmpty = false, int attempts = 20);
 
-// Removes, under `folder` and its subfolders, the temporary files of processes that no longer run.
-// Returns how many it removed.
+// Removes, under `folder` and its subfolders, the temporary files of processes that no longer run,
+// and those that the records of such processes in `folder` list elsewhere (see below). Returns how
+// many it removed.
 int RemoveStaleTempFiles(const std::filesystem::path& folder);
+
+// A temporary file of this process outside the folder the start-up clean-up looks in (a render
+// beside the file the user chose) is noted in this process's record in `recordFolder`
+// (".PID.tltemps", one path a line) until it is forgotten; the record goes with its last entry.
+// A killed run's record lets the next start find its file. Only names of our temporary pattern
+// that carry the record's process id are ever removed through it. False when the record could not
+// be written.
+bool RememberTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp);
+void ForgetTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp);
 
 // Copies `path` to the first free name of "<file>.bak", "<file>.1.bak", ... beside it. Returns the
 // copy's path, or an empty path when the copy failed.
