@@ -123,6 +123,10 @@ TEST_F(ImportTest, SettingsFilesGoToTheFolderOfWhatTheyHoldWithoutAWindow) {
 
     EXPECT_EQ(Import(Outside("Broken.tlsettings", "not xml")), "Broken.tlsettings");
     EXPECT_TRUE(Exists(ui->settingsSavePath + "Broken.tlsettings")) << "an unreadable one is a settings save";
+    EXPECT_EQ(AlertTitle(), "Settings File Could Not Be Read") << "and the user hears of it";
+    EXPECT_EQ(AlertText(), "<b>Broken.tlsettings</b>\r\n\r\n was imported as a settings save, but it could not be "
+                           "read: it is damaged or holds no settings.\n\nLoading it changes no setting.");
+    EXPECT_EQ(AlertButtons(), std::vector<std::string>{"Ok"});
 }
 
 TEST_F(ImportTest, AnImportedSaveFileBecomesTheCurrentOne) {
@@ -158,41 +162,39 @@ TEST_F(ImportTest, AFailedCopyIsReportedInWordsAndLeavesNothingBehind) {
     struct Case {
         const char* name;
         std::function<std::string()> source;  // the path imported, after the case's set-up
-        const char* words;
+        std::string text;  // after the file's name
     };
+    const std::string kCopy = " could not be copied into the library.\n\n";
     const Case cases[] = {
-        {"missing", [&] { return (outside / "missing.mid").string(); }, "The file could not be found."},
+        {"missing", [&] { return (outside / "missing.mid").string(); }, kCopy + "The file could not be found."},
         {"empty",
-         [&] { return Outside("empty.mid", ""); }, "The file is empty."},
+         [&] { return Outside("empty.mid", ""); }, kCopy + "The file is empty."},
         {"a folder", [&] {
              fs::create_directories(outside / "folder.mid");
              return (outside / "folder.mid").string();
          },
-         "It is a folder, not a file."},
+         kCopy + "It is a folder, not a file."},
         // The copy's temporary name leads to a device that is always full, as a full disk is.
         {"full disk", [&] {
              fs::create_symlink("/dev/full", TempPathBeside(midiFolder + "full.mid"));
              return Outside("full.mid", "MThd");
          },
-         "Not enough space is left on the disk."},
+         kCopy + "Not enough space is left on the disk."},
         {"library folder gone", [&] {
              fs::rename(midiFolder, data / "MIDI moved away");
              return Outside("gone.mid", "MThd");
          },
-         "The folder does not exist."},
+         kCopy + "The folder does not exist."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string source = c.source();
         EXPECT_EQ(Import(source), "");
         EXPECT_EQ(AlertTitle(), "Could Not Import File");
-        EXPECT_EQ(AlertText(), "<b>" + fs::path(source).filename().string() +
-                                   "</b>\r\n\r\n could not be copied into the library.\n\n" + c.words);
+        EXPECT_EQ(AlertText(), "<b>" + fs::path(source).filename().string() + "</b>\r\n\r\n" + c.text);
         EXPECT_EQ(AlertButtons(), std::vector<std::string>{"Ok"});
         std::error_code ec;
-        if (fs::exists(midiFolder, ec)) {
-            EXPECT_TRUE(fs::is_empty(midiFolder)) << "no copy and no temporary file is left";
-        }
+        if (fs::exists(midiFolder, ec)) EXPECT_TRUE(fs::is_empty(midiFolder)) << "no copy and no temporary file is left";
         ui->CloseModalAlertWindow(true);
         Frames(1);
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,4 +76,38 @@ TEST(ImageCodec, FlipVerticallySwapsRows) {
   b.FlipVertically();
   EXPECT_EQ(b.At(1, 0)[1], a.At(1, 2)[1]);
   EXPECT_EQ(b.At(1, 1)[1], a.At(1, 1)[1]);
+}
+
+TEST(ImageCodec, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    // 60 bytes of a run-length TGA that claims 24832 x 2176 pixels, as a damaged file may.
+    const unsigned char tga[] = {0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x61,
+                                 0x80, 0x00, 0x08, 0xbf, 0x08, 0x10, 0x00, 0x0c, 0x00, 0x18, 0x20, 0x79,
+                                 0x00, 0x00, 0x00, 0x81, 0x00, 0x00, 0xff, 0x01, 0x00, 0xff, 0x00, 0xff,
+                                 0x00, 0xff, 0x81, 0xff, 0x00, 0x00, 0x81, 0x00, 0xff, 0xff, 0x81, 0x00,
+                                 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x81, 0xff, 0x10};
+    try {
+        Image::LoadMemory(tga, sizeof tga);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Could not decode image: ", 0), 0u) << e.what();
+    }
+    const auto path = std::filesystem::temp_directory_path() / ("tonelume-huge-" + std::to_string(::getpid()) + ".tga");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga), sizeof tga);
+    EXPECT_THROW(Image::LoadFile(path.string()), std::runtime_error);
+    std::filesystem::remove(path);
+}
+
+TEST(ImageCodec, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
+    // A table of 16 x 255 codes, where a JPEG table holds 256 at most: decoded, it would be written
+    // past its room.
+    std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+    jpeg.insert(jpeg.end(), 16, 0xFF);
+    jpeg.insert(jpeg.end(), 300, 0x01);  // the codes' values
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    try {
+        Image::LoadMemory(jpeg.data(), jpeg.size());
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not decode image: Corrupt JPEG");
+    }
 }

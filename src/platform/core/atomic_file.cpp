@@ -173,7 +173,35 @@ void CopyInto(const std::filesystem::path& source, TempFile& out, bool refuseEmp
 
 }  // namespace
 
+namespace {
+
+thread_local int backupScopes = 0;
+
+// Whether `path` is a readable file holding exactly `bytes`; false when it is missing.
+bool Holds(const std::filesystem::path& path, std::string_view bytes, bool& exists) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    exists = !ec;
+    if (ec || size != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    return in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
+}
+
+}  // namespace
+
+KeepBackupsOfRewrites::KeepBackupsOfRewrites() { ++backupScopes; }
+KeepBackupsOfRewrites::~KeepBackupsOfRewrites() { --backupScopes; }
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    bool exists = false;
+    if (Holds(path, bytes, exists)) return;
+    if (exists && backupScopes > 0) {
+        const std::filesystem::path backup = CopyToFreeBackupName(path);
+        if (backup.empty())
+            throw FileError("Could not keep a copy of '" + path.string() + "' before rewriting it",
+                            "The file could not be copied aside before it was rewritten.", 0);
+    }
     TempFile temp(path);
     temp.Write(bytes.data(), bytes.size());
     temp.Finish();
@@ -293,10 +321,14 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path CopyToFreeBackupName(const std::filesystem::path& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path backup = path.string() + ".bak";
-    for (int n = 1; fs::exists(backup, ec); ++n) backup = path.string() + "." + std::to_string(n) + ".bak";
-    fs::copy_file(path, backup, ec);
-    return ec ? fs::path() : backup;
+    try {
+        return CopyFileToFreeName(
+            path,
+            [&](int n) {
+                return std::filesystem::path(path.string() + (n == 0 ? "" : "." + std::to_string(n)) + ".bak");
+            },
+            false, 1000);
+    } catch (const FileError&) {
+        return {};
+    }
 }

@@ -25,9 +25,20 @@ class FileError : public std::runtime_error {
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
-// Throws FileError naming the file when any step fails; the old file is then left as it was and
-// the temporary file is gone.
+// A file that holds `bytes` already is left untouched. Throws FileError naming the file when any
+// step fails; the old file is then left as it was and the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// While one lives (on this thread), a WriteFileAtomically that changes an existing file first
+// copies it to a free ".bak" name (CopyToFreeBackupName): for the program's own rewrites of a user's
+// files (a newer format, mended values), not for the user's changes. A failed copy writes nothing.
+class KeepBackupsOfRewrites {
+  public:
+    KeepBackupsOfRewrites();
+    ~KeepBackupsOfRewrites();
+    KeepBackupsOfRewrites(const KeepBackupsOfRewrites&) = delete;
+    KeepBackupsOfRewrites& operator=(const KeepBackupsOfRewrites&) = delete;
+};
 
 // Copies `source` the same way: into a temporary file beside `target`, flushed, then renamed over
 // `target`. Throws FileError (a source that is missing, empty when `refuseEmpty`, or unreadable

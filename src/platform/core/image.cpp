@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// A few bytes can claim a picture of gigabytes (a run-length TGA of 60 bytes, 25000 pixels wide);
+// no texture goes past 16384 on a side.
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -43,6 +47,45 @@ void WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
   WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// The decoder builds each JPEG Huffman table into room for 256 codes without checking the table's
+// own count, so a damaged table writes past it. Such a file is refused before it is decoded.
+bool JpegTablesFit(const uint8_t* data, size_t size) {
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not a JPEG
+  size_t pos = 2;
+  while (pos + 4 <= size) {
+    if (data[pos] != 0xFF) {
+      ++pos;  // entropy-coded data between markers
+      continue;
+    }
+    const uint8_t marker = data[pos + 1];
+    if (marker == 0xFF || marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      pos += marker == 0xFF ? 1 : 2;  // fill byte, stuffed zero, or a marker without a length
+      continue;
+    }
+    if (marker == 0xD9) return true;
+    const size_t length = static_cast<size_t>(data[pos + 2]) << 8 | data[pos + 3];
+    const size_t end = std::min(size, pos + 2 + length);
+    if (marker == 0xC4) {
+      for (size_t table = pos + 4; table + 17 <= end;) {
+        size_t codes = 0;
+        for (size_t i = 1; i <= 16; ++i) codes += data[table + i];
+        if (codes > 256) return false;
+        table += 17 + codes;
+      }
+    }
+    pos = pos + 2 + length;
+  }
+  return true;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Could not open image " + path);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("Could not read image " + path);
+  return bytes;
+}
+
 void CheckSize(const Image& img) {
   if (img.Empty() || img.pixels.size() < static_cast<size_t>(img.width) * img.height * 4)
     throw std::runtime_error("Image has no pixels to encode");
@@ -64,17 +107,15 @@ void Image::FlipVertically() {
 }
 
 Image Image::LoadFile(const std::string& path) {
-  int w = 0, h = 0, n = 0;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw std::runtime_error("Could not open image " + path);
-  unsigned char* data = stbi_load_from_file(f, &w, &h, &n, 4);
-  std::fclose(f);
-  return FromStb(data, w, h);
+  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  return LoadMemory(bytes.data(), bytes.size());
 }
 
 Image Image::LoadMemory(const void* data, size_t size) {
   int w = 0, h = 0, n = 0;
   if (size > static_cast<size_t>(INT32_MAX)) throw std::runtime_error("Image data too large");
+  if (!JpegTablesFit(static_cast<const uint8_t*>(data), size))
+    throw std::runtime_error("Could not decode image: Corrupt JPEG");
   unsigned char* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
                                             static_cast<int>(size), &w, &h, &n, 4);
   return FromStb(px, w, h);
