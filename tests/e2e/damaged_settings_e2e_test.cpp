@@ -169,12 +169,14 @@ ino_t Inode(const std::filesystem::path& path) {
 // the start would write differently is kept as ".bak" first, byte for byte.
 TEST_F(DamagedSettings, AStartWritesOnlyWhatChangesAndKeepsTheUsersFileBeforeARewrite) {
     const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    Write(save, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces><Piece Title=\"Etude\" />"
+                "</Pieces></TonelumeSave>");
     StartProgram();
     RunFor(1.0);
-    const std::filesystem::path save =
-        data / "Save Files" / (scene->saveFilesList.at(scene->selectedSaveIndex).Name + ".tonelume");
-    ASSERT_TRUE(std::filesystem::exists(save));
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
     Engine::Reset();
+    std::filesystem::remove(save.string() + ".bak");  // the first start wrote the hand-made file in full
 
     // A second start over the files the first one left: none is replaced.
     const ino_t prefsBefore = Inode(prefs), saveBefore = Inode(save);
