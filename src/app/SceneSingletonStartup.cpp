@@ -315,7 +315,7 @@ void SceneSingleton::CreateLibraryDirectories() {
                 RemoveIfPresent(target);
                 std::error_code ec;
                 fs::rename(source, target, ec);
-                if (ec) fs::copy_file(source, target);
+                if (ec) CopyFileAtomically(source, target);
                 RemoveIfPresent(source);
             });
         }

@@ -148,9 +148,9 @@ void Preferences::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, 
     const bool unreadable = std::any_of(s.unreadableSaveFiles.begin(), s.unreadableSaveFiles.end(),
                                         [&](const auto& entry) { return entry.first == path; });
     if (!PrepareUnreadableFile(s, path, document)) return;
-    // What a start or a piece's load changes in a readable file (an older format, mended values) is no
-    // change of the user's: the file as it was is kept aside first.
+    // What a piece's load changes in a readable file (at every start too: an older format, mended
+    // values) is no change of the user's: the file as it was is kept aside first.
     std::optional<KeepBackupsOfRewrites> keep;
-    if (!unreadable && (s.savingLoadedPiece || !s.sceneInitialized)) keep.emplace();
+    if (!unreadable && s.savingLoadedPiece) keep.emplace();
     WriteFileAtomically(path, document);
 }

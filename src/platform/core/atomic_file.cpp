@@ -208,6 +208,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     temp.RenameOver(path);
 }
 
+void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce) {
+    TempFile temp(path);
+    produce([&temp](std::string_view piece) { temp.Write(piece.data(), piece.size()); });
+    temp.Finish();
+    temp.RenameOver(path);
+}
+
 void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
                         bool refuseEmpty) {
     TempFile temp(target);

@@ -28,6 +28,10 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 // A file that holds `bytes` already is left untouched. Throws FileError naming the file when any
 // step fails; the old file is then left as it was and the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same for a file made a piece at a time (a long recording): `produce` hands each piece to the
+// writer it is given, and may throw to give up; the old file then stays and no temporary is left.
+using FileWriterSink = std::function<void(std::string_view)>;
+void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce);
 
 // While one lives (on this thread), a WriteFileAtomically that changes an existing file first
 // copies it to a free ".bak" name (CopyToFreeBackupName): for the program's own rewrites of a user's
