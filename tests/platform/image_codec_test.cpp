@@ -95,6 +95,28 @@ TEST(ImageCodec, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga), sizeof tga);
     EXPECT_THROW(Image::LoadFile(path.string()), std::runtime_error);
     std::filesystem::remove(path);
+
+    // 35 bytes that claim 3072 x 6208 run-length pixels, which the decoder would make up from nothing.
+    const unsigned char cut[] = {0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x10,
+                                 0x00, 0x0c, 0x40, 0x18, 0x20, 0x81, 0x00, 0x00, 0x00, 0x00, 0xdc, 0x81,
+                                 0x00, 0x00, 0xff, 0x01, 0x00, 0xff, 0x00, 0xff, 0x00, 0x00, 0xff};
+    try {
+        Image::LoadMemory(cut, sizeof cut);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not decode image: Corrupt TGA, too short for its size");
+    }
+    // A whole TGA of the same kind still reads.
+    Image small = Checker(3, 2);
+    std::string whole(18, '\0');
+    whole[2] = 2, whole[12] = 3, whole[14] = 2, whole[16] = 32, whole[17] = 0x28;  // raw, top row first
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t* p = small.At(x, y);
+            whole += std::string{char(p[2]), char(p[1]), char(p[0]), char(p[3])};
+        }
+    const Image read = Image::LoadMemory(whole.data(), whole.size());
+    EXPECT_EQ(read.pixels, small.pixels);
 }
 
 TEST(ImageCodec, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {

@@ -78,6 +78,24 @@ bool JpegTablesFit(const uint8_t* data, size_t size) {
   return true;
 }
 
+// A TGA has no signature and is the format the decoder tries last. Its header alone can claim
+// millions of pixels, which the decoder fills in from nothing past a cut file (a 35-byte file that
+// takes a second and 76 MB): a file too short for its pixels even when fully run-length coded is
+// refused.
+bool TgaLongEnough(const uint8_t* data, size_t size) {
+  auto starts = [&](const char* signature, size_t n) { return size >= n && std::memcmp(data, signature, n) == 0; };
+  if (size < 18 || starts("\x89PNG", 4) || starts("\xFF\xD8", 2) || starts("BM", 2) || starts("GIF", 3) ||
+      starts("8BPS", 4) || starts("#?", 2) || starts("\x53\x80\xF6\x34", 4) || (data[0] == 'P' && data[1] >= '1' && data[1] <= '6'))
+    return true;
+  const int type = data[2], bits = data[16];
+  const bool rle = type >= 9 && type <= 11;
+  if (!((type >= 1 && type <= 3) || rle) || (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32))
+    return true;  // no TGA either: the decoder says so
+  const uint64_t pixels = uint64_t(data[12] | data[13] << 8) * uint64_t(data[14] | data[15] << 8);
+  const uint64_t least = rle ? (pixels + 127) / 128 * 2 : pixels * ((bits + 7) / 8);
+  return size - 18 >= least;
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("Could not open image " + path);
@@ -116,6 +134,8 @@ Image Image::LoadMemory(const void* data, size_t size) {
   if (size > static_cast<size_t>(INT32_MAX)) throw std::runtime_error("Image data too large");
   if (!JpegTablesFit(static_cast<const uint8_t*>(data), size))
     throw std::runtime_error("Could not decode image: Corrupt JPEG");
+  if (!TgaLongEnough(static_cast<const uint8_t*>(data), size))
+    throw std::runtime_error("Could not decode image: Corrupt TGA, too short for its size");
   unsigned char* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
                                             static_cast<int>(size), &w, &h, &n, 4);
   return FromStb(px, w, h);
