@@ -122,14 +122,18 @@ TEST(ImageCodec, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
 TEST(ImageCodec, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
     // A table of 16 x 255 codes, where a JPEG table holds 256 at most: decoded, it would be written
     // past its room.
-    std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
-    jpeg.insert(jpeg.end(), 16, 0xFF);
-    jpeg.insert(jpeg.end(), 300, 0x01);  // the codes' values
-    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
-    try {
-        Image::LoadMemory(jpeg.data(), jpeg.size());
-        ADD_FAILURE() << "decoded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Could not decode image: Corrupt JPEG");
+    // The decoder reads a table of 17 bytes even where the segment's length says 1 byte is left.
+    for (unsigned char length : {0x13, 0x03}) {
+        SCOPED_TRACE(int(length));
+        std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, length, 0x00};
+        jpeg.insert(jpeg.end(), 16, 0xFF);
+        jpeg.insert(jpeg.end(), 300, 0x01);  // the codes' values
+        jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        try {
+            Image::LoadMemory(jpeg.data(), jpeg.size());
+            ADD_FAILURE() << "decoded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not decode image: Corrupt JPEG");
+        }
     }
 }

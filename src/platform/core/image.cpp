@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,11 @@
 // A few bytes can claim a picture of gigabytes (a run-length TGA of 60 bytes, 25000 pixels wide);
 // no texture goes past 16384 on a side.
 #define STBI_MAX_DIMENSIONS 16384
+// A damaged JPEG can leave parts of the decoder's buffers unwritten; zeroed, they read the same on
+// every load instead of showing what the memory held before.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -64,14 +70,22 @@ bool JpegTablesFit(const uint8_t* data, size_t size) {
     }
     if (marker == 0xD9) return true;
     const size_t length = static_cast<size_t>(data[pos + 2]) << 8 | data[pos + 3];
-    const size_t end = std::min(size, pos + 2 + length);
     if (marker == 0xC4) {
-      for (size_t table = pos + 4; table + 17 <= end;) {
+      // As the decoder reads it: table after table while the segment's count lasts, each of 17
+      // bytes and its codes, even past the segment's end; it goes on where the last one ended.
+      long left = static_cast<long>(length) - 2;
+      size_t table = pos + 4;
+      while (left > 0) {
+        if (table + 17 > size) return true;  // cut short: the decoder fails on its own
         size_t codes = 0;
         for (size_t i = 1; i <= 16; ++i) codes += data[table + i];
         if (codes > 256) return false;
         table += 17 + codes;
+        left -= static_cast<long>(17 + codes);
       }
+      if (left != 0) return true;  // the decoder refuses the segment
+      pos = table;
+      continue;
     }
     pos = pos + 2 + length;
   }
