@@ -40,7 +40,11 @@ void AppendBytes(void* context, void* data, int size) {
 }
 
 Image FromStb(unsigned char* data, int w, int h) {
-  if (!data) throw std::runtime_error(std::string("Could not decode image: ") + stbi_failure_reason());
+  if (!data) {
+    // Some of the decoder's refusals leave no reason.
+    const char* reason = stbi_failure_reason();
+    throw std::runtime_error(std::string("Could not decode image: ") + (reason ? reason : "damaged picture"));
+  }
   Image img;
   img.width = w;
   img.height = h;
@@ -56,8 +60,11 @@ void WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
 // The decoder builds each JPEG Huffman table into room for 256 codes without checking the table's
 // own count, so a damaged table writes past it. Such a file is refused before it is decoded.
 bool JpegTablesFit(const uint8_t* data, size_t size) {
-  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not a JPEG
-  size_t pos = 2;
+  // The start marker may follow any number of fill bytes, as every marker may.
+  size_t pos = 0;
+  while (pos < size && data[pos] == 0xFF) ++pos;
+  if (pos == 0 || pos >= size || data[pos] != 0xD8) return true;  // not a JPEG
+  ++pos;
   while (pos + 4 <= size) {
     if (data[pos] != 0xFF) {
       ++pos;  // entropy-coded data between markers
@@ -98,16 +105,18 @@ bool JpegTablesFit(const uint8_t* data, size_t size) {
 // refused.
 bool TgaLongEnough(const uint8_t* data, size_t size) {
   auto starts = [&](const char* signature, size_t n) { return size >= n && std::memcmp(data, signature, n) == 0; };
-  if (size < 18 || starts("\x89PNG", 4) || starts("\xFF\xD8", 2) || starts("BM", 2) || starts("GIF", 3) ||
+  if (size < 3 || starts("\x89PNG", 4) || starts("\xFF\xD8", 2) || starts("BM", 2) || starts("GIF", 3) ||
       starts("8BPS", 4) || starts("#?", 2) || starts("\x53\x80\xF6\x34", 4) || (data[0] == 'P' && data[1] >= '1' && data[1] <= '6'))
     return true;
-  const int type = data[2], bits = data[16];
+  // The decoder reads a cut header's missing bytes as zeros.
+  auto byte = [&](size_t i) -> unsigned { return i < size ? data[i] : 0u; };
+  const int type = data[2], bits = static_cast<int>(byte(16));
   const bool rle = type >= 9 && type <= 11;
   if (!((type >= 1 && type <= 3) || rle) || (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32))
     return true;  // no TGA either: the decoder says so
-  const uint64_t pixels = uint64_t(data[12] | data[13] << 8) * uint64_t(data[14] | data[15] << 8);
+  const uint64_t pixels = uint64_t(byte(12) | byte(13) << 8) * uint64_t(byte(14) | byte(15) << 8);
   const uint64_t least = rle ? (pixels + 127) / 128 * 2 : pixels * ((bits + 7) / 8);
-  return size - 18 >= least;
+  return (size > 18 ? size - 18 : 0) >= least;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
@@ -150,6 +159,7 @@ Image Image::LoadMemory(const void* data, size_t size) {
     throw std::runtime_error("Could not decode image: Corrupt JPEG");
   if (!TgaLongEnough(static_cast<const uint8_t*>(data), size))
     throw std::runtime_error("Could not decode image: Corrupt TGA, too short for its size");
+  stbi__g_failure_reason = nullptr;  // a reason left by an earlier load is not this one's
   unsigned char* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
                                             static_cast<int>(size), &w, &h, &n, 4);
   return FromStb(px, w, h);
