@@ -122,13 +122,17 @@ TEST(ImageCodec, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
 TEST(ImageCodec, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
     // A table of 16 x 255 codes, where a JPEG table holds 256 at most: decoded, it would be written
     // past its room.
-    // The decoder reads a table of 17 bytes even where the segment's length says 1 byte is left.
-    for (unsigned char length : {0x13, 0x03}) {
-        SCOPED_TRACE(int(length));
-        std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, length, 0x00};
-        jpeg.insert(jpeg.end(), 16, 0xFF);
-        jpeg.insert(jpeg.end(), 300, 0x01);  // the codes' values
-        jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    // The decoder reads a table of 17 bytes even where the segment's length says 1 byte is left,
+    // after fill bytes before the start marker, and with a file cut inside the table's counts.
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, form == 1 ? 0x03 : 0x13, 0x00};
+        if (form == 2) jpeg.insert(jpeg.begin(), 5, 0xFF);
+        jpeg.insert(jpeg.end(), form == 3 ? 12 : 16, 0xFF);
+        if (form != 3) {
+            jpeg.insert(jpeg.end(), 300, 0x01);  // the codes' values
+            jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        }
         try {
             Image::LoadMemory(jpeg.data(), jpeg.size());
             ADD_FAILURE() << "decoded";
@@ -156,5 +160,18 @@ TEST(ImageCodec, ADamagedPngTheDecoderGivesNoReasonForFailsInWords) {
         ADD_FAILURE() << "decoded";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Could not decode image: damaged picture");
+    }
+}
+
+TEST(ImageCodec, AHeaderClaimingMoreThan64MillionPixelsIsRefused) {
+    // 41 bytes of a GIF that claims 12816 x 14848 pixels: gigabytes before the decoder finds it damaged.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x10, 0x32, 0x00, 0x3a, 0x00, 0x00, 0x00, 0x00,
+                                 0x00, 0x0c, 0x1f, 0x53, 0x80, 0xf6, 0x34, 0x00, 0x3c, 0xf7, 0x00, 0x00, 0x0b, 0x00,
+                                 0x00, 0x00, 0x48, 0x00, 0x00, 0x6c, 0x4c, 0x00, 0x00, 0xb4, 0x00, 0x00, 0x00};
+    try {
+        Image::LoadMemory(gif, sizeof gif);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not decode image: 12816 x 14848 pixels is too large a picture");
     }
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // The stb headers trip our warning set; they are not ours to fix.
@@ -83,9 +84,8 @@ bool JpegTablesFit(const uint8_t* data, size_t size) {
       long left = static_cast<long>(length) - 2;
       size_t table = pos + 4;
       while (left > 0) {
-        if (table + 17 > size) return true;  // cut short: the decoder fails on its own
         size_t codes = 0;
-        for (size_t i = 1; i <= 16; ++i) codes += data[table + i];
+        for (size_t i = 1; i <= 16; ++i) codes += table + i < size ? data[table + i] : 0;  // zeros past the end
         if (codes > 256) return false;
         table += 17 + codes;
         left -= static_cast<long>(17 + codes);
@@ -159,6 +159,12 @@ Image Image::LoadMemory(const void* data, size_t size) {
     throw std::runtime_error("Could not decode image: Corrupt JPEG");
   if (!TgaLongEnough(static_cast<const uint8_t*>(data), size))
     throw std::runtime_error("Could not decode image: Corrupt TGA, too short for its size");
+  // Within the side limit a header can still claim gigabytes (a 41-byte GIF of 12816 x 14848):
+  // where the size can be read first, more than 64 million pixels are refused.
+  if (stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &n) &&
+      static_cast<long long>(w) * h > 64LL * 1024 * 1024)
+    throw std::runtime_error("Could not decode image: " + std::to_string(w) + " x " + std::to_string(h) +
+                             " pixels is too large a picture");
   stbi__g_failure_reason = nullptr;  // a reason left by an earlier load is not this one's
   unsigned char* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
                                             static_cast<int>(size), &w, &h, &n, 4);
