@@ -309,6 +309,13 @@ class SceneSingleton : public Component {
     std::vector<std::pair<std::string, std::string>> heldFileNotices;
     bool holdFileNotices = false;  // set while the start-up runs
     void ShowHeldFileNotices();
+    // Notices show one at a time, each after the OK of the one before; a file opened with the
+    // program waits for them, so its import alert never hides one.
+    std::vector<std::pair<std::string, std::string>> queuedFileNotices;
+    std::vector<std::string> filesAwaitingNotices;  // paths, in the order they came
+    std::string fileNoticeShown;  // the title of the notice on screen, "" for none
+    bool FileNoticeOnScreen() const;
+    void ShowNextFileNotice();
 
     // View set-up: fits the scene, cameras and letterbox to the window and the chosen output.
     void SetAspect(bool forRender, bool keepKeyboardLayout, bool panelHidden);

@@ -1,6 +1,7 @@
 // Alerts about the user's own files: one that could not be read, a data folder that cannot be written.
 
 #include "app/SceneSingleton.h"
+#include "platform/core/file_activation.h"
 #include "platform/core/log.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -12,6 +13,10 @@ void SceneSingleton::ShowFileNotice(const std::string& title, const std::string&
         heldFileNotices.emplace_back(title, body);
         return;
     }
+    if (FileNoticeOnScreen()) {
+        queuedFileNotices.emplace_back(title, body);
+        return;
+    }
     ::UIManager* ui = UIManager.Get();
     if (!ui) return;
     ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
@@ -19,10 +24,37 @@ void SceneSingleton::ShowFileNotice(const std::string& title, const std::string&
     if (!w) return;
     if (Label* t = w->modalWindowTitle.Get()) t->SetText(title);
     if (Label* b = w->modalWindowTextComponent.Get()) b->SetText(body);
+    fileNoticeShown = title;
     BindWindowButton(w->modalWindowOkButton, w->modalWindowOkButtonText, w->modalWindowOkButtonHighlightText, "OK",
-                     [owner = Handle<::UIManager>(ui)] {
+                     [owner = Handle<::UIManager>(ui), self = Handle<SceneSingleton>(this)] {
                          if (owner) owner->CloseModalAlertWindow(true);
+                         if (!self) return;
+                         self->fileNoticeShown.clear();
+                         self->ShowNextFileNotice();
                      });
+}
+
+bool SceneSingleton::FileNoticeOnScreen() const {
+    if (fileNoticeShown.empty()) return false;
+    // Another window that took the alert's place ends the notice's turn.
+    const ::UIManager* ui = UIManager.Get();
+    const ModalWindowAlert* w = ui ? ui->ModalWindowAlert.Get() : nullptr;
+    const GameObject* panel = ui ? ui->ModalWindowAlertPanel.Get() : nullptr;
+    return w && panel && panel->activeInHierarchy() && w->modalWindowTitle &&
+           w->modalWindowTitle->text == fileNoticeShown;
+}
+
+void SceneSingleton::ShowNextFileNotice() {
+    if (!queuedFileNotices.empty()) {
+        const auto [title, body] = queuedFileNotices.front();
+        queuedFileNotices.erase(queuedFileNotices.begin());
+        ShowFileNotice(title, body);
+        return;
+    }
+    // Every notice was seen: the files opened meanwhile are imported now, in turn.
+    std::vector<std::string> files;
+    files.swap(filesAwaitingNotices);
+    for (const std::string& path : files) FileActivation::Activate(path);
 }
 
 void SceneSingleton::ReportWriteFailure(const std::string& what) {
@@ -37,8 +69,9 @@ void SceneSingleton::ReportWriteFailure(const std::string& what) {
 
 void SceneSingleton::ShowHeldFileNotices() {
     holdFileNotices = false;
-    // One window shows at a time: the first notice, which matters most, is shown last.
+    // The first notice, which matters most, is shown first; the others follow it in turn.
     std::vector<std::pair<std::string, std::string>> notices;
     notices.swap(heldFileNotices);
-    for (auto it = notices.rbegin(); it != notices.rend(); ++it) ShowFileNotice(it->first, it->second);
+    queuedFileNotices.insert(queuedFileNotices.begin(), notices.begin(), notices.end());
+    if (!FileNoticeOnScreen()) ShowNextFileNotice();
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
@@ -109,9 +110,18 @@ void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
         if (AppPreferences.SaveVersion <= 4) FirstRunSetAVProVideo();
         if (RenderFramerate <= 29) RenderFramerate = 30;
         HandlePlatformSpecificPrefs();
-        prefs->SaveSettingsXML("", true, false, false);
     } catch (const std::exception& e) {
         Log("Could not load Settings Save: ", e.what());
+    }
+    // Written back only when that changes the file; a file the program rewrites (an older format,
+    // mended values) is kept aside first.
+    try {
+        std::optional<KeepBackupsOfRewrites> keep;
+        if (!firstRun) keep.emplace();
+        prefs->SaveSettingsXML("", true, false, false);
+    } catch (const std::exception& e) {
+        Log("Could not save the preferences: ", e.what());
+        ReportWriteFailure(e.what());
     }
 
     prefs->TransferOldPreferences();

@@ -213,8 +213,9 @@ Routine SceneSingleton::StartUp() {
         // A folder that cannot be written (full disk, read-only) is told now, not at the first lost save.
         const fs::path probe = AppEnv::DataFolder() / ".write-check";
         try {
-            WriteFileAtomically(probe, "ok");
             std::error_code ec;
+            fs::remove(probe, ec);  // one left behind would hold the bytes already, and no write would be tried
+            WriteFileAtomically(probe, "ok");
             fs::remove(probe, ec);
         } catch (const std::exception& e) {
             ReportWriteFailure(e.what());
@@ -314,7 +315,7 @@ void SceneSingleton::CreateLibraryDirectories() {
                 RemoveIfPresent(target);
                 std::error_code ec;
                 fs::rename(source, target, ec);
-                if (ec) fs::copy_file(source, target);
+                if (ec) CopyFileAtomically(source, target);
                 RemoveIfPresent(source);
             });
         }
@@ -404,6 +405,11 @@ void SceneSingleton::DeleteOldRenderFiles() {
 }
 
 void SceneSingleton::HandleFileActivated(const ActivatedFile& file) {
+    if (holdFileNotices || FileNoticeOnScreen() || !queuedFileNotices.empty()) {
+        Log("Opened file ", file.name, " waits for the notices on screen");
+        filesAwaitingNotices.push_back(file.path);
+        return;
+    }
     Log("File name: ", file.name, " size: ", file.size);
     Log("Path: ", file.path);
     ::UIManager* ui = UIManager.Get();

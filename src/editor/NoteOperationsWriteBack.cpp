@@ -65,13 +65,9 @@ void NoteOperations::SortAndSaveMIDI() {
     // The same path the reload and the undo copies read.
     const std::string path = m->GetMIDIPath();
     try {
-        const fs::path temp = path + ".saving";
-        MidiFile::Export(temp, collection);
-        fs::rename(temp, path);
+        MidiFile::Export(path, collection);
     } catch (const std::exception& e) {
         Log("SortAndSaveMIDI Failed - ", e.what());
-        std::error_code ec;
-        fs::remove(path + ".saving", ec);
         KeepUnsavedEdit(e.what());
         return;
     }

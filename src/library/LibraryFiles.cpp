@@ -16,7 +16,6 @@ std::string LibraryFilePath(const std::string& folderPath, std::string_view stor
 
 #include <ctime>
 #include <filesystem>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -44,27 +43,16 @@ std::string UniqueLibraryName(std::string base, const std::string& extension,
 void CopyFileReplacing(const std::string& source, const std::string& target) {
     std::error_code ec;
     if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;
-    const fs::path temporary = TempPathBeside(target);
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary);
-        throw std::runtime_error("Could not write " + target + ": " + ec.message());
-    }
+    CopyFileAtomically(source, target);
 }
 
-void CopyFileNew(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    const auto size = fs::file_size(source, ec);
-    if (ec) throw std::runtime_error("cannot read " + source + ": " + ec.message());
-    if (size == 0) throw std::runtime_error("the file is empty");
-    const fs::path temporary = TempPathBeside(target);
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
-    // A link takes the final name only when it is free; the temporary name then goes.
-    fs::create_hard_link(temporary, target, ec);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    if (ec) throw std::runtime_error("cannot write " + target + ": " + ec.message());
+std::string CopyFileNew(const std::string& source, const std::string& base, const std::string& extension,
+                        const std::vector<std::string>& folders) {
+    const std::string& folder = folders.front();
+    // Each attempt asks again: a name another instance took since the last one is passed over.
+    const fs::path stored = CopyFileToFreeName(
+        source, [&](int) { return fs::path(folder + UniqueLibraryName(base, extension, folders)); }, true);
+    return stored.filename().string();
 }
 
 std::string LowerAscii(std::string text) {

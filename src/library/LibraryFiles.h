@@ -15,6 +15,8 @@ std::string LibraryFilePath(const std::string& folderPath, std::string_view stor
 #include <functional>
 #include <vector>
 
+#include "platform/core/atomic_file.h"
+
 // The clock of the name-clash stamps; tests set a fixed moment.
 inline std::function<std::chrono::system_clock::time_point()> LibraryClock = [] {
     return std::chrono::system_clock::now();
@@ -26,12 +28,15 @@ std::string LibraryTimeStamp();
 std::string UniqueLibraryName(std::string base, const std::string& extension,
                               const std::vector<std::string>& folders);
 // Copies `source` over `target` through a temporary file beside the target, so a failed copy
-// leaves the old target; a target that is the source itself is left as it is. Throws on failure.
+// leaves the old target; a target that is the source itself is left as it is. Throws FileError.
 void CopyFileReplacing(const std::string& source, const std::string& target);
-// Copies `source` to `target`, which must not exist yet, under a temporary name beside it that
-// takes the final name only once the copy is whole, so a cut copy never lists as a library file.
-// Throws std::runtime_error with the reason ("the file is empty", the system's words otherwise).
-void CopyFileNew(const std::string& source, const std::string& target);
+// Copies a non-empty `source` into the first of `folders` under UniqueLibraryName(base, extension,
+// folders), never over a file: the whole copy takes its name atomically, and a name another
+// instance takes meanwhile gives way to the next free one. Returns the name stored. Throws
+// FileError, whose words say what failed ("The file is empty.", "Not enough space ..."); no
+// temporary file is left.
+std::string CopyFileNew(const std::string& source, const std::string& base, const std::string& extension,
+                        const std::vector<std::string>& folders);
 
 // ASCII letters in lower case; other bytes stay.
 std::string LowerAscii(std::string text);

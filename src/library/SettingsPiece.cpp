@@ -287,10 +287,10 @@ void SettingsPiece::DuplicateSaveFileAction() {
     if (name.empty()) return;
     UIManager& ui = UI();
     // The first pass always stamps the name, since the original's own file is there.
-    const std::string copy = UniqueLibraryName(name, ui.saveExtension, {ui.saveFilesPath, ui.sampleSaveFilesPath});
-    const std::string target = ui.saveFilesPath + copy;
+    std::string target;
     try {
-        CopyFileNew(SaveFilePath(name), target);
+        target = ui.saveFilesPath +
+                 CopyFileNew(SaveFilePath(name), name, ui.saveExtension, {ui.saveFilesPath, ui.sampleSaveFilesPath});
     } catch (const std::exception& e) {
         Log("DuplicateSaveFileAction Failed - ", e.what());
         return;

@@ -320,10 +320,10 @@ void UIManager::ShareFilesAfterOpen(const std::string& folder) {
         const std::string clean = LibraryBaseName(checkCharacters(file.name));
         if (source.empty() || clean.empty()) continue;
         const fs::path name(clean);
-        const std::string stored = UniqueLibraryName(name.stem().string(), name.extension().string(), {folder + "/"});
-        const std::string destination = folder + "/" + stored;
+        std::string destination;
         try {
-            CopyFileNew(source, destination);
+            destination =
+                folder + "/" + CopyFileNew(source, name.stem().string(), name.extension().string(), {folder + "/"});
         } catch (const std::exception& e) {
             Log("ShareFilesAfterOpen Failed - ", e.what());
             continue;

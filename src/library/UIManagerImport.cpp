@@ -42,6 +42,17 @@ void StartPieceReload(SceneSingleton& s, bool continuePlaying) {
     s.StartCoroutine(s.ChangePieceTo(s.selectedPieceIndex, continuePlaying));
 }
 
+// The alert of an import that stopped, with its one button.
+void ShowImportFailure(UIManager& ui, const std::string& text) {
+    LibraryAlert failure;
+    failure.title = "Could Not Import File";
+    failure.text = text;
+    failure.ok = Shown("Ok", [self = Handle<UIManager>(&ui)] {
+        if (self) self->CloseModalAlertWindow(true);
+    });
+    ShowLibraryAlert(ui, failure);
+}
+
 }  // namespace
 
 // The performance video is shown once a video is given to the piece.
@@ -85,19 +96,13 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
                       "</b>\r\n\r\n\n Unfortunately, the MP3 format is not supported by Builtin.\n\n\nPlease convert "
                       "your audio to .wav, .aif, or .ogg format.\n"
                 : "<b>" + sourceName + "</b>\r\n\r\n is a file type that is not currently supported by Tonelume.";
-        LibraryAlert refusal;
-        refusal.title = "Could Not Import File";
-        refusal.text = text;
-        refusal.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
-            if (self) self->CloseModalAlertWindow(true);
-        });
-        ShowLibraryAlert(*this, refusal);
+        ShowImportFailure(*this, text);
         return "";
     }
 
     // 4. Destination by kind; settings files by what they hold.
     std::string folder, sampleFolder;
-    bool preset = false;
+    bool preset = false, unreadableSettings = false;
     if (kind == "MIDI") folder = MIDIFilesPath, sampleFolder = sampleMIDIFilesPath;
     else if (kind == "Audio") folder = audioFilesPath, sampleFolder = sampleAudioFilesPath;
     else if (kind == "Video") folder = videoFilesPath, sampleFolder = sampleVideoFilesPath;
@@ -114,8 +119,10 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
             if (save.IsNotePreset) folder = PresetNotePath, sampleFolder = PresetNoteSamplePath, preset = true;
             else if (save.IsParticlePreset)
                 folder = PresetParticlePath, sampleFolder = PresetParticleSamplePath, preset = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             Log("Could not read whether Save was Note or Particle Preset");
+            Log("The imported settings file cannot be read - ", e.what());
+            unreadableSettings = true;
         }
     } else if (kind == "Image") {
         // An image whose use is still open is asked about first (AskForImageFileType); nothing
@@ -127,25 +134,20 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
     // 6. and 7. Cleaned, free name.
     for (char c : std::string("#!@$%^&*+")) base.erase(std::remove(base.begin(), base.end(), c), base.end());
     if (base.empty()) base = "Imported File";
-    const std::string stored = UniqueLibraryName(base, extension, {folder, sampleFolder});
-    const std::string storedBase = stored.substr(0, stored.size() - extension.size());
 
-    // 8. Copy, never over a file.
-    // A failed copy ends the import before anything is refreshed; the user is told.
-    const std::string destination = folder + stored;
+    // 8. Copy, never over a file, under a name free at the moment it is taken.
+    // A failed copy ends the import before anything is refreshed; the user is told what failed.
+    std::string stored;
     try {
-        CopyFileNew(fileActivated ? fileActivated->path : path, destination);
+        stored = CopyFileNew(fileActivated ? fileActivated->path : path, base, extension, {folder, sampleFolder});
     } catch (const std::exception& e) {
         Log("Copy File To Library Failed - ", e.what());
-        LibraryAlert failure;
-        failure.title = "Could Not Import File";
-        failure.text = "<b>" + sourceName + "</b>\r\n\r\n could not be copied into the library.\n\n" + e.what();
-        failure.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
-            if (self) self->CloseModalAlertWindow(true);
-        });
-        ShowLibraryAlert(*this, failure);
+        const auto* fileError = dynamic_cast<const FileError*>(&e);
+        ShowImportFailure(*this, "<b>" + sourceName + "</b>\r\n\r\n could not be copied into the library.\n\n" +
+                                     (fileError ? fileError->words : std::string("The file could not be copied.")));
         return "";
     }
+    const std::string storedBase = stored.substr(0, stored.size() - extension.size());
 
     // 9. Refresh the kind's list.
     SceneSingleton& s = *SceneSingleton::Instance;
@@ -232,6 +234,18 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
             window.button3 = Shown("Assign to Current", answer("assignToCurrent"));
             if (kind != "Background") window.ok = Shown("Create Piece", answer("createPiece"));
         }
+        ShowLibraryAlert(*this, window);
+    }
+    // A settings file that cannot be read is kept as a settings save, and the user hears of it.
+    if (unreadableSettings) {
+        LibraryAlert window;
+        window.title = "Settings File Could Not Be Read";
+        window.text = "<b>" + stored +
+                      "</b>\r\n\r\n was imported as a settings save, but it could not be read: it is damaged or "
+                      "holds no settings.\n\nLoading it changes no setting.";
+        window.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
+            if (self) self->CloseModalAlertWindow(true);
+        });
         ShowLibraryAlert(*this, window);
     }
 

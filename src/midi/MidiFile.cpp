@@ -7,9 +7,7 @@
 #include <iterator>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -22,6 +20,7 @@
 #include "midi/NoteOnEvent.h"
 #include "midi/StableListSort.h"
 #include "midi/SysexEvent.h"
+#include "platform/core/atomic_file.h"
 
 // Note-ons of one chunk waiting for their end, first in first out per channel and note. Queues by key
 // keep pairing constant-time: a black-MIDI chunk may hold many notes at once.
@@ -187,30 +186,6 @@ void ReserveTrack(MidiTrack& track, std::span<const uint8_t> chunk) {
     wholePages(uintptr_t{1} << 12, MADV_POPULATE_WRITE);
 }
 
-// Written beside the target and renamed over it, so a failed write never destroys the existing file.
-void ReplaceFile(const std::filesystem::path& fileName, const std::vector<uint8_t>& bytes) {
-    std::random_device random;
-    std::filesystem::path temp = fileName;
-    temp += ".tmp" + std::to_string(random());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::system_error(errno, std::generic_category(), "Could not create " + temp.string());
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            int error = errno;
-            std::filesystem::remove(temp);
-            throw std::system_error(error, std::generic_category(), "Could not write " + temp.string());
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, fileName, error);
-    if (error) {
-        std::filesystem::remove(temp);
-        throw std::filesystem::filesystem_error("Could not replace the MIDI file", fileName, error);
-    }
-}
 }  // namespace
 
 MidiFile::MidiFile(const std::filesystem::path& path, bool strictChecking) : events_(0, 0) {
@@ -399,5 +374,6 @@ void MidiFile::Export(const std::filesystem::path& fileName, MidiEventCollection
         writer.WriteUInt32(static_cast<uint32_t>(endPosition - lengthPosition - 4));
         writer.SetPosition(endPosition);
     }
-    ReplaceFile(fileName, writer.Bytes());
+    const std::vector<uint8_t>& bytes = writer.Bytes();
+    WriteFileAtomically(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

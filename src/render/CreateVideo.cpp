@@ -9,6 +9,7 @@
 
 #include "app/SceneSingleton.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "platform/render/scene.h"
@@ -67,9 +68,14 @@ bool CreateVideo::CreateRecorder(int sampleRate, int channels) {
     s.keyframeInterval = 2;
     s.audioBitrate = 64000;
     VideoRenderer::videoRecorder.reset();
+    // The unfinished video lies beside the chosen file, outside the data folder: noted there, so a
+    // start after a killed render removes it.
+    if (!RememberTempFile(AppEnv::DataFolder(), s.path))
+        Log("Could not note the render's temporary file ", s.path, " in the data folder");
     try {
         VideoRenderer::videoRecorder = std::make_shared<MovieEncoder>(s);
     } catch (const std::exception& e) {
+        ForgetTempFile(AppEnv::DataFolder(), s.path);
         Log("Could not create the MP4 recorder - ", e.what());
         CreateRecorderFailedAlert(e.what());
         return false;

@@ -81,9 +81,13 @@ bool MovieCapture::StartCapture() {
     s.videoCodec = videoCodec_;
     s.audioCodec = audioCodec_;
     s.transparent = supportTransparency;
+    // The unfinished file may lie outside the data folder (beside the chosen file); a start after a
+    // killed capture finds it through the data folder's record.
+    RememberTempFile(AppEnv::DataFolder(), s.path);
     try {
         encoder_ = std::make_shared<MovieEncoder>(s);
     } catch (const std::exception& e) {
+        ForgetTempFile(AppEnv::DataFolder(), s.path);
         Log("Movie capture could not start - ", e.what());
         return false;
     }
@@ -132,6 +136,7 @@ bool MovieCapture::StopCapture() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    ForgetTempFile(AppEnv::DataFolder(), tempPath_);
     if (!failure.empty()) {
         Log("Movie capture could not finish - ", failure);
         std::error_code ec;
@@ -149,6 +154,7 @@ void MovieCapture::CancelCapture() {
     encoder_.reset();
     std::error_code ec;
     std::filesystem::remove(tempPath_, ec);
+    ForgetTempFile(AppEnv::DataFolder(), tempPath_);
     if (logCaptureStartStop) Log("Movie capture cancelled: ", lastFilePath_);
     lastFilePath_.clear();
 }

@@ -955,6 +955,7 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
     }
     std::error_code ec;
     if (recordingCanceled || !failure.empty()) std::filesystem::remove(temp, ec);
+    ForgetTempFile(AppEnv::DataFolder(), temp);
     ResumeLoopingVideos();
     if (!failure.empty()) {
         Log("Could not finish the video - ", failure);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/SceneSingleton.h"
 #include "library/TonelumeSave.h"
@@ -144,5 +145,12 @@ void Preferences::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, 
     const ::UIManager& ui = *UIManager;
     const std::string path =
         (name == "Sample Pieces" ? ui.sampleSaveFilesPath : ui.saveFilesPath) + name + ui.saveExtension;
-    if (PrepareUnreadableFile(s, path, document)) WriteFileAtomically(path, document);
+    const bool unreadable = std::any_of(s.unreadableSaveFiles.begin(), s.unreadableSaveFiles.end(),
+                                        [&](const auto& entry) { return entry.first == path; });
+    if (!PrepareUnreadableFile(s, path, document)) return;
+    // What a piece's load changes in a readable file (at every start too: an older format, mended
+    // values) is no change of the user's: the file as it was is kept aside first.
+    std::optional<KeepBackupsOfRewrites> keep;
+    if (!unreadable && s.savingLoadedPiece) keep.emplace();
+    WriteFileAtomically(path, document);
 }

@@ -69,7 +69,14 @@ bool MendFloats(std::vector<float>& values) {
 }  // namespace
 
 Value Check(std::string_view field, Value read, const Value& fallback) {
-    if (auto* f = std::get_if<float>(&read)) {
+    if (std::holds_alternative<std::monostate>(read)) {
+        // A nil choice is no choice: the default is kept now, not an empty text used until the next read.
+        for (const Choices& list : ChoiceLists()) {
+            if (list.field != field) continue;
+            Replaced(field, "is empty; the default is kept");
+            return fallback;
+        }
+    } else if (auto* f = std::get_if<float>(&read)) {
         if (!std::isfinite(*f)) {
             Replaced(field, "is no finite number; the default is kept");
             return fallback;

@@ -166,7 +166,12 @@ TEST_F(StartupSequenceTest, FilesOpenedWithTheProgramAreLoggedOnTheMainThread) {
     Write(data / "clip.MOV", "12345");
     LogCapture log;
     FileActivation::Activate(data / "clip.MOV");
-    EXPECT_FALSE(log.Contains("File name: ")) << "handled at the next frame";
+    EXPECT_FALSE(log.Contains("clip.MOV")) << "handled at the next frame";
+    Engine::RunFrame();
+    EXPECT_TRUE(log.Contains("Opened file clip.MOV waits for the notices on screen")) << "the start is still on";
+    EXPECT_FALSE(log.Contains("File name: "));
+    Time::UseManualClock(0.1);
+    RunUntilInitialized();
     Engine::RunFrame();
     EXPECT_TRUE(log.Contains("File name: clip.MOV size: 5"));
     EXPECT_TRUE(log.Contains("Path: " + (data / "clip.MOV").string()));

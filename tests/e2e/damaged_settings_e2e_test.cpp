@@ -3,12 +3,14 @@
 // says which setting it mended; the next save holds no such value.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "platform/core/file_activation.h"
 #include "platform/core/log.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
@@ -91,6 +93,40 @@ TEST_F(DamagedSettings, ADataFolderThatCannotBeWrittenIsToldOnceOnScreen) {
     EXPECT_FALSE(window->isOn());
 }
 
+TEST_F(DamagedSettings, StartUpNoticesAndAnOpenedFilesAlertShowOneAfterTheOther) {
+    std::filesystem::create_directories(data / ".write-check" / "in the way");  // every write there fails
+    Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok");
+    const std::filesystem::path opened = data.parent_path() / "Opened Song.mid";
+    Write(opened, "MThd opened with the program");
+    StartProgram(false);
+    // As main.cpp hands over the files of its command line once the scene is initialised.
+    FileActivation::Activate(opened);
+    Frame(2);
+
+    UIManager& ui = *scene->UIManager;
+    auto shownTitle = [&]() -> std::string {
+        GameObject* panel = ui.ModalWindowAlertPanel.Get();
+        ModalWindowAlert* alert = ui.ModalWindowAlert.Get();
+        if (!panel || !panel->activeInHierarchy() || !alert || !alert->modalWindowTitle) return "";
+        Handle<WindowManager> window = panel->GetComponent<WindowManager>();
+        return window && window->isOn() ? alert->modalWindowTitle->text : "";
+    };
+    for (const char* title : {"Could Not Save", "Preferences Could Not Be Read"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(RunUntil([&] { return shownTitle() == title; }, 10)) << "shown: " << shownTitle();
+        EXPECT_FALSE(std::filesystem::exists(ui.MIDIFilesPath + "Opened Song.mid")) << "the file waits its turn";
+        Frame(60);  // the window fades in
+        Click(ui.ModalWindowAlert->modalWindowOkButton->gameObject());
+    }
+    ASSERT_TRUE(RunUntil([&] { return shownTitle() == "MIDI File Imported"; }, 10)) << "shown: " << shownTitle();
+    EXPECT_TRUE(std::filesystem::exists(ui.MIDIFilesPath + "Opened Song.mid"));
+    Frame(60);
+    Click(ui.ModalWindowAlert->modalWindowButton2->gameObject());  // "Store"
+    Frame(60);
+    EXPECT_EQ(shownTitle(), "") << "nothing is left to show";
+}
+
 }  // namespace
 
 namespace {
@@ -118,6 +154,47 @@ TEST_F(DamagedSettings, DamagedFilesBehindAPieceAreNotWrittenOver) {
     Frame(30);
     EXPECT_EQ(Read(data / "Save Files" / "A Songs.tonelume"), unreadable) << "left until its pieces change";
     EXPECT_FALSE(std::filesystem::exists(data / "Save Files" / "A Songs.tonelume.bak"));
+}
+
+}  // namespace
+
+namespace {
+
+ino_t Inode(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A start writes a file only when its content changes; a readable save file of the user's that
+// the start would write differently is kept as ".bak" first, byte for byte.
+TEST_F(DamagedSettings, AStartWritesOnlyWhatChangesAndKeepsTheUsersFileBeforeARewrite) {
+    const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    Write(save, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces><Piece Title=\"Etude\" />"
+                "</Pieces></TonelumeSave>");
+    StartProgram();
+    RunFor(1.0);
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    Engine::Reset();
+    std::filesystem::remove(save.string() + ".bak");  // the first start wrote the hand-made file in full
+
+    // A second start over the files the first one left: none is replaced.
+    const ino_t prefsBefore = Inode(prefs), saveBefore = Inode(save);
+    StartProgram();
+    RunFor(1.0);  // past the piece's load, which saves the pieces
+    EXPECT_EQ(Inode(prefs), prefsBefore) << "the preferences are not rewritten with the same bytes";
+    EXPECT_EQ(Inode(save), saveBefore) << "the save file is not rewritten with the same bytes";
+    Engine::Reset();
+
+    // The same save written by another editor, with a byte-order mark and CRLF line ends.
+    std::string text = Read(save), crlf = "\xEF\xBB\xBF";
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Write(save, crlf);
+    StartProgram();
+    RunFor(1.0);
+    EXPECT_EQ(Read(std::filesystem::path(save.string() + ".bak")), crlf) << "the user's file as it was";
+    EXPECT_EQ(Read(save), text);
+    EXPECT_FALSE(std::filesystem::exists(prefs.string() + ".bak")) << "the preferences did not change";
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // Video panel, and the file holds what the render settings ask for, as ffprobe reads it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -115,6 +119,47 @@ TEST_F(VideoEndToEnd, MovieCaptureWithoutSoundWritesTheChosenCodec) {
     EXPECT_EQ(video["width"], "320");
     EXPECT_EQ(video["nb_read_frames"], "30");
     EXPECT_TRUE(Probe(path, "a:0").empty()) << "no sound is enabled";
+}
+
+// The second process of the test below: a long render into the file it is given, until it is killed.
+TEST_F(VideoEndToEnd, DISABLED_RenderUntilKilled) {
+    const char* target = std::getenv("TONELUME_RENDER_UNTIL_KILLED");
+    if (!target) GTEST_SKIP() << "run by RenderKilledPartWayLeavesNothingAfterTheNextStart";
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    scene->UseMovieCapture = false;
+    ASSERT_NO_FATAL_FAILURE(StartShortRender(600));
+    renderer->SetSaveFilenameAfterOpen(target);
+    RunUntil([] { return false; }, 600);
+}
+
+TEST_F(VideoEndToEnd, RenderKilledPartWayLeavesNothingAfterTheNextStart) {
+    namespace fs = std::filesystem;
+    const fs::path chosen = folder / "Killed Song.mp4";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        setenv("TONELUME_RENDER_UNTIL_KILLED", chosen.c_str(), 1);
+        setenv("TONELUME_TEST_DATA_ROOT", data.parent_path().c_str(), 1);
+        ::execl("/proc/self/exe", "video_e2e_test", "--gtest_filter=VideoEndToEnd.DISABLED_RenderUntilKilled",
+                "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // The render's unfinished file beside the chosen one, under the child's temporary name.
+    const fs::path temp = folder / (".Killed Song.mp4." + std::to_string(child) + ".tltmp");
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::error_code ec;
+    while (!(fs::exists(temp, ec) && fs::file_size(temp, ec) > 1000) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(fs::exists(temp)) << "the killed render left its unfinished file";
+    EXPECT_FALSE(fs::exists(chosen));
+
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    EXPECT_FALSE(fs::exists(temp)) << "the next start removes what the killed render left";
+    EXPECT_FALSE(fs::exists(chosen));
+    for (const fs::directory_entry& entry : fs::directory_iterator(data))
+        EXPECT_NE(entry.path().extension(), ".tltemps") << "the killed render's record goes too";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "library_scene.h"
 #include "settings/Preferences.h"
 
@@ -121,6 +123,10 @@ TEST_F(ImportTest, SettingsFilesGoToTheFolderOfWhatTheyHoldWithoutAWindow) {
 
     EXPECT_EQ(Import(Outside("Broken.tlsettings", "not xml")), "Broken.tlsettings");
     EXPECT_TRUE(Exists(ui->settingsSavePath + "Broken.tlsettings")) << "an unreadable one is a settings save";
+    EXPECT_EQ(AlertTitle(), "Settings File Could Not Be Read") << "and the user hears of it";
+    EXPECT_EQ(AlertText(), "<b>Broken.tlsettings</b>\r\n\r\n was imported as a settings save, but it could not be "
+                           "read: it is damaged or holds no settings.\n\nLoading it changes no setting.");
+    EXPECT_EQ(AlertButtons(), std::vector<std::string>{"Ok"});
 }
 
 TEST_F(ImportTest, AnImportedSaveFileBecomesTheCurrentOne) {
@@ -150,10 +156,48 @@ TEST_F(ImportTest, AFileOpenedWithTheProgramStaysInsideItsFolder) {
     EXPECT_FALSE(Exists(data.parent_path() / "evil.mid"));
 }
 
-TEST_F(ImportTest, AFailedCopyIsReportedAndRefreshesNothing) {
-    EXPECT_EQ(Import((outside / "missing.mid").string()), "");
-    EXPECT_EQ(AlertTitle(), "Could Not Import File");
-    EXPECT_TRUE(std::filesystem::is_empty(ui->MIDIFilesDirectory));
+TEST_F(ImportTest, AFailedCopyIsReportedInWordsAndLeavesNothingBehind) {
+    namespace fs = std::filesystem;
+    const std::string midiFolder = ui->MIDIFilesPath;
+    struct Case {
+        const char* name;
+        std::function<std::string()> source;  // the path imported, after the case's set-up
+        std::string text;  // after the file's name
+    };
+    const std::string kCopy = " could not be copied into the library.\n\n";
+    const Case cases[] = {
+        {"missing", [&] { return (outside / "missing.mid").string(); }, kCopy + "The file could not be found."},
+        {"empty",
+         [&] { return Outside("empty.mid", ""); }, kCopy + "The file is empty."},
+        {"a folder", [&] {
+             fs::create_directories(outside / "folder.mid");
+             return (outside / "folder.mid").string();
+         },
+         kCopy + "It is a folder, not a file."},
+        // The copy's temporary name leads to a device that is always full, as a full disk is.
+        {"full disk", [&] {
+             fs::create_symlink("/dev/full", TempPathBeside(midiFolder + "full.mid"));
+             return Outside("full.mid", "MThd");
+         },
+         kCopy + "Not enough space is left on the disk."},
+        {"library folder gone", [&] {
+             fs::rename(midiFolder, data / "MIDI moved away");
+             return Outside("gone.mid", "MThd");
+         },
+         kCopy + "The folder does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = c.source();
+        EXPECT_EQ(Import(source), "");
+        EXPECT_EQ(AlertTitle(), "Could Not Import File");
+        EXPECT_EQ(AlertText(), "<b>" + fs::path(source).filename().string() + "</b>\r\n\r\n" + c.text);
+        EXPECT_EQ(AlertButtons(), std::vector<std::string>{"Ok"});
+        std::error_code ec;
+        if (fs::exists(midiFolder, ec)) EXPECT_TRUE(fs::is_empty(midiFolder)) << "no copy and no temporary file is left";
+        ui->CloseModalAlertWindow(true);
+        Frames(1);
+    }
 }
 
 }  // namespace
@@ -164,8 +208,6 @@ TEST_F(ImportTest, AnEmptyFileIsRefusedAndACutCopyIsNeverListed) {
     const auto empty = outside / "empty.mid";
     std::ofstream(empty).close();
     EXPECT_EQ(Import(empty.string()), "");
-    EXPECT_EQ(AlertTitle(), "Could Not Import File");
-    EXPECT_NE(AlertText().find("the file is empty"), std::string::npos) << AlertText();
     EXPECT_TRUE(std::filesystem::is_empty(ui->MIDIFilesDirectory));
 
     // What a copy killed half-way leaves is under a temporary name, which the list never shows.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "MidiTestBytes.h"
+#include "platform/core/atomic_file.h"
 #include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiFile.h"
@@ -359,7 +360,7 @@ TEST(MidiFileExport, FailedExportLeavesTheExistingFile) {
     EXPECT_EQ(folder.FileCount(), 1u);
 
     MidiEventCollection fine(0, 96);
-    EXPECT_THROW(MidiFile::Export(folder.path / "no-such-folder" / "x.mid", fine), std::system_error);
+    EXPECT_THROW(MidiFile::Export(folder.path / "no-such-folder" / "x.mid", fine), FileError);
 }
 
 namespace {

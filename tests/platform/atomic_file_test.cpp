@@ -66,3 +66,100 @@ TEST(AtomicFile, AStartRemovesOnlyTheTemporaryFilesOfEndedRuns) {
 }
 
 }  // namespace
+
+TEST(AtomicFile, TwoProcessesCopyingToOneNameAtOnceEachTakeAFreeName) {
+    const fs::path folder = Folder();
+    std::ofstream(folder / "sub" / "source.mid", std::ios::binary) << std::string(200000, 'm');
+    auto names = [&](int attempt) {
+        return folder / (attempt == 0 ? std::string("Song.mid") : "Song " + std::to_string(attempt) + ".mid");
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = ::fork();
+            if (child == 0) {
+                char go;
+                ::close(gate[1]);
+                if (::read(gate[0], &go, 1) != 1) ::_exit(2);
+                try {
+                    CopyFileToFreeName(folder / "sub" / "source.mid", names);
+                } catch (const FileError&) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+        }
+        ::close(gate[0]);
+        EXPECT_EQ(::write(gate[1], "gg", 2), 2);  // both start at once
+        ::close(gate[1]);
+        for (pid_t child : children) {
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed";
+        }
+        for (const fs::path& name : {names(0), names(1)}) {
+            EXPECT_EQ(fs::file_size(name), 200000u) << name;
+            fs::remove(name);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "only sub/: no third name, no temporary file";
+    }
+    fs::remove_all(folder);
+}
+
+TEST(AtomicFile, ACopyIntoAFullDiskFailsInWordsAndLeavesNoTemporaryFile) {
+    const fs::path folder = Folder();
+    std::ofstream(folder / "sub" / "source.mid") << "MThd";
+    const fs::path target = folder / "piece.mid";
+    fs::create_symlink("/dev/full", TempPathBeside(target));  // the temporary file meets a full device
+    for (int replace = 0; replace < 2; ++replace) {
+        if (replace) fs::create_symlink("/dev/full", TempPathBeside(target));
+        try {
+            if (replace)
+                CopyFileAtomically(folder / "sub" / "source.mid", target);
+            else
+                CopyFileToFreeName(folder / "sub" / "source.mid", [&](int) { return target; });
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code, ENOSPC);
+            EXPECT_EQ(e.words, "Not enough space is left on the disk.");
+            EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_FALSE(fs::is_symlink(TempPathBeside(target)));
+    }
+    fs::remove_all(folder);
+}
+
+TEST(AtomicFile, AnEndedRunsRecordRemovesOnlyItsOwnTemporaryFilesElsewhere) {
+    const fs::path folder = Folder();
+    const fs::path data = folder / "data", elsewhere = folder / "sub";
+    fs::create_directories(data);
+    const long dead = DeadPid();
+    const fs::path left = elsewhere / (".Song.mp4." + std::to_string(dead) + ".tltmp");
+    const fs::path othersTemp = elsewhere / (".Song.mp4." + std::to_string(::getppid()) + ".tltmp");
+    const fs::path usersFile = elsewhere / "Song.mp4";
+    for (const fs::path& p : {left, othersTemp, usersFile}) Touch(p);
+    std::ofstream(data / ("." + std::to_string(dead) + ".tltemps"))
+        << left.string() << "\n" << othersTemp.string() << "\n" << usersFile.string() << "\nrelative.tltmp\n";
+
+    // This run's own record lives while its entries do.
+    const fs::path mine = TempPathBeside(elsewhere / "Mine.mp4");
+    EXPECT_TRUE(RememberTempFile(data, mine));
+    const fs::path record = data / ("." + std::to_string(::getpid()) + ".tltemps");
+    EXPECT_TRUE(fs::exists(record));
+
+    EXPECT_EQ(RemoveStaleTempFiles(data), 1);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(othersTemp)) << "a name of another process is never removed through the record";
+    EXPECT_TRUE(fs::exists(usersFile)) << "a user's file is never removed through the record";
+    EXPECT_FALSE(fs::exists(data / ("." + std::to_string(dead) + ".tltemps")));
+    EXPECT_TRUE(fs::exists(record)) << "a live run's record stays";
+
+    ForgetTempFile(data, mine);
+    EXPECT_FALSE(fs::exists(record)) << "the record goes with its last entry";
+    fs::remove_all(folder);
+}

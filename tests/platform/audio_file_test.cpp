@@ -236,3 +236,35 @@ TEST_F(AudioFiles, RecordingThatCannotBeWrittenFailsWithoutAWavFile) {
     EXPECT_FALSE(recorder.IsRecording());
     EXPECT_FALSE(fs::exists(path));
 }
+
+TEST_F(AudioFiles, SamplesThatAreNoNumbersPlayAsSilence) {
+    // A float WAV of 8 stereo frames: a tone, with a NaN and two infinities among its samples.
+    std::vector<float> samples = {0.5f, -0.5f, NAN, 0.25f, INFINITY, -INFINITY, 0.1f, 0.2f,
+                                  0.3f, 0.4f,  0.5f, 0.6f, 0.7f,     0.8f,      0.9f, 1.0f};
+    auto u32 = [](std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::string& out, uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    std::string wav = "RIFF";
+    u32(wav, 36 + uint32_t(samples.size() * 4));
+    wav += "WAVEfmt ";
+    u32(wav, 16);
+    u16(wav, 3);  // IEEE float
+    u16(wav, 2);
+    u32(wav, 8000);
+    u32(wav, 8000 * 8);
+    u16(wav, 8);
+    u16(wav, 32);
+    wav += "data";
+    u32(wav, uint32_t(samples.size() * 4));
+    wav.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 4);
+    const fs::path file = dir_ / "not numbers.wav";
+    std::ofstream(file, std::ios::binary) << wav;
+
+    const std::shared_ptr<AudioClip> clip = LoadAudioClip(file.string());
+    ASSERT_EQ(clip->samples, 8);
+    const std::vector<float> read = clip->GetData();
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::isfinite(read[i]));
+        EXPECT_FLOAT_EQ(read[i], std::isfinite(samples[i]) ? samples[i] : 0.0f);
+    }
+}

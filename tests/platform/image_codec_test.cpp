@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,4 +76,102 @@ TEST(ImageCodec, FlipVerticallySwapsRows) {
   b.FlipVertically();
   EXPECT_EQ(b.At(1, 0)[1], a.At(1, 2)[1]);
   EXPECT_EQ(b.At(1, 1)[1], a.At(1, 1)[1]);
+}
+
+TEST(ImageCodec, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    // 60 bytes of a run-length TGA that claims 24832 x 2176 pixels, as a damaged file may.
+    const unsigned char tga[] = {0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x61,
+                                 0x80, 0x00, 0x08, 0xbf, 0x08, 0x10, 0x00, 0x0c, 0x00, 0x18, 0x20, 0x79,
+                                 0x00, 0x00, 0x00, 0x81, 0x00, 0x00, 0xff, 0x01, 0x00, 0xff, 0x00, 0xff,
+                                 0x00, 0xff, 0x81, 0xff, 0x00, 0x00, 0x81, 0x00, 0xff, 0xff, 0x81, 0x00,
+                                 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x81, 0xff, 0x10};
+    try {
+        Image::LoadMemory(tga, sizeof tga);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Could not decode image: ", 0), 0u) << e.what();
+    }
+    const auto path = std::filesystem::temp_directory_path() / ("tonelume-huge-" + std::to_string(::getpid()) + ".tga");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga), sizeof tga);
+    EXPECT_THROW(Image::LoadFile(path.string()), std::runtime_error);
+    std::filesystem::remove(path);
+
+    // 35 bytes that claim 3072 x 6208 run-length pixels, which the decoder would make up from nothing.
+    const unsigned char cut[] = {0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x10,
+                                 0x00, 0x0c, 0x40, 0x18, 0x20, 0x81, 0x00, 0x00, 0x00, 0x00, 0xdc, 0x81,
+                                 0x00, 0x00, 0xff, 0x01, 0x00, 0xff, 0x00, 0xff, 0x00, 0x00, 0xff};
+    try {
+        Image::LoadMemory(cut, sizeof cut);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not decode image: Corrupt TGA, too short for its size");
+    }
+    // A whole TGA of the same kind still reads.
+    Image small = Checker(3, 2);
+    std::string whole(18, '\0');
+    whole[2] = 2, whole[12] = 3, whole[14] = 2, whole[16] = 32, whole[17] = 0x28;  // raw, top row first
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t* p = small.At(x, y);
+            whole += std::string{char(p[2]), char(p[1]), char(p[0]), char(p[3])};
+        }
+    const Image read = Image::LoadMemory(whole.data(), whole.size());
+    EXPECT_EQ(read.pixels, small.pixels);
+}
+
+TEST(ImageCodec, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
+    // A table of 16 x 255 codes, where a JPEG table holds 256 at most: decoded, it would be written
+    // past its room.
+    // The decoder reads a table of 17 bytes even where the segment's length says 1 byte is left,
+    // after fill bytes before the start marker, and with a file cut inside the table's counts.
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, form == 1 ? 0x03 : 0x13, 0x00};
+        if (form == 2) jpeg.insert(jpeg.begin(), 5, 0xFF);
+        jpeg.insert(jpeg.end(), form == 3 ? 12 : 16, 0xFF);
+        if (form != 3) {
+            jpeg.insert(jpeg.end(), 300, 0x01);  // the codes' values
+            jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        }
+        try {
+            Image::LoadMemory(jpeg.data(), jpeg.size());
+            ADD_FAILURE() << "decoded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not decode image: Corrupt JPEG");
+        }
+    }
+}
+
+TEST(ImageCodec, ADamagedPngTheDecoderGivesNoReasonForFailsInWords) {
+    // 106 bytes of a PNG whose image data is cut: the decoder refuses it without saying why.
+    const unsigned char png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+        0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x0c,
+        0x08, 0x06, 0x00, 0x00, 0x00, 0x6b, 0xe7, 0x3d, 0x81, 0x00, 0x00, 0x00,
+        0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x00, 0x01, 0x00, 0x31, 0x00,
+        0x01, 0x00, 0x4f, 0x25, 0xc4, 0x21, 0xff, 0xff, 0xff, 0x6e, 0x49, 0x44,
+        0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0xd7, 0x60, 0xf8, 0x0f, 0xc2, 0xff,
+        0xa1, 0x18, 0x04, 0x62, 0x23, 0xb8, 0xff, 0xc1, 0x9c, 0xff, 0x31, 0x0c,
+        0x48, 0x10, 0x22, 0x02, 0xc8, 0x46, 0x65, 0x1b, 0xf7, 0x40, 0x00, 0x00,
+        0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+    };
+    try {
+        Image::LoadMemory(png, sizeof png);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not decode image: damaged picture");
+    }
+}
+
+TEST(ImageCodec, AHeaderClaimingMoreThan64MillionPixelsIsRefused) {
+    // 41 bytes of a GIF that claims 12816 x 14848 pixels: gigabytes before the decoder finds it damaged.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x10, 0x32, 0x00, 0x3a, 0x00, 0x00, 0x00, 0x00,
+                                 0x00, 0x0c, 0x1f, 0x53, 0x80, 0xf6, 0x34, 0x00, 0x3c, 0xf7, 0x00, 0x00, 0x0b, 0x00,
+                                 0x00, 0x00, 0x48, 0x00, 0x00, 0x6c, 0x4c, 0x00, 0x00, 0xb4, 0x00, 0x00, 0x00};
+    try {
+        Image::LoadMemory(gif, sizeof gif);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not decode image: 12816 x 14848 pixels is too large a picture");
+    }
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -410,6 +414,37 @@ TEST_F(VideoTextureTest, ThePictureIsUploadedBottomRowFirst) {
     EXPECT_EQ(bottomLeft.r, pictureBottomLeft[0]);
     EXPECT_EQ(bottomLeft.g, pictureBottomLeft[1]);
     EXPECT_NEAR(bottomLeft.r, 15 * 8, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VideoPlayerDamage, ADamagedVideoPlaysOnAndTheLogSaysSo) {
+    // The clip with a stretch of its pictures' data overwritten, as a cut download leaves it.
+    std::ifstream in(kClip, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4000u);
+    for (size_t i = 1500; i < 3500; ++i) bytes[i] = static_cast<char>(i * 37);
+    const std::string damaged =
+        (std::filesystem::temp_directory_path() / ("tonelume-damaged-" + std::to_string(::getpid()) + ".mp4"))
+            .string();
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    LogCapture log;
+    VideoPlayer player;
+    Counts counts;
+    counts.Watch(player);
+    player.SetUrl(damaged);
+    player.Play();
+    PumpUntil(player, [&] {
+        player.Update(0.1);
+        return counts.loops > 0 || !counts.errors.empty();
+    });
+    EXPECT_TRUE(counts.loops > 0 || !counts.errors.empty()) << "the video ends or fails, it never hangs";
+    EXPECT_TRUE(log.Contains("Video " + damaged + " holds damaged data") || !counts.errors.empty())
+        << "a damaged video is never passed over in silence";
+    std::filesystem::remove(damaged);
 }
 
 }  // namespace

@@ -172,6 +172,23 @@ TEST(SettingsFile, PartialAndUnknownContent) {
     EXPECT_EQ(save.Title, "  ");
 }
 
+TEST(SettingsFile, NilChoicesReadAsTheirDefaults) {
+    const TonelumeSettingsSave defaults;
+    for (const char* field : {"NoteDimensions", "AnimationDirection", "ColorMode"}) {
+        SCOPED_TRACE(field);
+        const std::string element = std::string("<") + field + " xsi:nil=\"true\" />";
+        for (const TonelumeSettingsSave& save :
+             {TonelumeSettingsSave::FromXml(Document(element)),
+              TonelumeSettingsSave::FromXml(TonelumeSettingsSave::FromXml(Document(element)).ToXml())}) {
+            const auto* info = TonelumeSettingsSave::Fields().Find(field);
+            ASSERT_NE(info, nullptr);
+            EXPECT_TRUE(info->get(save) == info->get(defaults));
+        }
+    }
+    // A text field that is never absent still reads a nil element as an empty text.
+    EXPECT_EQ(TonelumeSettingsSave::FromXml(Document("<Title xsi:nil=\"true\" />")).Title, "");
+}
+
 TEST(SettingsFile, UnreadableFilesFailAsAWhole) {
     const std::string bad[] = {
         "<?xml version=\"1.0\"?><OtherRoot><NoteSize>1</NoteSize></OtherRoot>",

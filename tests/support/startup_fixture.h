@@ -25,11 +25,14 @@
 class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // One data folder per test program: the key-value store keeps the first folder it sees.
+        // One data folder per test program: the key-value store keeps the first folder it sees. A
+        // test that runs a program of its own as a second process hands it its folder.
+        static const char* given = std::getenv("TONELUME_TEST_DATA_ROOT");
         static const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("tonelume-startup-" + std::to_string(::getpid()));
+            given ? std::filesystem::path(given)
+                  : std::filesystem::temp_directory_path() / ("tonelume-startup-" + std::to_string(::getpid()));
         data = root / "Tonelume";
-        std::filesystem::remove_all(data);
+        if (!given) std::filesystem::remove_all(data);
         setenv("XDG_DATA_HOME", root.c_str(), 1);
         unsetenv("TONELUME_PLATFORM");
         PrefsStore::Shared().DeleteAll();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/audio/wav.h"
+#include "platform/core/log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -238,6 +239,11 @@ class Decoder {
         Drain(frame.get());
         if (swr_) Convert(nullptr, 0);  // what the resampler still holds
         if (channels_ == 0 || out_.empty()) Fail("no audio samples");
+        // A float file can hold samples that are no numbers; one of them would silence the whole mix.
+        size_t mended = 0;
+        for (float& sample : out_)
+            if (!std::isfinite(sample)) sample = 0, ++mended;
+        if (mended > 0) Log("Audio file ", path_, " holds ", mended, " samples that are no numbers; they play as silence");
         const std::string name = std::filesystem::path(path_).stem().string();
         return AudioClip::Create(name, std::move(out_), channels_, rate_);
     }

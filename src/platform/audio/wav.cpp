@@ -1,5 +1,7 @@
 #include "platform/audio/wav.h"
 
+#include "platform/core/atomic_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -51,46 +53,27 @@ void WriteWav16Blocks(const std::string& path, size_t frames, int channels, int 
     PutTag(header, "data");
     PutU32(header, uint32_t(dataBytes));
 
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".part";
+    // Through the program's one writer: a cut recording never leaves a half WAV under its name.
     try {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw AudioError("cannot write WAV file " + path);
-        out.write(header.data(), std::streamsize(header.size()));
-        // Converted a block at a time: a long recording is not held twice in memory.
-        std::vector<char> block;
-        std::vector<float> values(kBlockValues);
-        const size_t count = frames * size_t(channels);
-        for (size_t i = 0; i < count && out; i += kBlockValues) {
-            block.clear();
-            const size_t n = std::min(count - i, kBlockValues);
-            read(i, n, values.data());
-            for (size_t j = 0; j < n; ++j) {
-                const float v = std::isnan(values[j]) ? 0.0f : std::clamp(values[j], -1.0f, 1.0f);
-                PutU16(block, uint16_t(int16_t(std::lrint(v * 32767.0f))));
+        WriteFileAtomically(path, [&](const FileWriterSink& write) {
+            write(std::string_view(header.data(), header.size()));
+            // Converted a block at a time: a long recording is not held twice in memory.
+            std::vector<char> block;
+            std::vector<float> values(kBlockValues);
+            const size_t count = frames * size_t(channels);
+            for (size_t i = 0; i < count; i += kBlockValues) {
+                block.clear();
+                const size_t n = std::min(count - i, kBlockValues);
+                read(i, n, values.data());
+                for (size_t j = 0; j < n; ++j) {
+                    const float v = std::isnan(values[j]) ? 0.0f : std::clamp(values[j], -1.0f, 1.0f);
+                    PutU16(block, uint16_t(int16_t(std::lrint(v * 32767.0f))));
+                }
+                write(std::string_view(block.data(), block.size()));
             }
-            out.write(block.data(), std::streamsize(block.size()));
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw AudioError("cannot write WAV file " + path);
-        }
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(temp, ec);
-        throw AudioError("cannot write WAV file " + path + ": " + why);
+        });
+    } catch (const FileError& e) {
+        throw AudioError("cannot write WAV file " + path + ": " + e.what());
     }
 }
 

@@ -1,14 +1,18 @@
 #include "platform/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,46 +46,276 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path) {
     return folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + std::string(kSuffix));
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::filesystem::path temp = TempPathBeside(path);
+namespace {
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(SystemError("Could not create", temp));
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+std::string WriteWords(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "Not enough space is left on the disk.";
+        case EROFS:
+            return "The folder is on a disk that cannot be written to.";
+        case EACCES:
+        case EPERM:
+            return "Tonelume is not allowed to write to the folder.";
+        case ENOENT:
+        case ENOTDIR:
+            return "The folder does not exist.";
+        default:
+            return std::string("The file could not be written (") + std::strerror(error) + ").";
+    }
+}
+
+std::string ReadWords(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return "The file could not be found.";
+        case EACCES:
+        case EPERM:
+            return "Tonelume is not allowed to read the file.";
+        case EISDIR:
+            return "It is a folder, not a file.";
+        default:
+            return std::string("The file could not be read (") + std::strerror(error) + ").";
+    }
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& what, const std::filesystem::path& path, int error) {
+    errno = error;
+    throw FileError(SystemError(what, path), WriteWords(error), error);
+}
+
+// A temporary file of ours beside a target; it is removed unless it was renamed or linked into place.
+class TempFile {
+  public:
+    explicit TempFile(const std::filesystem::path& target) : target_(target), path_(TempPathBeside(target)) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) ThrowWriteError("Could not create", path_, errno);
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!placed_) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void Write(const char* data, size_t size) {
+        while (size > 0) {
+            ssize_t n = ::write(fd_, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ThrowWriteError("Could not write", target_, errno);
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+    // Flushes the bytes to disk; they are whole from here on.
+    void Finish() {
+        const bool synced = ::fsync(fd_) == 0;
+        const int error = errno;
+        const bool closed = ::close(fd_) == 0;
+        const int closeError = errno;
+        fd_ = -1;
+        if (!synced) ThrowWriteError("Could not write", target_, error);
+        if (!closed) ThrowWriteError("Could not write", target_, closeError);
+    }
+    void RenameOver(const std::filesystem::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) ThrowWriteError("Could not replace", target, errno);
+        placed_ = true;
+    }
+    // False when `target` exists already; the temporary file stays for another name.
+    bool LinkAs(const std::filesystem::path& target) {
+        if (::link(path_.c_str(), target.c_str()) == 0) return true;
+        if (errno == EEXIST) return false;
+        ThrowWriteError("Could not write", target, errno);
+    }
+
+  private:
+    std::filesystem::path target_, path_;
+    int fd_ = -1;
+    bool placed_ = false;
+};
+
+// Streams `source` into `out`.
+void CopyInto(const std::filesystem::path& source, TempFile& out, bool refuseEmpty) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        const int error = errno;
+        throw FileError(SystemError("Could not open", source), ReadWords(error), error);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        errno = error;
+        throw FileError(SystemError("Could not read", source), ReadWords(error), error);
+    }
+    if (refuseEmpty && info.st_size == 0)
+        throw FileError("Could not copy '" + source.string() + "': the file is empty", "The file is empty.", 0);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::string message = SystemError("Could not write", path);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw std::runtime_error(message);
+            const int error = errno;
+            throw FileError(SystemError("Could not read", source), ReadWords(error), error);
         }
-        written += static_cast<size_t>(n);
+        if (n == 0) break;
+        out.Write(buffer.data(), static_cast<size_t>(n));
     }
-    bool synced = ::fsync(fd) == 0;
-    std::string message = synced ? "" : SystemError("Could not write", path);
-    if (::close(fd) != 0 && synced) {
-        synced = false;
-        message = SystemError("Could not write", path);
+}
+
+}  // namespace
+
+namespace {
+
+thread_local int backupScopes = 0;
+
+// Whether `path` is a readable file holding exactly `bytes`; false when it is missing.
+bool Holds(const std::filesystem::path& path, std::string_view bytes, bool& exists) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    exists = !ec;
+    if (ec || size != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    return in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
+}
+
+}  // namespace
+
+KeepBackupsOfRewrites::KeepBackupsOfRewrites() { ++backupScopes; }
+KeepBackupsOfRewrites::~KeepBackupsOfRewrites() { --backupScopes; }
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    bool exists = false;
+    if (Holds(path, bytes, exists)) return;
+    if (exists && backupScopes > 0) {
+        const std::filesystem::path backup = CopyToFreeBackupName(path);
+        if (backup.empty())
+            throw FileError("Could not keep a copy of '" + path.string() + "' before rewriting it",
+                            "The file could not be copied aside before it was rewritten.", 0);
     }
-    if (!synced) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
+    TempFile temp(path);
+    temp.Write(bytes.data(), bytes.size());
+    temp.Finish();
+    temp.RenameOver(path);
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce) {
+    TempFile temp(path);
+    produce([&temp](std::string_view piece) { temp.Write(piece.data(), piece.size()); });
+    temp.Finish();
+    temp.RenameOver(path);
+}
+
+void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                        bool refuseEmpty) {
+    TempFile temp(target);
+    CopyInto(source, temp, refuseEmpty);
+    temp.Finish();
+    temp.RenameOver(target);
+}
+
+std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
+                                         const std::function<std::filesystem::path(int)>& names,
+                                         bool refuseEmpty, int attempts) {
+    const std::filesystem::path first = names(0);
+    TempFile temp(first);
+    CopyInto(source, temp, refuseEmpty);
+    temp.Finish();
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::filesystem::path name = attempt == 0 ? first : names(attempt);
+        if (temp.LinkAs(name)) return name;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string message = SystemError("Could not replace", path);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
+    errno = EEXIST;
+    throw FileError(SystemError("Could not name", first), "No free name is left for the file in its folder.", EEXIST);
+}
+
+namespace {
+
+constexpr std::string_view kRecordSuffix = ".tltemps";
+
+std::filesystem::path RecordOf(const std::filesystem::path& folder, long pid) {
+    return folder / ("." + std::to_string(pid) + std::string(kRecordSuffix));
+}
+
+// The process id of a record's name ".PID.tltemps", or 0.
+long RecordOwner(const std::string& name) {
+    if (name.size() <= kRecordSuffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - kRecordSuffix.size(), kRecordSuffix.size(), kRecordSuffix) != 0)
+        return 0;
+    long pid = 0;
+    const char* end = name.data() + name.size() - kRecordSuffix.size();
+    auto r = std::from_chars(name.data() + 1, end, pid);
+    return r.ec == std::errc{} && r.ptr == end && pid > 0 ? pid : 0;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (lines.empty()) return std::filesystem::remove(path, ec) || !ec;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    try {
+        WriteFileAtomically(path, text);
+        return true;
+    } catch (const FileError&) {
+        return false;
     }
+}
+
+}  // namespace
+
+bool RememberTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp) {
+    const std::filesystem::path record = RecordOf(recordFolder, ::getpid());
+    std::vector<std::string> lines = ReadLines(record);
+    const std::string entry = std::filesystem::absolute(temp).string();
+    if (std::find(lines.begin(), lines.end(), entry) == lines.end()) lines.push_back(entry);
+    return WriteLines(record, lines);
+}
+
+void ForgetTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp) {
+    const std::filesystem::path record = RecordOf(recordFolder, ::getpid());
+    std::vector<std::string> lines = ReadLines(record);
+    const std::string entry = std::filesystem::absolute(temp).string();
+    const auto kept = std::remove(lines.begin(), lines.end(), entry);
+    if (kept == lines.end()) return;
+    lines.erase(kept, lines.end());
+    WriteLines(record, lines);
 }
 
 int RemoveStaleTempFiles(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     int removed = 0;
     std::error_code ec;
+    // The records of ended runs first: the files they list lie elsewhere.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long owner = RecordOwner(it->path().filename().string());
+        if (owner == 0 || owner == ::getpid() || Running(owner)) continue;
+        for (const std::string& line : ReadLines(it->path())) {
+            const fs::path listed(line);
+            std::error_code removeError;
+            if (listed.is_absolute() && OwnerOf(listed.filename().string()) == owner &&
+                fs::is_regular_file(fs::symlink_status(listed, removeError)) && fs::remove(listed, removeError))
+                ++removed;
+        }
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
     for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
@@ -94,10 +328,14 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path CopyToFreeBackupName(const std::filesystem::path& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path backup = path.string() + ".bak";
-    for (int n = 1; fs::exists(backup, ec); ++n) backup = path.string() + "." + std::to_string(n) + ".bak";
-    fs::copy_file(path, backup, ec);
-    return ec ? fs::path() : backup;
+    try {
+        return CopyFileToFreeName(
+            path,
+            [&](int n) {
+                return std::filesystem::path(path.string() + (n == 0 ? "" : "." + std::to_string(n)) + ".bak");
+            },
+            false, 1000);
+    } catch (const FileError&) {
+        return {};
+    }
 }

@@ -5,18 +5,73 @@
 // the next start.
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+
+// A file that could not be read or written. what() names the file and the system's cause, for the
+// log; `words` says what failed as a user reads it ("Not enough space is left on the disk.");
+// `code` is the errno behind it (0 when none).
+class FileError : public std::runtime_error {
+  public:
+    FileError(const std::string& message, std::string words, int code)
+        : std::runtime_error(message), words(std::move(words)), code(code) {}
+    const std::string words;
+    const int code;
+};
 
 // A temporary name beside `path` for this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
-// Throws std::runtime_error naming the file when any step fails; the old file is then left as it was.
+// A file that holds `bytes` already is left untouched. Throws FileError naming the file when any
+// step fails; the old file is then left as it was and the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same for a file made a piece at a time (a long recording): `produce` hands each piece to the
+// writer it is given, and may throw to give up; the old file then stays and no temporary is left.
+using FileWriterSink = std::function<void(std::string_view)>;
+void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce);
 
-// Removes, under `folder` and its subfolders, the temporary files of processes that no longer run.
-// Returns how many it removed.
+// While one lives (on this thread), a WriteFileAtomically that changes an existing file first
+// copies it to a free ".bak" name (CopyToFreeBackupName): for the program's own rewrites of a user's
+// files (a newer format, mended values), not for the user's changes. A failed copy writes nothing.
+class KeepBackupsOfRewrites {
+  public:
+    KeepBackupsOfRewrites();
+    ~KeepBackupsOfRewrites();
+    KeepBackupsOfRewrites(const KeepBackupsOfRewrites&) = delete;
+    KeepBackupsOfRewrites& operator=(const KeepBackupsOfRewrites&) = delete;
+};
+
+// Copies `source` the same way: into a temporary file beside `target`, flushed, then renamed over
+// `target`. Throws FileError (a source that is missing, empty when `refuseEmpty`, or unreadable
+// says so); no temporary file is left.
+void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                        bool refuseEmpty = false);
+
+// Copies `source` as CopyFileAtomically does, but never over a file: the whole copy takes the name
+// `names(0)` gives only while it is free (a hard link, atomic against other processes too), and
+// while one is taken asks `names(1)`, `names(2)` ... for the next, up to `attempts` names. Every
+// name must lie in the folder of the first. Returns the name taken; throws FileError (EEXIST
+// when every name was taken). No temporary file is left.
+std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
+                                         const std::function<std::filesystem::path(int)>& names,
+                                         bool refuseEmpty = false, int attempts = 20);
+
+// Removes, under `folder` and its subfolders, the temporary files of processes that no longer run,
+// and those that the records of such processes in `folder` list elsewhere (see below). Returns how
+// many it removed.
 int RemoveStaleTempFiles(const std::filesystem::path& folder);
+
+// A temporary file of this process outside the folder the start-up clean-up looks in (a render
+// beside the file the user chose) is noted in this process's record in `recordFolder`
+// (".PID.tltemps", one path a line) until it is forgotten; the record goes with its last entry.
+// A killed run's record lets the next start find its file. Only names of our temporary pattern
+// that carry the record's process id are ever removed through it. False when the record could not
+// be written.
+bool RememberTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp);
+void ForgetTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp);
 
 // Copies `path` to the first free name of "<file>.bak", "<file>.1.bak", ... beside it. Returns the
 // copy's path, or an empty path when the copy failed.

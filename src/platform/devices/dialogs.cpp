@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/prefs_store.h"
@@ -503,8 +504,11 @@ void MobilePickers::Share(const std::vector<std::string>& files) {
             std::error_code ec;
             const fs::path target = fs::path(paths.front()) / fs::path(file).filename();
             if (fs::exists(target, ec)) continue;  // never over a file
-            fs::copy_file(file, target, ec);
-            if (ec) Log("Share - ", ec.message());
+            try {
+                CopyFileToFreeName(file, [&target](int) { return target; }, false, 1);
+            } catch (const FileError& e) {
+                Log("Share - ", e.what());
+            }
         }
     });
 }

@@ -95,6 +95,7 @@ class Decoder {
         for (;;) {
             int r = avcodec_receive_frame(codec_, frame_);
             if (r == 0) {
+                if ((frame_->flags & AV_FRAME_FLAG_CORRUPT) || frame_->decode_error_flags) LogDamage();
                 int64_t pts = frame_->best_effort_timestamp;
                 int64_t i = pts != AV_NOPTS_VALUE
                                 ? std::llround((pts - startPts_) * timeBase_ * info.frameRate)
@@ -112,7 +113,11 @@ class Decoder {
             if (draining_) return false;
             r = av_read_frame(format_, packet_);
             if (r < 0) {
-                // End of file (or a read error, which ends the video the same way).
+                // End of file, or a read error, which ends the video the same way but is logged.
+                if (r != AVERROR_EOF && !readErrorLogged_) {
+                    readErrorLogged_ = true;
+                    Log("Video ", path_, " ends early, it cannot be read further - ", AvError(r));
+                }
                 draining_ = true;
                 avcodec_send_packet(codec_, nullptr);
                 continue;
@@ -123,6 +128,7 @@ class Decoder {
                     av_packet_unref(packet_);
                     throw std::runtime_error("cannot decode video " + path_ + ": " + AvError(s));
                 }
+                if (s == AVERROR_INVALIDDATA) LogDamage();
             }
             av_packet_unref(packet_);
         }
@@ -166,6 +172,13 @@ class Decoder {
     VideoMediaInfo info;
 
   private:
+    // Damaged pictures are passed over or shown as the decoder mends them; the video plays on, and
+    // the log says so once.
+    void LogDamage() {
+        if (damageLogged_) return;
+        damageLogged_ = true;
+        Log("Video ", path_, " holds damaged data; it plays on past the damage");
+    }
     [[noreturn]] void Fail(const std::string& why) {
         Release();
         throw std::runtime_error("cannot play video " + path_ + ": " + why);
@@ -192,6 +205,7 @@ class Decoder {
     int64_t startPts_ = 0;
     int64_t lastIndex_ = -1;
     bool draining_ = false;
+    bool damageLogged_ = false, readErrorLogged_ = false;
 };
 
 }  // namespace

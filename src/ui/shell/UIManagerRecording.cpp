@@ -6,6 +6,7 @@
 #include "app/SceneSingleton.h"
 #include "midi/MidiEventCollection.h"
 #include "midi/MidiFile.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
@@ -206,9 +207,12 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
         } else {
             fs::rename(media->audioRecordingPath, audioFilesPath + wavName, ec);
             if (ec) {  // another file system: copy, then remove
-                fs::copy_file(media->audioRecordingPath, audioFilesPath + wavName,
-                              fs::copy_options::overwrite_existing, ec);
-                if (!ec) fs::remove(media->audioRecordingPath, ec);
+                try {
+                    CopyFileAtomically(media->audioRecordingPath, audioFilesPath + wavName);
+                    fs::remove(media->audioRecordingPath, ec);
+                } catch (const FileError& e) {
+                    Log("The recording could not be kept - ", e.what());
+                }
             }
         }
     }
