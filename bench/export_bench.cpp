@@ -65,19 +65,16 @@
 #include "render/CreateVideo.h"
 #include "render/RecorderCameraInput.h"
 #include "render/VideoRenderer.h"
+#include "bench_env.h"
 #include "process_cpu.h"
 #include "support/render_buttons.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : fallback;
-}
-
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+using bench::Clock;
+using bench::EnvInt;
+using bench::Since;
 
 // `notes` notes spread evenly over `seconds` at 120 bpm, each a quarter second, over the whole keyboard.
 void WritePiece(const std::filesystem::path& file, int notes, double seconds) {
