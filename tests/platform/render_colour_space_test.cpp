@@ -65,13 +65,15 @@ TEST_F(RenderColourSpace, PicturesReadAsSrgbAndDataAsStored) {
   EXPECT_FALSE(picture->linear());
   EXPECT_TRUE(data->linear());
   // A picture drawn as it is comes out as stored.
-  const uint8_t* p = DrawOver(*rt, *sprite, Color(1, 1, 1, 1), picture, Color(0, 0, 0, 1)).At(8, 8);
+  const Image pictureFrame = DrawOver(*rt, *sprite, Color(1, 1, 1, 1), picture, Color(0, 0, 0, 1));
+  const uint8_t* p = pictureFrame.At(8, 8);
   EXPECT_NEAR(p[0], 64, 1);
   EXPECT_NEAR(p[1], 128, 1);
   EXPECT_NEAR(p[2], 200, 1);
   // Data is read as the numbers stored, so the shader takes 128 for 0.5 of light: written out
   // sRGB-encoded, that is 188.
-  const uint8_t* d = DrawOver(*rt, *sprite, Color(1, 1, 1, 1), data, Color(0, 0, 0, 1)).At(8, 8);
+  const Image dataFrame = DrawOver(*rt, *sprite, Color(1, 1, 1, 1), data, Color(0, 0, 0, 1));
+  const uint8_t* d = dataFrame.At(8, 8);
   EXPECT_NEAR(d[1], std::lround(255 * Color::LinearToSrgb(128 / 255.0f)), 1);
   EXPECT_GT(d[0], 64 + 40);
 }
@@ -82,7 +84,8 @@ TEST_F(RenderColourSpace, MaterialColoursAreSrgbAndVectorsAreNot) {
   auto unlit = Material::Create(Shader::Find("Tonelume/Unlit"));
   unlit->SetColor("_BaseColor", Color(0.5f, 0.25f, 0.75f, 1));
   EXPECT_EQ(unlit->GetColor("_BaseColor"), Color(0.5f, 0.25f, 0.75f, 1)) << "kept as set";
-  const uint8_t* p = DrawOver(*rt, *unlit, Color(1, 1, 1, 1), nullptr, Color(0, 0, 0, 1)).At(8, 8);
+  const Image unlitFrame = DrawOver(*rt, *unlit, Color(1, 1, 1, 1), nullptr, Color(0, 0, 0, 1));
+  const uint8_t* p = unlitFrame.At(8, 8);
   EXPECT_NEAR(p[0], 128, 1);
   EXPECT_NEAR(p[1], 64, 1);
   EXPECT_NEAR(p[2], 191, 1);
