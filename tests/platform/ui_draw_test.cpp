@@ -204,3 +204,39 @@ TEST_F(UIDrawTest, ColourPickerWindowShowsItsShadesAndAFadedWindowIsNotDrawn) {
 }
 
 }  // namespace
+
+
+namespace {
+// A stem thinner than two pixels stays whole wherever it falls between pixel centres: the record
+// bar's "MIDI" lost its first I at some places and sizes.
+TEST_F(UIDrawTest, ThinStemsOfSmallTextAreDrawnWhereverTheyFall) {
+    Transform* root = canvas->transform();
+    // The record bar's size, moved by sixteenths of a pixel across two pixels (the derivatives'
+    // 2x2 blocks), and two other sizes.
+    constexpr int kSteps = 32;
+    std::vector<Handle<Label>> labels;
+    for (int i = 0; i < kSteps * 3; ++i) {
+        const float size = i < kSteps ? 10.0f : i < 2 * kSteps ? 9.0f : 11.0f;
+        auto l = BuildLabel(root, "Label" + std::to_string(i), "MIDI", size, TextAnchor::MiddleCenter);
+        PlaceFixed(GetRect(l.Get()), {0, 0}, {40, 20}, {20.0f + (i % 16) * 48 + (i % kSteps) / 16.0f, 20.0f + (i / 16) * 30});
+        labels.push_back(l);
+    }
+    Image img = Draw();
+    for (const Handle<Label>& l : labels) {
+        Rect r = GetRect(l.Get())->WorldRect();
+        for (const LaidGlyph& g : l->Layout().glyphs) {
+            if (g.c != U'I') continue;
+            // Rows with ink within a pixel of the stem's middle; the capital stands about 7 rows.
+            const float mid = l->transform()->TransformPoint(Vector3{g.rect.x + g.rect.width * 0.5f, 0, 0}).x;
+            int inkedRows = 0;
+            for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y) {
+                float brightest = 0;
+                for (int x = static_cast<int>(mid - 1); x <= static_cast<int>(mid + 1); ++x)
+                    brightest = std::max(brightest, Brightness(At(img, {x + 0.5f, y + 0.5f})));
+                inkedRows += brightest > 80;
+            }
+            EXPECT_GE(inkedRows, 6) << "an I of \"MIDI\" at size " << l->fontSize << " and x " << r.x;
+        }
+    }
+}
+}  // namespace

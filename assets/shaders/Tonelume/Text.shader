@@ -13,6 +13,7 @@ void main() {
   gl_Position = WorldToClip(WorldPosition());
 }
 #fragment
+#include "glyph_edge.glsl"
 uniform sampler2D _MainTex;
 uniform vec4 _FaceColor;
 uniform vec4 _OutlineColor;
@@ -21,7 +22,7 @@ in vec2 v_uv;
 in vec4 v_color;
 void main() {
   float d = texture(_MainTex, v_uv).r;  // 0.5 on the glyph edge
-  float w = max(fwidth(d), 1e-4);
+  float w = GlyphEdgeWidth(v_uv, _MainTex);
   float face = smoothstep(0.5 - w, 0.5 + w, d);
   float edge = 0.5 - _OutlineWidth * 0.5;
   float outline = smoothstep(edge - w, edge + w, d);

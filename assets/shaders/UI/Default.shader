@@ -16,6 +16,7 @@ void main() {
   gl_Position = WorldToClip(WorldPosition());
 }
 #fragment
+#include "glyph_edge.glsl"
 uniform sampler2D _MainTex;
 uniform sampler2D _FontTex;
 uniform sampler2D _FontBoldTex;
@@ -25,9 +26,9 @@ void main() {
   float text = step(1.5, v_uv.x);
   float bold = step(3.5, v_uv.x);
   vec2 glyphUv = v_uv - vec2(2.0 + 2.0 * bold, 0.0);
-  // Both atlases are read in uniform control flow, so the derivative below is defined.
+  // Both atlases are read in uniform control flow, so the derivatives below are defined.
   float d = mix(texture(_FontTex, glyphUv).r, texture(_FontBoldTex, glyphUv).r, bold);
-  float w = max(fwidth(d), 1e-4);
+  float w = GlyphEdgeWidth(glyphUv, _FontTex);
   float face = smoothstep(0.5 - w, 0.5 + w, d);
   vec4 plain = texture(_MainTex, v_uv) * v_color;
   o_color = mix(plain, vec4(v_color.rgb, v_color.a * face), text);
