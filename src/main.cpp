@@ -19,6 +19,7 @@
 #include "platform/devices/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/assets.h"
 #include "platform/render/device.h"
 #include "platform/devices/window.h"
 
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
             return 2;
         case Parsed::Run:
             break;
+    }
+    // Without its shaders nothing can be drawn: say so rather than open a window that can't.
+    if (const std::string missing = RenderAssets::MissingReason(); !missing.empty()) {
+        std::fprintf(stderr, "tonelume: %s\n", missing.c_str());
+        if (frameLimit == 0) Window::ShowStartError("Tonelume Cannot Start", missing);  // smoke runs have nobody to click it
+        return 1;
     }
     std::unique_ptr<Window> window;
     try {

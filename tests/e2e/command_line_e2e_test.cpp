@@ -34,10 +34,10 @@ std::string Contents(const fs::path& file) {
     return s.str();
 }
 
-Ran Start(const std::vector<std::string>& arguments) {
+Ran Start(const std::vector<std::string>& arguments, const std::string& program = TONELUME_PROGRAM) {
     const fs::path folder = fs::temp_directory_path() / ("tonelume-command-line-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    std::string command = Quoted(TONELUME_PROGRAM);
+    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(program);
     for (const std::string& a : arguments) command += " " + Quoted(a);
     command += " >" + Quoted((folder / "out").string()) + " 2>" + Quoted((folder / "err").string());
     const int raw = std::system(command.c_str());
@@ -86,6 +86,20 @@ TEST(CommandLine, AWrongOptionPrintsOneLineAndTheUsageAndExitsWithTwo) {
         EXPECT_EQ(FirstLine(ran.err), c.error);
         EXPECT_EQ(FirstLine(ran.err.substr(ran.err.find('\n') + 1)), kUsageLine);
     }
+}
+
+// A copy of the program with no data folder beside it (a broken install) stops with a message
+// and a failure status instead of opening a window it can't draw.
+TEST(CommandLine, WithoutItsDataFolderTheProgramSaysWhatIsMissingAndExitsWithOne) {
+    const fs::path lone = fs::temp_directory_path() / ("tonelume-lone-" + std::to_string(getpid()));
+    fs::create_directories(lone / "bin");
+    fs::copy_file(TONELUME_PROGRAM, lone / "bin" / "tonelume", fs::copy_options::overwrite_existing);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const Ran ran = Start({"--frames", "5"}, (lone / "bin" / "tonelume").string());
+    fs::remove_all(lone);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(FirstLine(ran.err), "tonelume: The program's data folder \"assets\" has no shaders. "
+                                  "Install the program again or start it from its build folder.");
 }
 
 }  // namespace

@@ -362,6 +362,10 @@ void Window::ReleaseFramebuffer() {
   fbo_ = colorBuffer_ = depthBuffer_ = 0;
 }
 
+void Window::ShowStartError(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 ScreenInfo Window::GetScreen() {
   ScreenInfo info;
   int display = 0;

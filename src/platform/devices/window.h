@@ -67,6 +67,8 @@ class Window {
   static unsigned CurrentFramebuffer();
 
   static ScreenInfo GetScreen();
+  // An error box shown before any window opens (start-up failures); nothing where no display is.
+  static void ShowStartError(const std::string& title, const std::string& text);
   std::string GLRenderer() const;  // e.g. "llvmpipe (LLVM ...)"
   std::string GLVersion() const;
 

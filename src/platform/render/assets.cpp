@@ -49,6 +49,15 @@ std::optional<std::string> RenderAssets::Find(const std::string& kind, const std
   return std::nullopt;
 }
 
+std::string RenderAssets::MissingReason() {
+  std::error_code ec;
+  for (const char* kind : {"shaders", "materials"})
+    if (!fs::is_directory(fs::path(Root()) / kind, ec))
+      return "The program's data folder \"" + Root() + "\" has no " + kind +
+             ". Install the program again or start it from its build folder.";
+  return {};
+}
+
 std::string RenderAssets::ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("Could not read " + path);

@@ -14,6 +14,9 @@ class RenderAssets {
   // The first existing file "<root>/<kind>/<name><ext>" for the given extensions, if any.
   static std::optional<std::string> Find(const std::string& kind, const std::string& name,
                                          std::initializer_list<const char*> extensions);
+  // Empty when the root holds the shaders and materials every picture is drawn with; else why
+  // the program can't draw, in words a user can act on.
+  static std::string MissingReason();
   // Whole file as text or bytes; throws std::runtime_error when it cannot be read.
   static std::string ReadText(const std::string& path);
 };
