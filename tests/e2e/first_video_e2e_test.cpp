@@ -178,7 +178,7 @@ class FirstVideo : public SceneHarness {
         })) << "the render did not end";
         // A frame whose layers are ready takes one engine frame; one whose saber video has not
         // decoded its next frame yet, or seeks back to its start, waits for it.
-        EXPECT_LE(engineFramesOfVideoPass, total * 3 / 2 + 2) << "at most one pause per output frame";
+        EXPECT_LE(engineFramesOfVideoPass, total * 2 + 2) << "at most one pause per output frame";
         ASSERT_TRUE(RunUntil([&] {
             ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
             return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
