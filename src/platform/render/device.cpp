@@ -24,6 +24,9 @@ struct DeviceState {
   std::shared_ptr<Texture> white;  // held here: a weakly cached texture would die mid-draw
   // The window's depth and stencil clear, put off until a draw needs them (see Execute).
   bool windowDepthPending = false;
+  // The part of the target being drawn anew (see SetRegion).
+  bool hasRegion = false;
+  Rect region;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -37,6 +40,25 @@ DeviceState& D() {
   static const bool registered = (OnRenderContextLost([] { GraphicsDevice::Shutdown(); }), true);
   (void)registered;
   return d;
+}
+
+// The scissor for a draw: its clip (null: none) within the region being drawn anew.
+void ApplyClip(const Rect* clip) {
+  const DeviceState& d = D();
+  if (!clip && !d.hasRegion) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  float x0 = -1e30f, y0 = -1e30f, x1 = 1e30f, y1 = 1e30f;
+  for (const Rect* r : {clip, d.hasRegion ? &d.region : nullptr}) {
+    if (!r) continue;
+    x0 = std::max(x0, std::floor(r->x)), y0 = std::max(y0, std::floor(r->y));
+    x1 = std::min(x1, std::floor(r->x) + std::ceil(r->width));
+    y1 = std::min(y1, std::floor(r->y) + std::ceil(r->height));
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
+            static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
 }
 
 GLenum GlBlend(BlendFactor f) {
@@ -535,6 +557,12 @@ RenderStats& GraphicsDevice::Stats() { return D().stats; }
 void GraphicsDevice::Finish() { glFinish(); }
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 
+void GraphicsDevice::SetRegion(const Rect* region) {
+  DeviceState& d = D();
+  d.hasRegion = region != nullptr;
+  if (region) d.region = *region;
+}
+
 void GraphicsDevice::Shutdown() {
   DeviceState& d = D();
   if (RenderContextAlive()) {
@@ -589,8 +617,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       glDepthMask(GL_TRUE);
       glStencilMask(0xFF);
       bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-      if (view.target) view.target->SetDepthCleared(true);
+      if (view.target && !d.hasRegion) view.target->SetDepthCleared(true);
     }
+    ApplyClip(nullptr);
     glClear(bits);
   }
   if (list.items_.empty()) return;
@@ -640,6 +669,10 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     it.screen = Rect((nx0 + 1) * 0.5f * vw, (ny0 + 1) * 0.5f * vh, (nx1 - nx0) * 0.5f * vw, (ny1 - ny0) * 0.5f * vh);
     bool culled = false;
     for (int k = 0; k < 6; ++k) culled |= outside[k] == 8;
+    if (d.hasRegion && it.bounded) {
+      const Rect& r = it.screen;
+      culled |= r.xMax() < d.region.x || r.x > d.region.xMax() || r.yMax() < d.region.y || r.y > d.region.yMax();
+    }
     if (culled) {
       ++d.stats.renderersCulled;
       continue;
@@ -668,7 +701,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   const Material* lastMaterial = nullptr;
   const ShaderProgram* lastProgram = nullptr;
   int currentClip = -1;
-  glDisable(GL_SCISSOR_TEST);
+  ApplyClip(nullptr);
   size_t i = 0;
   while (i < order.size()) {
     DrawList::Item& first = *order[i];
@@ -688,7 +721,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       if (depthAsCleared && !ReadsClearedDepth(state)) {
         state.zTest = CompareFunction::Always;  // passes wherever the test would
       } else if (depthAsCleared && !view.target && d.windowDepthPending) {
-        glDisable(GL_SCISSOR_TEST);
+        ApplyClip(nullptr);
         currentClip = -1;
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
@@ -707,15 +740,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     lastMaterial = &mat;
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
     if (first.clip != currentClip) {
-      if (first.clip < 0) {
-        glDisable(GL_SCISSOR_TEST);
-      } else {
-        const Rect& r = list.clips_[first.clip];
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.width))),
-                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.height))));
-      }
+      ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
       currentClip = first.clip;
     }
     const int modelLoc = prog.Location(EngineUniform::Model);
@@ -862,7 +887,9 @@ void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* mate
   SetPropertyUniforms(prog, *material, nullptr, source);
   glBindVertexArray(d.quadVao);
   glVertexAttrib4f(5, 1, 1, 1, 1);
+  ApplyClip(nullptr);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

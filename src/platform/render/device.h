@@ -147,6 +147,10 @@ class GraphicsDevice {
   static void Finish();
   static RenderStats& Stats();
   static void SetTime(float seconds);
+  // While a region is set, every clear, draw and pass lands only inside it (pixels from the
+  // bottom-left of the target) and draws whose bounds miss it are left out, so part of a kept
+  // picture can be drawn anew; it leaves the targets' depth-cleared marks as they were. Null ends it.
+  static void SetRegion(const Rect* region);
   // Frees the GL objects the device holds (before the context goes away).
   static void Shutdown();
 };

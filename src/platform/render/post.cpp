@@ -73,8 +73,18 @@ void PostProcess::Copy(Texture& source, RenderTexture* target, int width, int he
   GraphicsDevice::Blit(&source, target, &m, width, height);
 }
 
+namespace {
+// Limits the device to `region` for the passes at output size while alive.
+struct OutputRegion {
+  explicit OutputRegion(const Rect* region) { GraphicsDevice::SetRegion(region); }
+  ~OutputRegion() { GraphicsDevice::SetRegion(nullptr); }
+};
+// How far the edge smoothing reads around a pixel of the picture it smooths.
+constexpr float kSmoothingReach = 16;
+}  // namespace
+
 void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int height,
-                        const BloomSettings& bloom, AntialiasingMode aa) {
+                        const BloomSettings& bloom, AntialiasingMode aa, const Rect* region) {
   PostState& p = P();
   if (target) {
     width = target->width();
@@ -84,6 +94,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   const bool doAA = aa != AntialiasingMode::None;
   RenderStats& stats = GraphicsDevice::Stats();
   if (!doBloom) {
+    OutputRegion only(region);
     if (doAA) GraphicsDevice::Blit(&scene, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
     else Copy(scene, target, width, height);
     ++stats.outputSizePasses;
@@ -152,10 +163,19 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   if (doAA) {
     // The edge smoothing reads the composited picture around each pixel: a pass of its own.
     RenderTexture& mid = Temp(width, height, 3, TextureFormat::RGBA8);
-    GraphicsDevice::Blit(&scene, &mid, &comp);
+    {
+      // The smoothing of the region reads the composited picture a little around it.
+      const Rect wider = region ? Rect(region->x - kSmoothingReach, region->y - kSmoothingReach,
+                                       region->width + 2 * kSmoothingReach, region->height + 2 * kSmoothingReach)
+                                : Rect();
+      OutputRegion only(region ? &wider : nullptr);
+      GraphicsDevice::Blit(&scene, &mid, &comp);
+    }
+    OutputRegion only(region);
     GraphicsDevice::Blit(&mid, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
     stats.outputSizePasses += 2;
   } else {
+    OutputRegion only(region);
     GraphicsDevice::Blit(&scene, target, &comp, width, height);
     ++stats.outputSizePasses;
   }

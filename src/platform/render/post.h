@@ -31,9 +31,10 @@ struct BloomLevels {
 class PostProcess {
  public:
   // Reads `scene` (typically an RGBA16F render texture) and writes the result into `target`
-  // (null: the default framebuffer of width × height).
+  // (null: the default framebuffer of width × height). With a `region` only that part of the
+  // target is written; the glow is still made from the whole scene.
   static void Apply(Texture& scene, RenderTexture* target, int width, int height,
-                    const BloomSettings& bloom, AntialiasingMode aa);
+                    const BloomSettings& bloom, AntialiasingMode aa, const Rect* region = nullptr);
   static void Copy(Texture& source, RenderTexture* target, int width = 0, int height = 0);
   static void ReleaseTargets();
 };
