@@ -50,8 +50,8 @@ void DrawFrameAndKeep(Window& window) {
 bool DrawFrameRegion(Window& window, const Rect& region) {
     const std::shared_ptr<RenderTexture> kept = Kept();
     if (!kept || kept->width() != window.DrawableWidth() || kept->height() != window.DrawableHeight()) return false;
-    // The window's buffer after a swap holds no known picture: the kept one goes in first.
-    RenderPipeline::CopyWindowPicture(window, *kept, true);
+    // A display's buffer after a swap holds no known picture: the kept one goes in first.
+    if (!window.KeepsPictureAcrossSwaps()) RenderPipeline::CopyWindowPicture(window, *kept, true);
     DrawPicture(window, &region);
     RenderPipeline::CopyWindowPicture(window, *kept, false, &region);
     return true;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/FrameLoop.h"
 #include "support/scene_harness.h"
@@ -18,12 +19,18 @@ namespace {
 
 // The paused main screen at 1080p with the settings window, the saber on: the picture the loop
 // leaves after drawing only the band anew, against the whole picture of the same moment.
-class BandRedraw : public SceneHarness {
+// The band's look: as it starts, or as bright as its intensity, colour and opacity go.
+struct Look {
+    const char* name;
+    bool brightest;
+};
+
+class BandRedraw : public SceneHarness, public testing::WithParamInterface<Look> {
   protected:
     static void SetUpTestSuite() { OpenWindow(1920, 1080); }
 };
 
-TEST_F(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
+TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     StartProgram(false);
     KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }));
@@ -36,6 +43,13 @@ TEST_F(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     window_->SetFullscreen(false);
     Resize(1920, 1080);
     ASSERT_EQ(window_->DrawableWidth(), 1920);
+    if (GetParam().brightest) {
+        scene->SaberBrightness = 2;
+        scene->SaberBrightnessColor = 2;
+        scene->SaberOpacity = 100;
+        scene->UIManager->SetOverlayColor();
+        keyboard->UpdateSaberProperties();
+    }
     StepClockEveryFrame(1.0 / 60);
     const Image earlier = ReadFrame();
     // The loop until it has drawn several band pictures, the last of them just now.
@@ -55,8 +69,9 @@ TEST_F(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     const Image band = KeepShot(ReadWindow(), "band-redrawn");
     const Image whole = KeepShot(ReadFrame(), "band-whole");
     ASSERT_EQ(band.pixels.size(), whole.pixels.size());
-    // Inside the region the two agree; outside it the kept picture misses only the change in the
-    // band's far glow, too faint to show as an edge where the region ends.
+    // The band keeps the glow of the last whole picture, and outside its region the kept picture
+    // misses only the change in the band's far glow: both too faint to see, and no edge where the
+    // region ends.
     double sum = 0;
     int worstInside = 0, worstOutside = 0;
     const int top = band.height - int(region->yMax()), bottom = band.height - int(region->y);
@@ -74,8 +89,11 @@ TEST_F(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     std::printf("band rows %d to %d: against the whole picture PSNR %.2f dB, largest step inside %d, outside %d\n",
                 top, bottom, psnr, worstInside, worstOutside);
     EXPECT_GE(psnr, 38.0);
-    EXPECT_LE(worstInside, 1) << "the band drawn anew is the whole picture's";
+    EXPECT_LE(worstInside, 8) << "the band's glow";
     EXPECT_LE(worstOutside, 3) << "an edge where the band's region ends";
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, BandRedraw, testing::Values(Look{"Default", false}, Look{"Brightest", true}),
+                         [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
 }  // namespace

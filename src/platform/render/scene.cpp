@@ -399,15 +399,17 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   }
   if (!clear) view.clearColor = false;
   Collect(s.list, cullingMask, root);
-  // The scene before post-processing is kept whole only where it is this camera's last picture:
-  // elsewhere it is drawn whole, as the glow reads all of it.
-  GraphicsDevice::SetRegion(!post || s.hdrHolds == this ? region : nullptr);
+  // The scene before post-processing is drawn only in the region where it holds this camera's
+  // last picture; else whole, and its glow made anew.
+  const bool kept = post && s.hdrHolds == this;
+  GraphicsDevice::SetRegion(!post || kept ? region : nullptr);
   GraphicsDevice::Execute(view, s.list);
   GraphicsDevice::SetRegion(nullptr);
   if (post) {
     s.hdrHolds = !target && !root ? this : nullptr;
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
-    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, region);
+    // Nothing else was post-processed since this camera's last picture: its glow still stands.
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, region, kept);
   }
   GraphicsDevice::SetRegion(region);
   for (auto& h : stack) {
