@@ -10,11 +10,27 @@
 
 namespace {
 
-std::shared_ptr<RenderTexture>& Kept() {
-    static std::shared_ptr<RenderTexture> kept;
-    static const bool registered = (OnRenderContextLost([] { kept.reset(); }), true);
+// The last whole picture, and the same before the moving materials' first draw.
+struct KeptPictures {
+    std::shared_ptr<RenderTexture> whole, before;
+};
+
+KeptPictures& Kept() {
+    static KeptPictures kept;
+    static const bool registered = (OnRenderContextLost([] { kept = {}; }), true);
     (void)registered;
     return kept;
+}
+
+// `kept` at the window's size, made when missing.
+RenderTexture& Sized(std::shared_ptr<RenderTexture>& kept, const Window& window) {
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    if (!kept || kept->width() != w || kept->height() != h) kept = RenderTexture::Create(w, h, 0);
+    return *kept;
+}
+
+bool Fits(const std::shared_ptr<RenderTexture>& kept, const Window& window) {
+    return kept && kept->width() == window.DrawableWidth() && kept->height() == window.DrawableHeight();
 }
 
 void DrawPicture(Window& window, const Rect* region) {
@@ -39,24 +55,41 @@ void DrawFrame(Window& window) {
     DrawPicture(window, nullptr);
 }
 
-void DrawFrameAndKeep(Window& window) {
+void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving) {
+    KeptPictures& kept = Kept();
+    bool captured = false;
+    if (!moving.empty())
+        GraphicsDevice::SetSplit(moving, false, [&] {
+            RenderPipeline::CopyWindowPicture(window, Sized(kept.before, window), false);
+            captured = true;
+        });
     DrawPicture(window, nullptr);
-    std::shared_ptr<RenderTexture>& kept = Kept();
-    const int w = window.DrawableWidth(), h = window.DrawableHeight();
-    if (!kept || kept->width() != w || kept->height() != h) kept = RenderTexture::Create(w, h, 0);
-    RenderPipeline::CopyWindowPicture(window, *kept, false);
+    GraphicsDevice::SetSplit({}, false);
+    if (!captured) kept.before.reset();
+    RenderPipeline::CopyWindowPicture(window, Sized(kept.whole, window), false);
 }
 
-bool DrawFrameRegion(Window& window, const Rect& region) {
-    const std::shared_ptr<RenderTexture> kept = Kept();
-    if (!kept || kept->width() != window.DrawableWidth() || kept->height() != window.DrawableHeight()) return false;
-    // A display's buffer after a swap holds no known picture: the kept one goes in first.
-    if (!window.KeepsPictureAcrossSwaps()) RenderPipeline::CopyWindowPicture(window, *kept, true);
-    DrawPicture(window, &region);
-    RenderPipeline::CopyWindowPicture(window, *kept, false, &region);
+bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving) {
+    KeptPictures& kept = Kept();
+    if (!Fits(kept.whole, window)) return false;
+    // A display's buffer after a swap holds no known picture: the kept one goes in first, and what
+    // is drawn anew goes back into it.
+    const bool keeps = window.KeepsPictureAcrossSwaps();
+    if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, true);
+    bool drawn = false;
+    if (!moving.empty() && Fits(kept.before, window)) {
+        // What stands still as it was before the moving draws, then those draws and what follows.
+        RenderPipeline::CopyWindowPicture(window, *kept.before, true, &region);
+        GraphicsDevice::SetSplit(moving, true);
+        DrawPicture(window, &region);
+        drawn = GraphicsDevice::SplitReached();
+        GraphicsDevice::SetSplit({}, false);
+    }
+    if (!drawn) DrawPicture(window, &region);
+    if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
     return true;
 }
 
 void ForgetKeptFrame() {
-    Kept().reset();
+    Kept() = {};
 }

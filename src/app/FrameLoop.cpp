@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
 #include "platform/media/video.h"
+#include "platform/render/scene.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
@@ -88,6 +89,15 @@ std::optional<Rect> BandMotion::Region(int width, int height) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+std::vector<const Material*> BandMotion::Materials() {
+    std::vector<const Material*> materials;
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    if (const Renderer* r = keyboard ? keyboard->keyboardSaberRenderer.Get() : nullptr)
+        for (const std::shared_ptr<Material>& m : r->sharedMaterials())
+            if (m) materials.push_back(m.get());
+    return materials;
+}
+
 void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
                   const std::function<bool()>& stop) {
     IdleFrames idle;
@@ -116,10 +126,10 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                 const std::optional<Rect> region =
                     band.OnlyBand() ? BandMotion::Region(window.DrawableWidth(), window.DrawableHeight())
                                     : std::nullopt;
-                if (region && DrawFrameRegion(window, *region))
+                if (region && DrawFrameRegion(window, *region, BandMotion::Materials()))
                     ++bandFramesDrawn;
                 else
-                    DrawFrameAndKeep(window);
+                    DrawFrameAndKeep(window, BandMotion::Materials());
             }
         }
         if (drawn) {

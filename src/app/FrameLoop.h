@@ -10,6 +10,7 @@
 
 #include "platform/render/math.h"
 
+class Material;
 class Window;
 
 // Whether this frame's picture must be drawn: always while something runs (playback, recording, a
@@ -63,6 +64,8 @@ class BandMotion {
     bool OnlyBand() const { return onlyBand_; }
     // The window pixels to draw anew: the band's quad widened by the glow's reach, in the window.
     static std::optional<Rect> Region(int width, int height);
+    // The materials the band draws with.
+    static std::vector<const Material*> Materials();
 
   private:
     unsigned long motionCount_ = 0;

@@ -27,6 +27,10 @@ struct DeviceState {
   // The part of the target being drawn anew (see SetRegion).
   bool hasRegion = false;
   Rect region;
+  // The split of the window's picture (see SetSplit).
+  std::vector<const Material*> split;
+  bool resume = false, splitReached = false;
+  std::function<void()> capture;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -557,6 +561,16 @@ RenderStats& GraphicsDevice::Stats() { return D().stats; }
 void GraphicsDevice::Finish() { glFinish(); }
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 
+void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture) {
+  DeviceState& d = D();
+  d.split = std::move(materials);
+  d.resume = resume && !d.split.empty();
+  d.splitReached = false;
+  d.capture = std::move(capture);
+}
+
+bool GraphicsDevice::SplitReached() { return D().splitReached; }
+
 void GraphicsDevice::SetRegion(const Rect* region) {
   DeviceState& d = D();
   d.hasRegion = region != nullptr;
@@ -587,6 +601,9 @@ void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
 
 void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   DeviceState& d = D();
+  // Resuming, only the window's list can hold the split.
+  const bool before = d.resume && !d.splitReached;
+  if (before && view.target) return;
   BindTarget(view.target, view.width, view.height);
   const int vw = view.target ? view.target->width() : view.width;
   const int vh = view.target ? view.target->height() : view.height;
@@ -605,7 +622,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   if (view.clearDepth && !deferDepth) ++(clearDepth ? d.stats.depthClears : d.stats.depthClearsSkipped);
   // Depth and stencil hold their cleared values on the whole target.
   bool depthAsCleared = view.target ? view.target->depthCleared() || clearDepth : d.windowDepthPending;
-  if (view.clearColor || clearDepth) {
+  if ((view.clearColor || clearDepth) && !before) {
     GLbitfield bits = 0;
     if (view.clearColor) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -707,6 +724,20 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     DrawList::Item& first = *order[i];
     size_t j = i + 1;
     while (j < order.size() && Compatible(first, *order[j])) ++j;
+    if (!d.split.empty() && !d.splitReached && !view.target) {
+      if (std::find(d.split.begin(), d.split.end(), first.material) != d.split.end()) {
+        d.splitReached = true;
+        if (d.capture) {
+          d.capture();
+          BindTarget(view.target, view.width, view.height);
+          ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
+          currentClip = first.clip;
+        }
+      } else if (d.resume) {
+        i = j;
+        continue;
+      }
+    }
     Material& mat = *first.material;
     ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask());
     if (&prog != lastProgram) {
@@ -855,6 +886,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
 void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* material, int width,
                           int height) {
   DeviceState& d = D();
+  if (d.resume && !d.splitReached) return;
   BindTarget(target, width, height);
   if (!d.quadVao) {
     // A triangle covering the screen; uv from position.
