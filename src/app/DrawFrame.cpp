@@ -10,8 +10,11 @@
 
 namespace {
 
-// The last whole picture, and the same before the moving materials' first draw.
+// The last whole picture (where the window does not keep it itself), and the same before the
+// moving materials' first draw.
 struct KeptPictures {
+    bool kept = false;
+    int width = 0, height = 0;
     std::shared_ptr<RenderTexture> whole, before;
 };
 
@@ -66,15 +69,23 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
     DrawPicture(window, nullptr);
     GraphicsDevice::SetSplit({}, false);
     if (!captured) kept.before.reset();
-    RenderPipeline::CopyWindowPicture(window, Sized(kept.whole, window), false);
+    // A display's buffer after a swap holds no known picture: a copy of it is kept.
+    if (!window.KeepsPictureAcrossSwaps())
+        RenderPipeline::CopyWindowPicture(window, Sized(kept.whole, window), false);
+    else
+        kept.whole.reset();
+    kept.kept = true;
+    kept.width = window.DrawableWidth();
+    kept.height = window.DrawableHeight();
 }
 
 bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving) {
     KeptPictures& kept = Kept();
-    if (!Fits(kept.whole, window)) return false;
-    // A display's buffer after a swap holds no known picture: the kept one goes in first, and what
-    // is drawn anew goes back into it.
     const bool keeps = window.KeepsPictureAcrossSwaps();
+    if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
+        (!keeps && !Fits(kept.whole, window)))
+        return false;
+    // The kept copy goes in first, and what is drawn anew goes back into it.
     if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, true);
     bool drawn = false;
     if (!moving.empty() && Fits(kept.before, window)) {

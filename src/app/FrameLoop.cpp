@@ -122,14 +122,19 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                 DrawFrame(window);
             } else if (drawn) {
                 // Motion alone: where only the saber band moved since the kept picture, the band
-                // is drawn anew over it; else a whole picture, kept for the next.
+                // is drawn anew over it; else a whole picture, kept for the next when only the
+                // band moved since the last.
                 const std::optional<Rect> region =
                     band.OnlyBand() ? BandMotion::Region(window.DrawableWidth(), window.DrawableHeight())
                                     : std::nullopt;
-                if (region && DrawFrameRegion(window, *region, BandMotion::Materials()))
+                if (region && DrawFrameRegion(window, *region, BandMotion::Materials())) {
                     ++bandFramesDrawn;
-                else
+                } else if (region) {
                     DrawFrameAndKeep(window, BandMotion::Materials());
+                } else {
+                    ForgetKeptFrame();
+                    DrawFrame(window);
+                }
             }
         }
         if (drawn) {
