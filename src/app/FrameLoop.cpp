@@ -1,10 +1,9 @@
 #include "app/FrameLoop.h"
 
-#include "app/DrawFrame.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_activation.h"
