@@ -80,10 +80,9 @@ std::optional<Rect> BandMotion::Region(int width, int height) {
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     std::optional<Rect> quad = keyboard ? keyboard->SaberScreenRect() : std::nullopt;
     if (!quad) return std::nullopt;
-    const float reach = kGlowReach * static_cast<float>(height);
-    const float x0 = std::max(0.0f, std::floor(quad->x - reach)), y0 = std::max(0.0f, std::floor(quad->y - reach));
-    const float x1 = std::min(static_cast<float>(width), std::ceil(quad->xMax() + reach));
-    const float y1 = std::min(static_cast<float>(height), std::ceil(quad->yMax() + reach));
+    const float x0 = std::max(0.0f, std::floor(quad->x - kEdge)), y0 = std::max(0.0f, std::floor(quad->y - kEdge));
+    const float x1 = std::min(static_cast<float>(width), std::ceil(quad->xMax() + kEdge));
+    const float y1 = std::min(static_cast<float>(height), std::ceil(quad->yMax() + kEdge));
     if (x1 <= x0 || y1 <= y0) return std::nullopt;
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }

@@ -53,16 +53,16 @@ class IdleFrames {
 // picture can be drawn anew where the band lies and kept elsewhere.
 class BandMotion {
   public:
-    // How far beyond the band's quad its glow changes the picture enough to draw, as a part of the
-    // window's height.
-    static constexpr float kGlowReach = 1.0f / 32;
+    // Pixels drawn anew around the band's quad, for its filtered edge. Its glow reaches no further:
+    // a band drawn anew keeps the glow of the last whole picture.
+    static constexpr float kEdge = 2;
 
     // Called each frame after its updates: whether anything but a new saber picture moved.
     void Frame();
     // After a picture: the next one starts from it.
     void Drawn() { onlyBand_ = true; }
     bool OnlyBand() const { return onlyBand_; }
-    // The window pixels to draw anew: the band's quad widened by the glow's reach, in the window.
+    // The window pixels to draw anew: the band's quad and its edge, in the window.
     static std::optional<Rect> Region(int width, int height);
     // The materials the band draws with.
     static std::vector<const Material*> Materials();

@@ -19,10 +19,12 @@ namespace {
 
 // The paused main screen at 1080p with the settings window, the saber on: the picture the loop
 // leaves after drawing only the band anew, against the whole picture of the same moment.
-// The band's look: as it starts, or as bright as its intensity, colour and opacity go.
+// The band's look: as it starts, as bright as its intensity, colour and opacity go, or with the
+// glow off (the band drawn then by the one camera that draws everything).
 struct Look {
     const char* name;
     bool brightest;
+    bool glowOff;
 };
 
 class BandRedraw : public SceneHarness, public testing::WithParamInterface<Look> {
@@ -49,6 +51,11 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
         scene->SaberOpacity = 100;
         scene->UIManager->SetOverlayColor();
         keyboard->UpdateSaberProperties();
+    }
+    if (GetParam().glowOff) {
+        scene->BloomOn = false;
+        scene->SetBloom(1);
+        ASSERT_FALSE(scene->mainCamera->postProcessing);
     }
     StepClockEveryFrame(1.0 / 60);
     const Image earlier = ReadFrame();
@@ -93,7 +100,8 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     EXPECT_LE(worstOutside, 3) << "an edge where the band's region ends";
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, BandRedraw, testing::Values(Look{"Default", false}, Look{"Brightest", true}),
+INSTANTIATE_TEST_SUITE_P(Looks, BandRedraw, testing::Values(Look{"Default", false, false}, Look{"Brightest", true, false},
+                                                         Look{"GlowOff", false, true}),
                          [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
 }  // namespace
