@@ -1,7 +1,8 @@
 // What the program costs while nothing happens: the program started as main.cpp starts it (its
 // window takes the display's size), left alone on the real clock through its own frame loop on
 // each still screen. Reports the processor cores in use (process CPU time over wall time), the
-// loop's frames a second ("frames/s") and the pictures it drew a second ("drawn/s").
+// loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s") and those of them
+// drawn anew only where the saber band lies ("band/s").
 //
 //   BM_IdleWelcomeScreen                the welcome of a first start, the default look (the saber
 //                                       band's and the note texture's looping videos on)
@@ -107,7 +108,7 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
     const double seconds = 5;
     for (auto _ : state) {
         long frames = 0;
-        const long drawn0 = FramesDrawnByLoop();
+        const long drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop();
         const auto start = Clock::now();
         const double cpu0 = ProcessCpuSeconds();
         RunFrameLoop(window, 0, {}, [&] {
@@ -119,6 +120,7 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         state.counters["cores"] = (ProcessCpuSeconds() - cpu0) / wall;
         state.counters["frames/s"] = double(frames) / wall;
         state.counters["drawn/s"] = double(FramesDrawnByLoop() - drawn0) / wall;
+        state.counters["band/s"] = double(BandFramesDrawnByLoop() - band0) / wall;
     }
 }
 

@@ -1,11 +1,42 @@
 #include "app/DrawFrame.h"
 
+#include <memory>
+
 #include "app/SceneSingleton.h"
+#include "platform/render/device.h"
 #include "platform/render/scene.h"
 #include "platform/ui/draw.h"
 #include "platform/devices/window.h"
 
-void DrawFrame(Window& window) {
+namespace {
+
+// The last whole picture (where the window does not keep it itself), and the same before the
+// moving materials' first draw.
+struct KeptPictures {
+    bool kept = false;
+    int width = 0, height = 0;
+    std::shared_ptr<RenderTexture> whole, before;
+};
+
+KeptPictures& Kept() {
+    static KeptPictures kept;
+    static const bool registered = (OnRenderContextLost([] { kept = {}; }), true);
+    (void)registered;
+    return kept;
+}
+
+// `kept` at the window's size, made when missing.
+RenderTexture& Sized(std::shared_ptr<RenderTexture>& kept, const Window& window) {
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    if (!kept || kept->width() != w || kept->height() != h) kept = RenderTexture::Create(w, h, 0);
+    return *kept;
+}
+
+bool Fits(const std::shared_ptr<RenderTexture>& kept, const Window& window) {
+    return kept && kept->width() == window.DrawableWidth() && kept->height() == window.DrawableHeight();
+}
+
+void DrawPicture(Window& window, const Rect* region) {
     // While a video renders, the encoder's own draw of the main camera is the frame's one scene
     // draw, and the audio pass needs none: the window shows the render panel and its preview.
     const SceneSingleton* scene = SceneSingleton::Instance.Get();
@@ -13,8 +44,63 @@ void DrawFrame(Window& window) {
     const bool skipMain = main && main->enabled();
     if (skipMain) main->SetEnabled(false);
     // Every enabled camera by depth, the overlay with its main camera.
-    RenderPipeline::RenderFrame(window);
+    RenderPipeline::RenderFrame(window, region);
     if (skipMain) main->SetEnabled(true);
     // The settings canvas and its windows over the finished scene.
+    GraphicsDevice::SetRegion(region);
     UIRenderer::DrawCanvases();
+    GraphicsDevice::SetRegion(nullptr);
+}
+
+}  // namespace
+
+void DrawFrame(Window& window) {
+    DrawPicture(window, nullptr);
+}
+
+void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving) {
+    KeptPictures& kept = Kept();
+    bool captured = false;
+    if (!moving.empty())
+        GraphicsDevice::SetSplit(moving, false, [&] {
+            RenderPipeline::CopyWindowPicture(window, Sized(kept.before, window), false);
+            captured = true;
+        });
+    DrawPicture(window, nullptr);
+    GraphicsDevice::SetSplit({}, false);
+    if (!captured) kept.before.reset();
+    // A display's buffer after a swap holds no known picture: a copy of it is kept.
+    if (!window.KeepsPictureAcrossSwaps())
+        RenderPipeline::CopyWindowPicture(window, Sized(kept.whole, window), false);
+    else
+        kept.whole.reset();
+    kept.kept = true;
+    kept.width = window.DrawableWidth();
+    kept.height = window.DrawableHeight();
+}
+
+bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving) {
+    KeptPictures& kept = Kept();
+    const bool keeps = window.KeepsPictureAcrossSwaps();
+    if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
+        (!keeps && !Fits(kept.whole, window)))
+        return false;
+    // The kept copy goes in first, and what is drawn anew goes back into it.
+    if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, true);
+    bool drawn = false;
+    if (!moving.empty() && Fits(kept.before, window)) {
+        // What stands still as it was before the moving draws, then those draws and what follows.
+        RenderPipeline::CopyWindowPicture(window, *kept.before, true, &region);
+        GraphicsDevice::SetSplit(moving, true);
+        DrawPicture(window, &region);
+        drawn = GraphicsDevice::SplitReached();
+        GraphicsDevice::SetSplit({}, false);
+    }
+    if (!drawn) DrawPicture(window, &region);
+    if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+    return true;
+}
+
+void ForgetKeptFrame() {
+    Kept() = {};
 }

@@ -1,8 +1,23 @@
 #pragma once
 // The frame's picture: the scene through its cameras, then the UI canvases over it. The program's
-// draw hook and the tests that read the window back draw through this one function.
+// draw hook and the tests that read the window back draw through these functions.
 
+#include <vector>
+
+#include "platform/render/math.h"
+
+class Material;
 class Window;
 
 // Draws into the window's framebuffer; the caller swaps.
 void DrawFrame(Window& window);
+// The same, keeping copies for DrawFrameRegion: of the finished picture, and of the picture as it
+// stands before the first draw with one of `moving` (the materials of what moves by itself).
+void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving = {});
+// Draws anew only `region` (window pixels from the bottom-left) of the kept picture, where only
+// what `moving` draws changed since: from the kept picture before their draw when there is one,
+// else the whole region. Puts the result in the window and the copy. False, drawing nothing,
+// while no picture of the window's size is kept.
+bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving = {});
+// Drops the kept pictures (the window's next pictures are drawn whole).
+void ForgetKeptFrame();

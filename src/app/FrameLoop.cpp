@@ -1,5 +1,8 @@
 #include "app/FrameLoop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/engine.h"
@@ -7,13 +10,17 @@
 #include "platform/core/main_queue.h"
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
+#include "platform/media/video.h"
+#include "platform/render/scene.h"
 #include "playback/MIDIControl.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
-long framesDrawn = 0;
+long framesDrawn = 0, bandFramesDrawn = 0;
 }  // namespace
 
 long FramesDrawnByLoop() { return framesDrawn; }
+long BandFramesDrawnByLoop() { return bandFramesDrawn; }
 
 bool IdleFrames::ShouldDraw(bool busy, bool moved, double now) {
     if (busy) lastBusy_ = now;
@@ -56,21 +63,80 @@ bool IdleFrames::SceneBusy() {
     return false;
 }
 
+void BandMotion::Frame() {
+    const unsigned long count = Engine::MotionCount();
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    const VideoPlayer* player = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
+    const uint64_t pictures = player ? player->presentedFrameCount() : 0;
+    // A video notes motion once in a frame that shows its new picture.
+    const unsigned long band = player == player_ && pictures != pictures_ ? 1 : 0;
+    if (player != player_ || count - motionCount_ > band) onlyBand_ = false;
+    motionCount_ = count;
+    player_ = player;
+    pictures_ = pictures;
+}
+
+std::optional<Rect> BandMotion::Region(int width, int height) {
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    std::optional<Rect> quad = keyboard ? keyboard->SaberScreenRect() : std::nullopt;
+    if (!quad) return std::nullopt;
+    const float x0 = std::max(0.0f, std::floor(quad->x - kEdge)), y0 = std::max(0.0f, std::floor(quad->y - kEdge));
+    const float x1 = std::min(static_cast<float>(width), std::ceil(quad->xMax() + kEdge));
+    const float y1 = std::min(static_cast<float>(height), std::ceil(quad->yMax() + kEdge));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+std::vector<const Material*> BandMotion::Materials() {
+    std::vector<const Material*> materials;
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    if (const Renderer* r = keyboard ? keyboard->keyboardSaberRenderer.Get() : nullptr)
+        for (const std::shared_ptr<Material>& m : r->sharedMaterials())
+            if (m) materials.push_back(m.get());
+    return materials;
+}
+
 void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
                   const std::function<bool()>& stop) {
     IdleFrames idle;
+    BandMotion band;
     bool input = false, userInput = false, drawn = false;
     // The hook runs after the frame's updates, so their motion counts for this very frame.
     Engine::SetDrawHook([&] {
         const double now = Time::realtimeSinceStartup();
+        band.Frame();
         if (IdleFrames::Rendering()) {
             Engine::TakeMotion();  // the render's own steps, not the window's
             drawn = idle.ShouldDrawWhileRendering(userInput, now);
+            if (drawn) {
+                ForgetKeptFrame();
+                DrawFrame(window);
+            }
         } else {
             drawn = idle.ShouldDraw(input | IdleFrames::SceneBusy(), Engine::TakeMotion(), now);
+            if (drawn && !idle.Settled(now)) {
+                // Input or a running scene: whole pictures, none kept.
+                ForgetKeptFrame();
+                DrawFrame(window);
+            } else if (drawn) {
+                // Motion alone: where only the saber band moved since the kept picture, the band
+                // is drawn anew over it; else a whole picture, kept for the next when only the
+                // band moved since the last.
+                const std::optional<Rect> region =
+                    band.OnlyBand() ? BandMotion::Region(window.DrawableWidth(), window.DrawableHeight())
+                                    : std::nullopt;
+                if (region && DrawFrameRegion(window, *region, BandMotion::Materials())) {
+                    ++bandFramesDrawn;
+                } else if (region) {
+                    DrawFrameAndKeep(window, BandMotion::Materials());
+                } else {
+                    ForgetKeptFrame();
+                    DrawFrame(window);
+                }
+            }
         }
         if (drawn) {
-            DrawFrame(window);
+            band.Drawn();
             ++framesDrawn;
         }
     });

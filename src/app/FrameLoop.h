@@ -2,10 +2,15 @@
 // The program's frame loop: window events, one engine frame, the picture drawn and shown when it may
 // have changed, and the pacing sleep. main.cpp runs it; the idle bench runs the same loop.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/render/math.h"
+
+class Material;
 class Window;
 
 // Whether this frame's picture must be drawn: always while something runs (playback, recording, a
@@ -29,6 +34,9 @@ class IdleFrames {
     bool ShouldDraw(bool busy, bool moved, double now);
     // The same while a render makes its frames (`input`: the user's own, which is answered at once).
     bool ShouldDrawWhileRendering(bool input, double now);
+    // Whether the last call's moment lies past the grace of the last input or running state:
+    // what is drawn then is motion alone.
+    bool Settled(double now) const { return drawnOnce_ && now - lastBusy_ >= kGraceSeconds; }
     // Whether the scene runs something that changes the picture every frame.
     static bool SceneBusy();
     // Whether a render is making its frames (its sound or its pictures).
@@ -41,9 +49,36 @@ class IdleFrames {
     bool motionPending_ = false;  // moved since the last picture
 };
 
+// Whether what moved by itself since the last picture is the saber band's video alone, so the
+// picture can be drawn anew where the band lies and kept elsewhere.
+class BandMotion {
+  public:
+    // Pixels drawn anew around the band's quad, for its filtered edge. Its glow reaches no further:
+    // a band drawn anew keeps the glow of the last whole picture.
+    static constexpr float kEdge = 2;
+
+    // Called each frame after its updates: whether anything but a new saber picture moved.
+    void Frame();
+    // After a picture: the next one starts from it.
+    void Drawn() { onlyBand_ = true; }
+    bool OnlyBand() const { return onlyBand_; }
+    // The window pixels to draw anew: the band's quad and its edge, in the window.
+    static std::optional<Rect> Region(int width, int height);
+    // The materials the band draws with.
+    static std::vector<const Material*> Materials();
+
+  private:
+    unsigned long motionCount_ = 0;
+    const void* player_ = nullptr;
+    uint64_t pictures_ = 0;
+    bool onlyBand_ = false;
+};
+
 // Runs frames until the window closes, the engine quits, `frameLimit` frames ran (0: no limit) or
 // `stop` answers true. Files opened with the program are handed over once the scene is initialised.
 void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> openedFiles,
                   const std::function<bool()>& stop = {});
 // Pictures the frame loop has drawn since the program started.
 long FramesDrawnByLoop();
+// Those of them drawn anew only where the saber band lies.
+long BandFramesDrawnByLoop();

@@ -79,10 +79,13 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
     ASSERT_FALSE(scene->playing);
     StepClockEveryFrame(1.0 / 60);
     DrawnOver(0, 3);
-    const Image before = KeepShot(ReadFrame(), "idle-before");
+    // The pictures the loop itself left in the window, the band's drawn anew over the kept ones.
+    const Image before = KeepShot(ReadWindow(), "idle-before");
+    const long bandBefore = BandFramesDrawnByLoop();
     // After the loop's first picture; the last off the video's two-second loop.
     const long drawn = DrawnOver(10, 1.0 / 60, 0.25);
-    const Image after = KeepShot(ReadFrame(), "idle-after");
+    const long bandDrawn = BandFramesDrawnByLoop() - bandBefore;
+    const Image after = KeepShot(ReadWindow(), "idle-after");
     int changed = 0, top = -1, bottom = -1;
     for (int y = 0; y < after.height; ++y)
         for (int x = 0; x < after.width; ++x)
@@ -93,10 +96,12 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
             }
     if (!c.saber) {
         EXPECT_EQ(drawn, 0) << "a still screen is drawn again";
+        EXPECT_EQ(bandDrawn, 0);
         EXPECT_EQ(changed, 0) << "something moves on a still screen";
     } else {
         EXPECT_GT(drawn, 0) << "the saber band moves";
         EXPECT_LE(drawn, 10 * 30 + 1) << "frames beyond the saber's own pictures";
+        EXPECT_GE(bandDrawn, drawn - 2) << "the band alone moves: its pictures are drawn only where it lies";
         EXPECT_GT(changed, 0) << "the saber band moves";
         EXPECT_LT(bottom - top, after.height / 8) << "what moves lies in one band, rows " << top << " to " << bottom;
     }

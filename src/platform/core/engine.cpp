@@ -93,10 +93,16 @@ void Engine::PaceFrame(double displayHz) {
 
 namespace {
 std::atomic<bool> motion{false};
+std::atomic<unsigned long> motionCount{0};
 }  // namespace
 
 void Engine::NoteMotion() {
     motion.store(true, std::memory_order_relaxed);
+    motionCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long Engine::MotionCount() {
+    return motionCount.load(std::memory_order_relaxed);
 }
 
 bool Engine::TakeMotion() {

@@ -31,4 +31,7 @@ class Engine {
     static void NoteMotion();
     // Whether a frame noted motion since the last call, which clears it.
     static bool TakeMotion();
+    // How often motion was noted since the program started: a caller that knows some of its
+    // sources tells from it whether anything else moved.
+    static unsigned long MotionCount();
 };

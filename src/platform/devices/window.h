@@ -65,6 +65,9 @@ class Window {
   // surface), or under the offscreen driver, whose surface keeps the size it was made with, a
   // framebuffer object of the window's drawable size that follows every new size.
   static unsigned CurrentFramebuffer();
+  // Whether what was drawn into the window is still there after a swap: so with that framebuffer
+  // object; a display's back buffer holds no known picture after one.
+  bool KeepsPictureAcrossSwaps() const { return fixedSurface_; }
 
   static ScreenInfo GetScreen();
   // An error box shown before any window opens (start-up failures); nothing where no display is.

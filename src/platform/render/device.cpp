@@ -24,6 +24,13 @@ struct DeviceState {
   std::shared_ptr<Texture> white;  // held here: a weakly cached texture would die mid-draw
   // The window's depth and stencil clear, put off until a draw needs them (see Execute).
   bool windowDepthPending = false;
+  // The part of the target being drawn anew (see SetRegion).
+  bool hasRegion = false;
+  Rect region;
+  // The split of the window's picture (see SetSplit).
+  std::vector<const Material*> split;
+  bool resume = false, splitReached = false;
+  std::function<void()> capture;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -37,6 +44,25 @@ DeviceState& D() {
   static const bool registered = (OnRenderContextLost([] { GraphicsDevice::Shutdown(); }), true);
   (void)registered;
   return d;
+}
+
+// The scissor for a draw: its clip (null: none) within the region being drawn anew.
+void ApplyClip(const Rect* clip) {
+  const DeviceState& d = D();
+  if (!clip && !d.hasRegion) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  float x0 = -1e30f, y0 = -1e30f, x1 = 1e30f, y1 = 1e30f;
+  for (const Rect* r : {clip, d.hasRegion ? &d.region : nullptr}) {
+    if (!r) continue;
+    x0 = std::max(x0, std::floor(r->x)), y0 = std::max(y0, std::floor(r->y));
+    x1 = std::min(x1, std::floor(r->x) + std::ceil(r->width));
+    y1 = std::min(y1, std::floor(r->y) + std::ceil(r->height));
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
+            static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
 }
 
 GLenum GlBlend(BlendFactor f) {
@@ -535,6 +561,22 @@ RenderStats& GraphicsDevice::Stats() { return D().stats; }
 void GraphicsDevice::Finish() { glFinish(); }
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 
+void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture) {
+  DeviceState& d = D();
+  d.split = std::move(materials);
+  d.resume = resume && !d.split.empty();
+  d.splitReached = false;
+  d.capture = std::move(capture);
+}
+
+bool GraphicsDevice::SplitReached() { return D().splitReached; }
+
+void GraphicsDevice::SetRegion(const Rect* region) {
+  DeviceState& d = D();
+  d.hasRegion = region != nullptr;
+  if (region) d.region = *region;
+}
+
 void GraphicsDevice::Shutdown() {
   DeviceState& d = D();
   if (RenderContextAlive()) {
@@ -559,6 +601,9 @@ void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
 
 void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   DeviceState& d = D();
+  // Resuming, only the window's list can hold the split.
+  const bool before = d.resume && !d.splitReached;
+  if (before && view.target) return;
   BindTarget(view.target, view.width, view.height);
   const int vw = view.target ? view.target->width() : view.width;
   const int vh = view.target ? view.target->height() : view.height;
@@ -577,7 +622,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   if (view.clearDepth && !deferDepth) ++(clearDepth ? d.stats.depthClears : d.stats.depthClearsSkipped);
   // Depth and stencil hold their cleared values on the whole target.
   bool depthAsCleared = view.target ? view.target->depthCleared() || clearDepth : d.windowDepthPending;
-  if (view.clearColor || clearDepth) {
+  if ((view.clearColor || clearDepth) && !before) {
     GLbitfield bits = 0;
     if (view.clearColor) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -589,8 +634,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       glDepthMask(GL_TRUE);
       glStencilMask(0xFF);
       bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-      if (view.target) view.target->SetDepthCleared(true);
+      if (view.target && !d.hasRegion) view.target->SetDepthCleared(true);
     }
+    ApplyClip(nullptr);
     glClear(bits);
   }
   if (list.items_.empty()) return;
@@ -640,6 +686,10 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     it.screen = Rect((nx0 + 1) * 0.5f * vw, (ny0 + 1) * 0.5f * vh, (nx1 - nx0) * 0.5f * vw, (ny1 - ny0) * 0.5f * vh);
     bool culled = false;
     for (int k = 0; k < 6; ++k) culled |= outside[k] == 8;
+    if (d.hasRegion && it.bounded) {
+      const Rect& r = it.screen;
+      culled |= r.xMax() < d.region.x || r.x > d.region.xMax() || r.yMax() < d.region.y || r.y > d.region.yMax();
+    }
     if (culled) {
       ++d.stats.renderersCulled;
       continue;
@@ -668,12 +718,26 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   const Material* lastMaterial = nullptr;
   const ShaderProgram* lastProgram = nullptr;
   int currentClip = -1;
-  glDisable(GL_SCISSOR_TEST);
+  ApplyClip(nullptr);
   size_t i = 0;
   while (i < order.size()) {
     DrawList::Item& first = *order[i];
     size_t j = i + 1;
     while (j < order.size() && Compatible(first, *order[j])) ++j;
+    if (!d.split.empty() && !d.splitReached && !view.target) {
+      if (std::find(d.split.begin(), d.split.end(), first.material) != d.split.end()) {
+        d.splitReached = true;
+        if (d.capture) {
+          d.capture();
+          BindTarget(view.target, view.width, view.height);
+          ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
+          currentClip = first.clip;
+        }
+      } else if (d.resume) {
+        i = j;
+        continue;
+      }
+    }
     Material& mat = *first.material;
     ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask());
     if (&prog != lastProgram) {
@@ -688,7 +752,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       if (depthAsCleared && !ReadsClearedDepth(state)) {
         state.zTest = CompareFunction::Always;  // passes wherever the test would
       } else if (depthAsCleared && !view.target && d.windowDepthPending) {
-        glDisable(GL_SCISSOR_TEST);
+        ApplyClip(nullptr);
         currentClip = -1;
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
@@ -707,15 +771,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     lastMaterial = &mat;
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
     if (first.clip != currentClip) {
-      if (first.clip < 0) {
-        glDisable(GL_SCISSOR_TEST);
-      } else {
-        const Rect& r = list.clips_[first.clip];
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.width))),
-                  static_cast<GLsizei>(std::max(0.0f, std::ceil(r.height))));
-      }
+      ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
       currentClip = first.clip;
     }
     const int modelLoc = prog.Location(EngineUniform::Model);
@@ -830,6 +886,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
 void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* material, int width,
                           int height) {
   DeviceState& d = D();
+  if (d.resume && !d.splitReached) return;
   BindTarget(target, width, height);
   if (!d.quadVao) {
     // A triangle covering the screen; uv from position.
@@ -862,7 +919,9 @@ void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* mate
   SetPropertyUniforms(prog, *material, nullptr, source);
   glBindVertexArray(d.quadVao);
   glVertexAttrib4f(5, 1, 1, 1, 1);
+  ApplyClip(nullptr);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

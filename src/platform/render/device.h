@@ -4,6 +4,7 @@
 // current GL context. Scene cameras fill the same lists; tests may fill them directly.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,17 @@ class GraphicsDevice {
   static void Finish();
   static RenderStats& Stats();
   static void SetTime(float seconds);
+  // While a region is set, every clear, draw and pass lands only inside it (pixels from the
+  // bottom-left of the target) and draws whose bounds miss it are left out, so part of a kept
+  // picture can be drawn anew; it leaves the targets' depth-cleared marks as they were. Null ends it.
+  static void SetRegion(const Rect* region);
+  // A window picture drawn in two parts, split at the first draw into the window with one of
+  // `materials` (the moving ones, drawn after what stands still). Capturing, `capture` gets the
+  // window's picture as it stands just before that draw; resuming, nothing is drawn anywhere
+  // before it, the window holding that captured picture already. No materials end it.
+  static void SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture = {});
+  // Whether the frame reached the split since SetSplit.
+  static bool SplitReached();
   // Frees the GL objects the device holds (before the context goes away).
   static void Shutdown();
 };

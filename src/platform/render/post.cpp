@@ -14,6 +14,7 @@ namespace {
 struct PostState {
   std::shared_ptr<Material> blit, prefilter, gather, combine, composite, fxaa;
   std::map<std::tuple<int, int, int>, std::shared_ptr<RenderTexture>> pool;
+  const RenderTexture* lastGlow = nullptr;  // the glow the last picture was given
 };
 
 PostState& P() {
@@ -73,8 +74,48 @@ void PostProcess::Copy(Texture& source, RenderTexture* target, int width, int he
   GraphicsDevice::Blit(&source, target, &m, width, height);
 }
 
+namespace {
+// Limits the device to `region` for the passes at output size while alive.
+struct OutputRegion {
+  explicit OutputRegion(const Rect* region) { GraphicsDevice::SetRegion(region); }
+  ~OutputRegion() { GraphicsDevice::SetRegion(nullptr); }
+};
+// How far the edge smoothing reads around a pixel of the picture it smooths.
+constexpr float kSmoothingReach = 16;
+
+// The scene with its glow at output size, and the edge smoothing after it; only `region` of the
+// target when given.
+void Composite(Texture& scene, RenderTexture& glow, RenderTexture* target, int width, int height, bool doAA,
+               const Rect* region) {
+  PostState& p = P();
+  RenderStats& stats = GraphicsDevice::Stats();
+  Material& comp = Mat(p.composite, "Hidden/BloomComposite");
+  comp.SetTexture("_BloomTex", Borrow(&glow));
+  if (doAA) {
+    // The edge smoothing reads the composited picture around each pixel: a pass of its own.
+    RenderTexture& mid = Temp(width, height, 3, TextureFormat::RGBA8);
+    {
+      // The smoothing of the region reads the composited picture a little around it.
+      const Rect wider = region ? Rect(region->x - kSmoothingReach, region->y - kSmoothingReach,
+                                       region->width + 2 * kSmoothingReach, region->height + 2 * kSmoothingReach)
+                                : Rect();
+      OutputRegion only(region ? &wider : nullptr);
+      GraphicsDevice::Blit(&scene, &mid, &comp);
+    }
+    OutputRegion only(region);
+    GraphicsDevice::Blit(&mid, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
+    stats.outputSizePasses += 2;
+  } else {
+    OutputRegion only(region);
+    GraphicsDevice::Blit(&scene, target, &comp, width, height);
+    ++stats.outputSizePasses;
+  }
+  comp.SetTexture("_BloomTex", nullptr);
+}
+}  // namespace
+
 void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int height,
-                        const BloomSettings& bloom, AntialiasingMode aa) {
+                        const BloomSettings& bloom, AntialiasingMode aa, const Rect* region, bool keepGlow) {
   PostState& p = P();
   if (target) {
     width = target->width();
@@ -84,6 +125,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   const bool doAA = aa != AntialiasingMode::None;
   RenderStats& stats = GraphicsDevice::Stats();
   if (!doBloom) {
+    OutputRegion only(region);
     if (doAA) GraphicsDevice::Blit(&scene, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
     else Copy(scene, target, width, height);
     ++stats.outputSizePasses;
@@ -103,6 +145,11 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   // The threshold is given as a brightness on screen, sRGB-encoded like colours.
   pre.SetFloat("_Threshold", Color::SrgbToLinear(std::max(bloom.threshold, 0.0f)));
   pre.SetFloat("_Quarter", quarter ? 1.0f : 0.0f);
+  // A part of the picture drawn anew keeps the glow the whole picture was given.
+  if (RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true); region && keepGlow && p.lastGlow == &glow) {
+    Composite(scene, glow, target, width, height, doAA, region);
+    return;
+  }
   RenderTexture& bright = Temp(bw, bh, 0, TextureFormat::RGBA16F);
   GraphicsDevice::Blit(&scene, &bright, &pre);
 
@@ -146,18 +193,6 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
   GraphicsDevice::Blit(&bright, &glow, &combine);
   combine.SetTexture("_BloomTex", nullptr);
-
-  Material& comp = Mat(p.composite, "Hidden/BloomComposite");
-  comp.SetTexture("_BloomTex", Borrow(&glow));
-  if (doAA) {
-    // The edge smoothing reads the composited picture around each pixel: a pass of its own.
-    RenderTexture& mid = Temp(width, height, 3, TextureFormat::RGBA8);
-    GraphicsDevice::Blit(&scene, &mid, &comp);
-    GraphicsDevice::Blit(&mid, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
-    stats.outputSizePasses += 2;
-  } else {
-    GraphicsDevice::Blit(&scene, target, &comp, width, height);
-    ++stats.outputSizePasses;
-  }
-  comp.SetTexture("_BloomTex", nullptr);
+  p.lastGlow = &glow;
+  Composite(scene, glow, target, width, height, doAA, region);
 }

@@ -31,9 +31,13 @@ struct BloomLevels {
 class PostProcess {
  public:
   // Reads `scene` (typically an RGBA16F render texture) and writes the result into `target`
-  // (null: the default framebuffer of width × height).
+  // (null: the default framebuffer of width × height). With a `region` only that part of the
+  // target is written; with `keepGlow` too, the glow the last call made is used again when it is
+  // of this size: the caller vouches that the scene changed since only within the region, too
+  // little to move the soft glow.
   static void Apply(Texture& scene, RenderTexture* target, int width, int height,
-                    const BloomSettings& bloom, AntialiasingMode aa);
+                    const BloomSettings& bloom, AntialiasingMode aa, const Rect* region = nullptr,
+                    bool keepGlow = false);
   static void Copy(Texture& source, RenderTexture* target, int width = 0, int height = 0);
   static void ReleaseTargets();
 };

@@ -350,11 +350,14 @@ namespace {
 struct CameraScratch {
   DrawList list;
   std::shared_ptr<RenderTexture> hdr;
+  // The camera whose last window picture `hdr` holds before its post-processing, if any.
+  const Camera* hdrHolds = nullptr;
 };
 CameraScratch& Scratch() {
   static CameraScratch s;
   static const bool registered = (OnRenderContextLost([] {
                                     s.hdr.reset();
+                                    s.hdrHolds = nullptr;
                                     s.list.Clear();
                                   }),
                                   true);
@@ -372,15 +375,18 @@ void Collect(DrawList& list, int mask, Transform* root) {
 }
 }  // namespace
 
-void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear) {
+void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
+                        const Rect* region) {
   CameraScratch& s = Scratch();
   BloomSettings bloom = EffectiveBloom();
   const bool post = postProcessing && ((bloom.enabled && bloom.intensity > 0) ||
                                        antialiasing != AntialiasingMode::None);
   RenderView view;
   if (post) {
-    if (!s.hdr || s.hdr->width() != width || s.hdr->height() != height)
+    if (!s.hdr || s.hdr->width() != width || s.hdr->height() != height) {
       s.hdr = RenderTexture::Create(width, height, 24, TextureFormat::RGBA16F);
+      s.hdrHolds = nullptr;
+    }
     FillView(view, s.hdr.get(), width, height);
     // Post-processing starts from a cleared picture; a camera that does not clear is drawn over
     // a copy of what the target held.
@@ -393,11 +399,19 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   }
   if (!clear) view.clearColor = false;
   Collect(s.list, cullingMask, root);
+  // The scene before post-processing is drawn only in the region where it holds this camera's
+  // last picture; else whole, and its glow made anew.
+  const bool kept = post && s.hdrHolds == this;
+  GraphicsDevice::SetRegion(!post || kept ? region : nullptr);
   GraphicsDevice::Execute(view, s.list);
+  GraphicsDevice::SetRegion(nullptr);
   if (post) {
+    s.hdrHolds = !target && !root ? this : nullptr;
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
-    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing);
+    // Nothing else was post-processed since this camera's last picture: its glow still stands.
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, region, kept);
   }
+  GraphicsDevice::SetRegion(region);
   for (auto& h : stack) {
     Camera* overlay = h.Get();
     if (!overlay || overlay == this || !Live(overlay)) continue;
@@ -408,6 +422,7 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
     Collect(s.list, overlay->cullingMask, root);
     GraphicsDevice::Execute(ov, s.list);
   }
+  GraphicsDevice::SetRegion(nullptr);
 }
 
 void Camera::Render() {
@@ -454,7 +469,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 // ---- pipeline
 
-void RenderPipeline::RenderFrame(Window& window) {
+void RenderPipeline::RenderFrame(Window& window, const Rect* region) {
   window.MakeCurrent();
   GraphicsDevice::SetTime(static_cast<float>(Time::time()));
   std::vector<Camera*> cams;
@@ -472,7 +487,7 @@ void RenderPipeline::RenderFrame(Window& window) {
     if (c->targetTexture) {
       c->Render();
     } else {
-      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true);
+      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region);
       any = true;
     }
   }
@@ -481,6 +496,26 @@ void RenderPipeline::RenderFrame(Window& window) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+}
+
+void RenderPipeline::CopyWindowPicture(Window& window, RenderTexture& kept, bool toWindow, const Rect* region) {
+  window.MakeCurrent();
+  const GLuint windowFbo = Window::CurrentFramebuffer();
+  GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
+  if (region) {
+    x0 = std::clamp(static_cast<GLint>(std::floor(region->x)), 0, x1);
+    y0 = std::clamp(static_cast<GLint>(std::floor(region->y)), 0, y1);
+    x1 = std::clamp(static_cast<GLint>(std::ceil(region->xMax())), x0, x1);
+    y1 = std::clamp(static_cast<GLint>(std::ceil(region->yMax())), y0, y1);
+  }
+  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? kept.framebuffer() : windowFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? windowFbo : kept.framebuffer());
+  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, windowFbo);
+  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
 void RenderPipeline::Shutdown() { ReleaseRenderContextObjects(); }

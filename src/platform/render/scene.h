@@ -209,7 +209,9 @@ class Camera : public Component {
  private:
   friend class RenderPipeline;
   Matrix4x4 ProjectionFor(float aspect) const;
-  void RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear);
+  // `region`: only that part of the target is drawn anew, the rest kept as it stands.
+  void RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
+                  const Rect* region = nullptr);
   void FillView(RenderView& view, RenderTexture* target, int width, int height) const;
 };
 
@@ -235,8 +237,13 @@ class Screen {
 class RenderPipeline {
  public:
   // Renders every enabled camera (by depth) to its target or the window, then nothing else:
-  // the caller swaps. Statistics of the frame are in GraphicsDevice::Stats().
-  static void RenderFrame(Window& window);
+  // the caller swaps. Statistics of the frame are in GraphicsDevice::Stats(). With a `region`
+  // (window pixels from the bottom-left) the window's cameras draw only that part anew over the
+  // picture the window holds, which must be their last one; cameras with a target draw whole.
+  static void RenderFrame(Window& window, const Rect* region = nullptr);
+  // Copies the window's picture into `kept` (of the window's size), or back with `toWindow`;
+  // only `region` of it when given. The bytes go as they are.
+  static void CopyWindowPicture(Window& window, RenderTexture& kept, bool toWindow, const Rect* region = nullptr);
   // Drops cached GL objects (before the context goes).
   static void Shutdown();
 };

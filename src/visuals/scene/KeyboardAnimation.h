@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ class KeyboardAnimation : public Component {
     bool saberVideoLoadFailed = false;
     // Puts the back end's new picture on the saber's materials (the media hub runs the players).
     void ShowSaberFrame();
+    // The player whose pictures the saber shows on the back end in use (null when none).
+    VideoPlayer* ShownSaberPlayer() const;
+    // The window pixels (from the bottom-left) the shown saber's quad covers through the cameras
+    // that draw it into the window; none when it is hidden or reaches behind a camera.
+    std::optional<Rect> SaberScreenRect() const;
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).

@@ -1,6 +1,7 @@
 // The saber layer's quad: its turn and size from the video's aspect, its shader values, and the
 // reset of the saber settings.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/SceneSingleton.h"
@@ -33,6 +34,29 @@ float SaberAspect(SceneSingleton& s) {
 }
 
 }  // namespace
+
+std::optional<Rect> KeyboardAnimation::SaberScreenRect() const {
+    const Renderer* r = keyboardSaberRenderer.Get();
+    if (!r || !ShownSaberPlayer()) return std::nullopt;
+    const Handle<MeshFilter> filter = r->gameObject()->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh) return std::nullopt;
+    const Bounds b = filter->sharedMesh->bounds();
+    const Matrix4x4 world = r->transform()->localToWorldMatrix();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Camera* camera : Camera::All()) {
+        if (!camera->isActiveAndEnabled() || camera->targetTexture || !r->VisibleTo(camera->cullingMask)) continue;
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 corner{b.center.x + ((c & 1) ? b.extents.x : -b.extents.x),
+                                 b.center.y + ((c & 2) ? b.extents.y : -b.extents.y),
+                                 b.center.z + ((c & 4) ? b.extents.z : -b.extents.z)};
+            const Vector3 p = camera->WorldToScreenPoint(world.MultiplyPoint(corner));
+            if (!camera->orthographic && p.z <= 0) return std::nullopt;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    }
+    if (x1 < x0 || !std::isfinite(x0 + y0 + x1 + y1)) return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
 
 void KeyboardAnimation::SetSaberVideoFrame() {
     SceneSingleton* s = SceneSingleton::Instance.Get();

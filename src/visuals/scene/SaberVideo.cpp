@@ -71,12 +71,17 @@ void KeyboardAnimation::CreateKeyboardSaber() {
     if (MIDIControl* media = MIDIControl::Instance.Get()) media->saberVideoRenderer = renderer;
 }
 
-void KeyboardAnimation::ShowSaberFrame() {
+VideoPlayer* KeyboardAnimation::ShownSaberPlayer() const {
     SceneSingleton* s = State();
     MIDIControl* media = MIDIControl::Instance.Get();
+    if (s && s->GetUseAVProVideo()) return media && SaberApplyToMaterial ? media->saberMediaPlayer.get() : nullptr;
+    return keyboardSaberPlayer.get();
+}
+
+void KeyboardAnimation::ShowSaberFrame() {
+    SceneSingleton* s = State();
     const bool mediaBackEnd = s && s->GetUseAVProVideo();
-    VideoPlayer* shown = mediaBackEnd ? (media && SaberApplyToMaterial ? media->saberMediaPlayer.get() : nullptr)
-                                      : keyboardSaberPlayer.get();
+    VideoPlayer* shown = ShownSaberPlayer();
     if (!shown || !shown->hasFrame() || shown->presentedFrameCount() == shownSaberFrame_) return;
     shownSaberFrame_ = shown->presentedFrameCount();
     std::shared_ptr<Texture> picture = shown->texture();

@@ -1,0 +1,107 @@
+// A frame in which only the saber band moved is drawn anew only where the band lies, over the
+// picture kept from the last whole frame: what the loop leaves in the window then is the whole
+// picture of the same moment.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/FrameLoop.h"
+#include "support/scene_harness.h"
+#include "support/shown_objects.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
+namespace {
+
+// The paused main screen at 1080p with the settings window, the saber on: the picture the loop
+// leaves after drawing only the band anew, against the whole picture of the same moment.
+// The band's look: as it starts, as bright as its intensity, colour and opacity go, or with the
+// glow off (the band drawn then by the one camera that draws everything).
+struct Look {
+    const char* name;
+    bool brightest;
+    bool glowOff;
+};
+
+class BandRedraw : public SceneHarness, public testing::WithParamInterface<Look> {
+  protected:
+    static void SetUpTestSuite() { OpenWindow(1920, 1080); }
+};
+
+TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
+    StartProgram(false);
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }));
+    scene->NoteTextureOn = false;
+    scene->UIManager->ToggleNoteTexture(true);
+    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    Frame(3);
+    ASSERT_TRUE(scene->UIManager->SettingsPanelClass) << "the settings window opened";
+    // Start-up goes full screen, which the offscreen display makes 1024x768.
+    window_->SetFullscreen(false);
+    Resize(1920, 1080);
+    ASSERT_EQ(window_->DrawableWidth(), 1920);
+    if (GetParam().brightest) {
+        scene->SaberBrightness = 2;
+        scene->SaberBrightnessColor = 2;
+        scene->SaberOpacity = 100;
+        scene->UIManager->SetOverlayColor();
+        keyboard->UpdateSaberProperties();
+    }
+    if (GetParam().glowOff) {
+        scene->BloomOn = false;
+        scene->SetBloom(1);
+        ASSERT_FALSE(scene->mainCamera->postProcessing);
+    }
+    StepClockEveryFrame(1.0 / 60);
+    const Image earlier = ReadFrame();
+    // The loop until it has drawn several band pictures, the last of them just now.
+    const long band0 = BandFramesDrawnByLoop();
+    long drawnSeen = FramesDrawnByLoop(), bandSeen = band0, frames = 0;
+    bool lastWasBand = false;
+    RunFrameLoop(*window_, 0, {}, [&] {
+        if (FramesDrawnByLoop() != drawnSeen) lastWasBand = BandFramesDrawnByLoop() != bandSeen;
+        drawnSeen = FramesDrawnByLoop();
+        bandSeen = BandFramesDrawnByLoop();
+        return (lastWasBand && bandSeen - band0 >= 20) || ++frames > 60 * 20;
+    });
+    ASSERT_TRUE(lastWasBand) << "no band picture drawn";
+    const std::optional<Rect> region = BandMotion::Region(1920, 1080);
+    ASSERT_TRUE(region);
+    EXPECT_LT(region->height, 1080 / 3) << "the band is a part of the picture";
+    const Image band = KeepShot(ReadWindow(), "band-redrawn");
+    const Image whole = KeepShot(ReadFrame(), "band-whole");
+    ASSERT_EQ(band.pixels.size(), whole.pixels.size());
+    // The band keeps the glow of the last whole picture, and outside its region the kept picture
+    // misses only the change in the band's far glow: both too faint to see, and no edge where the
+    // region ends.
+    double sum = 0;
+    int worstInside = 0, worstOutside = 0;
+    const int top = band.height - int(region->yMax()), bottom = band.height - int(region->y);
+    for (int y = 0; y < band.height; ++y)
+        for (int x = 0; x < band.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(band.At(x, y)[c]) - int(whole.At(x, y)[c]));
+                sum += double(d) * d;
+                const bool inside = y >= top && y < bottom && x >= int(region->x) && x < int(region->xMax());
+                (inside ? worstInside : worstOutside) = std::max(inside ? worstInside : worstOutside, d);
+            }
+    EXPECT_GT(ChangedPixels(band, earlier, top, bottom, 8), 100) << "the band moved meanwhile";
+    const double mse = sum / (3.0 * band.width * band.height);
+    const double psnr = mse <= 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+    std::printf("band rows %d to %d: against the whole picture PSNR %.2f dB, largest step inside %d, outside %d\n",
+                top, bottom, psnr, worstInside, worstOutside);
+    EXPECT_GE(psnr, 38.0);
+    EXPECT_LE(worstInside, 8) << "the band's glow";
+    EXPECT_LE(worstOutside, 3) << "an edge where the band's region ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BandRedraw, testing::Values(Look{"Default", false, false}, Look{"Brightest", true, false},
+                                                         Look{"GlowOff", false, true}),
+                         [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+
+}  // namespace
