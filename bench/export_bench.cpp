@@ -235,6 +235,7 @@ void Export(benchmark::State& state, bool user) {
         state.counters["frames_per_s"] = videoPass > 0 ? costs.frames / videoPass : 0;
         state.counters["cpu_ms_per_frame"] = videoCpu / n * 1000;
         state.counters["draw_ms"] = costs.draw / n * 1000;
+        state.counters["draw_wait_ms"] = costs.drawWait / n * 1000;
         state.counters["readback_ms"] = costs.readBack / n * 1000;
         state.counters["encode_ms"] = costs.encode / n * 1000;
         const RenderStats& stats = GraphicsDevice::Stats();
