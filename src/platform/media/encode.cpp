@@ -126,8 +126,8 @@ struct MovieEncoder::Impl {
         std::thread thread;
     };
     // A waiting picture of the first is a whole RGBA frame (8 MB at 1080p), of the second a
-    // converted one (3 MB); the threads keep up with two and one.
-    Stage converting{{}, 2, {}};
+    // converted one (3 MB); one of each may wait, so no more pictures are alive than with one thread.
+    Stage converting{{}, 1, {}};
     Stage encoding{{}, 1, {}};
     std::vector<Image> spareFrames;  // a converted picture, its storage kept for the next one
     bool stopping = false;
