@@ -4,10 +4,11 @@
 //
 //   BM_ExportThroughTheRenderButton/N  for the sample piece that start-up loads (N 0) and generated
 //                                    pieces of N notes: "frames_per_s": encoded frames per second of
-//                                    wall time for the video pass; "draw_ms", "readback_ms",
-//                                    "encode_ms": the mean cost per encoded frame of drawing the
-//                                    camera, collecting the read-back and handing the picture to
-//                                    the encoder; "audio_pass_s": the sound pass's wall time;
+//                                    wall time for the video pass; "draw_ms", "draw_wait_ms",
+//                                    "readback_ms", "encode_ms": the mean cost per encoded frame of
+//                                    drawing the camera, waiting for the rasteriser to finish it
+//                                    (the next frame is drawn meanwhile), reading it back and
+//                                    handing the picture to the encoder; "audio_pass_s": the sound pass's wall time;
 //                                    "whole_s": the whole render; "peak_rss_mb": the peak resident
 //                                    set from the Render button on, "rss_before_mb" the resident
 //                                    set when it is pressed; "depth_clears_per_frame" and
@@ -235,6 +236,7 @@ void Export(benchmark::State& state, bool user) {
         state.counters["frames_per_s"] = videoPass > 0 ? costs.frames / videoPass : 0;
         state.counters["cpu_ms_per_frame"] = videoCpu / n * 1000;
         state.counters["draw_ms"] = costs.draw / n * 1000;
+        state.counters["draw_wait_ms"] = costs.drawWait / n * 1000;
         state.counters["readback_ms"] = costs.readBack / n * 1000;
         state.counters["encode_ms"] = costs.encode / n * 1000;
         const RenderStats& stats = GraphicsDevice::Stats();

@@ -102,11 +102,11 @@ bool MovieCapture::StartCapture() {
 void MovieCapture::CaptureFrame() {
     if (!encoder_ || !camera) return;
     const int w = encoder_->settings().width, h = encoder_->settings().height;
-    if (!frame_ || frame_->width() != w || frame_->height() != h) frame_ = RenderTexture::Create(w, h, 24);
+    const std::shared_ptr<RenderTexture> frame = input_->NextTarget(w, h);
     std::shared_ptr<RenderTexture> before = camera->targetTexture;
     std::shared_ptr<RenderTexture> overlayBefore = overlayCamera ? overlayCamera->targetTexture : nullptr;
-    camera->targetTexture = frame_;
-    if (overlayCamera && overlayCamera->enabled()) overlayCamera->targetTexture = frame_;
+    camera->targetTexture = frame;
+    if (overlayCamera && overlayCamera->enabled()) overlayCamera->targetTexture = frame;
     const auto drawStarted = std::chrono::steady_clock::now();
     camera->Render();
     RenderFrameCosts::Totals().draw +=
@@ -115,7 +115,7 @@ void MovieCapture::CaptureFrame() {
     if (overlayCamera && overlayCamera->enabled()) overlayCamera->targetTexture = overlayBefore;
     // Each captured frame is one output frame at the capture's rate.
     const auto stamp = static_cast<int64_t>(static_cast<double>(framesCaptured_) * 1e9 / frameRate);
-    input_->Commit(*frame_, stamp);
+    input_->Commit(frame, stamp);
     ++framesCaptured_;
 }
 

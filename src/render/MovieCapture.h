@@ -77,7 +77,6 @@ class MovieCapture : public Component {
     std::string MakePath() const;
     std::shared_ptr<MovieEncoder> encoder_;
     std::unique_ptr<RecorderTextureInput> input_;
-    std::shared_ptr<RenderTexture> frame_;
     int64_t framesCaptured_ = 0;
     std::string videoCodec_, audioCodec_, lastFilePath_;
     // The capture writes here, beside its file, and renames it when finished.

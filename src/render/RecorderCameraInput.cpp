@@ -33,29 +33,43 @@ int RecorderTextureInput::frameHeight() const {
     return recorder_->settings().height;
 }
 
-void RecorderTextureInput::Commit(const RenderTexture& frame, int64_t timestampNs) {
-    // One frame in flight: the copy of this frame runs while the next one renders.
+const std::shared_ptr<RenderTexture>& RecorderTextureInput::NextTarget(int width, int height) {
+    std::shared_ptr<RenderTexture>& target = targets_[nextTarget_];
+    if (!target || target->width() != width || target->height() != height)
+        target = RenderTexture::Create(width, height, 24);
+    return target;
+}
+
+void RecorderTextureInput::Commit(const std::shared_ptr<RenderTexture>& frame, int64_t timestampNs,
+                                  std::function<void(const Image&)> look) {
+    auto drawn = std::make_unique<Pending>();
+    drawn->frame = frame;
+    drawn->timestamp = timestampNs;
+    drawn->look = std::move(look);
+    drawn->drawn.Set();
+    // The frame before is read back now: its drawing ran while this one's commands were made.
     Flush();
-    Pending p;
-    p.readback = spare_ ? std::move(spare_) : std::make_unique<AsyncReadback>();
-    p.readback->Start(&frame, frame.width(), frame.height());
-    p.timestamp = timestampNs;
-    pending_.push_back(std::move(p));
+    pending_ = std::move(drawn);
+    if (frame == targets_[nextTarget_]) nextTarget_ = 1 - nextTarget_;
 }
 
 void RecorderTextureInput::Flush() {
+    if (!pending_) return;
     RenderFrameCosts& costs = RenderFrameCosts::Totals();
-    for (Pending& p : pending_) {
-        const double t0 = Seconds();
-        Image picture = p.readback->Collect(recorder_->SpareFrame());
-        const double t1 = Seconds();
-        recorder_->CommitFrame(std::move(picture), p.timestamp);
-        costs.readBack += t1 - t0;
-        costs.encode += Seconds() - t1;
-        ++costs.frames;
-        spare_ = std::move(p.readback);
-    }
-    pending_.clear();
+    const double t0 = Seconds();
+    pending_->drawn.Wait();
+    const double t1 = Seconds();
+    // Drawn, the frame is read at once: a read started earlier would wait for the frame after it.
+    Image picture = recorder_->SpareFrame();
+    pending_->frame->ReadPixelsBottomUp(picture);
+    const double t2 = Seconds();
+    if (pending_->look) pending_->look(picture);
+    recorder_->CommitFrame(std::move(picture), pending_->timestamp, true);
+    costs.drawWait += t1 - t0;
+    costs.readBack += t2 - t1;
+    costs.encode += Seconds() - t2;
+    ++costs.frames;
+    pending_.reset();
 }
 
 // --- camera input
@@ -81,7 +95,6 @@ void RecorderCameraInput::Dispose() {
     disposed_ = true;
     textureInput.reset();
     previewTexture.reset();
-    frameTexture.reset();
 }
 
 void RecorderCameraInput::RenderCamera(Camera& camera, const std::shared_ptr<RenderTexture>& target) {
@@ -99,27 +112,28 @@ void RecorderCameraInput::RenderCamera(Camera& camera, const std::shared_ptr<Ren
 void RecorderCameraInput::CommitFrame() {
     SceneSingleton* scene = SceneSingleton::Instance.Get();
     if (disposed_ || !scene) return;
-    if (!frameTexture || frameTexture->width() != frameWidth || frameTexture->height() != frameHeight)
-        frameTexture = RenderTexture::Create(frameWidth, frameHeight, 24);
+    const std::shared_ptr<RenderTexture> target = textureInput->NextTarget(frameWidth, frameHeight);
     const double t0 = Seconds();
-    if (Camera* camera = scene->mainCamera.Get()) RenderCamera(*camera, frameTexture);
+    if (Camera* camera = scene->mainCamera.Get()) RenderCamera(*camera, target);
     RenderFrameCosts::Totals().draw += Seconds() - t0;
     const bool preview = scene->ShowRenderPreview && AppEnv::Platform() != RuntimePlatform::Android;
     const int64_t stamp = static_cast<int64_t>(frameIndex) * 1000000000LL / scene->RenderFramerate;
-    textureInput->Commit(*frameTexture, stamp);
-    if (preview) UpdatePreviewTexture();
+    // Every 16th frame's picture, once read back, becomes the preview.
+    std::function<void(const Image&)> look;
+    if (preview && ++previewCounter >= 16) {
+        previewCounter = 0;
+        look = [this](const Image& picture) { UpdatePreviewTexture(picture); };
+    }
+    textureInput->Commit(target, stamp, std::move(look));
     ++frameIndex;
     if (VideoRenderer* renderer = scene->videoCaptureCam.Get()) renderer->frameRendered = true;
 }
 
-void RecorderCameraInput::UpdatePreviewTexture() {
-    if (++previewCounter < 16) return;
-    previewCounter = 0;
-    if (!frameTexture || frameTexture->width() <= 0 || frameTexture->height() <= 0) return;
-    Image picture = frameTexture->ReadPixels();
+void RecorderCameraInput::UpdatePreviewTexture(const Image& picture) {
     if (picture.pixels.empty()) return;
     previewReady = true;
-    previewTexture = std::make_shared<Image>(std::move(picture));
+    previewTexture = std::make_shared<Image>(picture);
+    previewTexture->FlipVertically();
     if (SceneSingleton* scene = SceneSingleton::Instance.Get())
         if (VideoRenderer* renderer = scene->videoCaptureCam.Get()) renderer->UpdateRenderPreview();
 }

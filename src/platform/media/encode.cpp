@@ -24,6 +24,8 @@ namespace {
 
 // Threads of the H.264 and H.265 encoders.
 constexpr int kEncoderThreads = 4;
+// Threads of the conversion of each picture to the codec's pixel format.
+constexpr int kConvertThreads = 4;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -100,7 +102,8 @@ struct MovieEncoder::Impl {
     AVStream* audioStream = nullptr;
     SwsContext* scaler = nullptr;
     int scalerWidth = 0, scalerHeight = 0;
-    AVFrame* videoFrame = nullptr;
+    AVFrame* pictureFrame = nullptr;  // the committed picture as the conversion reads it
+    std::vector<AVFrame*> convertedFrames;  // converted pictures free for the next conversion
     AVFrame* audioFrame = nullptr;
     AVPacket* packet = nullptr;
     bool headerWritten = false;
@@ -112,19 +115,26 @@ struct MovieEncoder::Impl {
     int64_t audioQueued = 0;          // sample frames handed to the codec or pending
     int audioFrameSize = 1024;
 
-    // The encoder's thread and its queue.
+    // Two threads, each with its queue: the first converts each picture to the codec's pixel
+    // format while the second encodes the one before it and writes the file. Every job passes
+    // through both in order; only a picture's conversion runs on the first.
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::function<void()>> jobs;
-    std::vector<Image> spareFrames;  // an encoded picture, its storage kept for the next one
-    std::thread worker;
+    struct Stage {
+        std::deque<std::function<void()>> jobs;
+        std::size_t maxJobs;
+        std::thread thread;
+    };
+    // A waiting picture of the first is a whole RGBA frame (8 MB at 1080p), of the second a
+    // converted one (3 MB); one of each may wait, so no more pictures are alive than with one thread.
+    Stage converting{{}, 1, {}};
+    Stage encoding{{}, 1, {}};
+    std::vector<Image> spareFrames;  // a converted picture, its storage kept for the next one
     bool stopping = false;
     bool finishing = false;
-    std::string error;  // the first failure on the encoder's thread
+    std::string error;  // the first failure on either thread
     std::promise<std::string> finished;
     std::shared_future<std::string> finishedFuture = finished.get_future().share();
-    // Each waiting picture is a whole RGBA frame (8 MB at 1080p); the encoder keeps up with two.
-    static constexpr std::size_t kMaxJobs = 2;
 
     ~Impl() {
         {
@@ -132,14 +142,26 @@ struct MovieEncoder::Impl {
             stopping = true;
         }
         changed.notify_all();
-        if (worker.joinable()) worker.join();
+        for (Stage* stage : {&converting, &encoding})
+            if (stage->thread.joinable()) stage->thread.join();
         Close();
+    }
+
+    bool Failed() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !error.empty();
+    }
+    void Fail(const std::string& why) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (error.empty()) error = why;
     }
 
     void Close() {
         sws_freeContext(scaler);
         scaler = nullptr;
-        av_frame_free(&videoFrame);
+        for (AVFrame*& f : convertedFrames) av_frame_free(&f);
+        convertedFrames.clear();
+        av_frame_free(&pictureFrame);
         av_frame_free(&audioFrame);
         av_packet_free(&packet);
         avcodec_free_context(&video);
@@ -231,11 +253,8 @@ struct MovieEncoder::Impl {
             if (av_frame_get_buffer(audioFrame, 0) < 0) throw EncodeError("Out of memory for sound");
         }
 
-        videoFrame = av_frame_alloc();
-        videoFrame->format = pix;
-        videoFrame->width = w;
-        videoFrame->height = h;
-        if (av_frame_get_buffer(videoFrame, 0) < 0) throw EncodeError("Out of memory for pictures");
+        pictureFrame = av_frame_alloc();
+        if (!pictureFrame) throw EncodeError("Out of memory for pictures");
         packet = av_packet_alloc();
 
         if (!(format->oformat->flags & AVFMT_NOFILE) && (r = avio_open(&format->pb, s.path.c_str(), AVIO_FLAG_WRITE)) < 0)
@@ -244,36 +263,40 @@ struct MovieEncoder::Impl {
         headerWritten = true;
         s.width = w;
         s.height = h;
-        worker = std::thread([this] { Run(); });
+        for (Stage* stage : {&converting, &encoding}) stage->thread = std::thread([this, stage] { Run(*stage); });
     }
 
-    // --- encoder thread
-    void Run() {
+    // --- the two threads
+    void Run(Stage& stage) {
         for (;;) {
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [this] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                changed.wait(lock, [this, &stage] { return stopping || !stage.jobs.empty(); });
+                if (stage.jobs.empty()) return;
+                job = std::move(stage.jobs.front());
+                stage.jobs.pop_front();
             }
             changed.notify_all();
             try {
                 job();
             } catch (const std::exception& e) {
-                if (error.empty()) error = e.what();
+                Fail(e.what());
             }
         }
     }
 
-    void Post(std::function<void()> job) {
+    void Queue(Stage& stage, std::function<void()> job) {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return jobs.size() < kMaxJobs || stopping; });
+        changed.wait(lock, [this, &stage] { return stage.jobs.size() < stage.maxJobs || stopping; });
         if (stopping) return;
-        jobs.push_back(std::move(job));
+        stage.jobs.push_back(std::move(job));
         lock.unlock();
         changed.notify_all();
+    }
+    // A job for the encoding thread, in order after everything committed before it.
+    void Post(std::function<void()> job) {
+        Queue(converting, [this, job = std::move(job)]() mutable { Queue(encoding, std::move(job)); });
     }
 
     void Send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
@@ -287,23 +310,75 @@ struct MovieEncoder::Impl {
         if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) throw EncodeError("Encoding failed: " + AvError(r));
     }
 
-    void EncodePicture(const Image& image, int64_t pts) {
-        if (pts < nextVideoPts) return;
-        if (image.Empty()) return;
+    // On the converting thread: the picture in the codec's pixel format, in a frame of the pool.
+    AVFrame* Convert(const Image& image, bool bottomUp) {
         if (!scaler || scalerWidth != image.width || scalerHeight != image.height) {
             sws_freeContext(scaler);
-            scaler = sws_getContext(image.width, image.height, AV_PIX_FMT_RGBA, video->width, video->height,
-                                    video->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            scaler = sws_alloc_context();
             if (!scaler) throw EncodeError("No picture conversion for this size");
+            av_opt_set_int(scaler, "srcw", image.width, 0);
+            av_opt_set_int(scaler, "srch", image.height, 0);
+            av_opt_set_int(scaler, "src_format", AV_PIX_FMT_RGBA, 0);
+            av_opt_set_int(scaler, "dstw", video->width, 0);
+            av_opt_set_int(scaler, "dsth", video->height, 0);
+            av_opt_set_int(scaler, "dst_format", video->pix_fmt, 0);
+            av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+            // The conversion in slices on threads of its own: on one it takes about as long as the
+            // encoding of the frame and would hold the encoder's thread behind the drawing.
+            av_opt_set_int(scaler, "threads", kConvertThreads, 0);
+            if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+                sws_freeContext(scaler);
+                scaler = nullptr;
+                throw EncodeError("No picture conversion for this size");
+            }
             scalerWidth = image.width;
             scalerHeight = image.height;
         }
-        if (av_frame_make_writable(videoFrame) < 0) throw EncodeError("Out of memory for pictures");
-        const uint8_t* src[1] = {image.pixels.data()};
-        const int stride[1] = {image.width * 4};
-        sws_scale(scaler, src, stride, 0, image.height, videoFrame->data, videoFrame->linesize);
-        videoFrame->pts = pts;
-        Send(video, videoStream, videoFrame);
+        AVFrame* converted = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!convertedFrames.empty()) {
+                converted = convertedFrames.back();
+                convertedFrames.pop_back();
+            }
+        }
+        if (!converted) {
+            converted = av_frame_alloc();
+            if (!converted) throw EncodeError("Out of memory for pictures");
+            converted->format = video->pix_fmt;
+            converted->width = video->width;
+            converted->height = video->height;
+            if (av_frame_get_buffer(converted, 0) < 0) {
+                av_frame_free(&converted);
+                throw EncodeError("Out of memory for pictures");
+            }
+        }
+        // Bottom-up rows are read from the last row with a negative stride: no flip is needed.
+        const int row = image.width * 4;
+        pictureFrame->format = AV_PIX_FMT_RGBA;
+        pictureFrame->width = image.width;
+        pictureFrame->height = image.height;
+        pictureFrame->data[0] =
+            const_cast<uint8_t*>(image.pixels.data()) + (bottomUp ? static_cast<size_t>(image.height - 1) * row : 0);
+        pictureFrame->linesize[0] = bottomUp ? -row : row;
+        const int r = sws_scale_frame(scaler, converted, pictureFrame);
+        pictureFrame->data[0] = nullptr;
+        if (r < 0) {
+            Recycle(converted);
+            throw EncodeError("Picture conversion failed: " + AvError(r));
+        }
+        return converted;
+    }
+    void Recycle(AVFrame* frame) {
+        std::lock_guard<std::mutex> lock(mutex);
+        convertedFrames.push_back(frame);
+    }
+
+    // On the encoding thread.
+    void EncodePicture(AVFrame* frame, int64_t pts) {
+        if (pts < nextVideoPts) return;
+        frame->pts = pts;
+        Send(video, videoStream, frame);
         nextVideoPts = pts + 1;
         framesWritten.fetch_add(1);
     }
@@ -388,17 +463,27 @@ int64_t MovieEncoder::samplesWritten() const {
     return impl_->samplesWritten.load();
 }
 
-void MovieEncoder::CommitFrame(Image frame, int64_t timestampNs) {
+void MovieEncoder::CommitFrame(Image frame, int64_t timestampNs, bool bottomUp) {
     Impl* d = impl_.get();
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         if (d->finishing) return;
     }
     const int64_t pts = std::llround(static_cast<double>(timestampNs) * 1e-9 * d->s.frameRate);
-    d->Post([d, image = std::move(frame), pts]() mutable {
-        if (d->error.empty()) d->EncodePicture(image, pts);
-        std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->spareFrames.empty()) d->spareFrames.push_back(std::move(image));
+    d->Queue(d->converting, [d, image = std::move(frame), pts, bottomUp]() mutable {
+        // The converted frame goes back to the pool however its job ends.
+        std::shared_ptr<AVFrame> converted;
+        if (!d->Failed() && !image.Empty())
+            converted.reset(d->Convert(image, bottomUp), [d](AVFrame* f) { d->Recycle(f); });
+        {
+            // Two spares cover the picture being filled while another waits: no frame needs fresh storage.
+            std::lock_guard<std::mutex> lock(d->mutex);
+            if (d->spareFrames.size() < 2) d->spareFrames.push_back(std::move(image));
+        }
+        if (!converted) return;
+        d->Queue(d->encoding, [d, converted = std::move(converted), pts] {
+            if (!d->Failed()) d->EncodePicture(converted.get(), pts);
+        });
     });
 }
 
@@ -429,7 +514,7 @@ void MovieEncoder::CommitSamples(const float* interleaved, size_t count, int64_t
     }
     d->audioQueued += gap + static_cast<int64_t>(chunk.size() / ch);
     d->Post([d, chunk = std::move(chunk), gap, ch] {
-        if (!d->error.empty()) return;
+        if (d->Failed()) return;
         d->pendingAudio.insert(d->pendingAudio.end(), static_cast<size_t>(gap) * ch, 0.0f);
         d->pendingAudio.insert(d->pendingAudio.end(), chunk.begin(), chunk.end());
         d->DrainAudio(false);
@@ -444,11 +529,14 @@ std::shared_future<std::string> MovieEncoder::FinishWriting() {
     }
     d->Post([d] {
         try {
-            if (!d->error.empty()) throw EncodeError(d->error);
+            if (d->Failed()) {
+                std::lock_guard<std::mutex> lock(d->mutex);
+                throw EncodeError(d->error);
+            }
             d->Finish();
             d->finished.set_value(d->s.path);
         } catch (const std::exception& e) {
-            d->error = e.what();
+            d->Fail(e.what());
             d->finished.set_exception(std::make_exception_ptr(EncodeError(e.what())));
         }
     });

@@ -66,10 +66,10 @@ class MovieEncoder {
     const EncoderSettings& settings() const;
     bool hasAudio() const;
 
-    // A picture, top row first, scaled to the video size when it differs. The frame's place in
-    // the video is its timestamp: round(timestamp × frame rate); a frame that would land on a
-    // place already written is dropped.
-    void CommitFrame(Image frame, int64_t timestampNs);
+    // A picture, top row first (`bottomUp`: bottom row first, as read back from the GPU), scaled
+    // to the video size when it differs. The frame's place in the video is its timestamp:
+    // round(timestamp × frame rate); a frame that would land on a place already written is dropped.
+    void CommitFrame(Image frame, int64_t timestampNs, bool bottomUp = false);
     // A picture the encoder is done with, its storage for the next frame's pixels (a fresh one
     // would be allocated and zeroed each frame); empty when none is free.
     Image SpareFrame();

@@ -286,17 +286,21 @@ RenderTexture::~RenderTexture() {
 
 Image RenderTexture::ReadPixels() const {
   Image img;
-  img.width = width_;
-  img.height = height_;
-  img.pixels.resize(static_cast<size_t>(width_) * height_ * 4);
+  ReadPixelsBottomUp(img);
+  img.FlipVertically();
+  return img;
+}
+
+void RenderTexture::ReadPixelsBottomUp(Image& into) const {
+  into.width = width_;
+  into.height = height_;
+  into.pixels.resize(static_cast<size_t>(width_) * height_ * 4);
   GLint prev = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prev));
-  img.FlipVertically();
-  return img;
 }
 
 void RenderTexture::ReadPixelsInto(Texture& target) const {
@@ -349,6 +353,23 @@ bool AsyncReadback::Ready() const {
   GLint status = 0;
   glGetSynciv(static_cast<GLsync>(fence_), GL_SYNC_STATUS, 1, nullptr, &status);
   return status == GL_SIGNALED;
+}
+
+DrawFence::~DrawFence() {
+  if (sync_ && RenderContextAlive()) glDeleteSync(static_cast<GLsync>(sync_));
+}
+
+void DrawFence::Set() {
+  if (sync_) glDeleteSync(static_cast<GLsync>(sync_));
+  sync_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
+void DrawFence::Wait() {
+  if (!sync_) return;
+  glClientWaitSync(static_cast<GLsync>(sync_), GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+  glDeleteSync(static_cast<GLsync>(sync_));
+  sync_ = nullptr;
 }
 
 Image AsyncReadback::Collect(Image reuse) {

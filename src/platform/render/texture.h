@@ -120,6 +120,9 @@ class RenderTexture : public Texture {
 
   // Reads the GPU pixels now (synchronous). The image is top row first.
   Image ReadPixels() const;
+  // Reads the GPU pixels now into `into`, bottom row first as the GPU holds them, in its storage
+  // when that has the size (no fresh picture to allocate and clear).
+  void ReadPixelsBottomUp(Image& into) const;
   // Reads the GPU pixels into a texture's CPU copy (bottom row first) and sizes it to match.
   void ReadPixelsInto(Texture& target) const;
 
@@ -153,6 +156,21 @@ class AsyncReadback {
   void* fence_ = nullptr;
   int width_ = 0, height_ = 0;
   bool pending_ = false;
+};
+
+// A point in the drawing commands. Set sends what was issued so far on to be drawn, so the caller
+// can go on while it is; Wait returns once all of it has been.
+class DrawFence {
+ public:
+  DrawFence() = default;
+  ~DrawFence();
+  DrawFence(const DrawFence&) = delete;
+  DrawFence& operator=(const DrawFence&) = delete;
+  void Set();
+  void Wait();
+
+ private:
+  void* sync_ = nullptr;
 };
 
 // True while an OpenGL context is current; GL objects outliving every context are only forgotten.
