@@ -190,6 +190,17 @@ void InstanceValues(const PropertySheet* block, const Material& m, float out[8])
     if (const ShaderValue* v = Resolve(ids[i], block, m)) out[i] = v->v.x;
 }
 
+// A draw blended over what is there at alpha 0 that writes no depth or stencil: a fully clear
+// background plane costs a full-screen blend otherwise.
+bool DrawsNothing(const DrawList::Item& it) {
+  const Material& m = *it.material;
+  if (!m.shader()->alphaFromTint()) return false;
+  const RenderState s = m.EffectiveState();
+  const bool over = s.blend && s.srcBlend == BlendFactor::SrcAlpha && s.dstBlend == BlendFactor::OneMinusSrcAlpha;
+  if (!over || s.zWrite || s.stencilPass != StencilOp::Keep) return false;
+  return (BaseColor(it.block, m) * it.tint).a <= 0;
+}
+
 bool PerVertexProperty(int id, const Material& m) {
   if (id == kBaseColor || id == kColor) return true;
   const auto& ids = m.shader()->instancedProperties();
@@ -640,7 +651,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     it.screen = Rect((nx0 + 1) * 0.5f * vw, (ny0 + 1) * 0.5f * vh, (nx1 - nx0) * 0.5f * vw, (ny1 - ny0) * 0.5f * vh);
     bool culled = false;
     for (int k = 0; k < 6; ++k) culled |= outside[k] == 8;
-    if (culled) {
+    if (culled || DrawsNothing(it)) {
       ++d.stats.renderersCulled;
       continue;
     }
