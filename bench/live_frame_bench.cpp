@@ -46,22 +46,41 @@ struct LiveScene {
     fs::path root;
     double now = 0;
 
-    LiveScene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // `inWindow`: a window on the X display, created as main.cpp creates it and left at the size
+    // start-up gives it (full screen: the display's size); else an offscreen one of 1920x1080.
+    // An X window that cannot be made leaves `window` empty.
+    explicit LiveScene(bool inWindow = false) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         root = fs::temp_directory_path() / ("tonelume-live-bench-" + std::to_string(::getpid()));
         fs::remove_all(root);
         setenv("XDG_DATA_HOME", root.c_str(), 1);
-        window = Window::Create("Tonelume", 1920, 1080);
+        if (inWindow) {
+            // The video driver is read when the first window starts SDL; the other cases keep theirs.
+            const char* was = getenv("SDL_VIDEODRIVER");
+            const std::string previous = was ? was : "";
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            try {
+                window = Window::Create("Tonelume", 1280, 720);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "live bench: no X window (%s)\n", e.what());
+            }
+            previous.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+            if (!window) return;
+        } else {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            window = Window::Create("Tonelume", 1920, 1080);
+        }
         Engine::Reset();
         Time::UseManualClock(0);
         BuildScene();
         Engine::SetDrawHook([this] { DrawFrame(*window); });
         RunUntil([] { return SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized; });
-        // Start-up goes full screen, which the offscreen driver's display makes 1024x768: the
-        // window leaves it for 1920x1080, and the scene lays itself out anew on the next frames.
-        window->SetFullscreen(false);
-        window->SetSize(1920, 1080);
+        if (!inWindow) {
+            // Start-up goes full screen, which the offscreen driver's display makes 1024x768: the
+            // window leaves it for 1920x1080, and the scene lays itself out anew on the next frames.
+            window->SetFullscreen(false);
+            window->SetSize(1920, 1080);
+        }
         window->PollEvents();
         for (int i = 0; i < 3; ++i) Frame();
     }
@@ -69,6 +88,10 @@ struct LiveScene {
         return std::to_string(window->DrawableWidth()) + "x" + std::to_string(window->DrawableHeight());
     }
     ~LiveScene() {
+        if (!window) {
+            fs::remove_all(root);
+            return;
+        }
         Engine::SetDrawHook({});
         Engine::Reset();
         BackendClient::WaitForFetches(true);
@@ -144,8 +167,24 @@ void WriteEvenPiece(const fs::path& path, int notes) {
     MidiFile::Export(path, collection);
 }
 
-void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false) {
-    LiveScene scene;
+// The last frame drawn, as a picture to look at, when LIVE_BENCH_PNG names a file.
+void SaveFrame(LiveScene& scene) {
+    if (!getenv("LIVE_BENCH_PNG")) return;
+    AsyncReadback rb;
+    rb.Start(nullptr, scene.window->DrawableWidth(), scene.window->DrawableHeight());
+    rb.Collect().SavePNG(getenv("LIVE_BENCH_PNG"));
+}
+
+void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false, bool inWindow = false) {
+    if (inWindow && !getenv("DISPLAY")) {
+        state.SkipWithError("no X display: run under an X server (e.g. xvfb-run -s '-screen 0 1920x1080x24')");
+        return;
+    }
+    LiveScene scene(inWindow);
+    if (!scene.window) {
+        state.SkipWithError("the X display gave no window with OpenGL 3.3");
+        return;
+    }
     if (welcomeClosed) {
         // As a user closes the welcome before watching: its Enter button, through the UI events;
         // what opens then stays, as it would for the user.
@@ -186,6 +225,7 @@ void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false) {
     }
     const double n = std::max<double>(frames, 1);
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
+    SaveFrame(scene);
     state.counters["post_passes"] = GraphicsDevice::Stats().postPasses / n;
     state.counters["draw_calls"] = GraphicsDevice::Stats().drawCalls / n;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
@@ -195,6 +235,9 @@ void BM_LiveFrameSamplePiece(benchmark::State& state) { RunLive(state, true); }
 void BM_LiveFrameSamplePieceNoBloom(benchmark::State& state) { RunLive(state, false); }
 // The sample piece after the welcome's Enter, with what the program shows then.
 void BM_LiveFrameSamplePieceAfterEnter(benchmark::State& state) { RunLive(state, true, true); }
+// The same in a window on the X display (DISPLAY), at the size start-up gives it, as a user
+// watches it; skipped without a display.
+void BM_LiveFrameSamplePieceInWindow(benchmark::State& state) { RunLive(state, true, true, true); }
 // A dense screen: 10,000 notes in a minute (about 170 a second, each two beats long), played
 // through the sample piece's place in the library. "max_draw_calls" is the busiest frame's.
 void BM_LiveFrameDensePiece(benchmark::State& state) {
@@ -223,11 +266,7 @@ void BM_LiveFrameDensePiece(benchmark::State& state) {
     state.counters["max_draw_calls"] = most;
     state.counters["renderers"] = GraphicsDevice::Stats().renderersDrawn;
     state.counters["triangles"] = double(GraphicsDevice::Stats().triangles);
-    if (getenv("LIVE_BENCH_PNG")) {
-        AsyncReadback rb;
-        rb.Start(nullptr, scene.window->DrawableWidth(), scene.window->DrawableHeight());
-        rb.Collect().SavePNG(getenv("LIVE_BENCH_PNG"));
-    }
+    SaveFrame(scene);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.SetLabel(scene.Size());
 }
@@ -236,6 +275,7 @@ BENCHMARK(BM_LiveFrameSamplePiece)->Unit(benchmark::kMillisecond)->MinTime(5.0)-
 BENCHMARK(BM_LiveFrameSamplePieceNoBloom)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(BM_LiveFrameSamplePieceAfterEnter)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(BM_LiveFrameDensePiece)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_LiveFrameSamplePieceInWindow)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 }  // namespace
 

@@ -204,3 +204,33 @@ TEST_F(RenderDevice, TheWindowsDepthClearWaitsForADrawThatNeedsIt) {
                     {false, false, 3, 3, false},  // the quad's depth hides the sprite
                 });
 }
+
+// A clear draw blended over the picture is left out; one that adds colour at alpha 0 is not.
+TEST_F(RenderDevice, DrawsBlendedAtAlphaZeroAreLeftOutUnlessTheyAddColour) {
+  auto rt = RenderTexture::Create(16, 16);
+  auto sprite = Sprite::Create(Texture::White(), 1);
+  auto over = Material::Create(Shader::Find("Tonelume/Sprite"));
+  auto add = Material::Create(Shader::Find("Tonelume/Sprite"));
+  add->SetFloat("_SrcBlend", static_cast<float>(BlendFactor::One));
+  add->SetFloat("_DstBlend", static_cast<float>(BlendFactor::One));
+  const Matrix4x4 full = Matrix4x4::Scale({4, 4, 1});
+  RenderView view = FrontView(*rt);
+  view.background = Color(0, 0, 0.5f, 1);
+  struct Case {
+    Material* material;
+    Color tint;
+    int drawCalls;
+    uint8_t red;  // at the centre, sRGB-encoded
+  };
+  for (const Case& c : {Case{over.get(), Color(1, 0, 0, 0), 0, 0}, Case{add.get(), Color(1, 0, 0, 0), 1, 255},
+                        Case{over.get(), Color(1, 0, 0, 1), 1, 255}}) {
+    DrawList list;
+    list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, full, c.material, nullptr, c.tint);
+    GraphicsDevice::Stats().Reset();
+    GraphicsDevice::Execute(view, list);
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, c.drawCalls);
+    Image img = rt->ReadPixels();
+    EXPECT_EQ(img.At(8, 8)[0], c.red);
+    EXPECT_EQ(img.At(8, 8)[3], 255);
+  }
+}

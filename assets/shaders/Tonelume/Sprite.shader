@@ -4,6 +4,7 @@
 #pragma zwrite off
 #pragma cull off
 #pragma instanced _Selected
+#pragma tintalpha
 #vertex
 out vec2 v_uv;
 out vec4 v_color;

@@ -1,5 +1,6 @@
 // Unlit colour and texture, opaque unless the material sets blending.
 #pragma queue 2000
+#pragma tintalpha
 #vertex
 out vec2 v_uv;
 out vec4 v_color;

@@ -216,6 +216,17 @@ void InstanceValues(const PropertySheet* block, const Material& m, float out[8])
     if (const ShaderValue* v = Resolve(ids[i], block, m)) out[i] = v->v.x;
 }
 
+// A draw blended over what is there at alpha 0 that writes no depth or stencil: a fully clear
+// background plane costs a full-screen blend otherwise.
+bool DrawsNothing(const DrawList::Item& it) {
+  const Material& m = *it.material;
+  if (!m.shader()->alphaFromTint()) return false;
+  const RenderState s = m.EffectiveState();
+  const bool over = s.blend && s.srcBlend == BlendFactor::SrcAlpha && s.dstBlend == BlendFactor::OneMinusSrcAlpha;
+  if (!over || s.zWrite || s.stencilPass != StencilOp::Keep) return false;
+  return (BaseColor(it.block, m) * it.tint).a <= 0;
+}
+
 bool PerVertexProperty(int id, const Material& m) {
   if (id == kBaseColor || id == kColor) return true;
   const auto& ids = m.shader()->instancedProperties();
@@ -690,7 +701,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       const Rect& r = it.screen;
       culled |= r.xMax() < d.region.x || r.x > d.region.xMax() || r.yMax() < d.region.y || r.y > d.region.yMax();
     }
-    if (culled) {
+    if (culled || DrawsNothing(it)) {
       ++d.stats.renderersCulled;
       continue;
     }

@@ -325,6 +325,10 @@ void Shader::Parse(const std::string& source) {
         for (auto& p : rest) instanced_.push_back(PropertyToID(p));
         continue;
       }
+      if (k == "tintalpha") {
+        alphaFromTint_ = true;
+        continue;
+      }
       if (k == "queue" && !rest.empty()) {
         queue_ = static_cast<int>(ParseFloat(rest[0], name_));
         continue;

@@ -8,6 +8,9 @@
 //                                              renderers that differ only in them still batch
 //   #pragma queue 3000                         default render queue of materials using it
 //   #pragma blend SrcAlpha OneMinusSrcAlpha    default state: blend / zwrite / ztest / cull
+//   #pragma tintalpha                          the output's alpha is the tint's times the rest:
+//                                              alpha-blended at tint alpha 0 it draws nothing,
+//                                              so the draw is left out
 //   #vertex ... #fragment ...                  the two stages; #include "name.glsl" allowed
 //
 // Every stage gets a prelude with the standard inputs and the engine uniforms (see
@@ -127,6 +130,7 @@ class Shader {
   const std::string& name() const { return name_; }
   const std::vector<std::string>& keywords() const { return keywords_; }
   const std::vector<int>& instancedProperties() const { return instanced_; }
+  bool alphaFromTint() const { return alphaFromTint_; }
   int defaultQueue() const { return queue_; }
   const RenderState& defaultState() const { return state_; }
   // Bit i set = keyword i of keywords() on.
@@ -140,6 +144,7 @@ class Shader {
   std::string vertexSource_, fragmentSource_;
   std::vector<std::string> keywords_;
   std::vector<int> instanced_;
+  bool alphaFromTint_ = false;
   int queue_ = RenderQueue::Geometry;
   RenderState state_;
   std::map<uint32_t, std::unique_ptr<ShaderProgram>> variants_;
