@@ -145,16 +145,22 @@ TEST_F(Seek, ASeekDrawsNoNoteFarPastItsRangeButASavedSelectionsNoteWhereverItLie
             if (go->GetComponent<::Note>()->startTime > 10) ++n;
         return n;
     };
+    auto fullSeekTo1 = [this](bool restoreSelection) {
+        const int before = hub->NoteAnimation->drawNoteRequests;
+        hub->trackTime = 1;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, restoreSelection, false, false, true));
+        EXPECT_FALSE(hub->seeking);
+        return hub->NoteAnimation->drawNoteRequests - before;
+    };
     SeekTo(1);
     ASSERT_FALSE(NotesOnScreen(*hub->NoteAnimation).empty());
     EXPECT_EQ(notesPast10s(), 0);
+    const int drawnInRange = fullSeekTo1(false);
 
-    // The note at 15 s (key 60), kept as the editor's write-back keeps a selection.
+    // The note at 15 s (key 60), kept as the editor's write-back keeps a selection. Drawn, it
+    // leaves the view with the seek's closing move.
     hub->NoteOperations->SavedSelection = {{15.0f, 60 - 21, 0.5f}};
-    hub->trackTime = 1;
-    hub->StartCoroutine(hub->SeekToTrackTime(true, true, true, false, false, true));
-    EXPECT_FALSE(hub->seeking);
-    EXPECT_EQ(notesPast10s(), 1) << "the selected note is drawn, far as it lies";
+    EXPECT_EQ(fullSeekTo1(true), drawnInRange + 1) << "the selected note is drawn, far as it lies";
 }
 
 TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
@@ -169,10 +175,16 @@ TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
     EXPECT_EQ(kept.size(), before.size()) << "no note is drawn twice";
     for (const Handle<GameObject>& note : before) EXPECT_TRUE(note) << "an unchanged note stays";
 
+    // A full redraw draws every note again; the objects come back from the pool, made anew.
+    const int drawn = hub->NoteAnimation->drawNoteRequests;
+    for (const Handle<GameObject>& note : before) note->GetComponent<::Note>()->noteDrawLength = -1;
     hub->RedrawVisuals(false, false, false, true);
-    FrameAt(now + 1.0 / 60);  // destroyed objects go at the end of the frame
+    FrameAt(now + 1.0 / 60);
     EXPECT_EQ(NotesOnScreen(*hub->NoteAnimation).size(), before.size());
-    for (const Handle<GameObject>& note : before) EXPECT_FALSE(note) << "a full redraw recreates every note";
+    EXPECT_EQ(hub->NoteAnimation->drawNoteRequests - drawn, static_cast<int>(before.size()))
+        << "a full redraw recreates every note";
+    for (const Handle<GameObject>& note : NotesOnScreen(*hub->NoteAnimation))
+        EXPECT_GT(note->GetComponent<::Note>()->noteDrawLength, 0) << "no note keeps its old state";
 }
 
 TEST_F(Seek, ASpeedRedrawUpdatesTheNotesInPlace) {

@@ -19,8 +19,9 @@ class BoxCollider : public Component {
     Vector3 center{0, 0, 0};
 };
 
-class Note : public Component {
-  public:
+// A note's fields, apart from the component: a note object taken again from the pool starts from
+// a fresh copy of them.
+struct NoteState {
     float noteDrawLength = 0;
     float startTime = 0;
     float isLiveNote = 0;
@@ -74,7 +75,10 @@ class Note : public Component {
     float UVRandomSeed = 0;
     float UVRandomPosition = 0;
     float randomZOffset = 0;
+};
 
+class Note : public Component, public NoteState {
+  public:
     // Edges of the body in the notes parent's frame, for the editor's hit tests.
     float GetLeftBoundary() const;
     float GetRightBoundary() const;
