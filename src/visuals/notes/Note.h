@@ -2,6 +2,8 @@
 // One falling note: its timing, pitch, sizes and the renderers of its parts. The manager
 // (NoteAnimation) moves and draws it; the note itself does no per-frame work.
 
+#include <cmath>
+
 #include "midi/EventPtr.h"
 #include "midi/NoteOnEvent.h"
 #include "platform/core/scene.h"
@@ -75,6 +77,8 @@ struct NoteState {
     float UVRandomSeed = 0;
     float UVRandomPosition = 0;
     float randomZOffset = 0;
+    // The position last written into the renderers' blocks; unchanged, the frame skips the write.
+    Vector3 writtenPosition{NAN, NAN, NAN};
 };
 
 class Note : public Component, public NoteState {

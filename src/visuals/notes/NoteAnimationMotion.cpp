@@ -145,6 +145,9 @@ void NoteAnimation::AnimateNote(GameObject* container) {
     n.animationProgress = std::min(1.0f, std::max(0.0f, n.animationProgress));
     if (t->localPosition.z <= -0.15f) t->localPosition.z = n.randomZOffset - 0.14f;
     const Vector3 p = t->localPosition;
+    // A note that did not move keeps what its blocks hold (a paused view's notes, each frame).
+    if (p.x == n.writtenPosition.x && p.y == n.writtenPosition.y) return;
+    n.writtenPosition = p;
     auto setPos = [&](MaterialPropertyBlock& b) {
         b.SetFloat("_PositionX", p.x);
         b.SetFloat("_PositionY", p.y);
