@@ -511,6 +511,14 @@ class MIDIControl : public Component, public MIDIControlSettings {
     bool PositionMIDIForSeek(int localSeekRequest, bool RestoreSelection, bool OptimizedRedraw, bool SpeedRedraw,
                              bool ResetSynth);
     bool CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw);
+    // The notes a seek found in view and has still to draw, the nearest to the track time last.
+    std::vector<EventPtr<NoteOnEvent>> seekNotesToDraw_;
+    // Draws notes of seekNotesToDraw_, nearest to the track time first, until `budgetSeconds` pass
+    // (every one when negative); true when none is left.
+    bool DrawSeekNotes(double budgetSeconds);
+    // The events whose seek flags (Scheduled, Drawn) a seek set, so the next seek clears only those.
+    std::vector<EventPtr<NoteOnEvent>> seekFlagged_;
+    bool seekFlagsListed_ = false;
     Routine DecodeAudioClip(std::string path, AudioType type, const char* failure);
     void WireSceneReferences();
     void CreateSequencers();

@@ -90,6 +90,9 @@ void MIDIControl::LoadMIDI(bool disableLogging, bool seek, bool ResetSynth) {
 std::string MIDIControl::BeginMIDILoad(bool disableLogging) {
     ::SceneSingleton* scene = SceneSingleton ? SceneSingleton.Get() : ::SceneSingleton::Instance.Get();
     MIDILoaded = false;
+    // What the last seek held of the old piece goes with it.
+    seekNotesToDraw_.clear();
+    seekFlagged_.clear();
     if (scene->MIDIFile.empty()) {
         MIDISoundOn = -1;
         return {};

@@ -3,6 +3,7 @@
 // request number it began with and gives up at its next check once a newer seek has started.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/SceneSingleton.h"
@@ -25,6 +26,17 @@
 
 namespace {
 constexpr float kRedrawTolerance = 0.01f;
+// The least time a frame gives to drawing the notes a seek found in view; the rest waits for the
+// next frames.
+constexpr double kSeekDrawBudgetSeconds = 0.05;
+
+// A frame's share of the drawing: as long as the last frame took, so the drawing takes at most
+// half of the frames' time; every note at once for a render and on the manual clock, whose frames
+// must hold every note of their time.
+double SeekDrawBudget(const ::SceneSingleton& scene) {
+    if (scene.isCreatingVideo || Time::manualClock()) return -1;
+    return std::max(kSeekDrawBudgetSeconds, static_cast<double>(Time::unscaledDeltaTime()));
+}
 
 bool Active(const Handle<GameObject>& go) {
     return go && go->activeInHierarchy();
@@ -54,15 +66,20 @@ bool MIDIControl::CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw) {
     // Destroying a note changes the child list, so the walk goes over a copy.
     std::vector<Handle<GameObject>> children;
     for (Transform* child : notes->notes->transform()->children()) children.push_back(child->gameObject());
+    // The notes no longer scheduled leave together, in one pass over the notes parent.
+    std::vector<GameObject*> leaving;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (SeekSuperseded(localSeekRequest)) return false;
+        if (SeekSuperseded(localSeekRequest)) {
+            notes->ReleaseNotes(leaving);
+            return false;
+        }
         GameObject* child = it->Get();
         if (!child) continue;
         Note* note = child->GetComponent<Note>().Get();
         if (!note) continue;
         NoteOnEvent* event = note->noteOnEvent.Get();
         if (!event || !event->Scheduled) {
-            notes->DestroyNote(child, note);
+            leaving.push_back(child);
             continue;
         }
         // Notes on screen are updated in place: a speed or size change costs an update, not a rebuild.
@@ -92,6 +109,7 @@ bool MIDIControl::CorrectNotesOnScreen(int localSeekRequest, bool SpeedRedraw) {
         }
         event->Drawn = true;
     }
+    notes->ReleaseNotes(leaving);
     notes->AnimateNotes();
     return true;
 }
@@ -151,11 +169,20 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
                                                         : static_cast<float>(main.time) - D);
     main.SetEventPosForSeek();
 
-    for (MidiTrack& track : *main.tracks)
-        for (MidiEventPtr& event : track) {
-            event->Scheduled = false;
-            event->Drawn = false;
-        }
+    // Only the events the last seek flagged carry flags, unless it gave up before it listed them.
+    if (seekFlagsListed_) {
+        for (const EventPtr<NoteOnEvent>& note : seekFlagged_)
+            if (note) note->Scheduled = note->Drawn = false;
+    } else {
+        for (MidiTrack& track : *main.tracks)
+            for (MidiEventPtr& event : track) {
+                event->Scheduled = false;
+                event->Drawn = false;
+            }
+    }
+    seekFlagged_.clear();
+    seekNotesToDraw_.clear();
+    seekFlagsListed_ = false;
     CheckColorSaveTime();
 
     // The latest tick a note can be scheduled at by the calls below (the starting notes lie before 100).
@@ -193,8 +220,8 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
             EventPtr<NoteOnEvent> note = EventCast<NoteOnEvent>(event);
             if (!note) continue;
             if (RestoreSelection && NoteOperations && NoteOperations->InSavedSelection(note.Get())) note->Scheduled = true;
-            if (note->Scheduled && !note->Drawn)
-                CustomNoteOnHandler(note, "pianoRollNotes", note->Track, true, note->EventIndex);
+            if (note->Scheduled || note->Drawn) seekFlagged_.push_back(note);
+            if (note->Scheduled && !note->Drawn) seekNotesToDraw_.push_back(note);
             if (main.IsNoteActive(*note) && note->Velocity() >= 1 && note->OffEvent()) {
                 const int trackIndex = randomTrack ? RandomChannelFromValue(note->RandomValue) : note->Track;
                 MIDINoteReceived(static_cast<float>(static_cast<int>(note->CommandCode())),
@@ -202,6 +229,14 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
                                  trackIndex, true, 0, note->Duration, note->StartTime, false, false, note, false);
             }
         }
+    seekFlagsListed_ = true;
+    // The notes nearest to the track time are nearest to the keyboard: they are drawn first.
+    const float now = static_cast<float>(main.time);
+    std::stable_sort(seekNotesToDraw_.begin(), seekNotesToDraw_.end(), [now](const auto& a, const auto& b) {
+        return std::fabs(a->StartTime - now) > std::fabs(b->StartTime - now);
+    });
+    // A render's frame holds every note of its time; elsewhere the seek draws the rest over frames.
+    DrawSeekNotes(SeekDrawBudget(*scene));
     if (NoteAnimation) NoteAnimation->AnimateNotes();
 
     if (scene->playing || (scene->isCreatingVideo && ResetSynth))
@@ -218,6 +253,22 @@ bool MIDIControl::PositionMIDIForSeek(int localSeekRequest, bool RestoreSelectio
         if (audioSource) videoAudio.MusicInterface.SetTime(audioSource->Time());
     }
     UpdateTimeLabels();
+    return true;
+}
+
+bool MIDIControl::DrawSeekNotes(double budgetSeconds) {
+    const auto started = std::chrono::steady_clock::now();
+    int drawn = 0;
+    while (!seekNotesToDraw_.empty()) {
+        // The clock is read every few notes: a note costs some microseconds.
+        if (budgetSeconds >= 0 && ++drawn % 16 == 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > budgetSeconds)
+            return false;
+        EventPtr<NoteOnEvent> note = std::move(seekNotesToDraw_.back());
+        seekNotesToDraw_.pop_back();
+        if (note && note->Scheduled && !note->Drawn)
+            CustomNoteOnHandler(note, "pianoRollNotes", note->Track, true, note->EventIndex);
+    }
     return true;
 }
 
@@ -247,6 +298,14 @@ Routine MIDIControl::SeekToTrackTime(bool disableLogging, bool seekVideo, bool R
         if (MIDILoaded &&
             !PositionMIDIForSeek(localSeekRequest, RestoreSelection, OptimizedRedraw, SpeedRedraw, ResetSynth))
             co_return;
+        // A dense piece has more notes in view than a frame can make: the rest come over the next
+        // frames, the window drawing meanwhile.
+        while (!seekNotesToDraw_.empty()) {
+            co_await NextFrame();
+            if (SeekSuperseded(localSeekRequest)) co_return;
+            DrawSeekNotes(SeekDrawBudget(*scene));
+            if (NoteAnimation) NoteAnimation->AnimateNotes();
+        }
         // With the visualisation paused no frame runs the key passes, so the keys of the new time
         // are shown here.
         if (!scene->visualizationPlaying) SettleKeyboard();

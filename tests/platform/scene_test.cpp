@@ -212,6 +212,48 @@ TEST_F(SceneTest, SiblingOrderAndReparenting) {
     EXPECT_EQ(root->transform()->parent(), nullptr);
 }
 
+TEST_F(SceneTest, ManyChildrenMoveTogetherInOrderAndTakeTheirNewParentsActivation) {
+    auto from = GameObject::Create("From");
+    auto shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    std::vector<Handle<GameObject>> kids;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        kids.push_back(GameObject::Create(name, from->transform()));
+        kids.back()->AddComponent<Probe>();
+    }
+    calls.clear();
+    Transform::SetParentOfAll({kids[3]->transform(), kids[1]->transform(), kids[1]->transform()}, shelf->transform());
+    EXPECT_EQ(calls, (std::vector<std::string>{"D.OnDisable", "B.OnDisable"}));
+    ASSERT_EQ(from->transform()->childCount(), 2);
+    EXPECT_EQ(from->transform()->GetChild(0)->gameObject()->name, "A");
+    EXPECT_EQ(from->transform()->GetChild(1)->gameObject()->name, "C");
+    ASSERT_EQ(shelf->transform()->childCount(), 2) << "a repeated object moves once";
+    EXPECT_EQ(shelf->transform()->GetChild(0)->gameObject()->name, "D");
+    EXPECT_EQ(shelf->transform()->GetChild(1)->gameObject()->name, "B");
+
+    calls.clear();
+    Transform::SetParentOfAll({kids[1]->transform(), shelf->transform()}, kids[1]->transform());
+    EXPECT_EQ(kids[1]->transform()->parent(), shelf->transform()) << "an object never goes under itself";
+    Transform::SetParentOfAll({kids[1]->transform()}, from->transform());
+    EXPECT_EQ(calls, (std::vector<std::string>{"B.OnEnable"}));
+    EXPECT_EQ(from->transform()->GetChild(2)->gameObject()->name, "B");
+}
+
+// Components whose class runs no frame call, and one that runs Update through its base class.
+class Quiet : public Component {};
+class UpdatesThroughItsBase : public Probe {};
+
+TEST_F(SceneTest, TheFramePassesSkipOnlyComponentsWithoutFrameCalls) {
+    auto go = GameObject::Create("A");
+    go->AddComponent<Quiet>();
+    go->AddComponent<UpdatesThroughItsBase>();
+    calls.clear();
+    Engine::RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(FrameCallsOf<Quiet>(), 0);
+    EXPECT_EQ(FrameCallsOf<UpdatesThroughItsBase>(), kFrameStart | kFrameUpdate | kFrameFixedUpdate | kFrameLateUpdate);
+}
+
 TEST_F(SceneTest, WorldPlacementFollowsTheParentChain) {
     auto p = GameObject::Create("P");
     p->transform()->localPosition = {10, 0, 0};

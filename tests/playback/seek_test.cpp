@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "playback/midicontrol_scene.h"
+#include "support/shown_objects.h"
 #include "editor/NoteOperations.h"
 #include "midi/NoteOnEvent.h"
 #include "visuals/notes/Note.h"
@@ -145,16 +149,22 @@ TEST_F(Seek, ASeekDrawsNoNoteFarPastItsRangeButASavedSelectionsNoteWhereverItLie
             if (go->GetComponent<::Note>()->startTime > 10) ++n;
         return n;
     };
+    auto fullSeekTo1 = [this](bool restoreSelection) {
+        const int before = hub->NoteAnimation->drawNoteRequests;
+        hub->trackTime = 1;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, restoreSelection, false, false, true));
+        EXPECT_FALSE(hub->seeking);
+        return hub->NoteAnimation->drawNoteRequests - before;
+    };
     SeekTo(1);
     ASSERT_FALSE(NotesOnScreen(*hub->NoteAnimation).empty());
     EXPECT_EQ(notesPast10s(), 0);
+    const int drawnInRange = fullSeekTo1(false);
 
-    // The note at 15 s (key 60), kept as the editor's write-back keeps a selection.
+    // The note at 15 s (key 60), kept as the editor's write-back keeps a selection. Drawn, it
+    // leaves the view with the seek's closing move.
     hub->NoteOperations->SavedSelection = {{15.0f, 60 - 21, 0.5f}};
-    hub->trackTime = 1;
-    hub->StartCoroutine(hub->SeekToTrackTime(true, true, true, false, false, true));
-    EXPECT_FALSE(hub->seeking);
-    EXPECT_EQ(notesPast10s(), 1) << "the selected note is drawn, far as it lies";
+    EXPECT_EQ(fullSeekTo1(true), drawnInRange + 1) << "the selected note is drawn, far as it lies";
 }
 
 TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
@@ -169,10 +179,16 @@ TEST_F(Seek, AnOptimizedRedrawKeepsTheNoteObjectsAndAFullOneRebuildsThem) {
     EXPECT_EQ(kept.size(), before.size()) << "no note is drawn twice";
     for (const Handle<GameObject>& note : before) EXPECT_TRUE(note) << "an unchanged note stays";
 
+    // A full redraw draws every note again; the objects come back from the pool, made anew.
+    const int drawn = hub->NoteAnimation->drawNoteRequests;
+    for (const Handle<GameObject>& note : before) note->GetComponent<::Note>()->noteDrawLength = -1;
     hub->RedrawVisuals(false, false, false, true);
-    FrameAt(now + 1.0 / 60);  // destroyed objects go at the end of the frame
+    FrameAt(now + 1.0 / 60);
     EXPECT_EQ(NotesOnScreen(*hub->NoteAnimation).size(), before.size());
-    for (const Handle<GameObject>& note : before) EXPECT_FALSE(note) << "a full redraw recreates every note";
+    EXPECT_EQ(hub->NoteAnimation->drawNoteRequests - drawn, static_cast<int>(before.size()))
+        << "a full redraw recreates every note";
+    for (const Handle<GameObject>& note : NotesOnScreen(*hub->NoteAnimation))
+        EXPECT_GT(note->GetComponent<::Note>()->noteDrawLength, 0) << "no note keeps its old state";
 }
 
 TEST_F(Seek, ASpeedRedrawUpdatesTheNotesInPlace) {
@@ -207,6 +223,108 @@ TEST_F(Seek, AnOptimizedRedrawTakesAMovedNoteInPlace) {
     EXPECT_TRUE(before.front()) << "the changed note is updated, not rebuilt";
     EXPECT_FLOAT_EQ(note.startTime, start);
     EXPECT_EQ(static_cast<int>(note.track), event.Track);
+}
+
+// A dense piece in the program as it starts: far more notes in view than a frame draws. Notes of
+// one key never overlap, and the notes carry no texture, so two seeks to one time draw the same
+// picture.
+class DenseSeek : public SceneHarness {
+  protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        StartProgram();
+        TrackBuilder notes{std::initializer_list<MidiEventPtr>{}};
+        for (int i = 0; i < 12000; ++i)
+            for (int k = 0; k < 8; ++k) notes.Add(seqtest::Note(i, 10, 21 + (i + 11 * k) % 88));
+        const auto ui = scene->UIManager;
+        fs::copy_file(WriteMidi({TrackBuilder{Tempo(500000, 0)}, notes}, 480, "dense.mid"),
+                      fs::path(ui->MIDIFilesPath) / "dense.mid", fs::copy_options::overwrite_existing);
+        scene->MIDIFile = "dense.mid";
+        scene->NoteTextureOn = false;
+        hub->StartCoroutine(hub->LoadTrack(false));
+        ASSERT_TRUE(RunUntil([this] { return !hub->loading && !hub->seeking; })) << "the piece did not load";
+        emptyFrame = ReadFrame();
+        RedrawAt(kTime);  // on the manual clock: every note at once
+        EXPECT_FALSE(hub->seeking);
+        reference = StartTimes();
+        referenceFrame = KeepShot(ReadFrame(), "dense-seek-at-once");
+    }
+    void TearDown() override {
+        Time::UseManualClock(0);
+        SceneHarness::TearDown();
+    }
+    std::multiset<float> StartTimes() const {
+        std::multiset<float> out;
+        for (const Handle<GameObject>& go : NotesOnScreen(*hub->NoteAnimation))
+            out.insert(go->GetComponent<::Note>()->startTime);
+        return out;
+    }
+    // A seek that draws the view anew, as a load's or a setting's.
+    void RedrawAt(float t) {
+        hub->trackTime = t;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, true));
+    }
+    // Frames of the program's loop on the real clock until the seek ends.
+    int FramesUntilTheSeekEnds() {
+        int frames = 0;
+        while (hub->seeking && frames < 10000) {
+            Engine::RunFrame();
+            ++frames;
+        }
+        return frames;
+    }
+    // Pixels that notes cover in the rows the falling notes fill (the lit keys' glow and the
+    // particles below them move with the frames, and the order of overlapping glows is random).
+    long NotesCovered(const Image& frame) const {
+        return ChangedPixels(frame, emptyFrame, frame.height * 15 / 100, frame.height * 65 / 100, 8);
+    }
+    // The picture holds the notes the at-once seek draws: they cover as much of the view.
+    void ExpectTheWholePicture(const Image& frame) const {
+        ASSERT_EQ(frame.width, referenceFrame.width);
+        const long area = static_cast<long>(frame.width) * (frame.height * 50 / 100);
+        ASSERT_GT(NotesCovered(referenceFrame), area / 5) << "the notes fill the view";
+        EXPECT_NEAR(NotesCovered(frame), NotesCovered(referenceFrame), area / 100);
+    }
+    static constexpr float kTime = 8;
+    std::multiset<float> reference;
+    Image referenceFrame, emptyFrame;
+};
+
+TEST_F(DenseSeek, OnTheRealClockTheNotesComeOverFramesNearestFirstAndEndAsTheWholePicture) {
+    ASSERT_GT(reference.size(), 30000u) << "the piece fills the view";
+    RedrawAt(30);  // past the end: an empty view, whose frames are short
+    Time::UseRealClock();
+    for (int i = 0; i < 3; ++i) Engine::RunFrame();  // a frame's own time is the first budget
+    RedrawAt(kTime);
+    const std::multiset<float> first = StartTimes();
+    ASSERT_TRUE(hub->seeking) << "the seek goes on over frames";
+    ASSERT_LT(first.size(), reference.size()) << "the first frame draws part of the notes";
+    ASSERT_FALSE(first.empty());
+
+    // The first frame's notes are those nearest the time at the keys (the main sequencer's).
+    const float atKeys = static_cast<float>(hub->sequencer->time);
+    float farthestFirst = 0;
+    for (float t : first) farthestFirst = std::max(farthestFirst, std::fabs(t - atKeys));
+    std::multiset<float> later = reference;
+    for (float t : first) later.erase(later.find(t));
+    int nearerLater = 0;
+    for (float t : later) nearerLater += std::fabs(t - atKeys) + 1e-4f < farthestFirst;
+    EXPECT_EQ(nearerLater, 0);
+
+    EXPECT_GT(FramesUntilTheSeekEnds(), 0);
+    EXPECT_EQ(StartTimes(), reference) << "every note of the view is drawn, none twice";
+    ExpectTheWholePicture(KeepShot(ReadFrame(), "dense-seek-over-frames"));
+}
+
+TEST_F(DenseSeek, ARendersSeekDrawsEveryNoteOfItsFrameAtOnce) {
+    Time::UseRealClock();
+    scene->isCreatingVideo = true;
+    RedrawAt(kTime);
+    EXPECT_EQ(StartTimes(), reference) << "the frame after the seek holds every note";
+    const Image frame = ReadFrame();
+    scene->isCreatingVideo = false;
+    FramesUntilTheSeekEnds();
+    ExpectTheWholePicture(frame);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@ struct SceneRuntime {
 
     std::vector<Transform*> roots;
     std::vector<Component*> components;  // creation order; nullptr where one was removed
+    std::vector<std::uint8_t> frameCalls;  // each one's frameCalls_, side by side: the passes read only these
     std::size_t holes = 0;
     std::vector<Handle<GameObject>> pendingObjects;
     std::vector<Handle<Component>> pendingComponents;
@@ -96,10 +98,12 @@ struct SceneRuntime {
     void Register(Component* c) {
         c->registryIndex_ = components.size();
         components.push_back(c);
+        frameCalls.push_back(c->frameCalls_);
     }
     void Unregister(Component* c) {
         if (c->registryIndex_ < components.size() && components[c->registryIndex_] == c) {
             components[c->registryIndex_] = nullptr;
+            frameCalls[c->registryIndex_] = 0;
             ++holes;
         }
     }
@@ -109,16 +113,20 @@ struct SceneRuntime {
         for (Component* c : components)
             if (c) {
                 c->registryIndex_ = w;
+                frameCalls[w] = c->frameCalls_;
                 components[w++] = c;
             }
         components.resize(w);
+        frameCalls.resize(w);
         holes = 0;
     }
 
     std::vector<Transform*>& SiblingsOf(Transform* t) { return t->parent_ ? t->parent_->children_ : roots; }
     void Unlink(Transform* t) {
+        // A sibling list holds each object once; the newest children are found first.
         auto& list = SiblingsOf(t);
-        list.erase(std::remove(list.begin(), list.end(), t), list.end());
+        auto it = std::find(list.rbegin(), list.rend(), t);
+        if (it != list.rend()) list.erase(std::next(it).base());
         t->parent_ = nullptr;
     }
 
@@ -218,6 +226,7 @@ struct SceneRuntime {
     void RunStarts() {
         std::size_t n = components.size();
         for (std::size_t i = 0; i < n && i < components.size(); ++i) {
+            if (frameCalls[i] == 0) continue;
             Component* c = components[i];
             if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
                 c->started_ = true;
@@ -225,9 +234,10 @@ struct SceneRuntime {
             }
         }
     }
-    void RunPass(void (Component::*fn)(), const char* what) {
+    void RunPass(void (Component::*fn)(), std::uint8_t call, const char* what) {
         std::size_t n = components.size();
         for (std::size_t i = 0; i < n && i < components.size(); ++i) {
+            if (!(frameCalls[i] & call)) continue;
             Component* c = components[i];
             if (c && c->started_ && c->isActiveAndEnabled()) Call(c, fn, what);
         }
@@ -277,13 +287,13 @@ void RunStarts() {
     SceneRuntime::Get().RunStarts();
 }
 void RunFixedUpdate() {
-    SceneRuntime::Get().RunPass(&Component::FixedUpdate, "FixedUpdate");
+    SceneRuntime::Get().RunPass(&Component::FixedUpdate, kFrameFixedUpdate, "FixedUpdate");
 }
 void RunUpdate() {
-    SceneRuntime::Get().RunPass(&Component::Update, "Update");
+    SceneRuntime::Get().RunPass(&Component::Update, kFrameUpdate, "Update");
 }
 void RunLateUpdate() {
-    SceneRuntime::Get().RunPass(&Component::LateUpdate, "LateUpdate");
+    SceneRuntime::Get().RunPass(&Component::LateUpdate, kFrameLateUpdate, "LateUpdate");
 }
 void FlushDestroy() {
     SceneRuntime::Get().FlushDestroy();
@@ -339,6 +349,34 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             rt.PropagateActive(gameObject_);
         else
             rt.PropagateInactive(gameObject_);
+    }
+}
+
+void Transform::SetParentOfAll(const std::vector<Transform*>& objects, Transform* newParent) {
+    auto& rt = SceneRuntime::Get();
+    std::unordered_set<Transform*> moving;
+    std::vector<std::vector<Transform*>*> lists;
+    std::vector<std::pair<Transform*, bool>> moved;
+    for (Transform* t : objects) {
+        if (!t || t->parent_ == newParent || (newParent && newParent->IsChildOf(t)) || !moving.insert(t).second)
+            continue;
+        auto* list = &rt.SiblingsOf(t);
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+        moved.emplace_back(t, t->gameObject_->activeInHierarchy());
+    }
+    // One pass over each old sibling list, however many leave it.
+    for (auto* list : lists) std::erase_if(*list, [&](Transform* t) { return moving.count(t) != 0; });
+    for (auto& [t, wasActive] : moved) {
+        t->parent_ = newParent;
+        rt.SiblingsOf(t).push_back(t);
+    }
+    for (auto& [t, wasActive] : moved) {
+        const bool nowActive = t->gameObject_->activeInHierarchy();
+        if (wasActive == nowActive) continue;
+        if (nowActive)
+            rt.PropagateActive(t->gameObject_);
+        else
+            rt.PropagateInactive(t->gameObject_);
     }
 }
 

@@ -32,6 +32,7 @@
 // Templates: RegisterTemplate("UI/Alert Modal Window", builder) from an explicit registration
 // function (static registrars in a library can be dropped by the linker).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -131,6 +132,9 @@ class Transform final : public SceneObject {
     Transform* root();
     // Moves this object under `parent` (nullptr: to the top level), as the last child.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // SetParent(parent, false) for each object, in order, removing them from their old parents in
+    // one pass: many children leave a large parent at the cost of one.
+    static void SetParentOfAll(const std::vector<Transform*>& objects, Transform* parent);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;  // throws std::out_of_range
     const std::vector<Transform*>& children() const { return children_; }
@@ -206,7 +210,24 @@ class Component : public SceneObject {
     bool destroying_ = false;
     bool pendingDestroy_ = false;
     std::size_t registryIndex_ = 0;
+    // Which of Start, Update, FixedUpdate, LateUpdate the component's class overrides (FrameCall bits):
+    // the frame passes skip a component that has none of them to run.
+    std::uint8_t frameCalls_ = 0xFF;
 };
+
+enum FrameCall : std::uint8_t { kFrameStart = 1, kFrameUpdate = 2, kFrameFixedUpdate = 4, kFrameLateUpdate = 8 };
+
+// The frame calls class T overrides: a member T inherits unchanged from Component has Component's type.
+template <class T>
+constexpr std::uint8_t FrameCallsOf() {
+    using Base = void (Component::*)();
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), Base>) m |= kFrameStart;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Base>) m |= kFrameUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) m |= kFrameFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) m |= kFrameLateUpdate;
+    return m;
+}
 
 class GameObject final : public SceneObject {
   public:
@@ -234,6 +255,7 @@ class GameObject final : public SceneObject {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->frameCalls_ = FrameCallsOf<T>();
         Attach(std::move(owned));
         return Handle<T>(raw);
     }

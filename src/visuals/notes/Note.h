@@ -2,6 +2,8 @@
 // One falling note: its timing, pitch, sizes and the renderers of its parts. The manager
 // (NoteAnimation) moves and draws it; the note itself does no per-frame work.
 
+#include <cmath>
+
 #include "midi/EventPtr.h"
 #include "midi/NoteOnEvent.h"
 #include "platform/core/scene.h"
@@ -19,8 +21,9 @@ class BoxCollider : public Component {
     Vector3 center{0, 0, 0};
 };
 
-class Note : public Component {
-  public:
+// A note's fields, apart from the component: a note object taken again from the pool starts from
+// a fresh copy of them.
+struct NoteState {
     float noteDrawLength = 0;
     float startTime = 0;
     float isLiveNote = 0;
@@ -74,7 +77,12 @@ class Note : public Component {
     float UVRandomSeed = 0;
     float UVRandomPosition = 0;
     float randomZOffset = 0;
+    // The position last written into the renderers' blocks; unchanged, the frame skips the write.
+    Vector3 writtenPosition{NAN, NAN, NAN};
+};
 
+class Note : public Component, public NoteState {
+  public:
     // Edges of the body in the notes parent's frame, for the editor's hit tests.
     float GetLeftBoundary() const;
     float GetRightBoundary() const;

@@ -286,9 +286,11 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
     const bool glow3D = glowOn && is3D;
 
     // 2. Objects: the container with its Note, and the body child.
-    Handle<GameObject> container = GameObject::Create("Note Container");
-    Handle<Note> n = container->AddComponent<Note>();
-    Handle<GameObject> body = GameObject::Create("Note", container->transform());
+    // A pooled object of the same make serves as a new one.
+    const PooledNote pooled = simple ? PooledNote{} : TakePooledNote();
+    Handle<GameObject> container = pooled.container ? pooled.container : GameObject::Create("Note Container");
+    Handle<Note> n = pooled.note ? pooled.note : container->AddComponent<Note>();
+    Handle<GameObject> body = pooled.body ? pooled.body : GameObject::Create("Note", container->transform());
     n->note = body;
     if (simple) {
         n->boxCollider = container->AddComponent<BoxCollider>();
@@ -334,7 +336,7 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
 
     // 6. Trace.
     if (circle && !simple) {
-        Handle<GameObject> trace = GameObject::Create("Trace", container->transform());
+        Handle<GameObject> trace = pooled.trace ? pooled.trace : GameObject::Create("Trace", container->transform());
         trace->layer = kNoteLayer;
         n->noteTrace = trace;
     }
@@ -375,7 +377,8 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
         if (!body->GetComponent<SpriteRenderer>()) body->AddComponent<SpriteRenderer>();
         n->noteSpriteRenderer = body->GetComponent<SpriteRenderer>();
         if (!(s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline" || simple) && n->noteTrace) {
-            n->traceSpriteRenderer = n->noteTrace->AddComponent<SpriteRenderer>();
+            n->traceSpriteRenderer = n->noteTrace->GetComponent<SpriteRenderer>();
+            if (!n->traceSpriteRenderer) n->traceSpriteRenderer = n->noteTrace->AddComponent<SpriteRenderer>();
             n->traceSpriteRenderer->drawMode = SpriteDrawMode::Sliced;
         }
         if (n->noteSpriteRenderer && s->NoteTextureOn) SetNoteUVOffset(*n, false, true, true);
@@ -426,11 +429,12 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
         UpdateNoteSpriteRenderers(*n, true);
     } else {
         if (OutlineIsOn()) {
-            Handle<GameObject> copy = GameObject::Create("Outline", container->transform());
+            Handle<GameObject> copy = pooled.outline ? pooled.outline : GameObject::Create("Outline", container->transform());
             copy->layer = kNoteLayer;
             copy->transform()->localPosition = body->transform()->localPosition;
             copy->transform()->localScale = body->transform()->localScale;
-            Handle<SpriteRenderer> sr = copy->AddComponent<SpriteRenderer>();
+            Handle<SpriteRenderer> sr = copy->GetComponent<SpriteRenderer>();
+            if (!sr) sr = copy->AddComponent<SpriteRenderer>();
             sr->sprite = outlineSprite;
             sr->SetSharedMaterial(is3D && s->NoteShape3D == "crystal" ? OutlineReflectionMaterial
                                                                        : NoteOutline2023Material);

@@ -120,6 +120,21 @@ class NoteAnimation : public Component {
     void RemoveAllChildren(GameObject* parent);
     void DestroyNote(GameObject* object, Note* note);
 
+    // --- pooled note objects (NoteAnimationPool.cpp)
+    struct PooledNote {
+        Handle<GameObject> container, body, trace, outline;
+        Handle<Note> note;
+    };
+    // The make of note object the settings give now (its parts); 0 when such objects are not pooled.
+    int PoolKind() const;
+    static int PoolKindOf(const Note& note);
+    // A pooled object of the current make, reset to a fresh one's state; none when the pool is empty.
+    PooledNote TakePooledNote();
+    // Takes note objects out of the view: into the pool when they are of the current make, else
+    // destroyed.
+    void ReleaseNotes(const std::vector<GameObject*>& containers);
+    void ClearNotePool();
+
     // --- placement and sizes (NoteAnimationLayout.cpp)
     float GetNotePositionValue(float pitch, bool distort) const;
     float GetNotePosition(float pitch, bool edge, bool keyboardAxis) const;
@@ -237,6 +252,11 @@ class NoteAnimation : public Component {
     void EnsureAssets();
     static bool GraphicsReady();
     bool assetsLoaded_ = false;
+    Handle<GameObject> notePool_;
+    std::vector<PooledNote> pooledNotes_;
+    int pooledKind_ = 0;
+    // While AnimateNotes walks the notes, those that leave the view are gathered here.
+    std::vector<GameObject*>* leavingNotes_ = nullptr;
     // Names the key objects of keys that are up "off".
     void RenameKeysUp();
 };

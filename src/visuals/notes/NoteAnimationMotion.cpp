@@ -26,10 +26,15 @@ void NoteAnimation::AnimateNotes() {
     const bool vertical = s && (s->AnimationDirection == "down" || s->AnimationDirection == "up");
     Shader::SetGlobalFloat("_NoteClipOn", vertical ? 1.0f : 0.0f);
     if (vertical) Shader::SetGlobalFloat("_NoteClipY", parent->TransformPoint({0, KeyboardTop(), 0}).y);
+    std::vector<GameObject*> leaving;
+    leavingNotes_ = &leaving;
     for (int i = parent->childCount() - 1; i >= 0; --i) {
         if (i >= parent->childCount()) continue;
         if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject());
     }
+    leavingNotes_ = nullptr;
+    // The notes that left go together: one pass over the notes parent for all of them.
+    if (!leaving.empty()) ReleaseNotes(leaving);
 }
 
 void NoteAnimation::AnimateNote(GameObject* container) {
@@ -127,7 +132,10 @@ void NoteAnimation::AnimateNote(GameObject* container) {
             else gone = y > 2 * H;
             if ((dir == "up" || dir == "down") && t->position().y < kt - len - H / 2) gone = true;
             if (gone) {
-                DestroyNote(container, &n);
+                if (leavingNotes_)
+                    leavingNotes_->push_back(container);
+                else
+                    ReleaseNotes({container});
                 return;
             }
         }
@@ -137,6 +145,9 @@ void NoteAnimation::AnimateNote(GameObject* container) {
     n.animationProgress = std::min(1.0f, std::max(0.0f, n.animationProgress));
     if (t->localPosition.z <= -0.15f) t->localPosition.z = n.randomZOffset - 0.14f;
     const Vector3 p = t->localPosition;
+    // A note that did not move keeps what its blocks hold (a paused view's notes, each frame).
+    if (p.x == n.writtenPosition.x && p.y == n.writtenPosition.y) return;
+    n.writtenPosition = p;
     auto setPos = [&](MaterialPropertyBlock& b) {
         b.SetFloat("_PositionX", p.x);
         b.SetFloat("_PositionY", p.y);
@@ -215,16 +226,13 @@ void NoteAnimation::DestroyNote(GameObject* object, Note* note) {
 
 void NoteAnimation::RemoveAllChildren(GameObject* parent) {
     if (!parent) return;
-    const bool isNotes = notes && parent == notes.Get();
-    for (Transform* child : std::vector<Transform*>(parent->transform()->children())) {
-        GameObject* go = child->gameObject();
-        if (isNotes) {
-            Handle<Note> n = go->GetComponent<Note>();
-            DestroyNote(go, n.Get());
-        } else {
-            Destroy(go);
-        }
+    if (notes && parent == notes.Get()) {
+        std::vector<GameObject*> all;
+        for (Transform* child : parent->transform()->children()) all.push_back(child->gameObject());
+        ReleaseNotes(all);
+        return;
     }
+    for (Transform* child : std::vector<Transform*>(parent->transform()->children())) Destroy(child->gameObject());
 }
 
 void NoteAnimation::RemoveAllNotes() {
