@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_internal.h"
 #include "render_test_context.h"
 
 namespace {
@@ -238,4 +239,32 @@ TEST_F(RenderScene, RenderFrameDrawsEnabledCamerasByDepthIntoTheWindow) {
   EXPECT_EQ(img.At(1, 1)[2], 255) << "the first camera's background, not the disabled one's";
   EXPECT_EQ(img.At(32, 32)[0], 255);
   EXPECT_EQ(img.At(32, 32)[1], 255) << "the second camera draws over the first";
+}
+
+// Renderers destroyed in any order leave the others listed in creation order and drawn; the list
+// stays right across the compaction that removing many of them sets off.
+TEST_F(RenderScene, DestroyedRenderersLeaveTheRestInCreationOrderAndDrawn) {
+  Camera* cam = MakeCamera(64, 64);
+  std::vector<SpriteRenderer*> made;
+  for (int i = 0; i < 600; ++i) made.push_back(MakeSprite({0, 0, 0}, 0.1f, Color(1, 1, 1, 1)));
+  std::vector<SpriteRenderer*> kept;
+  for (int i = 0; i < 600; ++i) {
+    // Every third from the front, then the back half's odd ones from the back, so both
+    // removal orders and more holes than renderers kept are met.
+    const bool drop = i % 3 == 0 || (i >= 300 && i % 2 == 1);
+    if (!drop) kept.push_back(made[i]);
+  }
+  for (int i = 0; i < 300; i += 3) DestroyImmediate(made[i]->gameObject());
+  for (int i = 599; i >= 300; --i)
+    if (i % 3 == 0 || i % 2 == 1) DestroyImmediate(made[i]->gameObject());
+  scenedetail::FreeDestroyed();  // as the frame's end does
+  std::vector<Renderer*> listed;
+  for (Renderer* r : Renderer::All())
+    if (dynamic_cast<SpriteRenderer*>(r)) listed.push_back(r);
+  EXPECT_EQ(listed, std::vector<Renderer*>(kept.begin(), kept.end()));
+  MakeSprite({0, 0, 0}, 0.1f, Color(1, 1, 1, 1));  // one made after the holes is listed last
+  EXPECT_EQ(Renderer::All().back()->gameObject()->name, "Sprite");
+  GraphicsDevice::Stats().Reset();
+  cam->Render();
+  EXPECT_EQ(GraphicsDevice::Stats().renderersDrawn, static_cast<int>(kept.size()) + 1);
 }

@@ -38,7 +38,6 @@ std::vector<T*>& AllOf() {
   static std::vector<T*> v;
   return v;
 }
-std::vector<Renderer*>& Renderers() { return AllOf<Renderer>(); }
 std::vector<Light*>& Lights() { return AllOf<Light>(); }
 std::vector<ReflectionProbe*>& Probes() { return AllOf<ReflectionProbe>(); }
 std::vector<PostProcessVolume*>& Volumes() { return AllOf<PostProcessVolume>(); }
@@ -46,6 +45,47 @@ std::vector<Camera*>& Cameras() { return AllOf<Camera>(); }
 
 bool Live(const Component* c) { return c->gameObject() && c->isActiveAndEnabled(); }
 }  // namespace
+
+// Every live renderer in creation order. A removed one leaves a hole, filled in by compacting
+// once holes are half the list, so destroying many renderers (a dense piece's notes) stays linear.
+struct RendererRegistry {
+  static std::vector<Renderer*>& Items() {
+    static std::vector<Renderer*> items;
+    return items;
+  }
+  static size_t& Holes() {
+    static size_t holes = 0;
+    return holes;
+  }
+  static void Add(Renderer* r) {
+    r->registrySlot_ = Items().size();
+    Items().push_back(r);
+  }
+  static void Remove(Renderer* r) {
+    std::vector<Renderer*>& items = Items();
+    if (r->registrySlot_ >= items.size() || items[r->registrySlot_] != r) return;
+    items[r->registrySlot_] = nullptr;
+    if (++Holes() > 64 && Holes() * 2 > items.size() && !Walking()) Compacted();
+  }
+  // Holes are kept while the list is walked, so a renderer destroyed meanwhile moves nobody.
+  static int& Walking() {
+    static int walking = 0;
+    return walking;
+  }
+  static const std::vector<Renderer*>& Compacted() {
+    std::vector<Renderer*>& items = Items();
+    if (Holes() == 0) return items;
+    size_t n = 0;
+    for (Renderer* r : items)
+      if (r) {
+        r->registrySlot_ = n;
+        items[n++] = r;
+      }
+    items.resize(n);
+    Holes() = 0;
+    return items;
+  }
+};
 
 int LayerMask::NameToLayer(const std::string& name) {
   auto& n = LayerNames();
@@ -74,9 +114,9 @@ void SetLayerRecursively(GameObject* go, int layer) {
 
 // ---- Renderer
 
-Renderer::Renderer() { Register(Renderers(), this); }
-Renderer::~Renderer() { Unregister(Renderers(), this); }
-const std::vector<Renderer*>& Renderer::All() { return Renderers(); }
+Renderer::Renderer() { RendererRegistry::Add(this); }
+Renderer::~Renderer() { RendererRegistry::Remove(this); }
+const std::vector<Renderer*>& Renderer::All() { return RendererRegistry::Compacted(); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   if (materials_.empty()) materials_.resize(1);
@@ -367,8 +407,14 @@ CameraScratch& Scratch() {
 
 void Collect(DrawList& list, int mask, Transform* root) {
   list.Clear();
-  for (Renderer* r : Renderers()) {
-    if (!r->VisibleTo(mask)) continue;
+  struct Walk {
+    Walk() { ++RendererRegistry::Walking(); }
+    ~Walk() { --RendererRegistry::Walking(); }
+  } walk;
+  const std::vector<Renderer*>& all = RendererRegistry::Items();
+  for (size_t i = 0; i < all.size(); ++i) {
+    Renderer* r = all[i];
+    if (!r || !r->VisibleTo(mask)) continue;
     if (root && !r->transform()->IsChildOf(root)) continue;
     r->Submit(list);
   }

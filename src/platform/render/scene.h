@@ -68,6 +68,10 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> materials_;
   PropertySheet block_;
   bool ownMaterial_ = false;
+
+ private:
+  friend struct RendererRegistry;
+  size_t registrySlot_ = 0;  // where this renderer stands in the list of all of them
 };
 
 class MeshFilter : public Component {
