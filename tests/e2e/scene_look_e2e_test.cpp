@@ -1,5 +1,5 @@
 // The sample piece at 1080p with the default settings, as a user sees it after the welcome's
-// Enter: the picture of a moment with notes lit. When TONELUME_LOOK_SHOTS names a folder the
+// Enter: the picture of a moment with notes lit. When TONELUME_UI_SHOTS names a folder the
 // frames are kept there for looking at them.
 
 #include <gtest/gtest.h>

@@ -90,6 +90,10 @@ Difference Compare(const Image& a, const Image& b) {
   return d;
 }
 
+std::string Where(const Difference& d) {
+  return "largest " + std::to_string(d.largest) + " at " + std::to_string(d.x) + ", " + std::to_string(d.y);
+}
+
 TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance) {
   for (bool aa : {false, true}) {
     SCOPED_TRACE(aa ? "bloom and anti-aliasing" : "bloom");
@@ -105,8 +109,7 @@ TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance)
     ASSERT_EQ(before.width, frame.width);
     ASSERT_EQ(before.height, frame.height);
     const Difference d = Compare(frame, before);
-    const std::string where = "largest " + std::to_string(d.largest) + " at " + std::to_string(d.x) + ", " +
-                              std::to_string(d.y);
+    const std::string where = Where(d);
     EXPECT_LT(d.mean, 1.0) << where;
     EXPECT_LT(d.over8, 0.005) << where;
     EXPECT_LE(d.largest, 32) << where;
@@ -123,6 +126,26 @@ TEST_F(RenderPost, TheLookOfBloomWithAndWithoutAntiAliasingStaysWithinTolerance)
     EXPECT_EQ(f.over8, 0);
     Engine::Reset();
   }
+}
+
+// The cheaper form smooths the scene's edges in the pass that adds the glow: one pass at output
+// size, and the picture close to the full form's, which smooths the sum in a pass of its own.
+TEST_F(RenderPost, TheCheaperFormSmoothsEdgesInThePassThatAddsTheGlow) {
+  Camera* cam = BuildScene(true);
+  cam->Render();
+  const Image full = cam->targetTexture->ReadPixels();
+  for (PostProcessVolume* v : PostProcessVolume::All()) v->profile->downsample = 4;
+  GraphicsDevice::Stats().Reset();
+  cam->Render();
+  EXPECT_EQ(GraphicsDevice::Stats().outputSizePasses, 1);
+  const Image cheap = cam->targetTexture->ReadPixels();
+  ASSERT_EQ(cheap.pixels.size(), full.pixels.size());
+  const Difference d = Compare(cheap, full);
+  const std::string where = Where(d);
+  // The quarter-size glow alone moves about 1 % of this small picture's channels by more than 8;
+  // the sample piece's frames at 1080p are compared in the scene's look tests.
+  EXPECT_LT(d.mean, 1.0) << where;
+  EXPECT_LT(d.over8, 0.015) << where;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 struct PostState {
-  std::shared_ptr<Material> blit, prefilter, gather, combine, composite, fxaa;
+  std::shared_ptr<Material> blit, prefilter, gather, combine, composite, compositeFxaa, fxaa;
   std::map<std::tuple<int, int, int>, std::shared_ptr<RenderTexture>> pool;
   const RenderTexture* lastGlow = nullptr;  // the glow the last picture was given
 };
@@ -84,14 +84,16 @@ struct OutputRegion {
 constexpr float kSmoothingReach = 16;
 
 // The scene with its glow at output size, and the edge smoothing after it; only `region` of the
-// target when given.
+// target when given. With `smoothSceneOnly` the scene is smoothed and the glow added in one
+// pass, the cheaper form: the soft glow barely moves an edge's smoothing.
 void Composite(Texture& scene, RenderTexture& glow, RenderTexture* target, int width, int height, bool doAA,
-               const Rect* region) {
+               const Rect* region, bool smoothSceneOnly) {
   PostState& p = P();
   RenderStats& stats = GraphicsDevice::Stats();
-  Material& comp = Mat(p.composite, "Hidden/BloomComposite");
+  Material& comp = doAA && smoothSceneOnly ? Mat(p.compositeFxaa, "Hidden/BloomCompositeFXAA")
+                                           : Mat(p.composite, "Hidden/BloomComposite");
   comp.SetTexture("_BloomTex", Borrow(&glow));
-  if (doAA) {
+  if (doAA && !smoothSceneOnly) {
     // The edge smoothing reads the composited picture around each pixel: a pass of its own.
     RenderTexture& mid = Temp(width, height, 3, TextureFormat::RGBA8);
     {
@@ -147,7 +149,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   pre.SetFloat("_Quarter", quarter ? 1.0f : 0.0f);
   // A part of the picture drawn anew keeps the glow the whole picture was given.
   if (RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true); region && keepGlow && p.lastGlow == &glow) {
-    Composite(scene, glow, target, width, height, doAA, region);
+    Composite(scene, glow, target, width, height, doAA, region, quarter);
     return;
   }
   RenderTexture& bright = Temp(bw, bh, 0, TextureFormat::RGBA16F);
@@ -194,5 +196,5 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   GraphicsDevice::Blit(&bright, &glow, &combine);
   combine.SetTexture("_BloomTex", nullptr);
   p.lastGlow = &glow;
-  Composite(scene, glow, target, width, height, doAA, region);
+  Composite(scene, glow, target, width, height, doAA, region, quarter);
 }

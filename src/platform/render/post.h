@@ -13,7 +13,8 @@ struct BloomSettings {
   float threshold = 0.9f;  // brightness where glow starts
   float scatter = 0.7f;    // 0..1: how far the glow spreads
   // The finest glow level's size as a part of the output's: 2 (half size) or 4 (quarter size,
-  // a few times cheaper and within a small tolerance of the look).
+  // a few times cheaper and within a small tolerance of the look; its edge smoothing reads the
+  // scene alone, in the pass that adds the glow).
   int downsample = 4;
 };
 
