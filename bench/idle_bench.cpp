@@ -29,7 +29,9 @@
 #include "app/SceneSingleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/devices/backend.h"
 #include "platform/devices/window.h"
+#include "platform/render/device.h"
 #include "platform/ui/events.h"
 #include "process_cpu.h"
 #include "ui/shell/UIManager.h"
@@ -50,8 +52,10 @@ void RunLoopFor(Window& window, double seconds) {
     RunLoopUntil(window, [] { return false; }, seconds);
 }
 
+std::unique_ptr<Window> startedWindow;
+
 Window& StartedProgram() {
-    static std::unique_ptr<Window> window = [] {
+    if (!startedWindow) {
         auto w = Window::Create("Tonelume", 1280, 720);
         BuildScene();
         // Start-up and the saber's video, then a few seconds for the workers (SoundFont, save files)
@@ -62,9 +66,9 @@ Window& StartedProgram() {
                    !keyboard->loadingSaberVideo;
         });
         RunLoopFor(*w, 5);
-        return w;
-    }();
-    return *window;
+        startedWindow = std::move(w);
+    }
+    return *startedWindow;
 }
 
 enum class Look { Default, SaberOnly, Still };
@@ -155,4 +159,14 @@ IDLE_CASE(BM_IdlePausedWithSettingsStill);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // As main.cpp ends: the scene goes while the lists its objects leave still stand.
+    Engine::Shutdown();
+    BackendClient::WaitForFetches(true);
+    GraphicsDevice::Shutdown();
+    startedWindow.reset();
+    return 0;
+}
