@@ -33,6 +33,7 @@ void MIDIControl::CreateVideoPlayers() {
         if (*slot) continue;
         *slot = std::make_shared<VideoPlayer>();
         VideoPlayer* player = slot->get();
+        if (slot == &textureMediaPlayer) player->SetShownCheck(&KeyboardAnimation::NoteTextureShown);
         Handle<MIDIControl> self(this);
         player->prepareCompleted.AddListener([self, player] {
             if (self) self->OnPerformanceMediaPlayerEvent(player, "ReadyToPlay", 0);

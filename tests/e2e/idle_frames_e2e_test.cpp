@@ -13,8 +13,10 @@
 #include <string>
 
 #include "app/FrameLoop.h"
+#include "playback/MIDIControl.h"
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
+#include "visuals/notes/NoteAnimation.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
@@ -31,7 +33,7 @@ std::string Name(const testing::TestParamInfo<Case>& info) {
     return std::string(screens[int(info.param.screen)]) + (info.param.saber ? "SaberOn" : "SaberOff");
 }
 
-class IdleScreens : public SceneHarness, public testing::WithParamInterface<Case> {
+class IdleLoop : public SceneHarness {
   protected:
     // Pictures the program's loop draws over `seconds` of a manual clock a sixtieth of a second a
     // frame, after `settle` seconds of the same loop (window fades and the moments after the last
@@ -47,6 +49,8 @@ class IdleScreens : public SceneHarness, public testing::WithParamInterface<Case
         return after - before;
     }
 };
+
+class IdleScreens : public IdleLoop, public testing::WithParamInterface<Case> {};
 
 TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
     const Case c = GetParam();
@@ -113,5 +117,35 @@ INSTANTIATE_TEST_SUITE_P(StillScreens, IdleScreens,
                                          Case{Screen::PausedWithSettings, true}, Case{Screen::ModalAlert, false},
                                          Case{Screen::ModalAlert, true}),
                          Name);
+
+// The note texture's looping video moves the faces of the notes in view: on the paused main
+// screen with notes in view its new pictures are drawn; with none in view (the piece's end) the
+// screen is still though the video runs on.
+TEST_F(IdleLoop, TheNoteTexturesPicturesAreDrawnOnlyWhileANoteShowsThem) {
+    StartProgram(false);
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    ASSERT_TRUE(keyboard);
+    ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }));
+    ASSERT_TRUE(scene->NoteTextureOn) << "the default look has the note texture";
+    ASSERT_TRUE(RunUntil([&] { return keyboard->noteTextureLoaded && !keyboard->loadingNoteTexture; }))
+        << "the note texture's video did not start";
+    scene->KeyboardSaberOn = false;
+    scene->UIManager->SaberMasterSwitchAction();
+    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    Frame(3);
+    ASSERT_FALSE(scene->UIManager->HelpClass) << "Enter closed the welcome";
+    ASSERT_FALSE(scene->playing);
+    StepClockEveryFrame(1.0 / 60);
+    ASSERT_GT(NoteAnimation::Instance->notes->transform()->childCount(), 0) << "notes in view at the start";
+    const long withNotes = DrawnOver(4, 3);
+    EXPECT_GT(withNotes, 4 * 10) << "the notes' faces move with the video";
+    EXPECT_LE(withNotes, 4 * 60);
+
+    hub->trackTime = hub->trackLength + 5;
+    hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, false));
+    ASSERT_TRUE(RunUntil([&] { return !hub->seeking; }));
+    ASSERT_EQ(NoteAnimation::Instance->notes->transform()->childCount(), 0) << "no note in view past the end";
+    EXPECT_EQ(DrawnOver(4, 3), 0) << "the video's pictures redraw a screen without notes";
+}
 
 }  // namespace

@@ -653,7 +653,7 @@ void VideoPlayer::Update(double deltaSeconds) {
     }
     if (textureDirty_ && RenderContextAlive()) {
         UploadTexture();
-        Engine::NoteMotion();
+        if (!shown_ || shown_()) Engine::NoteMotion();
     }
     SyncAudio();
     std::vector<std::function<void()>> events;

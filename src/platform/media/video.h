@@ -121,6 +121,9 @@ class VideoPlayer {
     // The picture as an RGBA8 texture, uploaded when it changed; null while there is no picture
     // or no OpenGL context.
     std::shared_ptr<Texture> texture();
+    // Whether what shows the pictures is on screen: a new picture asks for a frame to be drawn
+    // only then (without a check, always). Asked once a new picture is uploaded.
+    void SetShownCheck(std::function<bool()> shown) { shown_ = std::move(shown); }
 
     UIEvent<> prepareCompleted;
     UIEvent<> started;
@@ -165,6 +168,7 @@ class VideoPlayer {
     uint64_t presentedCount_ = 0;
     std::shared_ptr<Texture> texture_;
     bool textureDirty_ = false;
+    std::function<bool()> shown_;
     std::vector<std::function<void()>> events_;
 
     VideoAudioOutputMode audioMode_ = VideoAudioOutputMode::AudioSource;

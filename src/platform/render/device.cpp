@@ -328,6 +328,7 @@ void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const Proper
       if (!t)
         if (const ShaderValue* v = Resolve(u.propertyId, block, m); v && v->texture) t = v->texture.get();
       if (!t) t = D().white.get();
+      t->MarkSampled();
       glActiveTexture(GL_TEXTURE0 + u.textureUnit);
       glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->glId());
       glUniform1i(u.location, u.textureUnit);

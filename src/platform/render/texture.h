@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -77,6 +78,9 @@ class Texture {
   Image ToImage() const;  // RGBA8 CPU copy as a top-first picture
 
   unsigned glId() const { return id_; }
+  // Whether a draw read this texture since the last call: what shows it was on screen.
+  bool TakeSampled() const { return std::exchange(sampled_, false); }
+  void MarkSampled() const { sampled_ = true; }
   virtual bool IsRenderTexture() const { return false; }
   virtual bool IsCube() const { return false; }
 
@@ -95,6 +99,7 @@ class Texture {
   TextureWrapMode wrap_ = TextureWrapMode::Clamp;
   std::vector<Color32> pixels8_;
   std::vector<float> pixelsF_;
+  mutable bool sampled_ = false;
 };
 
 // An off-screen colour target with an optional depth and stencil buffer. An 8-bit one stores

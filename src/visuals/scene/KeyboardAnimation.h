@@ -70,6 +70,9 @@ class KeyboardAnimation : public Component {
     // The window pixels (from the bottom-left) the shown saber's quad covers through the cameras
     // that draw it into the window; none when it is hidden or reaches behind a camera.
     std::optional<Rect> SaberScreenRect() const;
+    // Whether a draw read the note texture since the last ask (a note in view, its reflection): a
+    // new picture of its video asks for a frame only then.
+    static bool NoteTextureShown();
     // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).

@@ -128,6 +128,7 @@ void KeyboardAnimation::BuildNoteTextureObjects() {
     if (!noteTexturePlayer) {
         noteTexturePlayer = std::make_shared<VideoPlayer>();
         VideoPlayer* player = noteTexturePlayer.get();
+        player->SetShownCheck(&KeyboardAnimation::NoteTextureShown);
         player->frameReady.AddListener([player](int64_t frame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->VideoTextureFrameReady(player, frame);
         });
@@ -148,6 +149,13 @@ void KeyboardAnimation::BuildNoteTextureObjects() {
         ui->noteTexturePlayer = noteTexturePlayer;
     }
     if (MIDIControl* media = MIDIControl::Instance.Get()) media->textureVideoRenderer = video;
+}
+
+bool KeyboardAnimation::NoteTextureShown() {
+    // The notes and the reflection read the note texture's copy; until it exists, count it shown.
+    const KeyboardAnimation* keyboard = Instance.Get();
+    const Texture* shown = keyboard ? keyboard->noteTextureRenderTexture.get() : nullptr;
+    return !shown || shown->TakeSampled();
 }
 
 void KeyboardAnimation::ShowNoteTextureFrame() {
