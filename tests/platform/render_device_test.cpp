@@ -234,3 +234,24 @@ TEST_F(RenderDevice, DrawsBlendedAtAlphaZeroAreLeftOutUnlessTheyAddColour) {
     EXPECT_EQ(img.At(8, 8)[3], 255);
   }
 }
+
+// Opaque draws of one material at one depth keep the list's order among themselves, so the last
+// of many covering one pixel is the one seen, however many there are.
+TEST_F(RenderDevice, OpaqueDrawsAtOneDepthKeepTheListsOrder) {
+  auto rt = RenderTexture::Create(16, 16, 24);
+  auto sprite = Sprite::Create(Texture::White(), 1);
+  auto unlit = Material::Create(Shader::Find("Tonelume/Unlit"));
+  const Matrix4x4 full = Matrix4x4::Scale({4, 4, 1});
+  const RenderView view = FrontView(*rt);
+  for (int count : {2, 300}) {
+    SCOPED_TRACE(count);
+    DrawList list;
+    for (int k = 0; k < count; ++k) {
+      const float red = k == count - 1 ? 1.0f : static_cast<float>(k % 7) / 10.0f;
+      list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, full, unlit.get(), nullptr, Color(red, 0, 0, 1));
+    }
+    GraphicsDevice::Execute(view, list);
+    const Image img = rt->ReadPixels();
+    EXPECT_EQ(img.At(8, 8)[0], 255) << "the last draw is on top";
+  }
+}
