@@ -19,10 +19,6 @@ struct DeviceState {
   GLuint quadVao = 0, quadVbo = 0;
   std::vector<float> vertexData;
   std::vector<uint32_t> indexData;
-  // A draw list's order and its batching's lists, kept for the next list: a dense scene's lists
-  // hold hundreds of thousands of draws, fresh storage for them faults its pages in every frame.
-  std::vector<DrawList::Item*> order, gathered;
-  std::vector<char> taken;
   RenderStats stats;
   float time = 0;
   std::shared_ptr<Texture> white;  // held here: a weakly cached texture would die mid-draw
@@ -410,12 +406,12 @@ bool MayOverlap(const DrawList::Item& a, const DrawList::Item& b) {
 // batch with an earlier one moves up to it when it overlaps none of the draws it passes, so rows of
 // keys or lights that alternate pictures draw one batch a picture, pixel for pixel as before. The
 // search is bounded, so a long list costs little.
-void GatherBatches(std::vector<DrawList::Item*>& order, std::vector<DrawList::Item*>& out, std::vector<char>& taken) {
+void GatherBatches(std::vector<DrawList::Item*>& order) {
   constexpr size_t kLook = 512;    // draws looked at after a batch's first
   constexpr size_t kPassed = 160;  // draws a mover may pass
-  out.clear();
+  std::vector<DrawList::Item*> out;
   out.reserve(order.size());
-  taken.assign(order.size(), 0);
+  std::vector<char> taken(order.size(), 0);
   std::vector<const DrawList::Item*> passed;
   for (size_t i = 0; i < order.size(); ++i) {
     if (taken[i]) continue;
@@ -659,15 +655,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
 
   const Matrix4x4 vp = view.projection * view.view;
   // Culling and sort keys.
-  // Taken from the device for this list and given back after it (a list drawn meanwhile, as a
-  // capture's, makes its own).
-  struct Spare {
-    std::vector<DrawList::Item*>& kept;
-    std::vector<DrawList::Item*> v;
-    explicit Spare(std::vector<DrawList::Item*>& k) : kept(k), v(std::move(k)) { v.clear(); }
-    ~Spare() { kept = std::move(v); }
-  } spareOrder(d.order), spareGathered(d.gathered);
-  std::vector<DrawList::Item*>& order = spareOrder.v;
+  std::vector<DrawList::Item*> order;
   order.reserve(list.items_.size());
   for (DrawList::Item& it : list.items_) {
     Bounds local;
@@ -721,27 +709,22 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     it.queue = it.material->renderQueue();
     Vector3 centre = it.world.MultiplyPoint(local.center);
     it.depth = view.view.MultiplyPoint(centre).z;
-    if (std::isnan(it.depth)) it.depth = 0;  // the sort needs an order among all depths
     it.blockKey = BlockKey(it.block, *it.material);
     order.push_back(&it);
   }
-  // Ties fall to the list's order, so the sort needs no buffer of its own to keep them.
-  std::sort(order.begin(), order.end(), [](const DrawList::Item* a, const DrawList::Item* b) {
+  std::stable_sort(order.begin(), order.end(), [](const DrawList::Item* a, const DrawList::Item* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
     if (a->queue <= RenderQueue::GeometryLast) {
       if (a->material != b->material) return a->material->id() < b->material->id();
       if (a->mainTexture != b->mainTexture) return a->mainTexture < b->mainTexture;
-      if (a->depth != b->depth) return a->depth < b->depth;  // front to back
-      return a->seq < b->seq;
+      return a->depth < b->depth;  // front to back
     }
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     if (a->depth != b->depth) return a->depth > b->depth;  // back to front
     return a->seq < b->seq;
   });
 
-  std::vector<char> taken = std::move(d.taken);
-  GatherBatches(order, spareGathered.v, taken);
-  d.taken = std::move(taken);
+  GatherBatches(order);
 
   EnsureBatchBuffers();
   const Material* lastMaterial = nullptr;
