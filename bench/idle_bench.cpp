@@ -27,11 +27,10 @@
 #include "app/BuildScene.h"
 #include "app/FrameLoop.h"
 #include "app/SceneSingleton.h"
+#include "bench_env.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/devices/backend.h"
 #include "platform/devices/window.h"
-#include "platform/render/device.h"
 #include "platform/ui/events.h"
 #include "process_cpu.h"
 #include "ui/shell/UIManager.h"
@@ -39,7 +38,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 // The loop until `done` answers true or `limit` passed.
 void RunLoopUntil(Window& window, const std::function<bool()>& done, double limit = 60) {
@@ -163,10 +162,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // As main.cpp ends: the scene goes while the lists its objects leave still stand.
-    Engine::Shutdown();
-    BackendClient::WaitForFetches(true);
-    GraphicsDevice::Shutdown();
+    bench::EndAsTheProgramEnds();
     startedWindow.reset();
     return 0;
 }

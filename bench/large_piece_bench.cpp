@@ -167,10 +167,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // As main.cpp ends.
-    Engine::Shutdown();
-    BackendClient::WaitForFetches(true);
-    GraphicsDevice::Shutdown();
+    bench::EndAsTheProgramEnds();
     window.reset();
     return 0;
 }
