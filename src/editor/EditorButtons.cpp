@@ -232,4 +232,5 @@ void EditorButtons::SetControls() {
     if (UndoButton) UndoButton->SetInteractable(canUndo);
     if (RedoButtonImage) RedoButtonImage->color = canRedo ? bright : Color(1, 1, 1, dim);
     if (RedoButton) RedoButton->SetInteractable(canRedo);
+    ShellControls::ShowPlayState(PlayButton);
 }

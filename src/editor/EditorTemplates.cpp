@@ -9,6 +9,7 @@
 
 #include "editor/EditorButtons.h"
 #include "editor/MinimizeBar.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 #include "ui/settings_panels/dynamic/DynamicPanelTemplates.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
@@ -136,8 +137,14 @@ Handle<GameObject> BuildToolbar(bool desktop) {
 
     Handle<GameObject> transport = Row(b, "Transport", {0, 0.06f}, {1, 0.32f});
     Transform* t = transport->transform();
-    bar->PlayButton = CommandButton(t, "Play Button", "Play", bar, &EditorButtons::PlayButtonAction);
+    // Drawn as the play or the pause picture, as the other play buttons are, so it shows the state.
+    bar->PlayButton = CommandButton(t, "Play Button", "", bar, &EditorButtons::PlayButtonAction);
     bar->PlayButtonImage = bar->PlayButton->gameObject()->GetComponent<UIImage>();
+    if (bar->PlayButtonImage) {
+        bar->PlayButtonImage->sprite = Sprite::Load("Icons/playIcon");
+        bar->PlayButtonImage->preserveAspect = true;
+        bar->PlayButtonImage->color = Color{1, 1, 1, 1};
+    }
     CommandButton(t, "Previous Button", "Prev", bar, &EditorButtons::PreviousTrackButtonAction);
     CommandButton(t, "Next Button", "Next", bar, &EditorButtons::NextTrackButtonAction);
     CommandButton(t, "Next Frame Button", "Frame", bar, &EditorButtons::NextFrameButtonAction);

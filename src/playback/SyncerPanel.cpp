@@ -264,6 +264,11 @@ void UIManager::CloseSyncPanel() {
         if (keyboard->keyboardSaber) keyboard->keyboardSaber->SetActive(s->KeyboardSaberOn);
         if (keyboard->NoteTexture) keyboard->NoteTexture->SetActive(s->NoteTextureOn);
         keyboard->SetNoteTextureActive();
+        // The built-in players stopped while their layers were hidden; show their frames again.
+        if (!s->GetUseAVProVideo()) {
+            keyboard->StartCoroutine(keyboard->SetSaberFrameWhenReady());
+            keyboard->StartCoroutine(keyboard->SetTextureFrameWhenReady());
+        }
     }
     MIDIControl* m = MIDIControl::Instance.Get();
     if (m && s->GetUseAVProVideo() && !s->VideoFile.empty())

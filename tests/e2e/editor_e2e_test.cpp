@@ -119,13 +119,18 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     // Play for a few seconds and pause: the toolbar's times follow the track like the main bar's.
     Transform* play = bar.transform()->Find("Editor Interface/Transport/Play Button");
     ASSERT_TRUE(play);
+    ASSERT_TRUE(bar.PlayButtonImage);
+    EXPECT_EQ(bar.PlayButtonImage->sprite, ui->playButtonSprite) << "stopped, the toolbar shows Play";
     es->Click(play->gameObject());
     ASSERT_TRUE(RunUntil([&] { return scene->playing; }));
+    Frame(2);
+    EXPECT_EQ(bar.PlayButtonImage->sprite, ui->pauseButtonSprite) << "playing, the toolbar shows Pause";
     const double started = now;
     while (now - started < 4.5) Frame();
     es->Click(play->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !scene->playing && !hub->seeking; }));
     Frame(5);
+    EXPECT_EQ(bar.PlayButtonImage->sprite, ui->playButtonSprite);
     EXPECT_GT(hub->trackTime, 4);
     EXPECT_EQ(bar.TimePlayedLabel->text, UIManager::TimeToMinutesSeconds(hub->trackTime));
     EXPECT_EQ(bar.TimePlayedLabel->text, frame.TimePlayedLabel->text);

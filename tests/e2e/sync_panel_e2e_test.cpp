@@ -15,6 +15,7 @@
 #include "support/scene_harness.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/SettingsPanelClass.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
 
@@ -93,6 +94,44 @@ TEST_F(SyncPanelJourney, ClosingThePanelEndsARunningListenerRecording) {
     EXPECT_FALSE(ui->Syncer);
     EXPECT_FALSE(recorder.ListenerRecording()) << "the recording ends with the panel";
     EXPECT_TRUE(std::filesystem::exists(data / "VideoAudioRecording.wav"));
+}
+
+// The saber is put away while the panel is open; once it closes the band moves again.
+TEST_F(SyncPanelJourney, ClosingThePanelBringsTheSaberBackMoving) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Handle<KeyboardAnimation> keyboard = KeyboardAnimation::Instance;
+    ASSERT_TRUE(scene->KeyboardSaberOn);
+    ASSERT_TRUE(RunUntil([&] { return keyboard->saberVideoLoaded && !keyboard->loadingSaberVideo; }));
+    Click(ui->SettingsPanelClass->PlayerButton->gameObject());
+    Frame(2);
+    Click(ui->SettingsPlayer->SyncButtonPanel->transform()->Find("SyncButton")->gameObject());
+    ASSERT_TRUE(ui->Syncer);
+    ASSERT_TRUE(RunUntil([&] { return !hub->loading; }, 10));
+    Frame(30);
+    EXPECT_FALSE(keyboard->keyboardSaber->activeInHierarchy()) << "no saber over the sync panel";
+    const int saberRequest = scene->SaberLoadRequest;
+    Click(ui->SyncerPanel->transform()->Find("SyncCloseButton")->gameObject());
+    Frame(2);
+    ASSERT_FALSE(ui->Syncer);
+    ASSERT_TRUE(keyboard->keyboardSaber->activeInHierarchy());
+    EXPECT_GT(scene->SaberLoadRequest, saberRequest) << "the saber's player is restarted for its next frame";
+
+    // The band just above the keys, as drawn now and as drawn after the saber video moved on.
+    Camera* camera = scene->mainCamera.Get();
+    const Vector3 edge = camera->WorldToScreenPoint({0, keyboard->keyboardTop, 0});
+    const int top = window_->DrawableHeight() - 1 - static_cast<int>(std::lround(edge.y));
+    const int band = std::max(8, window_->DrawableHeight() / 40);
+    auto bandOf = [&](const Image& image) {
+        std::vector<uint8_t> rows;
+        for (int y = std::max(0, top - band); y < std::min(image.height, top + band); ++y)
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < 3; ++c) rows.push_back(image.At(x, y)[c]);
+        return rows;
+    };
+    const std::vector<uint8_t> first = bandOf(ReadFrame());
+    EXPECT_TRUE(RunUntil([&] { return bandOf(ReadFrame()) != first; }, 20))
+        << "the saber's video shows new pictures after the panel closed";
 }
 
 TEST_F(SyncPanelJourney, TimelineTicksAndStepsFollowTheVisibleSpan) {

@@ -15,6 +15,7 @@
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
+#include "editor/EditorButtons.h"
 #include "ui/shell/HideButton.h"
 #include "ui/shell/Menu.h"
 #include "ui/shell/SettingsIndicator.h"
@@ -406,6 +407,7 @@ void UIManager::ShowShellPlayButtons() {
     if (frame) ShellControls::ShowPlayState(frame->PlayButton);
     if (::SettingsIndicator* indicator = SettingsIndicator.Get(); indicator && !DesktopLayout())
         ShellControls::ShowPlayState(indicator->PlayButtonScene);
+    if (::EditorButtons* toolbar = EditorButtons.Get()) ShellControls::ShowPlayState(toolbar->PlayButton);
 }
 
 // ---------------------------------------------------------------- record and camera buttons
