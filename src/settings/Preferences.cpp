@@ -46,6 +46,20 @@ bool Preferences::IsPieceVariable(std::string_view name) const {
            TonelumePieceVariables.end();
 }
 
+const NameList& Preferences::LiveFilledPieceFields() {
+    static const NameList fields = {"OctaveScale", "TextureLightAmbient"};
+    return fields;
+}
+
+bool Preferences::IsFilledFromLiveState(std::string_view name) const {
+    const std::string bare = RemoveSpaces(name);
+    if (bare == "EditorColorMode") return false;
+    const NameList& extra = LiveFilledPieceFields();
+    if (std::find(extra.begin(), extra.end(), bare) != extra.end()) return true;
+    return std::any_of(SettingsToSave.begin(), SettingsToSave.end(),
+                       [&bare](const std::string& display) { return RemoveSpaces(display) == bare; });
+}
+
 std::string Preferences::RemoveSpaces(std::string_view name) {
     std::string out;
     out.reserve(name.size());

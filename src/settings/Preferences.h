@@ -63,6 +63,11 @@ class Preferences : public Component {
     // Whether the name (spaces or none) is one of the piece's own fields: a record holds its value only
     // when written with the piece's values included.
     bool IsPieceVariable(std::string_view name) const;
+    // Whether a record built from the live state holds the name's value whatever the piece flag: the
+    // settings to save and the few piece fields always copied from the live settings.
+    bool IsFilledFromLiveState(std::string_view name) const;
+    // The piece fields that every record built from the live state holds.
+    static const NameList& LiveFilledPieceFields();
 
     // Setting changes from the controls: store the value in the state object's field of that name, then
     // hand the name to UpdateSceneForVariable. Int settings truncate toward zero; enumeration

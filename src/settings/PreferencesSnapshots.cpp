@@ -35,8 +35,7 @@ TonelumeSettingsSave Preferences::CreateSettingsSave(bool pieceIncluded, bool pr
         std::string name = RemoveSpaces(display);
         if (name != "EditorColorMode") CopyLiveToRecord(*state, record, name);
     }
-    CopyLiveToRecord(*state, record, "OctaveScale");
-    CopyLiveToRecord(*state, record, "TextureLightAmbient");
+    for (const auto& name : LiveFilledPieceFields()) CopyLiveToRecord(*state, record, name);
 
     if (preferences) {
         for (const auto& display : AppOnlySettings) CopyLiveToRecord(*state, record, RemoveSpaces(display));

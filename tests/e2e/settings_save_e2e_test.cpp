@@ -67,6 +67,9 @@ TEST_F(SettingsSaveJourney, ASaveOfEverySettingAppliedKeepsThePieceAndItPlaysAft
         EXPECT_EQ(std::count(written.SavedVariables.begin(), written.SavedVariables.end(), name), 0)
             << name << " is listed in a save that holds no piece values";
     EXPECT_FALSE(written.SavedVariables.empty());
+    // A piece field that the save fills from the live settings stays offered and held.
+    EXPECT_EQ(std::count(written.SavedVariables.begin(), written.SavedVariables.end(), "TextureLightAmbient"), 1);
+    EXPECT_FLOAT_EQ(written.TextureLightAmbient, scene->TextureLightAmbient);
 
     // Apply, confirmed.
     ClickPanelButton("ApplyButton");
@@ -97,6 +100,43 @@ TEST_F(SettingsSaveJourney, ASaveOfEverySettingAppliedKeepsThePieceAndItPlaysAft
     const Image playing = KeepShot(ReadFrame(), "settings-save-applied-playing");
     EXPECT_GT(ChangedPixels(playing, idle, keyboardTop + 2, keyboardBottom - 2, 24), 200) << "keys light";
     EXPECT_GT(ChangedPixels(playing, idle, height / 6, keyboardTop - 10, 3), 200) << "notes fall above the keyboard";
+}
+
+// A save written before piece values were kept apart: it lists the MIDI file and the texture's ambient
+// light without holding the piece's values. Applied, it sets the ambient light and keeps the piece's file.
+TEST_F(SettingsSaveJourney, AnOlderSaveListingPieceFieldsKeepsThePiecesMIDIFileAndSetsWhatItHolds) {
+    StartProgram();
+    UIManager* ui = scene->UIManager.Get();
+    Frame(10);
+    const int piece = scene->selectedPieceIndex;
+    ASSERT_GE(piece, 0);
+    const std::string midiFile = scene->piecesList[static_cast<size_t>(piece)].MIDIFile;
+    ASSERT_FALSE(midiFile.empty());
+    ASSERT_NE(scene->TextureLightAmbient, 0.7f);
+
+    TonelumeSettingsSave older;
+    older.PieceVariablesIncluded = false;
+    older.SavedVariables = {"MIDIFile", "TextureLightAmbient"};
+    older.MIDIFile = "Somebody Else.mid";
+    older.TextureLightAmbient = 0.7f;
+    std::filesystem::create_directories(ui->settingsSaveDirectory);
+    older.Save(ui->settingsSavePath + "Older Save" + ui->settingsSaveExtension);
+
+    Click(ui->SettingsPanelClass->SaveButtonPanel->transform()->Find("SaveButton")->gameObject());
+    Frame(3);
+    ASSERT_TRUE(ui->SaveUI);
+    ASSERT_EQ(ui->SaveUI->settingsSaveFiles.size(), 1u);
+    EXPECT_EQ(ui->SaveUI->settingsInSave, (std::vector<std::string>{"TextureLightAmbient"}))
+        << "only what the save holds is offered";
+    ClickPanelButton("ApplyButton");
+    ASSERT_TRUE(ui->ModalWindowScrollSelection);
+    Click(ui->ModalWindowScrollSelection->modalWindowScrollerOkButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !hub->loading; }));
+    Frame(5);
+    EXPECT_FLOAT_EQ(scene->TextureLightAmbient, 0.7f);
+    EXPECT_EQ(scene->piecesList[static_cast<size_t>(piece)].MIDIFile, midiFile);
+    EXPECT_EQ(scene->MIDIFile, midiFile);
+    EXPECT_TRUE(hub->MIDILoaded);
 }
 
 }  // namespace

@@ -116,10 +116,17 @@ void SaveUI::UpdateSettingsInSave() {
         for (const auto& n : WithoutSpaces(names)) settingsInSave.push_back(n);
     };
     if (CreatingNewSave) {
-        // A new save is written without the piece's values, so it offers none of the piece's fields:
-        // applying it later would set the piece's files and colours to a fresh piece's.
+        // A new save is written without the piece's values, so of the piece's fields it offers only
+        // those it fills from the live settings: the others would set the piece's files and colours
+        // to a fresh piece's when applied.
         append(Preferences->SettingsToSave);
         append(Preferences->AppOnlySettings);
+        for (const auto& n : Preferences->TonelumePieceVariables) {
+            const std::string bare = Preferences::RemoveSpaces(n);
+            if (Preferences->IsFilledFromLiveState(bare) &&
+                std::find(settingsInSave.begin(), settingsInSave.end(), bare) == settingsInSave.end())
+                settingsInSave.push_back(bare);
+        }
     } else if (CurrentSave) {
         if (!CurrentSave->SavedVariables.empty()) {
             // Saves may list display names; the ticks compare names without spaces. A save that lists
@@ -248,7 +255,9 @@ std::vector<std::string> SaveUI::HeldVariables(const TonelumeSettingsSave& save,
                                                const std::vector<std::string>& names) const {
     std::vector<std::string> held;
     for (const auto& n : names)
-        if (save.PieceVariablesIncluded || !Preferences || !Preferences->IsPieceVariable(n)) held.push_back(n);
+        if (save.PieceVariablesIncluded || !Preferences || !Preferences->IsPieceVariable(n) ||
+            Preferences->IsFilledFromLiveState(n))
+            held.push_back(n);
     return held;
 }
 
