@@ -819,6 +819,7 @@ class UIManager : public Component {
     void OpenSettingsSurfaceOnPress();
     // After a detail panel closes: the view laid out again and the settings window with its tabs.
     void CloseDetailPanelShowTabs();
+    void ShowTabsAgain();  // the settings window and its tabs shown and refreshed after a detail panel
     // Switches one kind of recording, saves it and recolours the switches.
     void ToggleRecordType(bool& recordType);
     void SetVideoMeshRenderer(bool on);

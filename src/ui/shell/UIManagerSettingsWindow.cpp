@@ -376,14 +376,21 @@ void UIManager::CloseDynamicSettingsAction() {
 }
 
 void UIManager::ClosePresetGallery() {
+    PresetGallery.Reset();
+    // The gallery's layout set the canvas's scaling and, with the view minimised, its aspect.
+    UpdateCanvasScaler();
+    if (SceneSingleton* s = SceneSingleton::Instance.Get(); s && s->MinimizeVisualOn) s->SetAspect(false, false, false);
     Destroy(PresetGalleryPanel);
     PresetGalleryPanel.Reset();
-    PresetGallery.Reset();
-    CloseDetailPanelShowTabs();
+    ShowTabsAgain();
 }
 
 void UIManager::CloseDetailPanelShowTabs() {
     if (SceneSingleton* s = SceneSingleton::Instance.Get(); s && s->GetMinimized()) s->SetAspect(false, false, false);
+    ShowTabsAgain();
+}
+
+void UIManager::ShowTabsAgain() {
     ShowSettingsPanel(true);
     if (::SettingsVisual* visual = SettingsVisual.Get()) visual->SetControls();
     if (::SettingsPlayer* player = SettingsPlayer.Get()) player->SetControls();

@@ -274,8 +274,14 @@ TEST_F(SettingsSavesTest, ASamplePresetAppliesAtOnceAndRevertBringsTheOpeningSet
     EXPECT_EQ(state->NoteStyle, "pianoRoll");
     EXPECT_FLOAT_EQ(state->NoteOpacity, 1.0f);
 
+    // Closed, the canvas's scaler is set for the layout again, whatever stood while it was open.
+    ASSERT_TRUE(ui->SettingsCanvasScaler);
+    ui->SettingsCanvasScaler->SetEnabled(false);
     ClickNamed(ui->PresetGalleryPanel.Get(), "CloseButton");
     EXPECT_FALSE(ui->PresetGallery);
+    EXPECT_TRUE(ui->SettingsCanvasScaler->enabled());
+    EXPECT_FLOAT_EQ(ui->SettingsCanvasScaler->referenceResolution.x, 800);
+    EXPECT_FLOAT_EQ(ui->SettingsCanvasScaler->referenceResolution.y, 450);
 }
 
 TEST_F(SettingsSavesTest, ResettingTheGlowCategoryChangesOnlyTheGlowSettings) {
