@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -125,6 +126,7 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     ASSERT_TRUE(RunUntil([&] { return scene->playing; }));
     Frame(2);
     EXPECT_EQ(bar.PlayButtonImage->sprite, ui->pauseButtonSprite) << "playing, the toolbar shows Pause";
+    if (const char* out = std::getenv("TONELUME_TEST_FRAMES")) ReadFrame().SavePNG(std::string(out) + "/editor_playing.png");
     const double started = now;
     while (now - started < 4.5) Frame();
     es->Click(play->gameObject());
