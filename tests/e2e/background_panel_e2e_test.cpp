@@ -95,4 +95,30 @@ TEST_F(BackgroundPanelJourney, UnassignFileKeepsTheSettingsWindowItsBarAndThePan
     EXPECT_EQ(shownRow->GetComponent<NameButtonControl>()->ButtonText->text, "Click to Assign");
 }
 
+// The visual tab's background type shows what the scene draws, after the background panel was
+// opened and closed and on every later visit.
+TEST_F(BackgroundPanelJourney, TheBackgroundTypeShowsTheSceneColourAfterThePanelIsClosed) {
+    StartProgram();
+    ClickShown("VisualSettingsButton", 3);
+    GameObject* type = ShownInView("BackgroundTypeControl");
+    ASSERT_NE(type, nullptr);
+    auto control = type->GetComponent<SegmentedControl>();
+    for (int chosen : {1, 2, 0}) {
+        SCOPED_TRACE(chosen);
+        Click(control->segments.at(size_t(chosen))->gameObject());
+        Frame(2);
+        ASSERT_EQ(scene->BackgroundColorOn, chosen != 0);
+        ClickShown("BackgroundSettingsButton", 3);
+        ASSERT_TRUE(ui().DynamicSettingsPanelClass);
+        ClosePanelWithItsX();
+        EXPECT_EQ(ShownBackgroundType(), chosen) << "after the panel's X";
+        ClickShown("PiecesButton", 3);
+        ClickShown("VisualSettingsButton", 3);
+        EXPECT_EQ(ShownBackgroundType(), chosen) << "on a later visit";
+        type = ShownInView("BackgroundTypeControl");
+        ASSERT_NE(type, nullptr);
+        control = type->GetComponent<SegmentedControl>();
+    }
+}
+
 }  // namespace
