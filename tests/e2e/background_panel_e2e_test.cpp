@@ -121,4 +121,30 @@ TEST_F(BackgroundPanelJourney, TheBackgroundTypeShowsTheSceneColourAfterThePanel
     }
 }
 
+// A hue typed into the background panel's hue box reads the same there and under the colour
+// tab's background swatch.
+TEST_F(BackgroundPanelJourney, TheHueBoxAndTheSwatchLabelReadTheSameHue) {
+    StartProgram();
+    scene->BackgroundColorOn = true;
+    scene->BackgroundColor = Color::HSVToRGB(0.55f, 0.8f, 0.7f);
+    OpenBackgroundPanel();
+    for (const char* typed : {"17.6", "200.5", "359.7"}) {
+        SCOPED_TRACE(typed);
+        if (!ui().DynamicSettingsPanelClass) OpenBackgroundPanel();
+        GameObject* hueField = ShownInView("Hue Field");
+        ASSERT_NE(hueField, nullptr);
+        Click(hueField);
+        Type(typed);
+        Frame(2);
+        hueField = FindShown("Hue Field");
+        ASSERT_NE(hueField, nullptr);
+        const std::string box = hueField->GetComponent<InputField>()->text();
+        ClosePanelWithItsX();
+        ClickShown("ColorButton", 3);
+        GameObject* label = FindShown("ColorPreviewHueLabelBG");
+        ASSERT_NE(label, nullptr) << "the colour tab shows the background swatch";
+        EXPECT_EQ(label->GetComponent<Label>()->text, box);
+    }
+}
+
 }  // namespace
