@@ -1107,6 +1107,62 @@ TEST_F(FixedPanelsTest, AnAtonalKeyShowsTheAccidentalsRowOfTheNoteAndKeyboardPan
     }
 }
 
+// The phone panels' file choosers assign the chosen file without an undo step; with no row chosen
+// the texture and saber choosers close, and the background chooser stays open for a choice.
+TEST_F(FixedPanelsTest, ThePhoneFileChoosersConfirmWithoutAnUndoStepAndTheBackgroundOneWaitsForARow) {
+    state->piecesList.emplace_back().Title = "Chosen";
+    state->selectedPieceIndex = 0;
+    state->NoteTextureOn = state->KeyboardSaberOn = state->BackgroundOn = true;
+    media->noteTextureFiles = {{"stone.png", ""}, {"wood.jpg", ""}};
+    media->saberVideoFiles = {{"Saber Preset 1.mp4", ""}, {"Saber Preset 2.mp4", ""}};
+    media->backgroundFiles = {{"sky.png", ""}, {"sea.png", ""}};
+    struct Case {
+        const char* panel;
+        const char* variable;
+        std::string SceneSingleton::*stored;
+        const char* chosen;
+        bool staysOpenWithoutRow;
+    } cases[] = {{"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "wood.jpg", false},
+                 {"SaberSettings", "SaberVideoFile", &SceneSingleton::SaberVideoFile, "Saber Preset 2.mp4", false},
+                 {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "sea.png", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        (*state).*c.stored = "none of the rows";
+        state->AddUndoState();
+        const size_t undoSteps = state->undoHistory.size();
+
+        // Confirm with no row chosen.
+        ModalWindowScrollSelection& unchosen = OpenFileChooser(c.panel, c.variable);
+        ASSERT_EQ(unchosen.modalWindowScrollerController->selectedIndex, -1);
+        Click(unchosen.modalWindowScrollerOkButton->gameObject());
+        Frames(30);
+        const bool open = ui->ModalWindowScrollSelection &&
+                          ui->ModalWindowScrollSelection->gameObject()->activeInHierarchy() &&
+                          ui->ModalWindowScrollSelectionPanel->GetComponent<WindowManager>()->isOn();
+        EXPECT_EQ(open, c.staysOpenWithoutRow) << "Confirm with no row chosen";
+        EXPECT_EQ((*state).*c.stored, "none of the rows");
+        if (open) Click(ui->ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
+        Frames(2);
+        closePanel();
+        Frames(2);
+
+        // Confirm with a row chosen.
+        ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
+        ASSERT_TRUE(SelectChooserRow(chooser, c.chosen));
+        Click(chooser.modalWindowScrollerOkButton->gameObject());
+        Frames(3);
+        EXPECT_EQ((*state).*c.stored, c.chosen);
+        NameButtonControl* file = nullptr;
+        for (auto& row : ui->SettingsCanvas->GetComponentsInChildren<NameButtonControl>(false))
+            if (row->VariableName == c.variable) file = row.Get();
+        ASSERT_TRUE(file) << "the panel is shown again with its file row";
+        EXPECT_EQ(file->ButtonText->text, c.chosen);
+        EXPECT_EQ(state->undoHistory.size(), undoSteps) << "no undo step";
+        closePanel();
+        Frames(2);
+    }
+}
+
 TEST_F(FixedPanelsTest, ATempoTypedIntoTheMIDIPanelShowsTheOverrideSwitchOn) {
     state->TempoOverrideOn = false;
     state->TempoBPM = 120;
