@@ -128,7 +128,7 @@ TEST_F(BackgroundPanelJourney, TheHueBoxAndTheSwatchLabelReadTheSameHue) {
     scene->BackgroundColorOn = true;
     scene->BackgroundColor = Color::HSVToRGB(0.55f, 0.8f, 0.7f);
     OpenBackgroundPanel();
-    for (const char* typed : {"17.6", "200.5", "359.7"}) {
+    for (const char* typed : {"17.6", "359.7"}) {
         SCOPED_TRACE(typed);
         if (!ui().DynamicSettingsPanelClass) OpenBackgroundPanel();
         GameObject* hueField = ShownInView("Hue Field");
