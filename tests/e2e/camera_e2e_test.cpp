@@ -129,6 +129,28 @@ TEST_F(CameraJourney, ARenderedVideoHoldsTheCameraPicture) {
     std::filesystem::remove_all(folder);
 }
 
+// The input tab's camera switch follows the camera when the settings window's camera button turns
+// it on and off: its knob comes to rest at the camera's state.
+TEST_F(CameraJourney, TheInputTabsCameraSwitchFollowsTheWindowsCameraButton) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->InputButton->gameObject());
+    ASSERT_TRUE(ui->SettingsInput && ui->SettingsInput->CameraViewSwitch);
+    Switch& shown = *ui->SettingsInput->CameraViewSwitch;
+    ASSERT_TRUE(shown.gameObject()->activeInHierarchy());
+    ASSERT_FALSE(scene->CameraViewOn);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Click(ui->SettingsPanelClass->CameraViewButtonScene->gameObject());
+        ASSERT_EQ(scene->CameraViewOn, on);
+        RunUntil([&] { return !shown.animating(); }, 5);
+        Frame(2);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_EQ(shown.isOn(), on);
+        EXPECT_FLOAT_EQ(shown.knob->anchorMin().x, on ? 1.0f : 0.0f) << "the knob stands at its end";
+    }
+}
+
 // The input tab lists the camera; a tap on its row selects it.
 TEST_F(CameraJourney, ATapOnTheInputTabsCameraRowSelectsIt) {
     StartProgram();

@@ -35,6 +35,11 @@ void BackgroundSettings::BackgroundImageToggleControlAction(int segment) {
     if (Background* background = Background::Instance.Get()) background->StartCoroutine(background->LoadBackground());
 }
 
+void BackgroundSettings::BackgroundFileConfirmAction(const std::string& name) {
+    if (name.empty()) return;
+    if (Background* background = Background::Instance.Get()) background->ChangeTrackBackgroundImageTo(name);
+}
+
 void BackgroundSettings::CloseAction() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->CloseBackgroundSettings();
 }
@@ -70,6 +75,9 @@ Handle<GameObject> BuildBackgroundSettingsPanel() {
     if (NameButtonControl* file = p->FindRow<NameButtonControl>("BackgroundFile")) {
         file->ChooserTitle = "Choose Background Image File";
         file->EmptyText = "Click To Assign Image";
+        file->Confirm = [p](const std::string& name) {
+            if (p) p->BackgroundFileConfirmAction(name);
+        };
     }
     p->AfterSwitch("BackgroundColorOn", [p] {
         if (p) p->BackgroundColorSwitchAction();

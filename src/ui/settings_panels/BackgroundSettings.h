@@ -15,6 +15,9 @@ class BackgroundSettings : public FixedSettingsPanel {
     void BackgroundSettingsControlAction(int index) { ShowPage(index >= 0 && index <= 2 ? index : -1); }
     // Segment 1 shows the image, 0 hides it; the piece saved and the background loaded again.
     void BackgroundImageToggleControlAction(int segment);
+    // The file chooser's Confirm: the chosen file becomes the piece's background, shown, with no
+    // undo step; with no row chosen the chooser stays open.
+    void BackgroundFileConfirmAction(const std::string& name);
     // The file button shows the background file, or "Click To Assign Image" without one.
     void UpdateBackgroundImageButtonText();
     // The colour box and the changes-with-colour switch shown exactly while the colour is on.

@@ -270,8 +270,12 @@ void RegisterFixedPanelTemplates() {
             if (p) p->SaberCustomColorSwitchAction();
         });
         TitledChooser(go, "SaberVideoFile", "Choose Saber Video File");
-        if (NameButtonControl* file = p->FindRow<NameButtonControl>("SaberVideoFile"))
+        if (NameButtonControl* file = p->FindRow<NameButtonControl>("SaberVideoFile")) {
             file->PreselectIgnoringCase = true;
+            file->Confirm = [p](const std::string& name) {
+                if (p) p->SaberVideoConfirmAction(name);
+            };
+        }
         return go;
     });
     RegisterIfMissing("UI/Background Settings Prefab", BuildBackgroundSettingsPanel);

@@ -35,6 +35,11 @@ void KeyboardSettings::UsePhoneScales() {
     });
 }
 
+void KeyboardSettings::Start() {
+    FixedSettingsPanel::Start();
+    if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateKey();
+}
+
 void KeyboardSettings::KeyLabelsModeControlAction(int segment) {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return;

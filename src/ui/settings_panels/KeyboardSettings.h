@@ -8,6 +8,8 @@ class KeyboardSettings : public FixedSettingsPanel {
   public:
     // The sliders on the settings' own scale; the horizontal offset's field in hundredths.
     void UsePhoneScales();
+    // Creation as every panel's, then the piece's key: quality or accidentals as the key asks.
+    void Start() override;
     void SetControls() override;
     // Segments 0 octaves, 1 white keys, 2 solfege, 3 all (another leaves the mode); the preferences
     // saved, the labels rebuilt and an undo state added for every segment.

@@ -1,5 +1,8 @@
 #include "ui/settings_panels/NoteTextureSettings.h"
 
+#include "app/SceneSingleton.h"
+#include "visuals/scene/KeyboardAnimation.h"
+
 #include "ui/settings_panels/dynamic/DynamicControlType.h"
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/dynamic/SliderControl.h"
@@ -23,6 +26,17 @@ void NoteTextureSettings::SetControls() {
 void NoteTextureSettings::NoteTextureSettingsControlAction(int index) {
     ShowPage(index >= 0 && index <= 2 ? index : -1);
     SetControls();
+}
+
+void NoteTextureSettings::NoteTextureConfirmAction(const std::string& name) {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->CloseModalScrollerWindow(true);
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s || name.empty()) return;
+    s->NoteTextureFile = name;
+    s->SavePiecesXML(true, false);
+    if (KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get())
+        keyboard->StartCoroutine(keyboard->LoadNoteTexture(false));
+    if (NameButtonControl* file = FindRow<NameButtonControl>("NoteTextureFile")) file->SetControls();
 }
 
 void NoteTextureSettings::ResetNoteTextureSettingsAction() {
@@ -60,10 +74,13 @@ Handle<GameObject> BuildNoteTextureSettingsPanel() {
     Handle<GameObject> go = BuildFixedPanel<NoteTextureSettings>(
         "Note Texture Settings Prefab", PhoneTextureTable(), "NoteTextureSettingsControl", {"Texture", "Color", "Effects"},
         &NoteTextureSettings::ResetNoteTextureSettingsAction);
-    if (NameButtonControl* file =
-            go->GetComponent<NoteTextureSettings>()->FindRow<NameButtonControl>("NoteTextureFile")) {
+    Handle<NoteTextureSettings> p = go->GetComponent<NoteTextureSettings>();
+    if (NameButtonControl* file = p->FindRow<NameButtonControl>("NoteTextureFile")) {
         file->ChooserTitle = "Choose Note Texture File";
         file->PreselectIgnoringCase = true;
+        file->Confirm = [p](const std::string& name) {
+            if (p) p->NoteTextureConfirmAction(name);
+        };
     }
     return go;
 }

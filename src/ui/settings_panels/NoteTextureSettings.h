@@ -10,6 +10,9 @@ class NoteTextureSettings : public FixedSettingsPanel {
     void SetControls() override;
     // Tab 0 texture, 1 colour, 2 effects (another index shows none), then every value shown.
     void NoteTextureSettingsControlAction(int index);
+    // The file chooser's Confirm with the chosen file (none: the chooser only closes): the piece
+    // saved and the texture loaded, with no undo step.
+    void NoteTextureConfirmAction(const std::string& name);
     // The reset button.
     void ResetNoteTextureSettingsAction();
     void TabAction(int index) override { NoteTextureSettingsControlAction(index); }

@@ -10,6 +10,9 @@ class SaberSettings : public FixedSettingsPanel {
     void SetControls() override;
     // The custom colour box shown exactly while the custom colour is on.
     void SaberCustomColorSwitchAction();
+    // The video chooser's Confirm with the chosen file (none: the chooser only closes): saved and
+    // loaded, with no undo step.
+    void SaberVideoConfirmAction(const std::string& name);
     // The reset button.
     void ResetSaberSettingsAction();
     void CloseAction() override;

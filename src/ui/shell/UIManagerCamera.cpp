@@ -8,6 +8,8 @@
 #include "platform/render/render.h"
 #include "playback/LiveCamera.h"
 #include "playback/MIDIControl.h"
+#include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
@@ -34,10 +36,17 @@ void UIManager::ToggleCameraView() {
     ::LiveCamera* camera = ActiveLiveCamera();
     if (!s) return;
     BuildCameraViewObjects();
+    // Every control that shows the camera's state follows it, whichever of them turned it.
+    if (::SettingsInput* input = SettingsInput.Get())
+        if (Switch* sw = input->CameraViewSwitch.Get()) {
+            sw->SetIsOnWithoutNotify(s->CameraViewOn);
+            sw->AnimateSwitch(false);
+        }
     if (::SettingsIndicator* indicator = SettingsIndicator.Get())
         ShowCameraViewButton(indicator->CameraViewButtonScene);
     if (::SettingsPanelClass* frame = SettingsPanelClass.Get())
         ShowCameraViewButton(frame->CameraViewButtonScene);
+    if (::CameraSettings* panel = CameraSettings.Get()) ShowCameraViewButton(panel->ToggleCameraButton);
     if (s->CameraViewOn && media) {
         const int selected = media->selectedVideoInput;
         if (selected < 0 || selected >= static_cast<int>(media->VideoInputs.size())) {

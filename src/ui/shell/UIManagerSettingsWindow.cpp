@@ -12,6 +12,7 @@
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "library/SettingsPlayer.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/settings_panels/tabs/SettingsVisual.h"
@@ -162,6 +163,8 @@ void UIManager::ShowSettingsPanel(bool reactivateTabs) {
             if (tab) tab->SetActive(true);
         ShowHideMainSettingsPanel(true);
     }
+    // A setting may have changed while the window was away; the open panel shows it now.
+    if (DynamicSettingsPanelClass) DynamicSettingsPanelClass->SetControls();
     SetHelpButtonActive();
 }
 

@@ -350,12 +350,17 @@ void Background::UnassignBackgroundImage() {
     SceneSingleton* s = State();
     if (!s) return;
     UIManager* ui = UIManager::Instance.Get();
-    // The chooser fades out without bringing back the panel behind it; that panel is refreshed here.
-    if (ui && ui->ModalWindowScrollSelection) ui->CloseModalScrollerWindow(false);
+    const bool chooserOpen = ui && ui->ModalWindowScrollSelection;
+    if (chooserOpen) ui->CloseModalScrollerWindow(false);
     s->BackgroundFile = "";
     s->SavePiecesXML(true, false);
     StartCoroutine(LoadBackground());
-    if (ui && ui->DynamicSettingsPanelClass) ui->DynamicSettingsPanelClass->SetControls();
+    // The chooser hid the settings window; the window and the panel it was opened from come back
+    // showing the file gone.
+    if (chooserOpen)
+        ui->ShowHidePreviousWindow(true);
+    else if (ui && ui->DynamicSettingsPanelClass)
+        ui->DynamicSettingsPanelClass->SetControls();
 }
 
 Routine Background::LoadBackgroundVideoBuiltin() {

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "ui/settings_panels/KeyboardSettings.h"
 #include "ui/settings_panels/NoteSettings.h"
 #include "ui/settings_panels/dynamic/NameButtonControl.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
@@ -146,12 +147,15 @@ void UIManager::UpdateKey() {
     if (!s) return;
     // An atonal piece has no quality to choose but its accidentals.
     if (::SettingsColor* colors = SettingsColor.Get()) colors->ShowKey();
-    if (::NoteSettings* notes = NoteSettings.Get()) {
-        const bool atonal = s->Key == "Atonal";
+    // The keyboard panel keeps the note panel's rule, so that its accidentals stay reachable.
+    const bool atonal = s->Key == "Atonal";
+    for (FixedSettingsPanel* panel : {static_cast<FixedSettingsPanel*>(NoteSettings.Get()),
+                                      static_cast<FixedSettingsPanel*>(KeyboardSettings.Get())}) {
+        if (!panel) continue;
         for (const char* name : {"Key", "KeyQuality", "AtonalAccidentals"})
-            if (NameButtonControl* row = notes->FindRow<NameButtonControl>(name)) row->SetControls();
-        notes->ShowRow("KeyQuality", !atonal);
-        notes->ShowRow("AtonalAccidentals", atonal);
+            if (NameButtonControl* row = panel->FindRow<NameButtonControl>(name)) row->SetControls();
+        panel->ShowRow("KeyQuality", !atonal);
+        panel->ShowRow("AtonalAccidentals", atonal);
     }
     pitchLabels = keyLabels.GetSpelling(s->Key, s->KeyQuality, s->AtonalAccidentals);
     UpdatePitchLabels();

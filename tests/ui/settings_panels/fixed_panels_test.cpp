@@ -1048,39 +1048,118 @@ TEST_F(FixedPanelsTest, TheGlowSaberAndBackgroundPanelsShowTwoDecimals) {
     }
 }
 
-TEST_F(FixedPanelsTest, AnAtonalKeyShowsTheAccidentalsRowOfTheNotePanelInsteadOfTheQuality) {
+// Both panels that choose the key show its quality for a tonal key and its accidentals for an
+// atonal one, from the moment they open and after every choice.
+TEST_F(FixedPanelsTest, AnAtonalKeyShowsTheAccidentalsRowOfTheNoteAndKeyboardPanelsInsteadOfTheQuality) {
     state->piecesList.emplace_back();
     state->selectedPieceIndex = 0;
-    state->Key = "C";
-    // From the open settings window, as its note button opens the panel.
+    // From the open settings window, as its buttons open the panels.
     ui->OpenSettingsPanel(false);
     Frames(2);
-    ui->NoteSettingsButtonAction();
-    Frames(3);
-    ASSERT_TRUE(ui->NoteSettings);
-    NoteSettings& panel = *ui->NoteSettings;
-    NameButtonControl* key = panel.FindRow<NameButtonControl>("Key");
-    NameButtonControl* quality = panel.FindRow<NameButtonControl>("KeyQuality");
-    NameButtonControl* accidentals = panel.FindRow<NameButtonControl>("AtonalAccidentals");
-    ASSERT_TRUE(key && quality && accidentals);
-    ShowPage(panel, 3);
-    ASSERT_TRUE(key->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(quality->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(accidentals->gameObject()->activeInHierarchy());
-    for (const char* chosen : {"Atonal", "D"}) {
-        Click(key->ButtonComponent->gameObject());
-        ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();
-        ASSERT_TRUE(chooser);
+    struct Case {
+        const char* panel;
+        const char* keyAtOpening;
+        std::function<FixedSettingsPanel*()> open;
+        std::function<void()> close;
+    } cases[] = {
+        {"NoteSettings", "C", [this] { ui->NoteSettingsButtonAction(); return ui->NoteSettings.Get(); },
+         [this] { ui->CloseNoteSettings(); }},
+        {"KeyboardSettings", "C", [this] { ui->KeyboardSettingsButtonAction(); return ui->KeyboardSettings.Get(); },
+         [this] { ui->CloseKeyboardSettings(); }},
+        {"KeyboardSettings", "Atonal",
+         [this] { ui->KeyboardSettingsButtonAction(); return ui->KeyboardSettings.Get(); },
+         [this] { ui->CloseKeyboardSettings(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " opened on " + c.keyAtOpening);
+        state->Key = c.keyAtOpening;
+        FixedSettingsPanel* panel = c.open();
         Frames(3);
-        ASSERT_TRUE(SelectChooserRow(*chooser, chosen));
-        Click(chooser->modalWindowScrollerOkButton->gameObject());
+        ASSERT_TRUE(panel);
+        NameButtonControl* key = panel->FindRow<NameButtonControl>("Key");
+        NameButtonControl* quality = panel->FindRow<NameButtonControl>("KeyQuality");
+        NameButtonControl* accidentals = panel->FindRow<NameButtonControl>("AtonalAccidentals");
+        ASSERT_TRUE(key && quality && accidentals);
+        for (size_t page = 0; page < panel->Pages.size() && !key->gameObject()->activeInHierarchy(); ++page)
+            ShowPage(*panel, int(page));
+        ASSERT_TRUE(key->gameObject()->activeInHierarchy());
+        const bool atonalAtOpening = std::string(c.keyAtOpening) == "Atonal";
+        EXPECT_EQ(quality->gameObject()->activeInHierarchy(), !atonalAtOpening) << "as the panel opens";
+        EXPECT_EQ(accidentals->gameObject()->activeInHierarchy(), atonalAtOpening) << "as the panel opens";
+        for (const char* chosen : {"Atonal", "D"}) {
+            ScrollToSee(panel->gameObject(), key->gameObject());
+            Click(key->ButtonComponent->gameObject());
+            ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();
+            ASSERT_TRUE(chooser);
+            Frames(3);
+            ASSERT_TRUE(SelectChooserRow(*chooser, chosen));
+            Click(chooser->modalWindowScrollerOkButton->gameObject());
+            Frames(3);
+            const bool atonal = std::string(chosen) == "Atonal";
+            EXPECT_EQ(state->Key, chosen);
+            EXPECT_EQ(key->ButtonText->text, chosen);
+            EXPECT_EQ(quality->gameObject()->activeInHierarchy(), !atonal) << chosen;
+            EXPECT_EQ(accidentals->gameObject()->activeInHierarchy(), atonal) << chosen;
+            DrawCanvasShot(1280, 720, std::string(c.panel) + "-key-" + chosen);
+        }
+        c.close();
+        Frames(2);
+    }
+}
+
+// The phone panels' file choosers assign the chosen file without an undo step; with no row chosen
+// the texture and saber choosers close, and the background chooser stays open for a choice.
+TEST_F(FixedPanelsTest, ThePhoneFileChoosersConfirmWithoutAnUndoStepAndTheBackgroundOneWaitsForARow) {
+    state->piecesList.emplace_back().Title = "Chosen";
+    state->selectedPieceIndex = 0;
+    state->NoteTextureOn = state->KeyboardSaberOn = state->BackgroundOn = true;
+    media->noteTextureFiles = {{"stone.png", ""}, {"wood.jpg", ""}};
+    media->saberVideoFiles = {{"Saber Preset 1.mp4", ""}, {"Saber Preset 2.mp4", ""}};
+    media->backgroundFiles = {{"sky.png", ""}, {"sea.png", ""}};
+    struct Case {
+        const char* panel;
+        const char* variable;
+        std::string SceneSingleton::*stored;
+        const char* chosen;
+        bool staysOpenWithoutRow;
+    } cases[] = {{"NoteTextureSettings", "NoteTextureFile", &SceneSingleton::NoteTextureFile, "wood.jpg", false},
+                 {"SaberSettings", "SaberVideoFile", &SceneSingleton::SaberVideoFile, "Saber Preset 2.mp4", false},
+                 {"BackgroundSettings", "BackgroundFile", &SceneSingleton::BackgroundFile, "sea.png", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        (*state).*c.stored = "none of the rows";
+        state->AddUndoState();
+        const size_t undoSteps = state->undoHistory.size();
+
+        // Confirm with no row chosen.
+        ModalWindowScrollSelection& unchosen = OpenFileChooser(c.panel, c.variable);
+        ASSERT_EQ(unchosen.modalWindowScrollerController->selectedIndex, -1);
+        Click(unchosen.modalWindowScrollerOkButton->gameObject());
+        Frames(30);
+        const bool open = ui->ModalWindowScrollSelection &&
+                          ui->ModalWindowScrollSelection->gameObject()->activeInHierarchy() &&
+                          ui->ModalWindowScrollSelectionPanel->GetComponent<WindowManager>()->isOn();
+        EXPECT_EQ(open, c.staysOpenWithoutRow) << "Confirm with no row chosen";
+        EXPECT_EQ((*state).*c.stored, "none of the rows");
+        if (open) Click(ui->ModalWindowScrollSelection->modalWindowScrollerCancelButton->gameObject());
+        Frames(2);
+        closePanel();
+        Frames(2);
+
+        // Confirm with a row chosen.
+        ModalWindowScrollSelection& chooser = OpenFileChooser(c.panel, c.variable);
+        ASSERT_TRUE(SelectChooserRow(chooser, c.chosen));
+        Click(chooser.modalWindowScrollerOkButton->gameObject());
         Frames(3);
-        const bool atonal = std::string(chosen) == "Atonal";
-        EXPECT_EQ(state->Key, chosen);
-        EXPECT_EQ(key->ButtonText->text, chosen);
-        EXPECT_EQ(quality->gameObject()->activeInHierarchy(), !atonal) << chosen;
-        EXPECT_EQ(accidentals->gameObject()->activeInHierarchy(), atonal) << chosen;
-        DrawCanvasShot(1280, 720, std::string("note-panel-key-") + chosen);
+        EXPECT_EQ((*state).*c.stored, c.chosen);
+        NameButtonControl* file = nullptr;
+        for (auto& row : ui->SettingsCanvas->GetComponentsInChildren<NameButtonControl>(false))
+            if (row->VariableName == c.variable) file = row.Get();
+        ASSERT_TRUE(file) << "the panel is shown again with its file row";
+        EXPECT_EQ(file->ButtonText->text, c.chosen);
+        EXPECT_EQ(state->undoHistory.size(), undoSteps) << "no undo step";
+        closePanel();
+        Frames(2);
     }
 }
 

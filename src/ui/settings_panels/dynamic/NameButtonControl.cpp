@@ -155,8 +155,12 @@ void NameButtonChooserClosure::UnassignFileAction() {
 void NameButtonChooserClosure::ConfirmAction() {
     // The selection is read before the window goes.
     const std::string name = SelectedName();
-    if (UIManager* ui = UIManager::Instance.Get()) ui->CloseModalScrollerWindow(true);
     NameButtonControl* row = Row.Get();
+    if (row && row->Confirm) {
+        row->Confirm(name);
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance.Get()) ui->CloseModalScrollerWindow(true);
     if (!row || name.empty()) return;
     if (row->ButtonText) row->ButtonText->text = name;
     PanelSettingAccess::StoreOutsideCatalogue(row->VariableName, Value(name));

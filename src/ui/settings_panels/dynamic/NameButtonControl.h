@@ -3,6 +3,7 @@
 // accidentals) on a button that opens the list chooser; the chooser confirms a row, deletes or
 // imports a file, or unassigns the video or background.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ class NameButtonControl : public Component {
     // The chooser preselects the stored name's row with letter case ignored (the touch layout's
     // texture and saber choosers); otherwise only an exact match is preselected.
     bool PreselectIgnoringCase = false;
+    // The chooser's Confirm, given the selected row's name ("" with none), in place of the write
+    // through the settings model (which records an undo step): the touch layout's file panels
+    // assign their file themselves.
+    std::function<void(const std::string& name)> Confirm;
 
     std::string GetCurrentVariableValue() const;
     void SetControls();

@@ -10,6 +10,7 @@
 #include "platform/devices/input.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
+#include "ui/settings_panels/dynamic/PanelNumberText.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/settings_panels/tabs/GradientPicker.h"
 #include "ui/shell/TonelumeScrollerController.h"
@@ -210,7 +211,8 @@ void SettingsColor::UpdateColorRow(int code, Color color, bool updatePicker) {
     const Color labelColor = Color::HSVToRGB(h, sat - 0.16f - 0.12f, v + 0.16f);
     const Color hueColor = Color::HSVToRGB(h, sat - 0.16f - 0.25f, v + 0.16f);
     if (Label* name = row->nameLabel.Get()) name->color = labelColor;
-    const std::string degrees = std::to_string(static_cast<int>(h * 360));
+    // Rounded as the colour picker's hue box rounds, so the two never disagree on one colour.
+    const std::string degrees = PanelNumberText::Format(h * 360, 0);
     if (Label* hue = row->hueLabel.Get()) {
         hue->color = hueColor;
         hue->SetText(degrees);

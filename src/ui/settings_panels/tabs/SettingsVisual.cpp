@@ -50,6 +50,15 @@ void ShowSwitch(const Handle<Switch>& sw, bool on) {
     }
 }
 
+// The background type as the scene draws it. A piece keeps no type of its own (reading one turns
+// it into the colour switches), so the type is read from the switches it sets: "Black" with the
+// colour off, "Dynamic" while the colour follows the notes, "Single Color" otherwise.
+int BackgroundTypeSegment(const SceneSingleton& s) {
+    const bool dynamic = s.BackgroundType == "dynamic";
+    if (!s.BackgroundColorOn && !dynamic) return 0;
+    return dynamic || s.BackgroundChangesColor ? 2 : 1;
+}
+
 }  // namespace
 
 void SettingsVisual::Awake() {
@@ -93,6 +102,7 @@ void SettingsVisual::SetControls() {
     if (Slider* slider = AnimationSpeedSlider.Get()) slider->SetValueWithoutNotify(shown);
     if (InputField* field = AnimationSpeedValueText.Get()) field->SetTextWithoutNotify(PanelNumberText::Format(shown, 2));
     Tint(NoteTextureButton, OnOff(s.NoteTextureOn, off));
+    if (SegmentedControl* type = BackgroundTypeControl.Get()) type->ShowSegment(BackgroundTypeSegment(s));
 }
 
 void SettingsVisual::NotesSwitchAction() { Flip(Scene().NotesOn, NotesSwitch, "NotesOn"); }
