@@ -10,9 +10,9 @@
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/ui/animation.h"
-#include "ui/shell/SettingsPanelClass.h"
 #include "support/scene_harness.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/SettingsPanelClass.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_F(NoSoundOutput, TheUserIsToldOnceAndAPlayedPieceQueuesNoNotes) {
     RunFor(8);  // well into the piece's notes
     EXPECT_GT(hub->trackTime, 5.0f) << "the piece plays on";
     EXPECT_EQ(hub->midiStreamPlayer->ActiveVoices(), 0);
-    for (const char* flood : {"Ringbuffer full", "Failed to allocate"}) EXPECT_FALSE(log.Contains(flood)) << flood;
+    for (const char* flood : {"Ringbuffer full", "Failed to allocate"})
+        EXPECT_FALSE(log.Contains(flood)) << flood;
     EXPECT_EQ(ShownAlert(), "") << "told once";
 }
 
