@@ -13,7 +13,8 @@
 #include "platform/audio/audio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = WriteFuzzInput(data, size, ".audio").string();
+    const FuzzInputFile input(data, size, ".audio");  // outlives every reader of it
+    const std::string path = input.path().string();
     try {
         std::shared_ptr<AudioClip> clip = LoadAudioClip(path);
         if (!clip || clip->channels <= 0 || clip->frequency <= 0 || clip->samples < 0) std::abort();

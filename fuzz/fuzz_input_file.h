@@ -1,31 +1,34 @@
 #pragma once
 // The decoders of media files read from a path, as the program gives them one: each input is
-// written to one file of the fuzzing process, removed when it ends.
+// written to a file of the fuzzing process that is removed as soon as the input is done with, so
+// processes that end without running exit handlers (libFuzzer's fork and merge modes, a timeout)
+// leave nothing behind but the file of an input that crashed.
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
-inline const std::filesystem::path& FuzzInputFile(const std::string& extension) {
-    static const std::filesystem::path path = [&] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("tonelume-fuzz-" + std::to_string(::getpid()) + extension);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove(FuzzInputFile(""), ignored);
-        });
-        return p;
-    }();
-    return path;
-}
+class FuzzInputFile {
+  public:
+    FuzzInputFile(const uint8_t* data, size_t size, const std::string& extension)
+        : path_(std::filesystem::temp_directory_path() /
+                ("tonelume-fuzz-" + std::to_string(::getpid()) + extension)) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ~FuzzInputFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    FuzzInputFile(const FuzzInputFile&) = delete;
+    FuzzInputFile& operator=(const FuzzInputFile&) = delete;
 
-inline const std::filesystem::path& WriteFuzzInput(const uint8_t* data, size_t size, const std::string& extension) {
-    const std::filesystem::path& path = FuzzInputFile(extension);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
-    return path;
-}
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    const std::filesystem::path path_;
+};

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fromMemory.pixels.size() != static_cast<size_t>(fromMemory.width) * fromMemory.height * 4)
             std::abort();
         // The program reads backgrounds and textures from their files.
-        Image fromFile = Image::LoadFile(WriteFuzzInput(data, size, ".img").string());
+        Image fromFile = Image::LoadFile(FuzzInputFile(data, size, ".img").path().string());
         if (fromFile.width != fromMemory.width || fromFile.height != fromMemory.height ||
             fromFile.pixels != fromMemory.pixels)
             std::abort();

@@ -22,7 +22,8 @@ AudioEngine& Engine() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = WriteFuzzInput(data, size, ".sf2").string();
+    const FuzzInputFile input(data, size, ".sf2");  // outlives every reader of it
+    const std::string path = input.path().string();
     SoundfontSynth synth(Engine());
     try {
         synth.LoadSoundfont(path);

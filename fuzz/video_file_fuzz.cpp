@@ -12,7 +12,8 @@
 #include "platform/media/video.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = WriteFuzzInput(data, size, ".video").string();
+    const FuzzInputFile input(data, size, ".video");  // outlives every reader of it
+    const std::string path = input.path().string();
     VideoPlayer player;
     bool failed = false, ended = false;
     player.errorReceived.AddListener([&](const std::string&) { failed = true; });

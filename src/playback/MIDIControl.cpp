@@ -7,6 +7,7 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
+#include "midi/MidiLog.h"
 #include "platform/audio/capture.h"
 #include "platform/core/log.h"
 #include "platform/core/packaged_files.h"
@@ -103,12 +104,21 @@ Routine MIDIControl::StartMIDIControl() {
     WireSceneReferences();
     ::SceneSingleton* scene = SceneSingleton.Get();
 
+    // The MIDI reader's and writer's lines join the program's log at their level.
+    MidiLog::SetHandler([](MidiLogLevel level, const std::string& line) {
+        LogAt(level == MidiLogLevel::Warning ? LogLevel::Warning : LogLevel::Plain, line);
+    });
     PackagedFiles::Initialize();
     if (audioEngine && !audioEngine->IsDeviceOpen()) {
         try {
             audioEngine->OpenDevice();
         } catch (const std::exception& e) {
-            Log("Audio output could not start: ", e.what());
+            LogWarning("Audio output could not start: ", e.what());
+            if (scene)
+                scene->ShowFileNotice("No Sound Output",
+                                      "\nThe sound output could not start, so pieces play without sound.\n\nCheck "
+                                      "that a sound device is connected and that the system's sound works, then "
+                                      "start Tonelume again.\n\n");
         }
     }
     if (scene && scene->MIDISound == "Native MIDI Sound") scene->MIDISound = "grand piano.sf2";

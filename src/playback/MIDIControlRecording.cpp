@@ -84,7 +84,7 @@ Routine MIDIControl::CheckInputConnectionsForRecording() {
                          });
     } else {
         const char* kind = MIDIAlert ? "MIDI" : "audio";
-        title = MIDIAlert ? "MIDI Input Not Conected" : "Audio Input Not Conected";
+        title = MIDIAlert ? "MIDI Input Not Connected" : "Audio Input Not Connected";
         text = std::string("You are about to start recording and ") + kind +
                " recording is enabled,\nbut no " + kind +
                " device is connected. \n\n\nContinue with recording?";

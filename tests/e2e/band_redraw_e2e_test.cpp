@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -59,15 +60,17 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     }
     StepClockEveryFrame(1.0 / 60);
     const Image earlier = ReadFrame();
-    // The loop until it has drawn several band pictures, the last of them just now.
+    // The loop until it has drawn several band pictures, the last of them just now. The saber's
+    // decoder runs on its own thread's time, so the wait is for its pictures, bounded in real time.
     const long band0 = BandFramesDrawnByLoop();
-    long drawnSeen = FramesDrawnByLoop(), bandSeen = band0, frames = 0;
+    long drawnSeen = FramesDrawnByLoop(), bandSeen = band0;
     bool lastWasBand = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(runLimit);
     RunFrameLoop(*window_, 0, {}, [&] {
         if (FramesDrawnByLoop() != drawnSeen) lastWasBand = BandFramesDrawnByLoop() != bandSeen;
         drawnSeen = FramesDrawnByLoop();
         bandSeen = BandFramesDrawnByLoop();
-        return (lastWasBand && bandSeen - band0 >= 20) || ++frames > 60 * 20;
+        return (lastWasBand && bandSeen - band0 >= 20) || std::chrono::steady_clock::now() > limit;
     });
     ASSERT_TRUE(lastWasBand) << "no band picture drawn";
     const std::optional<Rect> region = BandMotion::Region(1920, 1080);

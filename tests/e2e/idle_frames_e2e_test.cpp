@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "app/FrameLoop.h"
+#include "platform/media/video.h"
 #include "playback/MIDIControl.h"
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
@@ -39,14 +42,41 @@ class IdleLoop : public SceneHarness {
     // frame, after `settle` seconds of the same loop (window fades and the moments after the last
     // input), with `later` seconds more run after them.
     long DrawnOver(double seconds, double settle, double later = 0) {
-        const long start = std::lround(settle * 60), end = start + std::lround(seconds * 60);
-        long frame = 0, before = 0, after = 0;
+        return DrawnWhileShowing(seconds, settle, later, nullptr, 0).drawn;
+    }
+    struct Span {
+        long drawn = 0;
+        uint64_t pictures = 0;  // the player's new pictures over the same frames
+    };
+    // The same, going on past `seconds` until `player` has shown `pictures` new pictures, and past
+    // `later` until it shows another picture than `otherThan`: its decoder works on its own
+    // thread's time, which a loaded machine stretches against the clock.
+    Span DrawnWhileShowing(double seconds, double settle, double later, const VideoPlayer* player,
+                           uint64_t pictures, int64_t otherThan = -1) {
+        const long start = std::lround(settle * 60), least = start + std::lround(seconds * 60);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(runLimit);
+        long frame = 0, end = -1, before = 0;
+        uint64_t shownBefore = 0;
+        Span span;
+        auto shown = [&] { return player ? player->presentedFrameCount() : 0; };
         RunFrameLoop(*window_, 0, {}, [&] {
-            if (frame == start) before = FramesDrawnByLoop();
-            if (frame == end) after = FramesDrawnByLoop();
-            return frame++ >= end + std::lround(later * 60);
+            const long f = frame++;
+            if (f == start) {
+                before = FramesDrawnByLoop();
+                shownBefore = shown();
+            }
+            if (end < 0 && f >= least && shown() - shownBefore >= pictures) {
+                end = f;
+                span.drawn = FramesDrawnByLoop() - before;
+                span.pictures = shown() - shownBefore;
+            }
+            if (end < 0 && std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "the player showed " << shown() - shownBefore << " of " << pictures << " pictures";
+                return true;
+            }
+            return end >= 0 && f >= end + std::lround(later * 60) && (!player || player->frame() != otherThan);
         });
-        return after - before;
+        return span;
     }
 };
 
@@ -81,13 +111,17 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
         ASSERT_TRUE(scene->UIManager->ModalWindowAlert);
     }
     ASSERT_FALSE(scene->playing);
+    const VideoPlayer* saber = keyboard->ShownSaberPlayer();
+    ASSERT_TRUE(saber);
     StepClockEveryFrame(1.0 / 60);
     DrawnOver(0, 3);
     // The pictures the loop itself left in the window, the band's drawn anew over the kept ones.
     const Image before = KeepShot(ReadWindow(), "idle-before");
     const long bandBefore = BandFramesDrawnByLoop();
     // After the loop's first picture; the last off the video's two-second loop.
-    const long drawn = DrawnOver(10, 1.0 / 60, 0.25);
+    const Span span = c.saber ? DrawnWhileShowing(10, 1.0 / 60, 0.25, saber, 30, saber->frame())
+                              : DrawnWhileShowing(10, 1.0 / 60, 0.25, nullptr, 0);
+    const long drawn = span.drawn;
     const long bandDrawn = BandFramesDrawnByLoop() - bandBefore;
     const Image after = KeepShot(ReadWindow(), "idle-after");
     int changed = 0, top = -1, bottom = -1;
@@ -104,7 +138,7 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
         EXPECT_EQ(changed, 0) << "something moves on a still screen";
     } else {
         EXPECT_GT(drawn, 0) << "the saber band moves";
-        EXPECT_LE(drawn, 10 * 30 + 1) << "frames beyond the saber's own pictures";
+        EXPECT_LE(drawn, long(span.pictures) + 1) << "frames beyond the saber's own pictures";
         EXPECT_GE(bandDrawn, drawn - 2) << "the band alone moves: its pictures are drawn only where it lies";
         EXPECT_GT(changed, 0) << "the saber band moves";
         EXPECT_LT(bottom - top, after.height / 8) << "what moves lies in one band, rows " << top << " to " << bottom;
@@ -137,9 +171,10 @@ TEST_F(IdleLoop, TheNoteTexturesPicturesAreDrawnOnlyWhileANoteShowsThem) {
     ASSERT_FALSE(scene->playing);
     StepClockEveryFrame(1.0 / 60);
     ASSERT_GT(NoteAnimation::Instance->notes->transform()->childCount(), 0) << "notes in view at the start";
-    const long withNotes = DrawnOver(4, 3);
-    EXPECT_GT(withNotes, 4 * 10) << "the notes' faces move with the video";
-    EXPECT_LE(withNotes, 4 * 60);
+    ASSERT_TRUE(keyboard->noteTexturePlayer);
+    const Span withNotes = DrawnWhileShowing(4, 3, 0, keyboard->noteTexturePlayer.get(), 40);
+    EXPECT_GE(withNotes.drawn, long(withNotes.pictures) - 2) << "the notes' faces move with the video";
+    EXPECT_LE(withNotes.drawn, long(withNotes.pictures) + 1) << "frames beyond the video's own pictures";
 
     hub->trackTime = hub->trackLength + 5;
     hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, false));

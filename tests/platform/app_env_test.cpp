@@ -125,4 +125,63 @@ TEST(LogTest, LinesGoToCapturesAndTheLogFile) {
     fs::remove(file);
 }
 
+TEST(LogTest, TheTerminalGetsWarningsAndErrorsWhileTheFileKeepsEveryLine) {
+    struct Case {
+        void (*write)();
+        const char* file;      // the line in the log file
+        const char* terminal;  // what stderr shows; "" for nothing
+    };
+    const Case cases[] = {
+        {[] { Log("Loading MIDI"); }, "Loading MIDI", ""},
+        {[] { LogWarning("Too many colors! maximum is 8, assigned: ", 9); },
+         "Warning: Too many colors! maximum is 8, assigned: 9", "Warning: Too many colors! maximum is 8, assigned: 9\n"},
+        {[] { LogError("No colors assigned"); }, "Error: No colors assigned", "Error: No colors assigned\n"},
+    };
+    const fs::path file = fs::temp_directory_path() / ("tonelume-levels-" + std::to_string(getpid()) + ".log");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetLogFile(file);
+        LogCapture capture;
+        testing::internal::CaptureStderr();
+        c.write();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.terminal);
+        SetLogFile({});
+        std::ifstream in(file);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, c.file);
+        // Captures see the words without the level.
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(line.substr(line.size() - capture.Lines()[0].size()), capture.Lines()[0]);
+    }
+    fs::remove(file);
+}
+
+TEST(LogTest, ALongValueIsCutOnACharacterAndSaysHowMuchWasLeftOut) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    const std::string accents(3000, 'a');
+    std::string wide;
+    for (int i = 0; i < 1500; ++i) wide += "\xc3\xa9";  // 3000 bytes of two-byte characters
+    struct Case {
+        std::string label, value;
+    };
+    for (const Case& c : {Case{"Preferences value: ", huge}, Case{"", accents}, Case{"x", wide}}) {
+        LogCapture capture;
+        testing::internal::CaptureStderr();
+        LogWarning(c.label, c.value);
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        const std::string line = capture.Lines()[0];
+        EXPECT_LE(line.size(), kMaxLogLine + 40);
+        EXPECT_EQ(line.rfind(c.label, 0), 0u);
+        const size_t kept = line.find("... (");
+        ASSERT_NE(kept, std::string::npos) << line.substr(0, 80);
+        const size_t whole = c.label.size() + c.value.size();
+        EXPECT_EQ(line.substr(kept), "... (" + std::to_string(whole - kept) + " more bytes)");
+        // No character is split: the kept bytes end before a character's first byte.
+        EXPECT_NE(static_cast<unsigned char>((c.label + c.value)[kept]) & 0xC0, 0x80);
+        EXPECT_EQ(terminal, "Warning: " + line + "\n");
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/image.h"
 
@@ -173,5 +175,37 @@ TEST(ImageCodec, AHeaderClaimingMoreThan64MillionPixelsIsRefused) {
         ADD_FAILURE() << "decoded";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Could not decode image: 12816 x 14848 pixels is too large a picture");
+    }
+}
+
+TEST(ImageCodec, ABmpWhoseHeaderSaysNoWidthOrHeightIsRefused) {
+    // A 70-byte BMP: file header, 40-byte info header of the given size at 24 bits, 16 bytes of rows.
+    auto bmp = [](int32_t width, int32_t height) {
+        std::vector<uint8_t> b(70, 0);
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        put32(2, 70);
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, static_cast<uint32_t>(width));
+        put32(22, static_cast<uint32_t>(height));
+        b[26] = 1;
+        b[28] = 24;
+        put32(34, 16);
+        return b;
+    };
+    for (auto [width, height] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{0, 0}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::vector<uint8_t> file = bmp(width, height);
+        try {
+            const Image img = Image::LoadMemory(file.data(), file.size());
+            ADD_FAILURE() << "decoded " << img.width << " x " << img.height << " with " << img.pixels.size()
+                          << " bytes";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not decode image: the picture has no pixels");
+        }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
+#include "platform/core/log.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -69,4 +71,33 @@ TEST(SynthLive, NotePlayedLiveIsInTheDiskDriversFileAtItsTime) {
     const double heardAt = double(first / 2) / kRate;
     // A buffer or two of latency, and the driver's pacing, allow a few tens of milliseconds.
     EXPECT_NEAR(heardAt, noteAt, 0.08) << "note sent at " << noteAt << " s, heard at " << heardAt << " s";
+}
+
+TEST(SynthLive, WithNoOutputNotesAreNotQueuedAndAPassOnTheManualClockHearsThemAgain) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = was ? was : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioEngine engine(48000);
+    SoundfontSynth synth(engine);
+    synth.LoadSoundfont(TestSoundfont());
+    EXPECT_THROW(engine.OpenDevice(), AudioError);
+    if (was)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(engine.Unheard());
+
+    // A piece's worth of notes with nothing pulling the mix.
+    LogCapture log;
+    for (int i = 0; i < 3000; ++i) synth.NoteOn(i % 16, 36 + i % 60, 100);
+    EXPECT_EQ(synth.ActiveVoices(), 0);
+    for (const char* flood : {"Ringbuffer full", "Failed to allocate"}) EXPECT_FALSE(log.Contains(flood)) << flood;
+
+    // A render pulls the mix itself: its notes sound.
+    engine.SetManualClock(true);
+    EXPECT_FALSE(engine.Unheard());
+    synth.NoteOn(0, 60, 110);
+    float peak = 0;
+    for (float v : engine.Render(4800)) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.01f);
 }

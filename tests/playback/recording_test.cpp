@@ -57,7 +57,7 @@ TEST_F(Recording, MissingInputsAreNamedAndStartRecordingRecordsAnyway) {
     hub->selectedMIDIInput = -1;
     ui->RecordButtonAction();
     FrameAt(now + 0.02);
-    EXPECT_EQ(Title(), "MIDI Input Not Conected");
+    EXPECT_EQ(Title(), "MIDI Input Not Connected");
     EXPECT_EQ(Alert().modalWindowButton2Text->text, "Open Input Settings");
     Click(Alert().modalWindowOkButton);
     FrameAt(now + 0.02);
@@ -74,6 +74,26 @@ TEST_F(Recording, MissingInputsAreNamedAndStartRecordingRecordsAnyway) {
     FrameAt(now + 0.02);
     EXPECT_EQ(Title(), "No Inputs Detected");
     EXPECT_EQ(Alert().modalWindowOkButtonText->text, "Back");
+}
+
+TEST_F(Recording, TheAlertOfOneMissingInputNamesThatInput) {
+    struct Case {
+        bool midi, audio;
+        const char* title;
+    };
+    for (const Case c : {Case{true, false, "MIDI Input Not Connected"}, Case{false, true, "Audio Input Not Connected"}}) {
+        SCOPED_TRACE(c.title);
+        scene->RecordMIDI = c.midi;
+        scene->RecordAudio = c.audio;
+        hub->selectedMIDIInput = -1;
+        hub->selectedAudioInput = -1;
+        ui->RecordButtonAction();
+        FrameAt(now + 0.02);
+        EXPECT_EQ(Title(), c.title);
+        Click(Alert().modalWindowCancelButton);
+        FrameAt(now + 0.02);
+        EXPECT_FALSE(scene->isRecording);
+    }
 }
 
 TEST_F(Recording, LiveNotesLandAtTheirTicksAndStoreNamesTheFileSafely) {

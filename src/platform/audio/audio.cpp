@@ -579,8 +579,10 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::OpenDevice(int bufferFrames) {
     if (device_) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        outputFailed_.store(true);
         throw AudioError(std::string("cannot start audio output: ") + SDL_GetError());
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = sampleRate_;
     want.format = AUDIO_F32SYS;
@@ -593,8 +595,10 @@ void AudioEngine::OpenDevice(int bufferFrames) {
     if (id == 0) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        outputFailed_.store(true);
         throw AudioError("cannot open audio output: " + why);
     }
+    outputFailed_.store(false);
     device_ = id;
     SDL_PauseAudioDevice(id, 0);
 }

@@ -230,6 +230,9 @@ class AudioEngine {
     void OpenDevice(int bufferFrames = 512);
     void CloseDevice();
     bool IsDeviceOpen() const { return device_ != 0; }
+    // True after OpenDevice failed while no device is open and the manual clock is off: nothing
+    // pulls the mix, so whatever is queued for it is never played or drained.
+    bool Unheard() const { return outputFailed_.load() && !device_ && !manualClock_.load(); }
 
     // On the manual clock the device plays silence and time moves only through Render. Once it is
     // switched on, the device mixes nothing more, not even a buffer it had begun to ask for.
@@ -264,8 +267,9 @@ class AudioEngine {
     std::vector<std::pair<int, Tap>> taps_;
     int nextTapId_ = 1;
     std::atomic<bool> manualClock_{false};
+    std::atomic<bool> outputFailed_{false};
     std::atomic<int64_t> mixedFrames_{0};
-    uint32_t device_ = 0;
+    std::atomic<uint32_t> device_{0};
 };
 
 // Records what the listener plays, from StartRecording to StopRecording. The samples go to a file

@@ -20,7 +20,7 @@ void FluidLog(int level, const char* message, void*) {
         if (!lastFluidError.empty()) lastFluidError += "; ";
         lastFluidError += message;
     } else if (level == FLUID_WARN) {
-        Log("FluidSynth warning: ", message);
+        LogWarning("FluidSynth: ", message);
     }
 }
 
@@ -228,6 +228,9 @@ void SoundfontSynth::NoteOn(int channel, int note, int velocity, int durationMs)
         fluid_synth_noteoff(instance_->synth, channel, note);
         return;
     }
+    // Voices that no output renders never end: they would fill the synthesiser's queue and voice
+    // table. Programs and controllers still pass, for a pass on the manual clock that follows.
+    if (engine_.Unheard()) return;
     fluid_synth_noteon(instance_->synth, channel, note, velocity);
     if (durationMs >= 0) {
         const int64_t frames = int64_t(durationMs) * engine_.OutputSampleRate() / 1000;

@@ -55,6 +55,7 @@ class SoundfontSynth : public AudioMixerInput {
     // The message of the last load that failed; "" once a load succeeds.
     const std::string& LoadError() const { return loadError_; }
 
+    // While the engine is Unheard, note-ons are dropped; the other events still take effect.
     void PlayEvent(const SynthEvent& event);
     void NoteOn(int channel, int note, int velocity, int durationMs = -1);
     void NoteOff(int channel, int note);

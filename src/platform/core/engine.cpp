@@ -56,9 +56,9 @@ void Engine::RunFrame() {
         try {
             drawHook();
         } catch (const std::exception& e) {
-            Log("Drawing failed: ", e.what());
+            LogError("Drawing failed: ", e.what());
         } catch (...) {
-            Log("Drawing failed");
+            LogError("Drawing failed");
         }
     }
     routinedetail::RunEndOfFrame();

@@ -46,6 +46,11 @@ Image FromStb(unsigned char* data, int w, int h) {
     const char* reason = stbi_failure_reason();
     throw std::runtime_error(std::string("Could not decode image: ") + (reason ? reason : "damaged picture"));
   }
+  if (w <= 0 || h <= 0) {
+    // The decoder takes a header of no width or height at its word and hands back no rows.
+    stbi_image_free(data);
+    throw std::runtime_error("Could not decode image: the picture has no pixels");
+  }
   Image img;
   img.width = w;
   img.height = h;

@@ -22,15 +22,45 @@ void OpenDefaultFile() {
     } catch (...) {
     }
 }
+
+// The line as written: cut after kMaxLogLine bytes, on a character's start, with the length left out.
+std::string_view Bounded(std::string_view line, std::string& cut) {
+    if (line.size() <= kMaxLogLine) return line;
+    size_t end = kMaxLogLine;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    cut.assign(line.substr(0, end));
+    cut += "... (";
+    logdetail::Append(cut, line.size() - end);
+    cut += " more bytes)";
+    return cut;
+}
+
+std::string_view Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning:
+            return "Warning: ";
+        case LogLevel::Error:
+            return "Error: ";
+        case LogLevel::Plain:
+            break;
+    }
+    return {};
+}
 }  // namespace
 
-void LogLine(std::string_view line) {
+void LogLine(std::string_view whole, LogLevel level) {
+    std::string cut;
+    const std::string_view line = Bounded(whole, cut);
+    const std::string_view prefix = Prefix(level);
     std::lock_guard lock(logMutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    if (level != LogLevel::Plain) {
+        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    }
     if (!fileChosen) OpenDefaultFile();
     if (file.is_open()) {
-        file << line << '\n';
+        file << prefix << line << '\n';
         file.flush();
     }
     for (LogCapture* c : captures) c->lines_.emplace_back(line);

@@ -1,8 +1,11 @@
 #pragma once
-// Log lines go to stderr and to "tonelume.log" in the data folder (the file is started afresh
-// each run). Any thread may log. Tests capture lines with LogCapture.
+// Log lines go to "tonelume.log" in the data folder (the file is started afresh each run); warnings
+// and errors go to stderr as well, so a terminal shows only what went wrong. Any thread may log.
+// A line longer than kMaxLogLine bytes is cut there (a setting's value may be megabytes). Tests
+// capture lines with LogCapture.
 //
 //   Log("ChangeSaveFileTo: ", index);          // parts are joined; numbers are written locale-free
+//   LogWarning("Too many colors! maximum is 8, assigned: ", n);
 //   LogCapture capture; ...; capture.Contains("LoadMIDI Failed - ");
 
 #include <charconv>
@@ -37,14 +40,33 @@ void Append(std::string& out, T v) {
 }
 }  // namespace logdetail
 
+enum class LogLevel { Plain, Warning, Error };
+
+inline constexpr size_t kMaxLogLine = 2000;
+
 // Writes one line (no trailing newline needed).
-void LogLine(std::string_view line);
+void LogLine(std::string_view line, LogLevel level = LogLevel::Plain);
+
+template <class... Parts>
+void LogAt(LogLevel level, const Parts&... parts) {
+    std::string line;
+    (logdetail::Append(line, parts), ...);
+    LogLine(line, level);
+}
 
 template <class... Parts>
 void Log(const Parts&... parts) {
-    std::string line;
-    (logdetail::Append(line, parts), ...);
-    LogLine(line);
+    LogAt(LogLevel::Plain, parts...);
+}
+
+template <class... Parts>
+void LogWarning(const Parts&... parts) {
+    LogAt(LogLevel::Warning, parts...);
+}
+
+template <class... Parts>
+void LogError(const Parts&... parts) {
+    LogAt(LogLevel::Error, parts...);
 }
 
 // Sends the log file somewhere else (tests); an empty path turns the file off.
@@ -63,6 +85,6 @@ class LogCapture {
     void Clear();
 
   private:
-    friend void LogLine(std::string_view line);
+    friend void LogLine(std::string_view line, LogLevel level);
     std::vector<std::string> lines_;
 };

@@ -26,9 +26,9 @@ void MainQueue::RunPending() {
         try {
             action();
         } catch (const std::exception& e) {
-            Log("Main-thread action failed: ", e.what());
+            LogError("Main-thread action failed: ", e.what());
         } catch (...) {
-            Log("Main-thread action failed");
+            LogError("Main-thread action failed");
         }
     }
 }

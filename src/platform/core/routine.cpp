@@ -57,9 +57,9 @@ bool ConditionHolds(const std::shared_ptr<State>& s, bool wanted) {
     try {
         return s->wait.condition() == wanted;
     } catch (const std::exception& e) {
-        Log("Routine wait condition failed: ", e.what());
+        LogError("Routine wait condition failed: ", e.what());
     } catch (...) {
-        Log("Routine wait condition failed");
+        LogError("Routine wait condition failed");
     }
     Stop(RoutineHandle(s));
     return false;
@@ -93,9 +93,9 @@ void Finish(const std::shared_ptr<State>& s) {
         try {
             std::rethrow_exception(err);
         } catch (const std::exception& e) {
-            Log("Routine ended by an error: ", e.what());
+            LogError("Routine ended by an error: ", e.what());
         } catch (...) {
-            Log("Routine ended by an error");
+            LogError("Routine ended by an error");
         }
     }
     s->finished = true;

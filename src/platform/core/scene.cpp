@@ -37,9 +37,9 @@ struct SceneRuntime {
         try {
             (c->*fn)();
         } catch (const std::exception& e) {
-            Log(what, " failed on \"", c->gameObject()->name, "\": ", e.what());
+            LogError(what, " failed on \"", c->gameObject()->name, "\": ", e.what());
         } catch (...) {
-            Log(what, " failed on \"", c->gameObject()->name, "\"");
+            LogError(what, " failed on \"", c->gameObject()->name, "\"");
         }
     }
 
@@ -324,7 +324,7 @@ Transform* Transform::root() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log("SetParent refused: \"", gameObject_->name, "\" cannot go under its own child \"",
+        LogError("SetParent refused: \"", gameObject_->name, "\" cannot go under its own child \"",
             newParent->gameObject()->name, "\"");
         return;
     }

@@ -49,7 +49,7 @@ const std::vector<HelpTopic>& HelpTopics::Topics() {
          "MIDI files of one performance aligned to the same start point, so that they play together."},
         {"Playback", "Screenshots/Player Settings Screenshot",
          "The <b>Player</b> tab lets you control playback, recording, and Audio / MIDI / Video file "
-         "assignemnts.\n\nSome MIDI files come with the app. The play button starts and stops the piece. Tap "
+         "assignments.\n\nSome MIDI files come with the app. The play button starts and stops the piece. Tap "
          "a "
          "file name to change the recording assigned to the piece, or share it. You can record from a MIDI "
          "device "

@@ -47,11 +47,11 @@ std::shared_ptr<Texture> UIManager::GenerateGradient(const std::vector<Color>& c
         direction.empty() ? (s ? s->GradientDirection : std::string("vertical")) : direction;
     const std::vector<float>& points = keyPositions.empty() && s ? s->GradientPoints : keyPositions;
     if (colors.empty() || count == 0) {
-        Log("No colors assigned");
+        LogError("No colors assigned");
         return nullptr;
     }
     if (count > 8) {
-        Log("Too many colors! maximum is 8, assigned: ", count);
+        LogWarning("Too many colors! maximum is 8, assigned: ", count);
         count = 8;
     }
     if (!preview) {

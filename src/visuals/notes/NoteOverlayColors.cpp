@@ -83,10 +83,10 @@ std::shared_ptr<Texture> NoteOverlayColors::GenerateGradient(SceneSingleton& s, 
     const notecolor::Gradient g =
         notecolor::BuildGradient(*colors, n, points ? *points : s.GradientPoints, &error, &warning);
     if (!error.empty()) {
-        Log(error);
+        LogError(error);
         return nullptr;
     }
-    if (!warning.empty()) Log(warning);
+    if (!warning.empty()) LogWarning(warning);
     if (s.IsArduinoBuild && s.ColorMode == "gradient" && !small)
         if (MIDIControl* midi = MIDIControl::Instance.Get()) midi->UpdateArduinoColors();
     const std::string dir = direction.empty() ? s.GradientDirection : direction;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,18 @@ TEST_F(HelpTest, OnlySupportShowsTheForumButtonAndSomeTopicsHaveNoScreenshot) {
     }
     Help()->SelectHelpSection("No Such Topic");
     EXPECT_EQ(HelpTopics::CurrentText, HelpTopics::Find("Connect to an Instrument")->text);
+}
+
+TEST_F(HelpTest, ThePlaybackTopicNamesTheFileAssignments) {
+    ui->OpenHelp(false);
+    Frames(2);
+    const auto titles = HelpTopics::Titles();
+    const auto playback = std::find(titles.begin(), titles.end(), "Playback");
+    ASSERT_NE(playback, titles.end());
+    Help()->HelpSectionClicked(static_cast<int>(playback - titles.begin()));
+    Frames(1);
+    const std::string shown = Help()->HelpText->GetComponent<Label>()->text;
+    EXPECT_NE(shown.find("Audio / MIDI / Video file assignments."), std::string::npos) << shown;
 }
 
 TEST_F(HelpTest, ButtonSetsFollowTheLaunchFlag) {
