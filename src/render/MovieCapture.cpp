@@ -132,7 +132,7 @@ bool MovieCapture::StopCapture() {
     try {
         encoder->FinishWriting().get();
         encoder.reset();
-        std::filesystem::rename(tempPath_, lastFilePath_);
+        FinishFileAtomically(tempPath_, lastFilePath_);
     } catch (const std::exception& e) {
         failure = e.what();
     }

@@ -949,7 +949,7 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
     std::string failure;
     try {
         finished.get();
-        if (!recordingCanceled) std::filesystem::rename(temp, videoRenderPath);
+        if (!recordingCanceled) FinishFileAtomically(temp, videoRenderPath);
     } catch (const std::exception& e) {
         failure = e.what();
     }
