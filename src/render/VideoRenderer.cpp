@@ -222,9 +222,7 @@ Routine VideoRenderer::RenderVideo() {
                     // The encoder's own reason, not a guess at the size.
                     const std::string why = capture ? capture->StartFailure() : "The capture is missing.";
                     if (alert->SpecialAlertTextComponent) alert->SpecialAlertTextComponent->SetText(
-                        "The AVPro framework could not render video\nwith these settings:\n\n" + why +
-                        "\n\n\nPlease try:\n\n- Another video codec, sound codec or container\n\n- Using the "
-                        "Basic Rendering Framework\n");
+                        why + "\n\nTry another codec or container,\nor the Basic framework.");
                     Handle<VideoRenderer> self(this);
                     BindWindowButton(alert->SpecialAlertOkButton, alert->SpecialAlertOkButtonText,
                                      alert->SpecialAlertOkButtonHighlightText, "Ok", [self] {
