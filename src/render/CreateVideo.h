@@ -78,6 +78,9 @@ class CreateVideo : public Component {
     Handle<Label> RenderVideoCodecLabel, RenderAudioCodecLabel, RenderExtensionLabel, RenderTransparentLabel;
     Handle<GameObject> RenderVideoCodecLabelPanel, RenderAudioCodecLabelPanel, RenderExtensionLabelPanel,
         RenderTransparentLabelPanel, ConfigureVideoCodecPanel;
+    // Under the container choice: what is written where the choice does not hold; hidden otherwise.
+    Handle<GameObject> RenderContainerNotePanel;
+    Handle<Label> RenderContainerNoteLabel;
 
     // --- run control and progress
     float renderStartTime = 0;

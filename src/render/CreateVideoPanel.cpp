@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/app_env.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/ui/input_field.h"
@@ -189,6 +190,13 @@ void CreateVideo::UpdateCreateVideoLabels() {
     SetLabel(RenderVideoCodecLabel, VideoCodecLabel(scene->RenderVideoCodec));
     SetLabel(RenderAudioCodecLabel, scene->RenderAudioCodec);
     SetLabel(RenderExtensionLabel, scene->RenderExtension);
+    const std::string note = AppEnv::IsDesktopPlatform()
+                                 ? VideoRenderer::WrittenContainer(scene->UseMovieCapture, scene->RenderVideoCodec,
+                                                                   scene->RenderAudioCodec, scene->RenderExtension)
+                                       .note
+                                 : std::string();
+    SetLabel(RenderContainerNoteLabel, note);
+    SetActive(RenderContainerNotePanel, !note.empty());
     SetLabel(CreateVideoVolumeBoostLabel, TwoDecimals(scene->RenderVolumeBoost));
     UpdateCreateVideoResolutionLabel();
     SetVideoBitrate();

@@ -160,6 +160,10 @@ Handle<GameObject> BuildCreateVideo() {
     cv->ExtensionParentPanel = Row(s, "ExtensionParentPanel");
     cv->RenderExtensionControl = Segments(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"});
     cv->RenderExtensionPanel = cv->RenderExtensionControl->gameObject();
+    cv->RenderContainerNotePanel = Row(s, "RenderContainerNotePanel");
+    cv->RenderContainerNoteLabel = Text(cv->RenderContainerNotePanel->transform(), "RenderContainerNoteLabel");
+    cv->RenderContainerNoteLabel->fontSize = 13;
+    cv->RenderContainerNoteLabel->color = UITheme::textDim;
     cv->RenderTransparentControl = Segments(s, "RenderTransparentControl", {"Off", "On"});
     cv->RenderTransparentPanel = cv->RenderTransparentControl->gameObject();
     // The format section's segments are filled from the platform's lists when the panel starts.

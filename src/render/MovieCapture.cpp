@@ -63,7 +63,11 @@ std::string MovieCapture::MakePath() const {
 }
 
 bool MovieCapture::StartCapture() {
-    if (encoder_) return false;
+    if (encoder_) {
+        startFailure_ = "A capture is running already.";
+        return false;
+    }
+    startFailure_.clear();
     if (videoCodec_.empty()) SelectVideoCodec();
     if (audioCodec_.empty()) SelectAudioCodec();
     EncoderSettings s;
@@ -88,6 +92,7 @@ bool MovieCapture::StartCapture() {
         encoder_ = std::make_shared<MovieEncoder>(s);
     } catch (const std::exception& e) {
         ForgetTempFile(AppEnv::DataFolder(), s.path);
+        startFailure_ = e.what();
         Log("Movie capture could not start - ", e.what());
         return false;
     }
@@ -132,7 +137,7 @@ bool MovieCapture::StopCapture() {
     try {
         encoder->FinishWriting().get();
         encoder.reset();
-        std::filesystem::rename(tempPath_, lastFilePath_);
+        FinishFileAtomically(tempPath_, lastFilePath_);
     } catch (const std::exception& e) {
         failure = e.what();
     }

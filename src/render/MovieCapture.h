@@ -57,8 +57,9 @@ class MovieCapture : public Component {
     bool ConfigureVideoCodec(int index);
 
     // --- capture
-    // False when the format, size or codec cannot be encoded.
+    // False when the format, size or codec cannot be encoded; StartFailure() then says why.
     bool StartCapture();
+    const std::string& StartFailure() const { return startFailure_; }
     bool IsCapturing() const { return encoder_ != nullptr; }
     void CaptureFrame();
     void EncodeAudio(const float* interleaved, size_t count);
@@ -78,7 +79,7 @@ class MovieCapture : public Component {
     std::shared_ptr<MovieEncoder> encoder_;
     std::unique_ptr<RecorderTextureInput> input_;
     int64_t framesCaptured_ = 0;
-    std::string videoCodec_, audioCodec_, lastFilePath_;
+    std::string videoCodec_, audioCodec_, lastFilePath_, startFailure_;
     // The capture writes here, beside its file, and renames it when finished.
     std::string tempPath_;
 };

@@ -219,10 +219,10 @@ Routine VideoRenderer::RenderVideo() {
                 ui->OpenSpecialAlertWindow(true, false, false, false, false, true, 18);
                 if (SpecialAlert* alert = ui->SpecialAlert.Get()) {
                     if (alert->SpecialAlertTitle) alert->SpecialAlertTitle->SetText("AVPro Video Render Format Unsupported");
+                    // The encoder's own reason, not a guess at the size.
+                    const std::string why = capture ? capture->StartFailure() : "The capture is missing.";
                     if (alert->SpecialAlertTextComponent) alert->SpecialAlertTextComponent->SetText(
-                        "The AVPro framework could not render video\nwith this video resolution or format on this "
-                        "device.\n\n\nIf you are trying to render with 4K Resolution, please try:\n\n- Rendering "
-                        "with 1080p Resolution\n\n- Using the Basic Rendering Framework\n\n- Using a newer device\n");
+                        why + "\n\nTry another codec or container,\nor the Basic framework.");
                     Handle<VideoRenderer> self(this);
                     BindWindowButton(alert->SpecialAlertOkButton, alert->SpecialAlertOkButtonText,
                                      alert->SpecialAlertOkButtonHighlightText, "Ok", [self] {
@@ -864,8 +864,7 @@ void VideoRenderer::ApplyMovieCaptureFormats() {
         if (int i = CreateVideo::GetCodecIndex(codec == "Lagarith" ? "lagarith" : "magicyuv"); i >= 0)
             capture->forcedVideoCodecIndex = i;
     }
-    // Linux takes the Windows containers.
-    capture->fileExtension = codec == "H264" || codec == "HEVC" ? "mp4" : "avi";
+    capture->fileExtension = WrittenContainer(true, codec, scene->RenderAudioCodec, scene->RenderExtension).extension;
     capture->SelectVideoCodec();
     const std::string& audio = scene->RenderAudioCodec;
     int a = -1;
@@ -949,7 +948,7 @@ Routine VideoRenderer::FinishRecording(std::shared_future<std::string> finished)
     std::string failure;
     try {
         finished.get();
-        if (!recordingCanceled) std::filesystem::rename(temp, videoRenderPath);
+        if (!recordingCanceled) FinishFileAtomically(temp, videoRenderPath);
     } catch (const std::exception& e) {
         failure = e.what();
     }

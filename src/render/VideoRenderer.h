@@ -176,6 +176,15 @@ class VideoRenderer : public Component {
     // Where the MP4 recorder writes a render whose file is `target`: a temporary name beside it,
     // so a cancelled or failed render leaves a file of that name as it was.
     static std::string RenderTempPath(const std::string& target);
+    // The container a desktop render writes (extension without its dot): the stored choice
+    // `chosen` where the codecs go into it, else one that holds them; `note` then says what is
+    // written and why ("" when the choice holds). The MP4 recorder writes MP4 whatever is chosen.
+    struct RenderContainer {
+        std::string extension;
+        std::string note;
+    };
+    static RenderContainer WrittenContainer(bool movieCapture, const std::string& videoCodec,
+                                            const std::string& audioCodec, const std::string& chosen);
     void SetSaveFilenameAndPath();
     void SetSaveFilenameAfterOpen(const std::string& path);
     void ContinueAfterSavePathSet();

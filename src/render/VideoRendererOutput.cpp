@@ -47,13 +47,37 @@ std::string VideoRenderer::RenderTempPath(const std::string& target) {
     return TempPathBeside(target).string();
 }
 
+VideoRenderer::RenderContainer VideoRenderer::WrittenContainer(bool movieCapture, const std::string& videoCodec,
+                                                               const std::string& audioCodec,
+                                                               const std::string& chosen) {
+    if (!movieCapture) return {"mp4", "Basic writes .mp4 with H.264 video and AAC sound"};
+    auto instead = [&](const std::string& extension, const std::string& why) -> RenderContainer {
+        if ("." + extension == chosen) return {extension, ""};
+        return {extension, "Written as ." + extension + ": " + why};
+    };
+    if (videoCodec == "422" || videoCodec == "4444") return instead("mov", "ProRes goes into MOV files only");
+    if (videoCodec == "Lagarith" || videoCodec == "MagicYUV")
+        return instead("avi", "an MP4 file cannot hold " + videoCodec);
+    // H.264 and HEVC. MP4 holds no LPCM sound, MOV holds both codecs with either sound, and AVI
+    // holds H.264 but no HEVC that a player reads back.
+    const bool pcm = audioCodec == "LPCM";
+    if (chosen == ".avi" && videoCodec != "HEVC") return {"avi", ""};
+    if (chosen == ".mov") return {"mov", ""};
+    if (chosen == ".avi")
+        return pcm ? instead("mov", "an AVI file cannot hold HEVC, nor an MP4 file LPCM sound")
+                   : instead("mp4", "an AVI file cannot hold HEVC");
+    return pcm ? instead("mov", "an MP4 file cannot hold LPCM sound") : RenderContainer{"mp4", ""};
+}
+
 void VideoRenderer::SetSaveFilenameAndPath() {
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (!scene) return;
     SavePathSet = true;
     std::string extension = "mp4";
     if (scene->UseMovieCapture) {
-        if (scene->RenderVideoCodec == "Lagarith" || scene->RenderVideoCodec == "MagicYUV") extension = "avi";
+        if (AppEnv::IsDesktopPlatform())
+            extension = WrittenContainer(true, scene->RenderVideoCodec, scene->RenderAudioCodec, scene->RenderExtension)
+                            .extension;
         if (MovieCapture* capture = captureFromCamera.Get()) capture->appendTimestamp = true;
     }
     saveDialogExtension = extension;
@@ -78,8 +102,9 @@ void VideoRenderer::SetSaveFilenameAfterOpen(const std::string& path) {
     } else {
         SavePathSet = true;
         saveFileName = std::filesystem::path(path).stem().string();
-        // The render is written beside the file and replaces it only when finished.
-        videoRenderPath = path;
+        // The render is written beside the file and replaces it only when finished, under the
+        // extension of the container written whatever extension the name was given.
+        videoRenderPath = std::filesystem::path(path).replace_extension("." + saveDialogExtension).string();
     }
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (scene && scene->UseMovieCapture)
@@ -125,8 +150,10 @@ void VideoRenderer::ShowRenderCompleteAlert() {
     if (!alert) return;
     if (alert->modalWindowTitle) alert->modalWindowTitle->SetText("Render Complete");
     if (alert->modalWindowTextComponent)
-        alert->modalWindowTextComponent->SetText("File saved as:\n\n\n" +
-                                                 std::filesystem::path(videoSavePath).filename().string() + "\n\n");
+        // The file written, which takes the container's extension where the chosen name had another.
+        alert->modalWindowTextComponent->SetText(
+            "File saved as:\n\n\n" +
+            std::filesystem::path(videoRenderPath.empty() ? videoSavePath : videoRenderPath).filename().string() + "\n\n");
     Handle<VideoRenderer> self(this);
     BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText, alert->modalWindowOkButtonHighlightText,
                      "Ok", [self] {

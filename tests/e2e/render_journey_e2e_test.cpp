@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SettingsPanelClass.h"
+#include "ui/shell/SpecialAlert.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
@@ -61,7 +63,8 @@ class RenderJourney : public SceneHarness {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         // The save dialog answers with the path the test gives.
-        FileDialogs::SetPresenter([this](const FileDialogRequest&, FileDialogs::Done done) {
+        FileDialogs::SetPresenter([this](const FileDialogRequest& request, FileDialogs::Done done) {
+            asked = request;
             done(answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{answer.string()});
         });
     }
@@ -79,12 +82,21 @@ class RenderJourney : public SceneHarness {
     void StartRender(const std::filesystem::path& path, float start, float end, int fps) {
         scene->RenderFramerate = fps;
         scene->RenderAspectRatio = "16:9";
+        ASSERT_NO_FATAL_FAILURE(OpenPanel());
+        ASSERT_NO_FATAL_FAILURE(ClickRenderButton(path, start, end));
+        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
+    }
+    // The settings window's Video button.
+    void OpenPanel() {
         if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
         Frame();
         ASSERT_TRUE(ui().SettingsPanelClass && ui().SettingsPanelClass->CreateVideoButton);
         Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
         ASSERT_TRUE(ui().CreateVideo) << "the Video button opens the Create Video panel";
         Frame();
+    }
+    // The open panel's Render button, for a small video of [start, end].
+    void ClickRenderButton(const std::filesystem::path& path, float start, float end) {
         scene->VideoResolution = "small";
         scene->videoWidth = 160;
         scene->videoHeight = 90;
@@ -95,7 +107,6 @@ class RenderJourney : public SceneHarness {
         GameObject* button = Below(ui().CreateVideoParentPanel->transform(), "RenderButton");
         ASSERT_NE(button, nullptr);
         Click(button);
-        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
     }
     // Frames until the render has ended and its completion alert is answered.
     void FinishRender() {
@@ -109,6 +120,7 @@ class RenderJourney : public SceneHarness {
     }
 
     std::filesystem::path folder, answer;
+    FileDialogRequest asked;  // the last dialog's request
 };
 
 // Both frameworks: the movie-capture back end ("AVPro") and the MP4 recorder ("Basic").
@@ -349,6 +361,135 @@ TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) 
     Click(window->modalWindowTutorialOkButton->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui().ModalWindowTutorial || !ui().ModalWindowTutorial->gameObject()->activeInHierarchy(); }, 10))
         << "Back closes the window";
+}
+
+// Every video codec, sound codec and container the panel offers, chosen by clicking its segments,
+// renders one second with its sound that the decoder reads back whole: the choice is written where
+// the codecs go into it, and where they do not the panel says what is written, the save dialog asks
+// for that, and the completion alert names the file written.
+TEST_F(RenderJourney, EveryFormatThePanelOffersRendersAFileTheDecoderReads) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    scene->BloomOn = false;
+    struct Case {
+        const char* framework;  // the segments' titles
+        const char* video;
+        const char* audio;
+        const char* container;
+        const char* written;  // the file's extension, without its dot
+        const char* format;   // as ffprobe names the container
+        const char* videoCodec;
+        const char* audioCodec;
+        const char* note;  // under the container choice; "" when none shows
+    };
+    const std::string mov = "Written as .mov: an MP4 file cannot hold LPCM sound";
+    const std::string magic = "Written as .avi: an MP4 file cannot hold MagicYUV";
+    const std::vector<Case> cases = {
+        {"AVPro", "H.264", "AAC", ".mp4", "mp4", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac", ""},
+        {"AVPro", "H.264", "AAC", ".avi", "avi", "avi", "h264", "aac", ""},
+        {"AVPro", "H.264", "LPCM", ".mp4", "mov", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "pcm_s16le", mov.c_str()},
+        {"AVPro", "H.264", "LPCM", ".avi", "avi", "avi", "h264", "pcm_s16le", ""},
+        {"AVPro", "HEVC", "AAC", ".mp4", "mp4", "mov,mp4,m4a,3gp,3g2,mj2", "hevc", "aac", ""},
+        {"AVPro", "HEVC", "AAC", ".avi", "mp4", "mov,mp4,m4a,3gp,3g2,mj2", "hevc", "aac",
+         "Written as .mp4: an AVI file cannot hold HEVC"},
+        {"AVPro", "HEVC", "LPCM", ".mp4", "mov", "mov,mp4,m4a,3gp,3g2,mj2", "hevc", "pcm_s16le", mov.c_str()},
+        {"AVPro", "HEVC", "LPCM", ".avi", "mov", "mov,mp4,m4a,3gp,3g2,mj2", "hevc", "pcm_s16le",
+         "Written as .mov: an AVI file cannot hold HEVC, nor an MP4 file LPCM sound"},
+        {"AVPro", "Magic", "AAC", ".mp4", "avi", "avi", "magicyuv", "aac", magic.c_str()},
+        {"AVPro", "Magic", "AAC", ".avi", "avi", "avi", "magicyuv", "aac", ""},
+        {"AVPro", "Magic", "LPCM", ".mp4", "avi", "avi", "magicyuv", "pcm_s16le", magic.c_str()},
+        {"AVPro", "Magic", "LPCM", ".avi", "avi", "avi", "magicyuv", "pcm_s16le", ""},
+        // The MP4 recorder takes none of the format choices.
+        {"Basic", "HEVC", "LPCM", ".avi", "mp4", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac",
+         "Basic writes .mp4 with H.264 video and AAC sound"},
+    };
+    const bool magicHere = CreateVideo::GetCodecIndex("magicyuv") >= 0;
+    // Segment of that title of a shown control, clicked.
+    auto choose = [&](SegmentedControl* control, const std::string& title) {
+        ASSERT_TRUE(control && RunUntil([&] { return control->isInitialized; }, 10));
+        for (size_t i = 0; i < control->segments.size(); ++i)
+            if (control->segmentTitles && i < control->segmentTitles->size() && (*control->segmentTitles)[i] == title) {
+                ASSERT_TRUE(control->segments[i]->gameObject()->activeInHierarchy()) << title << " is shown";
+                Click(control->segments[i]->gameObject());
+                Frame();
+                return;
+            }
+        FAIL() << "no segment " << title;
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.framework) + " " + c.video + " " + c.audio + " " + c.container;
+        SCOPED_TRACE(name);
+        ++index;
+        if (std::string(c.video) == "Magic" && !magicHere) continue;
+        scene->RenderFramerate = 30;
+        scene->RenderAspectRatio = "16:9";
+        scene->RenderAudio = true;
+        ASSERT_NO_FATAL_FAILURE(OpenPanel());
+        CreateVideo& panel = *ui().CreateVideo;
+        ASSERT_NO_FATAL_FAILURE(choose(panel.RenderFrameworkControl.Get(), c.framework));
+        Click(Below(ui().CreateVideoParentPanel->transform(), "SettingsButton"));
+        Frame(3);
+        ASSERT_NO_FATAL_FAILURE(choose(panel.RenderVideoCodecControl.Get(), c.video));
+        ASSERT_NO_FATAL_FAILURE(choose(panel.RenderAudioCodecControl.Get(), c.audio));
+        ASSERT_NO_FATAL_FAILURE(choose(panel.RenderExtensionControl.Get(), c.container));
+        Frame(2);
+        if (*c.note) {
+            ASSERT_TRUE(panel.RenderContainerNotePanel->activeInHierarchy()) << "the panel says what is written";
+            EXPECT_EQ(panel.RenderContainerNoteLabel->text, c.note);
+        } else {
+            EXPECT_FALSE(panel.RenderContainerNotePanel->activeInHierarchy()) << panel.RenderContainerNoteLabel->text;
+        }
+        Click(Below(ui().CreateVideoParentPanel->transform(), "BackButton"));
+        Frame();
+
+        // The user keeps the name of the container chosen in the panel.
+        const std::filesystem::path chosen = folder / ("clip-" + std::to_string(index) + c.container);
+        const std::filesystem::path written = std::filesystem::path(chosen).replace_extension(c.written);
+        ASSERT_NO_FATAL_FAILURE(ClickRenderButton(chosen, 0, 1));
+        ASSERT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
+        EXPECT_EQ(asked.extension, c.written) << "the save dialog asks for the file written";
+        ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 240)) << "the render did not end";
+        ASSERT_TRUE(RunUntil([&] {
+            ModalWindowAlert* alert = ui().ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        }, 60)) << "the render did not complete";
+        EXPECT_EQ(ui().ModalWindowAlert->modalWindowTextComponent->text,
+                  "File saved as:\n\n\n" + written.filename().string() + "\n\n");
+        Click(ui().ModalWindowAlert->modalWindowOkButton->gameObject());
+        Frame(10);
+
+        ASSERT_TRUE(std::filesystem::exists(written)) << FilesIn(folder).size() << " files";
+        EXPECT_EQ(Probe(written, "")["format_name"], c.format);
+        std::map<std::string, std::string> picture = Probe(written, "v:0"), sound = Probe(written, "a:0");
+        EXPECT_EQ(picture["codec_name"], c.videoCodec);
+        EXPECT_EQ(picture["nb_read_frames"], "30") << "every frame of 1 s at 30 frames a second decodes";
+        EXPECT_EQ(sound["codec_name"], c.audioCodec);
+        EXPECT_EQ(sound["channels"], "2");
+        std::filesystem::remove(written);
+    }
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{}) << "each render wrote one file and no other";
+}
+
+// A capture that cannot start says why in its alert, in the encoder's words, not a guess at the size.
+TEST_F(RenderJourney, ACaptureThatCannotStartSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    scene->UseMovieCapture = true;
+    scene->RenderFramerate = 30;
+    scene->RenderAspectRatio = "16:9";
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    ASSERT_NO_FATAL_FAILURE(ClickRenderButton(folder / "gone" / "clip.mp4", 0, 1));
+    ASSERT_TRUE(RunUntil([&] {
+        SpecialAlert* alert = ui().SpecialAlert.Get();
+        return alert && alert->gameObject()->activeInHierarchy() && alert->SpecialAlertTitle &&
+               alert->SpecialAlertTitle->text == "AVPro Video Render Format Unsupported";
+    }, 30)) << "the alert opens";
+    const std::string text = ui().SpecialAlert->SpecialAlertTextComponent->text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_NE(text.find((folder / "gone").string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("4K"), std::string::npos) << text;
+    EXPECT_FALSE(scene->isCreatingVideo);
+    Click(ui().SpecialAlert->SpecialAlertOkButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(ui().CreateVideo); }, 10)) << "Ok opens the panel again";
 }
 
 // With the GPU particle effect, the render simulates the effect by half an output frame per frame

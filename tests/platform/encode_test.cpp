@@ -119,13 +119,16 @@ TEST_F(EncodeTest, CodecsAndContainersThatDoNotFitAreRefused) {
         const char* videoCodec;
         const char* audioCodec;
         int sampleRate;
+        const char* says;  // part of the reason given, as the render's alert shows it
     };
     const Case cases[] = {
-        {"PCM in an MP4 file", "a.mp4", "H264", "PCM", 48000},
-        {"an unknown video codec", "b.mp4", "Cinepak", "AAC", 0},
-        {"an unknown audio codec", "c.mp4", "H264", "Opus?", 48000},
-        {"an unknown container", "d.xyz", "H264", "AAC", 0},
-        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0},
+        {"PCM in an MP4 file", "a.mp4", "H264", "PCM", 48000, "The MP4 container cannot hold PCM sound."},
+        {"an unknown video codec", "b.mp4", "Cinepak", "AAC", 0, "Cinepak"},
+        {"an unknown audio codec", "c.mp4", "H264", "Opus?", 48000, "Opus?"},
+        {"an unknown container", "d.xyz", "H264", "AAC", 0, ".xyz"},
+        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0, "missing: No such file or directory"},
+        // A player would not read it back: the AVI writer has no tag for it.
+        {"HEVC in an AVI file", "g.avi", "HEVC", "AAC", 0, "The AVI container cannot hold HEVC video."},
     };
     for (const Case& c : cases) {
         EncoderSettings s = Settings(c.file);
@@ -133,7 +136,12 @@ TEST_F(EncodeTest, CodecsAndContainersThatDoNotFitAreRefused) {
         s.audioCodec = c.audioCodec;
         s.sampleRate = c.sampleRate;
         s.channels = c.sampleRate ? 2 : 0;
-        EXPECT_THROW(MovieEncoder{s}, EncodeError) << c.name;
+        try {
+            MovieEncoder encoder(s);
+            ADD_FAILURE() << c.name << " was written";
+        } catch (const EncodeError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
+        }
         EXPECT_FALSE(fs::exists(s.path)) << c.name << " leaves no file";
     }
     EncoderSettings zero = Settings("f.mp4");

@@ -14,7 +14,7 @@
 // its entries by key.
 inline std::map<std::string, std::string> Probe(const std::filesystem::path& file, const std::string& stream) {
     const std::string entries = stream.empty()
-                                    ? "format=duration"
+                                    ? "format=duration,format_name"
                                     : "stream=codec_type,codec_name,width,height,nb_read_frames,sample_rate,channels";
     std::string command = "ffprobe -v error -count_frames -show_entries " + entries + " -of default=nw=1 ";
     if (!stream.empty()) command += "-select_streams " + stream + " ";

@@ -87,6 +87,22 @@ std::string ReadWords(int error) {
     throw FileError(SystemError(what, path), WriteWords(error), error);
 }
 
+// Flushes the folder's entry of a file just renamed into it. The file itself is whole already, so a
+// folder that cannot be flushed (a file system without it) leaves the rename standing.
+void SyncFolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) ThrowWriteError("Could not replace", target, errno);
+    SyncFolderOf(target);
+}
+
 // A temporary file of ours beside a target; it is removed unless it was renamed or linked into place.
 class TempFile {
   public:
@@ -123,7 +139,7 @@ class TempFile {
         if (!closed) ThrowWriteError("Could not write", target_, closeError);
     }
     void RenameOver(const std::filesystem::path& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) ThrowWriteError("Could not replace", target, errno);
+        RenameIntoPlace(path_, target);
         placed_ = true;
     }
     // False when `target` exists already; the temporary file stays for another name.
@@ -206,6 +222,16 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     temp.Write(bytes.data(), bytes.size());
     temp.Finish();
     temp.RenameOver(path);
+}
+
+void FinishFileAtomically(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowWriteError("Could not open", temp, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced) ThrowWriteError("Could not write", target, error);
+    RenameIntoPlace(temp, target);
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce) {

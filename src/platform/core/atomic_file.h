@@ -28,6 +28,11 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 // A file that holds `bytes` already is left untouched. Throws FileError naming the file when any
 // step fails; the old file is then left as it was and the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The finishing step of every write above, for a file that was written under TempPathBeside(target)
+// by other means (an encoder writing a video): flushes `temp` to disk, renames it over `target` and
+// flushes the folder, so that after a crash `target` is the old file or the whole new one. Throws
+// FileError naming the file when the flush or the rename fails; `temp` then stays as it was.
+void FinishFileAtomically(const std::filesystem::path& temp, const std::filesystem::path& target);
 // The same for a file made a piece at a time (a long recording): `produce` hands each piece to the
 // writer it is given, and may throw to give up; the old file then stays and no temporary is left.
 using FileWriterSink = std::function<void(std::string_view)>;

@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -64,6 +65,13 @@ const T* ByName(const T (&table)[N], const std::string& name) {
     for (const T& entry : table)
         if (name == entry.name) return &entry;
     return nullptr;
+}
+
+// "MP4" for ".mp4", as a user names the kind of file.
+std::string ContainerName(const std::string& extension) {
+    std::string name = extension.substr(extension.empty() || extension[0] != '.' ? 0 : 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 bool Even420(AVPixelFormat f) {
@@ -186,7 +194,7 @@ struct MovieEncoder::Impl {
         const AVCodec* vcodec = FindVideoEncoder(*vc);
         if (!vcodec) throw EncodeError("No encoder for " + s.videoCodec);
         if (avformat_query_codec(format->oformat, vcodec->id, FF_COMPLIANCE_NORMAL) != 1)
-            throw EncodeError("A " + ext + " file cannot hold " + s.videoCodec);
+            throw EncodeError("The " + ContainerName(ext) + " container cannot hold " + s.videoCodec + " video.");
         const bool alpha = s.transparent && vc->alpha != AV_PIX_FMT_NONE;
         const AVPixelFormat pix = alpha ? vc->alpha : vc->opaque;
         int w = s.width, h = s.height;
@@ -231,7 +239,7 @@ struct MovieEncoder::Impl {
             const AVCodec* acodec = avcodec_find_encoder_by_name(ac->encoder);
             if (!acodec) throw EncodeError("No encoder for " + s.audioCodec);
             if (avformat_query_codec(format->oformat, acodec->id, FF_COMPLIANCE_NORMAL) != 1)
-                throw EncodeError("A " + ext + " file cannot hold " + s.audioCodec);
+                throw EncodeError("The " + ContainerName(ext) + " container cannot hold " + s.audioCodec + " sound.");
             audio = avcodec_alloc_context3(acodec);
             audio->sample_rate = s.sampleRate;
             av_channel_layout_default(&audio->ch_layout, s.channels);
@@ -258,7 +266,9 @@ struct MovieEncoder::Impl {
         packet = av_packet_alloc();
 
         if (!(format->oformat->flags & AVFMT_NOFILE) && (r = avio_open(&format->pb, s.path.c_str(), AVIO_FLAG_WRITE)) < 0)
-            throw EncodeError("Could not write " + s.path + ": " + AvError(r));
+            // The file is a temporary one beside the chosen file: its folder is what the user knows.
+            throw EncodeError("Could not write in the folder " + std::filesystem::path(s.path).parent_path().string() +
+                              ": " + AvError(r));
         if ((r = avformat_write_header(format, nullptr)) < 0) throw EncodeError("Could not start " + s.path + ": " + AvError(r));
         headerWritten = true;
         s.width = w;
