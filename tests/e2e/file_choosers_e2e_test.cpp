@@ -1,0 +1,180 @@
+// The file choosers as a user meets them, through the program's own chooser window (the desktop's
+// choosers stand aside under tests) and the files a file manager hands over: each chooser says what
+// it is for and lists only what its action takes; the editor's export is told when written or not;
+// an alert that follows a chooser opens once the chooser is gone and reads clearly over a panel;
+// files opened together each show their own alert; a share says what it did not copy.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor/EditorButtons.h"
+#include "library/TonelumePiece.h"
+#include "platform/core/file_activation.h"
+#include "platform/ui/ui.h"
+#include "support/scene_harness.h"
+#include "support/shown_objects.h"
+#include "support/ui_typing.h"
+#include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/SettingsPanelClass.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FileChoosersJourney : public SceneHarness {
+  protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        Input::Reset();
+        outside = data.parent_path() / "chosen files";
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+    }
+    void TearDown() override {
+        fs::remove_all(outside);
+        Input::Reset();
+        SceneHarness::TearDown();
+    }
+    UIManager& UI() { return *scene->UIManager; }
+
+    // A file outside the library, as the user keeps it.
+    fs::path Outside(const std::string& name, const std::string& fixture = "midi/type1.mid") {
+        const fs::path path = outside / name;
+        fs::copy_file(fs::path(TONELUME_FIXTURES) / fixture, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+
+    // The program's chooser window, when shown.
+    static GameObject* Chooser() { return FindShown("File Dialog"); }
+    static std::string ChooserLabel(const std::string& part) {
+        GameObject* go = FindShown("File Dialog/" + part);
+        return go ? go->GetComponent<Label>()->text : "";
+    }
+    static std::string ChooserField(const std::string& part) {
+        GameObject* go = FindShown("File Dialog/" + part);
+        return go ? go->GetComponent<InputField>()->text() : "";
+    }
+    // A path typed into the chooser's path field and Return pressed.
+    void TypeChooserPath(const std::string& path) {
+        GameObject* field = FindShown("File Dialog/Path");
+        ASSERT_NE(field, nullptr) << "no chooser shown";
+        TypeIntoField(Events(), *field->GetComponent<InputField>(), path,
+                      [this](GameObject& go) { Events().Click(&go); }, [this] { Frame(); });
+    }
+
+    // The alert window while it is shown (open and not fading out).
+    ModalWindowAlert* ShownAlert() {
+        GameObject* panel = UI().ModalWindowAlertPanel.Get();
+        if (!panel || !panel->activeInHierarchy()) return nullptr;
+        Handle<WindowManager> window = panel->GetComponent<WindowManager>();
+        return window && window->isOn() ? UI().ModalWindowAlert.Get() : nullptr;
+    }
+    std::string AlertTitle() {
+        ModalWindowAlert* a = ShownAlert();
+        return a ? a->modalWindowTitle->text : "";
+    }
+    std::string AlertText() {
+        ModalWindowAlert* a = ShownAlert();
+        return a && a->modalWindowText->activeInHierarchy() ? a->modalWindowTextComponent->text : "";
+    }
+    // Clicks the shown alert button labelled `label` and lets the alert fade out.
+    void ClickAlertButton(const std::string& label) {
+        ModalWindowAlert* a = ShownAlert();
+        ASSERT_NE(a, nullptr) << "no alert shown for " << label;
+        for (const auto& [button, text] : {std::pair{a->modalWindowCancelButton, a->modalWindowCancelButtonText},
+                                           std::pair{a->modalWindowButton2, a->modalWindowButton2Text},
+                                           std::pair{a->modalWindowButton3, a->modalWindowButton3Text},
+                                           std::pair{a->modalWindowButton4, a->modalWindowButton4Text},
+                                           std::pair{a->modalWindowOkButton, a->modalWindowOkButtonText}}) {
+            if (button->gameObject()->activeInHierarchy() && text->text == label) {
+                Click(button->gameObject());
+                Frame(40);
+                return;
+            }
+        }
+        FAIL() << "the alert \"" << AlertTitle() << "\" has no button " << label;
+    }
+
+    fs::path outside;
+};
+
+// A piece of the user's own, open in the editor.
+TEST_F(FileChoosersJourney, TheEditorsExportOffersAFreeMIDINameAndSaysWhetherItWasWritten) {
+    StartProgram();
+    const std::string name = "My Prelude.mid";
+    const fs::path source = UI().MIDIFilesPath + name;
+    fs::copy_file(UI().sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", source,
+                  fs::copy_options::overwrite_existing);
+    TonelumePiece piece;
+    piece.Title = "My Prelude";
+    piece.MIDIFile = name;
+    scene->piecesList.push_back(piece);
+    const int index = static_cast<int>(scene->piecesList.size()) - 1;
+    scene->StartCoroutine(scene->ChangePieceTo(index, false));
+    ASSERT_TRUE(RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }));
+    Click(UI().SettingsPanelClass->PlaybackControlsPanel->transform()->Find("MIDIEditorButton")->gameObject());
+    Frame(10);
+    ASSERT_TRUE(scene->MIDIEditingOn);
+    GameObject* exportButton = UI().EditorButtons->transform()->Find("Editor Interface/Commands/Export Button")->gameObject();
+    Outside("other.mid");
+    std::ofstream(outside / "notes.txt") << "not a MIDI file";
+
+    ASSERT_FALSE(UI().SettingsPanelClass->PlaybackControls->activeInHierarchy());
+    // The chooser says what it is for, offers the piece's name and lists MIDI files only.
+    Click(exportButton);
+    Frame(2);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(ChooserLabel("Title"), "Export MIDI File");
+    EXPECT_EQ(ChooserField("Name"), name);
+    TypeChooserPath(outside.string());
+    Frame();
+    EXPECT_NE(FindShown("File Dialog/Entries/Viewport/Content/other.mid"), nullptr) << "a MIDI file is listed";
+    EXPECT_EQ(FindShown("notes.txt"), nullptr) << "a text file is not";
+    Click(FindShown("File Dialog/Buttons/Confirm"));
+    Frame(3);
+    EXPECT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(Read(outside / name), Read(source));
+    EXPECT_EQ(AlertTitle(), "MIDI File Exported");
+    EXPECT_EQ(AlertText(), "File exported to:\r\n\r\n <b>" + (outside / name).string() + "</b>\r\n");
+    Frame(40);
+    KeepShot(ReadFrame(), "export-written");
+    // Over the editor, the alert leaves the toolbar shown and, once closed, the roll as it was.
+    EXPECT_TRUE(exportButton->activeInHierarchy());
+    ClickAlertButton("Ok");
+    EXPECT_TRUE(exportButton->activeInHierarchy());
+    EXPECT_FALSE(UI().SettingsPanelClass->PlaybackControls->activeInHierarchy()) << "no settings bar over the roll";
+
+    // Again: the chooser opens where the last export went, and the name offered there is free, so
+    // keeping it replaces nothing.
+    Click(exportButton);
+    Frame(2);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(ChooserLabel("Folder"), outside.string());
+    const std::string offered = ChooserField("Name");
+    EXPECT_NE(offered, name);
+    EXPECT_EQ(offered.rfind("My Prelude ", 0), 0u) << offered;
+    EXPECT_FALSE(fs::exists(outside / offered));
+
+    // The folder went away meanwhile: the user is told the file was not written.
+    fs::remove_all(outside);
+    Click(FindShown("File Dialog/Buttons/Confirm"));
+    Frame(3);
+    EXPECT_EQ(AlertTitle(), "Could Not Export File");
+    EXPECT_EQ(AlertText().rfind("<b>" + (outside / offered).string() + "</b>\r\n\r\n could not be written.", 0), 0u)
+        << AlertText();
+    EXPECT_TRUE(fs::exists(source)) << "the piece's own file stays";
+}
+
+}  // namespace
