@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,62 @@ TEST_F(FileChoosersJourney, TheEditorsExportOffersAFreeMIDINameAndSaysWhetherItW
     EXPECT_EQ(AlertText().rfind("<b>" + (outside / offered).string() + "</b>\r\n\r\n could not be written.", 0), 0u)
         << AlertText();
     EXPECT_TRUE(fs::exists(source)) << "the piece's own file stays";
+}
+
+// The mean brightness of the frame's pixels inside `r` (window coordinates, y up) and outside `hole`.
+float MeanBrightness(const Image& frame, Rect r, Rect hole) {
+    double sum = 0;
+    long n = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(frame.height, int(r.yMax())); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(frame.width, int(r.xMax())); ++x) {
+            if (hole.Contains({x + 0.5f, y + 0.5f})) continue;
+            const uint8_t* c = frame.At(x, frame.height - 1 - y);
+            sum += (c[0] + c[1] + c[2]) / 3.0;
+            ++n;
+        }
+    return n ? float(sum / n) : 0;
+}
+
+// A file panel's chooser: its Import File opens a chooser titled for what it takes; the alert of
+// the import opens once that chooser is gone, over the list window, which it dims, on an opaque
+// window of its own.
+TEST_F(FileChoosersJourney, AnImportFromAFilePanelIsTitledAndItsAlertReadsClearlyOverThePanel) {
+    StartProgram();
+    const fs::path hands = Outside("hands.mp4", "video/frames_10fps.mp4");
+    ClickShown("PlayerButton", 3);
+    ClickShown("VideoFileButton", 5);
+    GameObject* list = UI().ModalWindowScrollSelectionPanel.Get();
+    ASSERT_TRUE(list && list->activeInHierarchy());
+    Frame(40);
+    const Rect listRect = GetRect(list)->WorldRect();
+    const float listBefore = MeanBrightness(ReadFrame(), listRect, Rect{});
+
+    Click(UI().ModalWindowScrollSelection->modalWindowScrollerButton3->gameObject());
+    Frame(2);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(ChooserLabel("Title"), "Open Video File");
+    TypeChooserPath(hands.string());
+    for (int i = 0; i < 40; ++i) {
+        const bool alert = UI().ModalWindowAlertPanel && UI().ModalWindowAlertPanel->activeInHierarchy();
+        ASSERT_FALSE(alert && Chooser()) << "frame " << i << ": the alert opened under the chooser";
+        Frame();
+    }
+    ASSERT_EQ(AlertTitle(), "Video File Imported");
+    ASSERT_TRUE(list->activeInHierarchy()) << "the list window stays behind the alert";
+    const Image frame = KeepShot(ReadFrame(), "import-alert-over-list");
+    ModalWindowAlert& alert = *ShownAlert();
+    const Rect window = GetRect(UI().ModalWindowAlertPanel.Get())->WorldRect();
+    EXPECT_LT(MeanBrightness(frame, listRect, window), 0.7f * listBefore) << "the panel behind is dimmed";
+    // Between the buttons and the window's lower edge only the window's own colour shows.
+    const Rect buttons = GetRect(alert.modalWindowButtons.Get())->WorldRect();
+    const uint8_t* ground = frame.At(int(window.x + 8), frame.height - 1 - int(window.y + 4));
+    for (int y = int(window.y) + 3; y < int(buttons.y) - 3; ++y)
+        for (int x = int(window.x) + 3; x < int(window.xMax()) - 3; ++x) {
+            const uint8_t* c = frame.At(x, frame.height - 1 - y);
+            for (int k = 0; k < 3; ++k) ASSERT_LE(std::abs(c[k] - ground[k]), 1) << "at " << x << "," << y;
+        }
+    EXPECT_LE(ground[0] + ground[1] + ground[2], 3 * 40) << "a dark window";
+    EXPECT_TRUE(fs::exists(UI().videoFilesPath + "hands.mp4"));
 }
 
 }  // namespace
