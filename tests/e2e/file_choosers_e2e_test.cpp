@@ -234,4 +234,44 @@ TEST_F(FileChoosersJourney, AnImportFromAFilePanelIsTitledAndItsAlertReadsClearl
     EXPECT_TRUE(fs::exists(UI().videoFilesPath + "hands.mp4"));
 }
 
+// Files a file manager opens with the program together, as main.cpp hands over its command line:
+// each shows its own alert in turn, and is stored as the user chooses there.
+TEST_F(FileChoosersJourney, FilesOpenedTogetherEachShowTheirAlertInTurn) {
+    StartProgram();
+    const fs::path first = Outside("first.mid"), second = Outside("second.mid"), carol = Outside("Carol.kar");
+    for (const fs::path& file : {first, second, carol}) FileActivation::Activate(file);
+    Frame(3);
+    const struct {
+        const char* stored;
+        const char* choice;
+    } turns[] = {{"first.mid", "Store"}, {"second.mid", "Create Piece"}, {"Carol.mid", "Store"}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.stored);
+        ASSERT_EQ(AlertTitle(), "MIDI File Imported") << "a karaoke file is a MIDI file";
+        EXPECT_EQ(AlertText().rfind(std::string("<b>") + turn.stored + "</b>", 0), 0u) << AlertText();
+        EXPECT_TRUE(fs::exists(UI().MIDIFilesPath + turn.stored));
+        ClickAlertButton(turn.choice);
+        ASSERT_TRUE(RunUntil([&] { return !hub->loading && !scene->pieceChangeWaiting; }));
+        Frame(3);
+    }
+    EXPECT_EQ(AlertTitle(), "") << "every file had its turn";
+    EXPECT_EQ(scene->MIDIFile, "second.mid") << "the piece made from the second file is the current one";
+    EXPECT_EQ(scene->piecesList.back().Title, "second.mid");
+}
+
+// The import's chooser lists what the import takes and nothing it refuses.
+TEST_F(FileChoosersJourney, TheImportChooserListsOnlyWhatTheImportTakes) {
+    StartProgram();
+    for (const char* name : {"Carol.kar", "Etude.mid", "take.wav"}) Outside(name);
+    for (const char* name : {"notes.txt", "letter.rtf", "track.mp3"}) std::ofstream(outside / name) << "not taken";
+    ClickShown("ImportFilesButton", 3);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(ChooserLabel("Title"), "Add File");
+    TypeChooserPath(outside.string());
+    Frame();
+    for (const char* name : {"Carol.kar", "Etude.mid", "take.wav"})
+        EXPECT_NE(FindShown(std::string("File Dialog/Entries/Viewport/Content/") + name), nullptr) << name;
+    for (const char* name : {"notes.txt", "letter.rtf", "track.mp3"}) EXPECT_EQ(FindShown(name), nullptr) << name;
+}
+
 }  // namespace
