@@ -274,4 +274,24 @@ TEST_F(FileChoosersJourney, TheImportChooserListsOnlyWhatTheImportTakes) {
     for (const char* name : {"notes.txt", "letter.rtf", "track.mp3"}) EXPECT_EQ(FindShown(name), nullptr) << name;
 }
 
+// The player tab's Share into a folder: what could not be copied is named with its reason.
+TEST_F(FileChoosersJourney, AShareSaysWhatItDidNotCopy) {
+    StartProgram();
+    fs::copy_file(fs::path(TONELUME_FIXTURES) / "midi/type1.mid", UI().MIDIFilesPath + "mine.mid");
+    scene->MIDIFile = "mine.mid";
+    scene->AudioFile = "gone.wav";  // assigned, but gone from the library since
+    ClickShown("PlayerButton", 3);
+    ClickShown("ShareFilesButton", 2);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(ChooserLabel("Title"), "Choose Folder");
+    TypeChooserPath(outside.string());
+    Click(FindShown("File Dialog/Buttons/Confirm"));
+    Frame(3);
+    EXPECT_EQ(Read(outside / "mine.mid"), Read(UI().MIDIFilesPath + "mine.mid"));
+    EXPECT_EQ(AlertTitle(), "MIDI / Audio Files Exported");
+    const std::string text = AlertText();
+    EXPECT_NE(text.find("<b>" + (outside / "mine.mid").string() + "</b>"), std::string::npos) << text;
+    EXPECT_NE(text.find("Not copied:\r\n\r\n <b>gone.wav</b>: "), std::string::npos) << text;
+}
+
 }  // namespace
