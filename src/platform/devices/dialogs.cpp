@@ -1,5 +1,7 @@
 #include "platform/devices/dialogs.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -30,6 +32,7 @@ struct DialogState {
     bool permission = true;
     std::vector<std::string> lastShared;
     std::function<void(const MobilePickers::ShareReport&)> shareReporter;
+    std::function<bool()> windowFocused;  // none: the window system's keyboard focus
     // The desktop's choosers: on where a desktop runs, off under tests unless a test asks.
     std::optional<bool> desktopChoosers;
 };
@@ -255,6 +258,34 @@ void OpenWindow(const FileDialogRequest& request, FileDialogs::Done done) {
     window->Show(FileDialogs::StartFolder(request.directory));
 }
 
+// The desktop's chooser has answered, but its window may still be leaving the screen: what follows
+// (an import's alert) waits on the main thread until the program's window has the keyboard back,
+// which the desktop gives it once the chooser is gone; a desktop that never gives it back is waited
+// for a moment only.
+bool WindowFocused() {
+    std::function<bool()> probe;
+    {
+        std::lock_guard lock(State().mutex);
+        probe = State().windowFocused;
+    }
+    return probe ? probe() : SDL_GetKeyboardFocus() != nullptr;
+}
+
+void AfterChooserCloses(std::function<void()> then) {
+    struct Wait {
+        std::function<void()> then;
+        int framesLeft = 45;  // about three quarters of a second
+        void operator()() {
+            if (WindowFocused() || --framesLeft <= 0) {
+                then();
+                return;
+            }
+            MainQueue::Post(std::move(*this));  // looked at again next frame
+        }
+    };
+    MainQueue::Post(Wait{std::move(then)});
+}
+
 void Present(FileDialogRequest request, FileDialogs::Done done) {
     // A chooser always says what it is for (a desktop chooser without one shows its program's name).
     if (request.title.empty())
@@ -295,7 +326,9 @@ void Present(FileDialogRequest request, FileDialogs::Done done) {
                 r.paths = {FileDialogs::SavePath(chosen.parent_path().string(), chosen.filename().string(),
                                                  request.extension)};
             }
-            remembering(std::move(r.paths));
+            AfterChooserCloses([remembering = std::move(remembering), paths = std::move(r.paths)]() mutable {
+                remembering(std::move(paths));
+            });
         }).detach();
         return;
     }
@@ -387,6 +420,11 @@ void FileDialogs::SetPresenter(Presenter presenter) {
     State().presenter = std::move(presenter);
 }
 
+void FileDialogs::SetWindowFocusProbe(std::function<bool()> focused) {
+    std::lock_guard lock(State().mutex);
+    State().windowFocused = std::move(focused);
+}
+
 void FileDialogs::UseDesktopChoosers(bool on) {
     std::lock_guard lock(State().mutex);
     State().desktopChoosers = on;
@@ -395,6 +433,7 @@ void FileDialogs::UseDesktopChoosers(bool on) {
 void FileDialogs::Reset() {
     std::lock_guard lock(State().mutex);
     State().desktopChoosers.reset();
+    State().windowFocused = nullptr;
     State().openFiles.clear();
     State().saveFile.clear();
     State().openFolders.clear();

@@ -65,6 +65,10 @@ class FileDialogs {
     static void SetPresenter(Presenter presenter);
     // The desktop's choosers on or off; by default on with a display and off under tests.
     static void UseDesktopChoosers(bool on);
+    // A desktop chooser's answer is handed on once the program's window has the keyboard again
+    // (the chooser has left the screen), or some frames later when it does not get it back. Tests
+    // give the window's focus here; none: the window system's.
+    static void SetWindowFocusProbe(std::function<bool()> focused);
     static void Reset();
 
     // The entries the in-app window lists in `folder`: sub-folders, then the files the filters
