@@ -313,6 +313,11 @@ class SceneSingleton : public Component {
     // program waits for them, so its import alert never hides one.
     std::vector<std::pair<std::string, std::string>> queuedFileNotices;
     std::vector<std::string> filesAwaitingNotices;  // paths, in the order they came
+    // Files opened together (a file manager's selection) are imported one at a time: each waits
+    // until the alert window of the one before has closed, so every file's alert is seen.
+    bool AlertWindowOpen() const;
+    Routine ImportOpenedFilesInTurn();
+    bool importingOpenedFiles = false;
     std::string fileNoticeShown;  // the title of the notice on screen, "" for none
     bool FileNoticeOnScreen() const;
     void ShowNextFileNotice();

@@ -24,6 +24,7 @@
 #include "platform/core/packaged_files.h"
 #include "platform/core/prefs_store.h"
 #include "platform/render/scene.h"
+#include "platform/ui/animation.h"
 #include "platform/core/time.h"
 #include "platform/core/xml.h"
 #include "playback/MIDIControl.h"
@@ -404,10 +405,34 @@ void SceneSingleton::DeleteOldRenderFiles() {
     }
 }
 
+bool SceneSingleton::AlertWindowOpen() const {
+    const ::UIManager* ui = UIManager.Get();
+    const GameObject* panel = ui ? ui->ModalWindowAlertPanel.Get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return false;
+    const Handle<WindowManager> window = panel->GetComponent<WindowManager>();
+    return !window || window->isOn();
+}
+
+Routine SceneSingleton::ImportOpenedFilesInTurn() {
+    importingOpenedFiles = true;
+    while (!filesAwaitingNotices.empty()) {
+        co_await WaitUntil([this] { return !holdFileNotices && queuedFileNotices.empty() && !AlertWindowOpen(); });
+        if (filesAwaitingNotices.empty()) break;
+        const std::string path = filesAwaitingNotices.front();
+        filesAwaitingNotices.erase(filesAwaitingNotices.begin());
+        importingOpenedFiles = false;  // this one's turn: it is imported now, not queued again
+        HandleFileActivated(FileActivation::Describe(path));
+        importingOpenedFiles = true;
+    }
+    importingOpenedFiles = false;
+}
+
 void SceneSingleton::HandleFileActivated(const ActivatedFile& file) {
-    if (holdFileNotices || FileNoticeOnScreen() || !queuedFileNotices.empty()) {
+    if (holdFileNotices || FileNoticeOnScreen() || !queuedFileNotices.empty() || AlertWindowOpen() ||
+        importingOpenedFiles) {
         Log("Opened file ", file.name, " waits for the notices on screen");
         filesAwaitingNotices.push_back(file.path);
+        if (!importingOpenedFiles) StartCoroutine(ImportOpenedFilesInTurn());
         return;
     }
     Log("File name: ", file.name, " size: ", file.size);

@@ -5,10 +5,12 @@ namespace {
 FileDialogFilter KindFilter(ImportKind kind) {
     switch (kind) {
         case ImportKind::MIDI:
-            // Text names are MIDI files sent under another name (CopyFileToLibrary renames them).
-            return {"MIDI files", {"mid", "midi", "rtx", "rtf", "txt"}};
+            // Karaoke files are MIDI files by another name (CopyFileToLibrary stores them as .mid).
+            // Text files are left out: only a MIDI file sent under a text name would import.
+            return {"MIDI files", {"mid", "midi", "kar"}};
         case ImportKind::Audio:
-            return {"Audio files", {"mp3", "wav", "ogg", "aiff", "aif"}};
+            // MP3 is refused by the import, so the chooser does not offer it.
+            return {"Audio files", {"wav", "ogg", "aiff", "aif"}};
         case ImportKind::Video:
             return {"Video files", {"mov", "mp4", "webm"}};
         case ImportKind::Image:

@@ -216,14 +216,30 @@ void UIManager::DeleteFilesConfirm() {
     if (::ModalWindowCheckboxAlert* still = ModalWindowCheckboxAlert.Get()) still->CloseModalCheckboxWindow();
 }
 
+namespace {
+
+bool IsMIDIFile(const std::string& path) {
+    return UIManager::GetFileTypeFromExtension(LowerAscii(fs::path(path).extension().string())) == "MIDI";
+}
+
+}  // namespace
+
 void UIManager::ExportFile(const std::string& path) {
     Log("Export file: ", path);
     exportSourcePath = path;
     SaveFileAsyncFunction = "ExportFile";
     if (AppEnv::IsDesktopPlatform()) {
-        std::string extension = fs::path(path).extension().string();
+        const fs::path source(path);
+        std::string extension = source.extension().string();
         if (!extension.empty()) extension.erase(0, 1);
-        FileDialogs::SaveFilePanelAsync("", "", fs::path(path).stem().string(), extension);
+        // The name offered is free in the folder the dialog opens in (the library's own folder
+        // among them), so a Save that keeps it never replaces a file, nor the file exported.
+        const std::string folder = FileDialogs::StartFolder("");
+        const std::string free = UniqueLibraryName(source.stem().string(), source.extension().string(), {folder + "/"});
+        const bool midi = IsMIDIFile(path);
+        FileDialogs::SaveFilePanelAsync(midi ? "Export MIDI File" : "Export File", folder,
+                                        fs::path(free).stem().string(), extension,
+                                        midi ? FileDialogFilter{"MIDI files", {"mid", "midi"}} : FileDialogFilter{});
     } else {
         MobilePickers::Share({path});
     }
@@ -232,11 +248,22 @@ void UIManager::ExportFile(const std::string& path) {
 void UIManager::ExportFileAfterSave(const std::string& savePath) {
     Log("Export file to: ", savePath);
     if (savePath.empty()) return;
+    LibraryAlert told;
     try {
         CopyFileReplacing(exportSourcePath, savePath);
+        told.title = IsMIDIFile(exportSourcePath) ? "MIDI File Exported" : "File Exported";
+        told.text = "File exported to:\r\n\r\n <b>" + savePath + "</b>\r\n";
     } catch (const std::exception& e) {
         Log("ExportFile Failed - ", e.what());
+        const auto* fileError = dynamic_cast<const FileError*>(&e);
+        told.title = "Could Not Export File";
+        told.text = "<b>" + savePath + "</b>\r\n\r\n could not be written.\n\n" +
+                    (fileError ? fileError->words : std::string("The file could not be copied."));
     }
+    told.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
+        if (self) self->CloseModalAlertWindow(true);
+    });
+    ShowLibraryAlert(*this, told);
 }
 
 void UIManager::SaveFileCompleted(bool /*selected*/, const std::string& savePath) {
@@ -270,6 +297,15 @@ struct PieceFile {
     std::string folder;
     bool midi = false;
 };
+
+using NotCopied = std::vector<std::pair<std::string, std::string>>;
+
+// The files a copy left out, each with its reason.
+std::string NotCopiedLines(const NotCopied& notCopied) {
+    std::string text = "Not copied:\r\n\r\n ";
+    for (const auto& [name, reason] : notCopied) text += "<b>" + name + "</b>: " + reason + "\r\n ";
+    return text;
+}
 
 std::vector<PieceFile> SharedPieceFiles(const UIManager& ui, const SceneSingleton& s, const MIDIControl* media) {
     std::vector<PieceFile> files;
@@ -315,6 +351,7 @@ void UIManager::ShareFilesAfterOpen(const std::string& folder) {
     const SceneSingleton& s = *SceneSingleton::Instance;
     std::string text = "Files exported to:\r\n\r\n ";
     bool copied = false;
+    NotCopied notCopied;
     for (const PieceFile& file : SharedPieceFiles(*this, s, MIDIControl::Instance.Get())) {
         const std::string source = LibraryFilePath(file.folder, file.name);
         const std::string clean = LibraryBaseName(checkCharacters(file.name));
@@ -326,6 +363,8 @@ void UIManager::ShareFilesAfterOpen(const std::string& folder) {
                 folder + "/" + CopyFileNew(source, name.stem().string(), name.extension().string(), {folder + "/"});
         } catch (const std::exception& e) {
             Log("ShareFilesAfterOpen Failed - ", e.what());
+            const auto* fileError = dynamic_cast<const FileError*>(&e);
+            notCopied.emplace_back(clean, fileError ? fileError->words : std::string("The file could not be copied."));
             continue;
         }
         if (file.midi)
@@ -334,10 +373,11 @@ void UIManager::ShareFilesAfterOpen(const std::string& folder) {
             text += "<b>" + destination + "</b>\r\n";
         copied = true;
     }
-    if (!copied) return;
+    if (!copied && notCopied.empty()) return;
     LibraryAlert done;
-    done.title = "MIDI / Audio Files Exported";
-    done.text = text;
+    done.title = copied ? "MIDI / Audio Files Exported" : "Files Not Exported";
+    done.text = copied ? text : "";
+    if (!notCopied.empty()) *done.text += (copied ? "\r\n" : "") + NotCopiedLines(notCopied);
     done.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
         if (self) self->FilesExportedOk();
     });
@@ -345,6 +385,17 @@ void UIManager::ShareFilesAfterOpen(const std::string& folder) {
 }
 
 void UIManager::FilesExportedOk() { CloseModalAlertWindow(true); }
+
+void UIManager::ShareNotCopiedAlert(const std::string& folder, const NotCopied& notCopied) {
+    if (notCopied.empty()) return;
+    LibraryAlert told;
+    told.title = "Files Not Shared";
+    told.text = "Into <b>" + folder + "</b>:\r\n\r\n " + NotCopiedLines(notCopied);
+    told.ok = Shown("Ok", [self = Handle<UIManager>(this)] {
+        if (self) self->CloseModalAlertWindow(true);
+    });
+    ShowLibraryAlert(*this, told);
+}
 
 namespace {
 

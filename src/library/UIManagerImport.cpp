@@ -76,9 +76,12 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
     std::string base = fs::path(sourceName).stem().string();
     std::string extension = LowerAscii(fs::path(sourceName).extension().string());
 
-    // 2. Text files are MIDI files that were sent under another name.
+    // 2. Text files are MIDI files that were sent under another name; a karaoke file (".kar") is a
+    // Standard MIDI File by another name. Each is stored as ".mid", which the MIDI list shows.
     if (extension == ".rtx" || extension == ".rtf" || extension == ".txt") {
         if (base.find(".mid") != std::string::npos) base = fs::path(base).stem().string();
+        extension = ".mid";
+    } else if (extension == ".kar") {
         extension = ".mid";
     }
 

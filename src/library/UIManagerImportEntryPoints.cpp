@@ -142,6 +142,9 @@ void UIManager::SetImportTypes() {
 }
 
 void UIManager::RegisterFileDialogHandlers() {
+    MobilePickers::SetShareReporter([](const MobilePickers::ShareReport& report) {
+        if (UIManager* ui = UIManager::Instance.Get()) ui->ShareNotCopiedAlert(report.folder, report.notCopied);
+    });
     if (!AppEnv::IsDesktopPlatform()) return;
     // The hub of the moment answers; a later hub replaces these under the same keys.
     FileDialogs::SubscribeOpenFilesCompleted(

@@ -93,6 +93,44 @@ TEST_F(FileActionsTest, SharingCopiesThePieceFilesUnderFreeNamesAndListsThem) {
                                folder + "/take.wav</b>\r\n");
 }
 
+TEST_F(FileActionsTest, ASharedFileThatCouldNotBeCopiedIsNamedWithItsReason) {
+    Library(ui->MIDIFilesPath, "song.mid");
+    state->MIDIFile = "song.mid";
+    state->AudioFile = "gone.wav";  // assigned, but no longer in the library
+    const std::string folder = outside.string();
+    // The desktop's folder dialog: what was copied, then what was not.
+    ui->ShareFilesButtonAction();
+    Answer({folder});
+    EXPECT_EQ(AlertTitle(), "MIDI / Audio Files Exported");
+    EXPECT_EQ(AlertText().rfind("Files exported to:\r\n\r\n <b>" + folder + "/song.mid</b>\r\n\r\n \r\nNot copied:"
+                                "\r\n\r\n <b>gone.wav</b>: ", 0), 0u)
+        << AlertText();
+    Press("Ok");
+    Settle();
+    // Nothing copied at all still says so.
+    state->MIDIFile = "";
+    ui->ShareFilesButtonAction();
+    Answer({folder});
+    EXPECT_EQ(AlertTitle(), "Files Not Exported");
+    EXPECT_EQ(AlertText().rfind("Not copied:\r\n\r\n <b>gone.wav</b>: ", 0), 0u) << AlertText();
+    Press("Ok");
+    Settle();
+
+    // The phone's share sheet never copies over a file, and names the one it left out.
+    struct Phone {
+        Phone() { setenv("TONELUME_PLATFORM", "android", 1); }
+        ~Phone() { unsetenv("TONELUME_PLATFORM"); }
+    } phone;
+    state->MIDIFile = "song.mid";
+    state->AudioFile = "";
+    ui->ShareFilesButtonAction();
+    Answer({folder});
+    Frames(1);
+    EXPECT_EQ(AlertTitle(), "Files Not Shared");
+    EXPECT_EQ(AlertText(), "Into <b>" + folder + "</b>:\r\n\r\n Not copied:\r\n\r\n <b>song.mid</b>: A file of that name "
+                           "is already there.\r\n ");
+}
+
 TEST_F(FileActionsTest, OnlySampleFilesOpenNoFolderDialog) {
     media->SampleMIDINames = {"Bach.mid"};
     state->MIDIFile = "Bach.mid";

@@ -28,7 +28,8 @@ class ImportEntryTest : public LibrarySceneTest {
 
 TEST_F(ImportEntryTest, TheDialogTitleAndFiltersFollowTheFirstRowThatHolds) {
     using V = std::vector<std::string>;
-    const V midi = {"mid", "midi", "rtx", "rtf", "txt"}, audio = {"mp3", "wav", "ogg", "aiff", "aif"},
+    // Only what the import takes: karaoke files are MIDI, text names and MP3 are not offered.
+    const V midi = {"mid", "midi", "kar"}, audio = {"wav", "ogg", "aiff", "aif"},
             video = {"mov", "mp4", "webm"};
     struct Case {
         bool midi, audio, video, image, soundfont, save, settings;
@@ -41,9 +42,9 @@ TEST_F(ImportEntryTest, TheDialogTitleAndFiltersFollowTheFirstRowThatHolds) {
         {true, true, true, true, true, true, true, "Add File",
          {"All supported", "MIDI files", "Audio files", "Video files", "Images", "SoundFonts", "Tonelume pieces",
           "Tonelume settings"},
-         {"mid", "midi", "rtx", "rtf", "txt", "mp3"}, 29},
+         {"mid", "midi", "kar", "wav"}, 26},
         {true, true, true, false, false, false, false, "Open MIDI / Audio File",
-         {"MIDI files", "Audio files", "All supported"}, midi, 10},
+         {"MIDI files", "Audio files", "All supported"}, midi, 7},
         {false, false, true, true, false, false, false, "Open Video or Image File",
          {"Video files", "Images", "All supported"}, video, 16},
         {true, false, false, false, true, true, true, "Open MIDI File", {"MIDI files"}, midi, 0},

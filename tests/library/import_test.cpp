@@ -36,6 +36,7 @@ TEST_F(ImportTest, FilesAreStoredUnderCleanNamesInTheFolderOfTheirKind) {
         {"Song#1!.mid", "", "Song1.mid", ui->MIDIFilesPath, "MIDI File Imported"},
         {"notes.txt", "", "notes.mid", ui->MIDIFilesPath, "MIDI File Imported"},
         {"song.mid.txt", "", "song.mid", ui->MIDIFilesPath, "MIDI File Imported"},
+        {"Carol.KAR", "", "Carol.mid", ui->MIDIFilesPath, "MIDI File Imported"},
         {"Take 2.WAV", "", "Take 2.wav", ui->audioFilesPath, "Audio File Imported"},
         {"clip.avi", "", "clip.avi", ui->videoFilesPath, "Video File Imported"},
         {"glow.mp4", "NoteTexture", "glow.mp4", ui->noteTextureFilesPath, "Note Texture File Imported"},

@@ -249,3 +249,42 @@ TEST_F(DesktopDialogsTest, WithoutAChooserTheInAppWindowTakesATypedPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chooser's answer reaches the program once the chooser has left the screen, which the window
+// learns when it has the keyboard back; a desktop that never gives it back is waited for a while.
+TEST_F(DesktopDialogsTest, AnAnswerWaitsUntilTheChooserHasGivenTheWindowBack) {
+    std::atomic<bool> focused{false};
+    FileDialogs::SetWindowFocusProbe([&] { return focused.load(); });
+    std::atomic<int> calls{0};
+    FileDialogs::SubscribeOpenFilesCompleted("test", [&](bool, const std::string&, const std::vector<std::string>&) {
+        ++calls;
+    });
+    FakeChooser("zenity", (root / "music" / "piece.mid").string(), 0);
+    for (bool givenBack : {true, false}) {
+        SCOPED_TRACE(givenBack ? "the window gets the keyboard back" : "it never does");
+        focused = false;
+        while (MainQueue::PendingCount() > 0) Engine::RunFrame();  // only the chooser's answer is posted next
+        const int before = calls;
+        FileDialogs::OpenFilePanelAsync("Import", (root / "music").string(), {{"MIDI Files", {"mid"}}}, false);
+        ASSERT_TRUE(Until([] { return MainQueue::PendingCount() > 0; })) << "the chooser answered";
+        for (int i = 0; i < 20; ++i) Engine::RunFrame();
+        EXPECT_EQ(calls, before) << "the chooser's window may still be on screen";
+        if (givenBack) {
+            focused = true;
+            Engine::RunFrame();
+            EXPECT_EQ(calls, before + 1);
+        } else {
+            int frames = 0;
+            while (calls == before && frames < 100) {
+                Engine::RunFrame();
+                ++frames;
+            }
+            EXPECT_EQ(calls, before + 1);
+            EXPECT_LE(frames, 30) << "a while, not for good";
+        }
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // subscribed handlers, also from another thread.
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <filesystem>
@@ -160,16 +162,30 @@ TEST_F(DialogsTest, SharingCopiesIntoTheChosenFolderWithoutReplacingAFile) {
         EXPECT_EQ(request.kind, FileDialogKind::OpenFolder);
         done = std::move(d);
     });
+    std::optional<MobilePickers::ShareReport> report;
+    MobilePickers::SetShareReporter([&](const MobilePickers::ShareReport& r) { report = r; });
     fs::create_directories(root / "target");
     std::ofstream(root / "target" / "zeta.MID") << "keep";
-    MobilePickers::Share({(root / "alpha.mid").string(), (root / "zeta.MID").string()});
-    EXPECT_EQ(MobilePickers::LastShared().size(), 2u);
+    MobilePickers::Share({(root / "alpha.mid").string(), (root / "zeta.MID").string(),
+                          (root / "gone.mid").string()});
+    EXPECT_EQ(MobilePickers::LastShared().size(), 3u);
     done({(root / "target").string()});
     EXPECT_TRUE(fs::exists(root / "target" / "alpha.mid"));
     std::ifstream kept(root / "target" / "zeta.MID");
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "keep");
+    // What was left out is reported on the main thread, each file with its reason.
+    EXPECT_FALSE(report);
+    Engine::RunFrame();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->folder, (root / "target").string());
+    EXPECT_EQ(report->copied, std::vector<std::string>{(root / "target" / "alpha.mid").string()});
+    ASSERT_EQ(report->notCopied.size(), 2u);
+    EXPECT_EQ(report->notCopied[0], (std::pair<std::string, std::string>{"zeta.MID", "A file of that name is already there."}));
+    EXPECT_EQ(report->notCopied[1].first, "gone.mid");
+    EXPECT_FALSE(report->notCopied[1].second.empty()) << "a missing file says why";
+    MobilePickers::Reset();
 }
 
 }  // namespace

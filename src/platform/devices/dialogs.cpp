@@ -1,6 +1,9 @@
 #include "platform/devices/dialogs.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,6 +31,8 @@ struct DialogState {
     FileDialogs::Presenter presenter;
     bool permission = true;
     std::vector<std::string> lastShared;
+    std::function<void(const MobilePickers::ShareReport&)> shareReporter;
+    std::function<bool()> windowFocused;  // none: the window system's keyboard focus
     // The desktop's choosers: on where a desktop runs, off under tests unless a test asks.
     std::optional<bool> desktopChoosers;
 };
@@ -67,12 +72,6 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && fs::is_directory(path, ec);
 }
 
-// Where a dialog opens: the caller's folder, else the last folder a dialog gave, else the home.
-std::string StartFolder(const FileDialogRequest& request) {
-    if (IsFolder(request.directory)) return request.directory;
-    const std::string last = PrefsStore::Shared().GetString(kLastFolderKey);
-    return IsFolder(last) ? last : HomeFolder();
-}
 
 // The folder of a dialog's answer is where the next one opens.
 void RememberFolder(const FileDialogRequest& request, const std::vector<std::string>& paths) {
@@ -256,10 +255,43 @@ void OpenWindow(const FileDialogRequest& request, FileDialogs::Done done) {
     BuildButton(row->transform(), "Confirm", confirm).button->onClick.AddListener([self] {
         if (self) self->Confirm();
     });
-    window->Show(StartFolder(request));
+    window->Show(FileDialogs::StartFolder(request.directory));
 }
 
-void Present(const FileDialogRequest& request, FileDialogs::Done done) {
+// The desktop's chooser has answered, but its window may still be leaving the screen: what follows
+// (an import's alert) waits on the main thread until the program's window has the keyboard back,
+// which the desktop gives it once the chooser is gone; a desktop that never gives it back is waited
+// for a moment only.
+bool WindowFocused() {
+    std::function<bool()> probe;
+    {
+        std::lock_guard lock(State().mutex);
+        probe = State().windowFocused;
+    }
+    return probe ? probe() : SDL_GetKeyboardFocus() != nullptr;
+}
+
+void AfterChooserCloses(std::function<void()> then) {
+    struct Wait {
+        std::function<void()> then;
+        int framesLeft = 45;  // about three quarters of a second
+        void operator()() {
+            if (WindowFocused() || --framesLeft <= 0) {
+                then();
+                return;
+            }
+            MainQueue::Post(std::move(*this));  // looked at again next frame
+        }
+    };
+    MainQueue::Post(Wait{std::move(then)});
+}
+
+void Present(FileDialogRequest request, FileDialogs::Done done) {
+    // A chooser always says what it is for (a desktop chooser without one shows its program's name).
+    if (request.title.empty())
+        request.title = request.kind == FileDialogKind::SaveFile     ? "Save File"
+                        : request.kind == FileDialogKind::OpenFolder ? "Choose Folder"
+                                                                     : "Open File";
     FileDialogs::Presenter presenter;
     {
         std::lock_guard lock(State().mutex);
@@ -277,7 +309,7 @@ void Present(const FileDialogRequest& request, FileDialogs::Done done) {
     if (DesktopChoosersOn()) {
         // The desktop's chooser blocks until it closes: it runs beside the frame loop; without
         // one the program's own window opens at the next frame.
-        std::thread([request, folder = StartFolder(request), remembering = std::move(remembering)]() mutable {
+        std::thread([request, folder = FileDialogs::StartFolder(request.directory), remembering = std::move(remembering)]() mutable {
             DesktopChoosers::Result r = DesktopChoosers::Run(request, folder);
             if (r.outcome == DesktopChoosers::Outcome::Unavailable) {
                 MainQueue::Post([request, remembering = std::move(remembering)]() mutable {
@@ -294,7 +326,9 @@ void Present(const FileDialogRequest& request, FileDialogs::Done done) {
                 r.paths = {FileDialogs::SavePath(chosen.parent_path().string(), chosen.filename().string(),
                                                  request.extension)};
             }
-            remembering(std::move(r.paths));
+            AfterChooserCloses([remembering = std::move(remembering), paths = std::move(r.paths)]() mutable {
+                remembering(std::move(paths));
+            });
         }).detach();
         return;
     }
@@ -386,6 +420,11 @@ void FileDialogs::SetPresenter(Presenter presenter) {
     State().presenter = std::move(presenter);
 }
 
+void FileDialogs::SetWindowFocusProbe(std::function<bool()> focused) {
+    std::lock_guard lock(State().mutex);
+    State().windowFocused = std::move(focused);
+}
+
 void FileDialogs::UseDesktopChoosers(bool on) {
     std::lock_guard lock(State().mutex);
     State().desktopChoosers = on;
@@ -394,6 +433,7 @@ void FileDialogs::UseDesktopChoosers(bool on) {
 void FileDialogs::Reset() {
     std::lock_guard lock(State().mutex);
     State().desktopChoosers.reset();
+    State().windowFocused = nullptr;
     State().openFiles.clear();
     State().saveFile.clear();
     State().openFolders.clear();
@@ -418,6 +458,12 @@ std::vector<FileDialogs::Entry> FileDialogs::List(const std::string& folder, con
     std::sort(files.begin(), files.end(), byName);
     folders.insert(folders.end(), files.begin(), files.end());
     return folders;
+}
+
+std::string FileDialogs::StartFolder(const std::string& directory) {
+    if (IsFolder(directory)) return directory;
+    const std::string last = PrefsStore::Shared().GetString(kLastFolderKey);
+    return IsFolder(last) ? last : HomeFolder();
 }
 
 std::string FileDialogs::SavePath(const std::string& folder, const std::string& typedName, const std::string& extension) {
@@ -469,21 +515,21 @@ void MobilePickers::PickFile(const std::vector<std::string>& /*types*/, Picked d
 
 void MobilePickers::PickImage(const std::string& title, const std::string& /*mime*/, Picked done) {
     FileDialogRequest request;
-    request.title = title;
+    request.title = title.empty() ? "Open Image File" : title;
     request.filters = {{"Images", kImageExtensions}};
     PickOne(request, std::move(done));
 }
 
 void MobilePickers::PickVideo(const std::string& title, const std::string& /*mime*/, Picked done) {
     FileDialogRequest request;
-    request.title = title;
+    request.title = title.empty() ? "Open Video File" : title;
     request.filters = {{"Videos", kVideoExtensions}};
     PickOne(request, std::move(done));
 }
 
 void MobilePickers::PickImageOrVideo(const std::string& title, Picked done) {
     FileDialogRequest request;
-    request.title = title;
+    request.title = title.empty() ? "Open Video or Image File" : title;
     std::vector<std::string> both = kImageExtensions;
     both.insert(both.end(), kVideoExtensions.begin(), kVideoExtensions.end());
     request.filters = {{"Images and Videos", both}};
@@ -500,17 +546,35 @@ void MobilePickers::Share(const std::vector<std::string>& files) {
     request.title = "Share";
     Present(request, [files](std::vector<std::string> paths) {
         if (paths.empty()) return;
+        ShareReport report;
+        report.folder = paths.front();
         for (const std::string& file : files) {
-            std::error_code ec;
-            const fs::path target = fs::path(paths.front()) / fs::path(file).filename();
-            if (fs::exists(target, ec)) continue;  // never over a file
+            const std::string name = fs::path(file).filename().string();
+            const fs::path target = fs::path(report.folder) / name;
             try {
+                // Never over a file: a name taken there stops this copy, atomically.
                 CopyFileToFreeName(file, [&target](int) { return target; }, false, 1);
+                report.copied.push_back(target.string());
             } catch (const FileError& e) {
                 Log("Share - ", e.what());
+                report.notCopied.emplace_back(
+                    name, e.code == EEXIST ? "A file of that name is already there." : e.words);
             }
         }
+        MainQueue::Post([report] {
+            std::function<void(const ShareReport&)> reporter;
+            {
+                std::lock_guard lock(State().mutex);
+                reporter = State().shareReporter;
+            }
+            if (reporter) reporter(report);
+        });
     });
+}
+
+void MobilePickers::SetShareReporter(std::function<void(const ShareReport& report)> reporter) {
+    std::lock_guard lock(State().mutex);
+    State().shareReporter = std::move(reporter);
 }
 
 const std::vector<std::string>& MobilePickers::LastShared() {
@@ -521,4 +585,5 @@ void MobilePickers::Reset() {
     std::lock_guard lock(State().mutex);
     State().permission = true;
     State().lastShared.clear();
+    State().shareReporter = nullptr;
 }

@@ -55,7 +55,8 @@ class FileDialogs {
                                    const std::string& defaultName, const std::string& extension,
                                    const FileDialogFilter& filter = {});
 
-    // Shows a request and calls `done` once with the chosen paths (none: cancelled).
+    // Shows a request and calls `done` once with the chosen paths (none: cancelled). A request
+    // without a title is given its kind's ("Open File", "Choose Folder", "Save File").
     using Done = std::function<void(std::vector<std::string> paths)>;
     using Presenter = std::function<void(const FileDialogRequest& request, Done done)>;
     // None: the desktop's own chooser where a desktop runs (the desktop portal, else zenity or
@@ -64,6 +65,10 @@ class FileDialogs {
     static void SetPresenter(Presenter presenter);
     // The desktop's choosers on or off; by default on with a display and off under tests.
     static void UseDesktopChoosers(bool on);
+    // A desktop chooser's answer is handed on once the program's window has the keyboard again
+    // (the chooser has left the screen), or some frames later when it does not get it back. Tests
+    // give the window's focus here; none: the window system's.
+    static void SetWindowFocusProbe(std::function<bool()> focused);
     static void Reset();
 
     // The entries the in-app window lists in `folder`: sub-folders, then the files the filters
@@ -74,6 +79,9 @@ class FileDialogs {
     };
     static std::vector<Entry> List(const std::string& folder, const std::vector<FileDialogFilter>& filters,
                                    bool foldersOnly);
+    // Where a dialog asked to open in `directory` opens: that folder, else the folder of the last
+    // dialog's answer, else the home folder.
+    static std::string StartFolder(const std::string& directory);
     // The path a save dialog gives for a typed name: the extension added when missing.
     static std::string SavePath(const std::string& folder, const std::string& typedName, const std::string& extension);
 };
@@ -90,13 +98,22 @@ class MobilePickers {
 
     // Document picker by MIME types (Android) or type identifiers (iOS); both take every file here.
     static void PickFile(const std::vector<std::string>& types, Picked done);
-    // Gallery: one image, one video, or one of either.
+    // Gallery: one image, one video, or one of either; an empty title is the kind's ("Open Image
+    // File", "Open Video File", "Open Video or Image File").
     static void PickImage(const std::string& title, const std::string& mime, Picked done);
     static void PickVideo(const std::string& title, const std::string& mime, Picked done);
     static void PickImageOrVideo(const std::string& title, Picked done);
 
-    // The share sheet: the files are offered at once; here they are copied into a chosen folder.
+    // The share sheet: the files are offered at once; here they are copied into a chosen folder,
+    // never over a file there, and the reporter is told what was and was not copied.
     static void Share(const std::vector<std::string>& files);
+    struct ShareReport {
+        std::string folder;
+        std::vector<std::string> copied;                             // the paths written
+        std::vector<std::pair<std::string, std::string>> notCopied;  // file name, the reason in words
+    };
+    // Called on the main thread after each share into a folder; none: the report is only logged.
+    static void SetShareReporter(std::function<void(const ShareReport& report)> reporter);
     // What the last Share offered (tests).
     static const std::vector<std::string>& LastShared();
     static void Reset();

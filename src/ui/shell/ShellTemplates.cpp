@@ -73,8 +73,28 @@ void AddButton(Transform* row, const std::string& name, Handle<Button>& button, 
     highlight = b.highlightText;
 }
 
+// Behind an alert the whole screen is dimmed and the window itself is opaque, so its words read as
+// clearly over an open panel as over the scene. Both lie under the window's parts and out of its
+// layout; they fade with it and take no clicks.
+void AddBackdrop(Window& w) {
+    w.parts.background->color = Color{0, 0, 0, 0};
+    auto layer = [&](const char* name, Color color, float margin) {
+        Handle<GameObject> go = CreateUIObject(name, w.body);
+        GetRect(go.Get())->Stretch(-margin, -margin, -margin, -margin);
+        go->AddComponent<LayoutElement>()->ignoreLayout = true;
+        Handle<UIImage> image = go->AddComponent<UIImage>();
+        image->color = color;
+        image->raycastTarget = false;
+    };
+    layer("Backdrop", Color{0, 0, 0, 0.55f}, 8192);
+    Color panel = UITheme::panel;
+    panel.a = 1;
+    layer("Window Background", panel, 0);
+}
+
 Handle<GameObject> BuildAlert() {
     Window w = MakeWindow("Alert Modal Window", {560, 360});
+    AddBackdrop(w);
     auto alert = w.parts.go->AddComponent<ModalWindowAlert>();
     alert->modalWindowTitle = Title(w.body, "modalWindowTitle");
     alert->modalWindowSeparator = Separator(w.body, "modalWindowSeparator");

@@ -639,6 +639,8 @@ class UIManager : public Component {
     void DispatchOpenFolderResult(const std::string& folder);
     void ShareFilesAfterOpen(const std::string& folder);
     void FilesExportedOk();
+    // A share sheet's copy into `folder` that left files out (name, reason): the user is told which.
+    void ShareNotCopiedAlert(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& notCopied);
     void ChangeTrackAudioTo(const std::string& name);
     void ChangeTrackVideoTo(const std::string& name);
     void UnassignAudio();

@@ -29,6 +29,13 @@ bool DesktopLayout() {
     return s && s->UseDesktopUI;
 }
 
+// The editor's toolbar lives in the settings panel: an alert over the editor leaves the panel as it
+// is, or the toolbar would vanish under the alert and the settings bar come back over the roll.
+bool Editing() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    return s && s->MIDIEditingOn;
+}
+
 template <class T>
 GameObject* Obj(const Handle<T>& part) {
     if constexpr (std::is_same_v<T, GameObject>)
@@ -78,7 +85,7 @@ void UIManager::OpenModalAlertWindow(bool showText, bool showInput1, bool showIn
                                      bool showCheckbox, bool showButton4, std::optional<Color> titleColor,
                                      bool keepSettingsPanel) {
     ::ModalWindowAlert* w = OpenWindow(*this, "UI/Alert Modal Window", ModalWindowAlert,
-                                       ModalWindowAlertPanel, keepSettingsPanel);
+                                       ModalWindowAlertPanel, keepSettingsPanel || Editing());
     if (DesktopLayout()) HideTooltip();
     if (!w) return;
     if (w->modalWindowTextComponent) w->modalWindowTextComponent->fontSize = fontSize;
@@ -200,7 +207,7 @@ void UIManager::CloseModalAlertWindow(bool animated) {
         else
             ModalWindowAlertPanel->SetActive(false);
     }
-    if (!SettingsPanelOpen) return;
+    if (!SettingsPanelOpen || Editing()) return;
     // In the touch layout a category panel stands in place of the settings window; every one of
     // them counts, or the window would come back over the panel the alert was raised from.
     const bool categoryPanelOpen = BackgroundSettings || NoteSettings || NoteTextureSettings || SaberSettings ||
