@@ -178,6 +178,7 @@ Routine CreateVideo::CreateVideoAfterOpenCoroutine() {
     renderStartTime = static_cast<float>(Time::realtimeSinceStartup());
     audioRenderTimePassed = 0;
     renderer->committedFrames = 0;
+    renderer->layerWaitFrames = 0;
     renderer->videoFramesCommitted = false;
     if (scene->playing && UIManager) UIManager->PlayButtonTapped(false, false);
     scene->SetAspect(true, false, false);

@@ -813,7 +813,9 @@ Routine VideoRenderer::FrameReadyWait(LoopingLayer& performance, std::vector<Loo
         // A frame whose layers are all ready goes on at once: a pause here would cost every output
         // frame a second engine frame, with its draw.
         if (ready || !scene->isRenderingVideo) break;
+        const int64_t waitedFrom = Time::frameCount();
         co_await WaitForSecondsRealtime(0.001);
+        layerWaitFrames += static_cast<int>(Time::frameCount() - waitedFrom);
         if (timedOut || !scene->isRenderingVideo) break;
     }
     if (media && performance.awaited && performance.player) {

@@ -43,6 +43,7 @@ class VideoRenderer : public Component {
 
     // --- render loop and frame synchronisation
     int committedFrames = 0;
+    int layerWaitFrames = 0;  // engine frames spent waiting for video layers' pictures this render
     bool frameRendered = false;
     bool finishedCommittingAudioSamples = false;
     float SeekWaitMax = -1;

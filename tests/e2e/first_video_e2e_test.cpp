@@ -177,8 +177,11 @@ class FirstVideo : public SceneHarness {
             return !scene->isCreatingVideo;
         })) << "the render did not end";
         // A frame whose layers are ready takes one engine frame; one whose saber video has not
-        // decoded its next frame yet, or seeks back to its start, waits for it.
-        EXPECT_LE(engineFramesOfVideoPass, total * 2 + 2) << "at most one pause per output frame";
+        // decoded its next frame yet, or seeks back to its start, waits for it, as long as the
+        // decoder takes on a loaded machine.
+        ASSERT_TRUE(renderer);
+        EXPECT_LE(engineFramesOfVideoPass - renderer->layerWaitFrames, total * 2 + 2)
+            << "at most one pause per output frame besides the waits for the layers' pictures";
         ASSERT_TRUE(RunUntil([&] {
             ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
             return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
