@@ -187,8 +187,9 @@ TEST_F(SaveFilesTest, UnreadableFileWithNoPieceKeepsTheFallbackInMemory) {
 
     state->Title = "Renamed";
     state->SavePiecesXML(true, false);
-    EXPECT_EQ(ReadText(SavePath("Mine") + ".bak"), "an older copy");
-    EXPECT_EQ(ReadText(SavePath("Mine") + ".1.bak"), "this is not xml");
+    // One backup a file: the older one is replaced by the file as it was before this write.
+    EXPECT_EQ(ReadText(SavePath("Mine") + ".bak"), "this is not xml");
+    EXPECT_FALSE(fs::exists(SavePath("Mine") + ".1.bak"));
     EXPECT_EQ(Titles(SavePath("Mine")), (std::vector<std::string>{"Renamed"}));
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
@@ -195,6 +197,63 @@ TEST_F(DamagedSettings, AStartWritesOnlyWhatChangesAndKeepsTheUsersFileBeforeARe
     EXPECT_EQ(Read(std::filesystem::path(save.string() + ".bak")), crlf) << "the user's file as it was";
     EXPECT_EQ(Read(save), text);
     EXPECT_FALSE(std::filesystem::exists(prefs.string() + ".bak")) << "the preferences did not change";
+}
+
+}  // namespace
+
+namespace {
+
+// Every backup under `folder`, by its path relative to it.
+std::vector<std::string> Backups(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".bak") found.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Starts over one data folder leave one backup a file at most, and none of the packaged samples the
+// start copies in again; a damaged preferences file is kept once, under the name its notice gives.
+TEST_F(DamagedSettings, StartsKeepOneBackupAFileAndNoneOfThePackagedSamples) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        StartProgram();
+        RunFor(1.0);  // past the piece's load, which saves the pieces
+        EXPECT_EQ(Backups(data), std::vector<std::string>{});
+        Engine::Reset();
+    }
+
+    // A hand-made save file rewritten at every start, each time by another editor's hand.
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TonelumeSave><Pieces><Piece Title=\"Etude " +
+                                 std::to_string(start) + "\" /></Pieces></TonelumeSave>";
+        Write(save, text);
+        PrefsStore::Shared().SetInt("SaveIndex", 0);
+        StartProgram();
+        RunFor(1.0);
+        ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+        EXPECT_EQ(Backups(data), std::vector<std::string>{"Save Files/A Songs.tonelume.bak"});
+        EXPECT_EQ(Read(save.string() + ".bak"), text) << "the file before the last rewrite";
+        Engine::Reset();
+    }
+
+    std::filesystem::remove_all(data);
+    const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    const std::string damaged =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok";
+    Write(prefs, damaged);
+    StartProgram(false);
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Preferences Could Not Be Read";
+    }, 10));
+    EXPECT_NE(alert->modalWindowTextComponent->text.find("<b>tonelumepreferences.tlsettings.bak</b>"),
+              std::string::npos);
+    RunFor(1.0);
+    EXPECT_EQ(Backups(data), std::vector<std::string>{"App Preferences/tonelumepreferences.tlsettings.bak"});
+    EXPECT_EQ(Read(prefs.string() + ".bak"), damaged);
 }
 
 }  // namespace
