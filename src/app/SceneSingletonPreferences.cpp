@@ -121,7 +121,7 @@ void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
         prefs->SaveSettingsXML("", true, false, false);
     } catch (const std::exception& e) {
         Log("Could not save the preferences: ", e.what());
-        ReportWriteFailure(e.what());
+        ReportWriteFailure(e);
     }
 
     prefs->TransferOldPreferences();

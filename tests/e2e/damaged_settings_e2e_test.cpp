@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/label.h"
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace {
@@ -89,10 +91,43 @@ TEST_F(DamagedSettings, ADataFolderThatCannotBeWrittenIsToldOnceOnScreen) {
     EXPECT_FALSE(window->isOn()) << "OK closes it";
 
     // Later failures are logged, not shown again.
-    scene->ReportWriteFailure("again");
+    scene->ReportWriteFailure(std::runtime_error("again"));
     Frame();
     EXPECT_EQ(scene->UIManager->ModalWindowAlertPanel.Get(), panel);
     EXPECT_FALSE(window->isOn());
+}
+
+// A full disk under the data folder is told in the words every file alert uses, not in the
+// system's text, and the alert's text starts below the rule under its title.
+TEST_F(DamagedSettings, AFullDiskIsToldInWordsBelowTheAlertsTitle) {
+    std::filesystem::create_directories(data);
+    // The write check's temporary file meets a full device.
+    std::filesystem::create_symlink("/dev/full", TempPathBeside(data / ".write-check"));
+    StartProgram(false);
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(alert && alert->modalWindowTitle);
+    ASSERT_EQ(alert->modalWindowTitle->text, "Could Not Save");
+    Label& body = *alert->modalWindowTextComponent;
+    EXPECT_NE(body.text.find("Not enough space is left on the disk."), std::string::npos) << body.text;
+    EXPECT_EQ(body.text.find(".write-check"), std::string::npos) << body.text;
+    EXPECT_EQ(body.text.find("No space left on device"), std::string::npos) << body.text;
+    Frame(60);  // the window fades in
+
+    // The drawn text: its first line below the rule, and the rule's row free of text.
+    const Rect rule = GetRect(alert->modalWindowSeparator.Get())->WorldRect();
+    float textTop = -1e9f;
+    for (const LaidGlyph& glyph : body.Layout().glyphs)
+        textTop = std::max(textTop, body.transform()->TransformPoint({0, glyph.rect.yMax(), 0}).y);
+    EXPECT_LT(textTop, rule.y) << "the text's top stands over the rule";
+    const Image frame = ReadFrame();
+    int bright = 0;
+    for (int x = static_cast<int>(rule.x); x < static_cast<int>(rule.xMax()); ++x)
+        for (int y = static_cast<int>(rule.yMax()) + 1; y < static_cast<int>(rule.yMax()) + 4; ++y) {
+            const uint8_t* c = frame.At(x, frame.height - 1 - y);
+            bright += (c[0] + c[1] + c[2]) / 3 > 150;
+        }
+    if (const char* dir = std::getenv("TONELUME_SHOTS")) frame.SavePNG(std::string(dir) + "/could-not-save.png");
+    EXPECT_EQ(bright, 0) << "text drawn just above the rule";
 }
 
 TEST_F(DamagedSettings, StartUpNoticesAndAnOpenedFilesAlertShowOneAfterTheOther) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <system_error>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -164,6 +166,44 @@ TEST(AtomicFile, ACopyIntoAFullDiskFailsInWordsAndLeavesNoTemporaryFile) {
         }
         EXPECT_FALSE(fs::exists(target));
         EXPECT_FALSE(fs::is_symlink(TempPathBeside(target)));
+    }
+    fs::remove_all(folder);
+}
+
+// Every file alert words what failed the same way, whichever error carried it.
+TEST(AtomicFile, FileFailuresAreWordedAlikeWhateverCarriedThem) {
+    struct Case {
+        std::function<void()> fail;
+        bool writing;
+        std::string words;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw FileError("Could not write 'x': No space left on device", "Not enough space is left on the disk.", ENOSPC); },
+         true, "Not enough space is left on the disk."},
+        {[] { throw fs::filesystem_error("rename", "a", "b", std::error_code(ENOSPC, std::generic_category())); },
+         true, "Not enough space is left on the disk."},
+        {[] { throw std::system_error(EACCES, std::generic_category(), "Could not open x"); }, false,
+         "Tonelume is not allowed to read the file."},
+        {[] { throw std::system_error(EACCES, std::generic_category(), "Could not open x"); }, true,
+         "Tonelume is not allowed to write to the folder."},
+        {[] { throw std::runtime_error("The library folders are not set up."); }, true,
+         "The library folders are not set up."},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.fail();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(FileFailureWords(e, c.writing), c.words) << e.what();
+        }
+    }
+    // The words hold none of the system's own text.
+    const fs::path folder = Folder();
+    fs::create_symlink("/dev/full", TempPathBeside(folder / "prefs"));
+    try {
+        WriteFileAtomically(folder / "prefs", "x");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(FileFailureWords(e), "Not enough space is left on the disk.");
     }
     fs::remove_all(folder);
 }

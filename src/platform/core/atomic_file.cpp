@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -81,6 +82,20 @@ std::string ReadWords(int error) {
             return std::string("The file could not be read (") + std::strerror(error) + ").";
     }
 }
+
+}  // namespace
+
+std::string FileFailureWords(const std::exception& error, bool writing) {
+    if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->words;
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error);
+        system && system->code().value() != 0 &&
+        (system->code().category() == std::generic_category() || system->code().category() == std::system_category()))
+        return writing ? WriteWords(system->code().value()) : ReadWords(system->code().value());
+    if (*error.what()) return error.what();  // the program's own text, not the system's
+    return writing ? "The file could not be written." : "The file could not be read.";
+}
+
+namespace {
 
 [[noreturn]] void ThrowWriteError(const std::string& what, const std::filesystem::path& path, int error) {
     errno = error;

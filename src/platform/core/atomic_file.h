@@ -21,6 +21,11 @@ class FileError : public std::runtime_error {
     const int code;
 };
 
+// What failed with a file, as a user reads it, for every alert about one: a FileError's words, the
+// same words for any other error that carries the system's cause (a std::system_error); any other
+// error says what the program found in its own text. The system's text is for the log.
+std::string FileFailureWords(const std::exception& error, bool writing = true);
+
 // A temporary name beside `path` for this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
