@@ -130,7 +130,8 @@ TEST_F(SaveFilesTest, MissingOrEmptyFileGetsANewPieceSavedInIt) {
 
 TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
     const std::string broken =
-        "<TonelumeSave><Pieces><Piece Title=\"Kept\" /><Piece Title=\"Bad\" PitchColor5=\"0 0 1\" />"
+        "<TonelumeSave><Pieces><Piece Title=\"Kept\" /><Piece Title=\"Bad\"><KeyColorSaved><ArrayOfFloat>"
+        "<float>0</float><float>0</float><float>1</float></ArrayOfFloat></KeyColorSaved></Piece>"
         "<Piece Title=\"After\" /></Pieces></TonelumeSave>";
     WriteText(SavePath("Mine"), broken);
     state->saveFilesList = {{"Mine", ""}};

@@ -15,6 +15,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
+#include "library/TonelumeSave.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
@@ -289,6 +290,47 @@ TEST_F(DamagedSettings, StartsKeepOneBackupAFileAndNoneOfThePackagedSamples) {
     RunFor(1.0);
     EXPECT_EQ(Backups(data), std::vector<std::string>{"App Preferences/tonelumepreferences.tlsettings.bak"});
     EXPECT_EQ(Read(prefs.string() + ".bak"), damaged);
+}
+
+}  // namespace
+
+namespace {
+
+// A save file with one piece's colour cut short opens with every piece; that colour is its
+// default, and the notice names the piece and the setting.
+TEST_F(DamagedSettings, ABadPieceValueIsReadAsItsDefaultAndNamed) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+        "<Piece Title=\"Etude\" KeyColor=\"0.6 0.82 0.84\" />"
+        "<Piece Title=\"Nocturne\" Composer=\"Someone\" NumberOfTracks=\"many\" />"
+        "<Piece Title=\"Waltz\" /></Pieces></TonelumeSave>";
+    Write(save, text);
+    StartProgram(false);
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    ASSERT_EQ(scene->piecesList.size(), 3u);
+    const TonelumePiece byDefault = PieceRecord().ToPiece();  // as a piece without these attributes reads
+    EXPECT_EQ(scene->piecesList[0].KeyColor, byDefault.KeyColor);
+    EXPECT_EQ(scene->piecesList[1].Composer, "Someone") << "the rest of the piece is read";
+    EXPECT_EQ(scene->piecesList[1].NumberOfTracks, byDefault.NumberOfTracks);
+    EXPECT_EQ(scene->piecesList[2].Title, "Waltz");
+
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Some Piece Settings Could Not Be Read";
+    }, 10));
+    const std::string& body = alert->modalWindowTextComponent->text;
+    EXPECT_NE(body.find("<b>Etude</b>: KeyColor"), std::string::npos) << body;
+    EXPECT_NE(body.find("<b>Nocturne</b>: NumberOfTracks"), std::string::npos) << body;
+    EXPECT_NE(body.find("<b>A Songs</b>"), std::string::npos) << body;
+
+    // The piece's load writes the file whole again, the user's file kept beside it.
+    RunFor(1.0);
+    EXPECT_EQ(Read(save.string() + ".bak"), text);
+    const TonelumeSave written = TonelumeSave::Load(save.string());
+    EXPECT_TRUE(written.Faults.empty());
+    ASSERT_EQ(written.Pieces.size(), 3u);
+    EXPECT_EQ(written.Pieces[0].KeyColor.size(), 4u);
 }
 
 }  // namespace
