@@ -16,6 +16,8 @@
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
 #include "library/TonelumeSave.h"
+#include "midi/MidiFile.h"
+#include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
@@ -331,6 +333,69 @@ TEST_F(DamagedSettings, ABadPieceValueIsReadAsItsDefaultAndNamed) {
     EXPECT_TRUE(written.Faults.empty());
     ASSERT_EQ(written.Pieces.size(), 3u);
     EXPECT_EQ(written.Pieces[0].KeyColor.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// A piece whose MIDI file cannot be read opens without notes, and the user is told why on screen:
+// a damaged file, and one too large for the memory left, which is refused before it is read.
+// The piece stays in the library either way.
+TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
+    std::vector<uint8_t> events = {0x00, 0x90, 60, 64};
+    for (int i = 1; i < 100000; ++i) events.insert(events.end(), {0x00, uint8_t(21 + i % 88), uint8_t(i % 2 ? 0 : 64)});
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::string dense("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8) dense += char((events.size() >> shift) & 0xFF);
+    dense.append(events.begin(), events.end());
+    ASSERT_GE(dense.size(), MIDIControl::offFrameLoadBytes) << "read off the frame, as a large file is";
+
+    struct Case {
+        const char* file;
+        std::string bytes;
+        uint64_t budget;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"Dense.mid", dense, 4u << 20, "is too large to open"},
+        {"Dense.mid", dense.substr(0, 200000), 4u << 20, "is too large to open"},  // read on the frame
+        {"Broken.mid", std::string("MThd\0\0\0\6garbage", 15), 0, "Unexpected end of MIDI data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.bytes.size()));
+        std::filesystem::remove_all(data);
+        Write(data / "MIDI Files" / c.file, c.bytes);
+        const std::string save = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+                                             "<Piece Title=\"Black Page\" MIDIFile=\"") +
+                                 c.file + "\" /></Pieces></TonelumeSave>";
+        Write(data / "Save Files" / "A Songs.tonelume", save);
+        MidiFile::SetMemoryBudget(c.budget);
+        StartProgram(false);  // the alert stands above the welcome
+        MidiFile::SetMemoryBudget(0);
+        ASSERT_TRUE(scene->sceneInitialized);
+        EXPECT_FALSE(hub->MIDILoaded);
+        ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+        ASSERT_TRUE(RunUntil([&] {
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "MIDI File Could Not Be Read";
+        }, 10));
+        const std::string& body = alert->modalWindowTextComponent->text;
+        EXPECT_NE(body.find(c.reason), std::string::npos) << body;
+        EXPECT_NE(body.find("<b>Black Page</b>"), std::string::npos) << body;
+        EXPECT_NE(body.find(std::string("<b>") + c.file + "</b>"), std::string::npos) << body;
+        Frame(60);
+        Click(alert->modalWindowOkButton->gameObject());
+        EXPECT_FALSE(scene->UIManager->ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn())
+            << alert->modalWindowTitle->text << alert->modalWindowTextComponent->text;
+
+        // The piece and its file stay.
+        ASSERT_EQ(scene->piecesList.size(), 1u);
+        EXPECT_EQ(scene->piecesList[0].MIDIFile, c.file);
+        EXPECT_NE(Read(data / "Save Files" / "A Songs.tonelume").find(std::string("MIDIFile=\"") + c.file),
+                  std::string::npos);
+        EXPECT_EQ(Read(data / "MIDI Files" / c.file), c.bytes);
+        Engine::Reset();
+    }
 }
 
 }  // namespace
