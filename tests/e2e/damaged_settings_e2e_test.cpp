@@ -18,6 +18,7 @@
 #include "library/TonelumeSave.h"
 #include "midi/MidiFile.h"
 #include "playback/MIDIControl.h"
+#include "visuals/scene/KeyboardAnimation.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
@@ -394,6 +395,56 @@ TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
         EXPECT_NE(Read(data / "Save Files" / "A Songs.tonelume").find(std::string("MIDIFile=\"") + c.file),
                   std::string::npos);
         EXPECT_EQ(Read(data / "MIDI Files" / c.file), c.bytes);
+        Engine::Reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A chosen note texture that cannot be loaded keeps the choice: the user is told once, and the
+// packaged default is loaded in its place for the run.
+TEST_F(DamagedSettings, ANoteTextureThatCannotBeLoadedKeepsTheChoiceAndSaysSo) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"Broken.mp4", "It is not a video that can be played."},
+                          Case{"Fake.png", "It is not a picture that can be read."}}) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(data);
+        Write(data / "Note Texture Files" / c.file, "this is neither a video nor a picture");
+        const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+        Write(save, std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces><Piece "
+                                "Title=\"Etude\" NoteTextureFile=\"") +
+                        c.file + "\" /></Pieces></TonelumeSave>");
+        StartProgram(false);
+        ModalWindowAlert* alert = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            alert = scene->UIManager->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Note Texture Not Loaded";
+        }, 10));
+        const std::string& body = alert->modalWindowTextComponent->text;
+        EXPECT_NE(body.find(std::string("<b>") + c.file + "</b>"), std::string::npos) << body;
+        EXPECT_NE(body.find(c.reason), std::string::npos) << body;
+        Frame(60);
+        Click(alert->modalWindowOkButton->gameObject());
+        RunFor(2.0);
+        GameObject* panel = scene->UIManager->ModalWindowAlertPanel.Get();
+        Handle<WindowManager> window = panel ? panel->GetComponent<WindowManager>() : Handle<WindowManager>();
+        EXPECT_FALSE(panel && panel->activeInHierarchy() && window && window->isOn()) << "told once";
+
+        // The default is what loads; the choice stays, in the settings and on disk.
+        EXPECT_EQ(scene->NoteTextureFile, c.file);
+        EXPECT_EQ(KeyboardAnimation::ShownNoteTextureFile(), KeyboardAnimation::kDefaultNoteTexture);
+        EXPECT_EQ(std::filesystem::path(hub->GetTextureVideoPath()).filename(), KeyboardAnimation::kDefaultNoteTexture);
+        KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+        EXPECT_TRUE(RunUntil([&] { return keyboard.noteTextureLoaded && !keyboard.textureVideoLoadFailed; }, 10))
+            << "the default is drawn meanwhile";
+        // The choice is the piece's: its save file keeps it.
+        scene->SavePiecesXML(true, false);
+        EXPECT_NE(Read(save).find(std::string("NoteTextureFile=\"") + c.file + "\""), std::string::npos);
         Engine::Reset();
     }
 }
