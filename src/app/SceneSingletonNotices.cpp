@@ -1,5 +1,7 @@
 // Alerts about the user's own files: one that could not be read, a data folder that cannot be written.
 
+#include <algorithm>
+
 #include "app/SceneSingleton.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/file_activation.h"
@@ -10,6 +12,14 @@
 #include "ui/shell/UIManager.h"
 
 void SceneSingleton::ShowFileNotice(const std::string& title, const std::string& body) {
+    // The same notice twice (two loads of one piece failing alike) is told once.
+    const std::pair<std::string, std::string> notice(title, body);
+    for (const auto* waiting : {&heldFileNotices, &queuedFileNotices})
+        if (std::find(waiting->begin(), waiting->end(), notice) != waiting->end()) return;
+    if (FileNoticeOnScreen())
+        if (const ModalWindowAlert* w = UIManager ? UIManager->ModalWindowAlert.Get() : nullptr;
+            w && w->modalWindowTextComponent && w->modalWindowTextComponent->text == body)
+            return;
     if (holdFileNotices) {
         heldFileNotices.emplace_back(title, body);
         return;

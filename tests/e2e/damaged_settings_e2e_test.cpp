@@ -384,6 +384,8 @@ TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
         EXPECT_NE(body.find(c.reason), std::string::npos) << body;
         EXPECT_NE(body.find("<b>Black Page</b>"), std::string::npos) << body;
         EXPECT_NE(body.find(std::string("<b>") + c.file + "</b>"), std::string::npos) << body;
+        // A second load failing alike while the notice stands is not told again.
+        scene->ShowFileNotice("MIDI File Could Not Be Read", body);
         Frame(60);
         Click(alert->modalWindowOkButton->gameObject());
         EXPECT_FALSE(scene->UIManager->ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn())
