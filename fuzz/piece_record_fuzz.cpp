@@ -1,6 +1,7 @@
 // Any piece of a pieces save file turns into a live piece whose numbers and colours are all finite,
 // and that piece stores and turns live again; or the file is refused as a whole (a PiecesFileError,
-// or the out_of_range of a colour of fewer than four numbers, which makes the save unreadable).
+// or the out_of_range of a timed scheme's colour row of fewer than four numbers, which makes the save
+// unreadable). A colour attribute of fewer than four numbers reads as its default.
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -300,8 +301,8 @@ class SceneSingleton : public Component {
     // Tells the user about one of their files in the alert window.
     void ShowFileNotice(const std::string& title, const std::string& body);
     // Tells the user, once a run, that the data folder cannot be written (a full disk, a read-only
-    // folder); later failures are only logged.
-    void ReportWriteFailure(const std::string& what);
+    // folder), in the words of FileFailureWords; later failures are only logged.
+    void ReportWriteFailure(const std::exception& error);
     bool writeFailureReported = false;
     // The save a piece's load makes: what it writes follows from the file, so it is no change of the user's.
     bool savingLoadedPiece = false;

@@ -1,6 +1,9 @@
 // Alerts about the user's own files: one that could not be read, a data folder that cannot be written.
 
+#include <algorithm>
+
 #include "app/SceneSingleton.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
 #include "platform/ui/label.h"
@@ -9,6 +12,14 @@
 #include "ui/shell/UIManager.h"
 
 void SceneSingleton::ShowFileNotice(const std::string& title, const std::string& body) {
+    // The same notice twice (two loads of one piece failing alike) is told once.
+    const std::pair<std::string, std::string> notice(title, body);
+    for (const auto* waiting : {&heldFileNotices, &queuedFileNotices})
+        if (std::find(waiting->begin(), waiting->end(), notice) != waiting->end()) return;
+    if (FileNoticeOnScreen())
+        if (const ModalWindowAlert* w = UIManager ? UIManager->ModalWindowAlert.Get() : nullptr;
+            w && w->modalWindowTextComponent && w->modalWindowTextComponent->text == body)
+            return;
     if (holdFileNotices) {
         heldFileNotices.emplace_back(title, body);
         return;
@@ -57,14 +68,13 @@ void SceneSingleton::ShowNextFileNotice() {
     for (const std::string& path : files) FileActivation::Activate(path);
 }
 
-void SceneSingleton::ReportWriteFailure(const std::string& what) {
-    Log("Could not write to the data folder - ", what);
+void SceneSingleton::ReportWriteFailure(const std::exception& error) {
+    Log("Could not write to the data folder - ", error.what());
     if (writeFailureReported) return;
     writeFailureReported = true;
-    ShowFileNotice("Could Not Save",
-                   "\nThe program's data folder cannot be written:\n\n<b>" + what +
-                       "</b>\n\nChanges are kept while the program runs but may not be saved. Free some space "
-                       "or check the folder's permissions.\n\n");
+    ShowFileNotice("Could Not Save", "\nThe program's data folder cannot be written.\n\n<b>" + FileFailureWords(error) +
+                                         "</b>\n\nChanges are kept while the program runs but may not be saved. "
+                                         "Free some space or check the folder's permissions.\n\n");
 }
 
 void SceneSingleton::ShowHeldFileNotices() {

@@ -105,6 +105,28 @@ void SceneSingleton::ChangeSaveFileTo(int saveIndex, int pieceIndex) {
         PrefsStore::Shared().SetInt("SaveIndex", selectedSaveIndex);
 }
 
+namespace {
+
+// Tells the user which settings of which pieces of a save file were read as their defaults.
+void ShowSettingsReadAsDefaults(SceneSingleton& scene, const std::string& saveName,
+                                const std::vector<TonelumeSave::Fault>& faults) {
+    constexpr size_t kListed = 6;  // what the alert has room for
+    std::string list;
+    for (size_t i = 0; i < faults.size(); ++i) {
+        const TonelumeSave::Fault& fault = faults[i];
+        Log("Save File ", saveName, " - ", fault.piece, ": ", fault.reason);
+        if (i < kListed) list += "<b>" + fault.piece + "</b>: " + fault.attribute + "\n";
+    }
+    if (faults.size() > kListed) list += "and " + std::to_string(faults.size() - kListed) + " more\n";
+    scene.ShowFileNotice("Some Piece Settings Could Not Be Read",
+                         "\nIn the save file <b>" + saveName +
+                             "</b> these settings could not be read and are back to their defaults:\n\n" + list +
+                             "\nEverything else is read; the file as it was is kept beside it when it is next "
+                             "written.\n\n");
+}
+
+}  // namespace
+
 void SceneSingleton::LoadPiecesInSaveFile(bool suppressNewPiece) {
     piecesList.clear();
     pieceNamesList.clear();
@@ -128,6 +150,7 @@ void SceneSingleton::LoadPiecesInSaveFile(bool suppressNewPiece) {
             try {
                 TonelumeSave save = TonelumeSave::Load(path);
                 for (const PieceRecord& record : save.Pieces) piecesList.push_back(record.ToPiece());
+                if (!save.Faults.empty()) ShowSettingsReadAsDefaults(*this, name, save.Faults);
             } catch (const std::exception& e) {
                 Log("Could Not Load Save File - ", e.what());
                 unreadablePath = path;

@@ -62,7 +62,7 @@ TonelumeSettingsSave SceneSingleton::LoadPreferencesFile(const std::string& path
     TonelumeSettingsSave save = TonelumeSettingsSave::FromDamagedXml(bytes, faults);
     save.MigrateOldVersion();
     for (const std::string& fault : faults) Log("Preferences: ", fault);
-    const std::filesystem::path backup = CopyToFreeBackupName(path);
+    const std::filesystem::path backup = KeepBackup(path);
     if (backup.empty()) throw SettingsFileError("Could not keep a copy of the damaged preferences file " + path);
     Log("Damaged preferences kept as ", backup.string());
     ShowFileNotice("Preferences Could Not Be Read",
@@ -121,7 +121,7 @@ void SceneSingleton::LoadPreferences(bool loadSaberVideo, bool reloading) {
         prefs->SaveSettingsXML("", true, false, false);
     } catch (const std::exception& e) {
         Log("Could not save the preferences: ", e.what());
-        ReportWriteFailure(e.what());
+        ReportWriteFailure(e);
     }
 
     prefs->TransferOldPreferences();

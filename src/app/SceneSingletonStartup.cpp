@@ -219,7 +219,7 @@ Routine SceneSingleton::StartUp() {
             WriteFileAtomically(probe, "ok");
             fs::remove(probe, ec);
         } catch (const std::exception& e) {
-            ReportWriteFailure(e.what());
+            ReportWriteFailure(e);
         }
     });
     Guarded("RemoveStaleTempFiles", [] {

@@ -14,6 +14,7 @@
 #include "midi/StableListSort.h"
 #include "midi/NoteEvent.h"
 #include "library/LibraryAlerts.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/xml.h"
 #include "playback/MIDIControl.h"
@@ -68,7 +69,7 @@ void NoteOperations::SortAndSaveMIDI() {
         MidiFile::Export(path, collection);
     } catch (const std::exception& e) {
         Log("SortAndSaveMIDI Failed - ", e.what());
-        KeepUnsavedEdit(e.what());
+        KeepUnsavedEdit(FileFailureWords(e));
         return;
     }
     m->LoadMIDI(false, true, false);

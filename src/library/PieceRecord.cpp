@@ -6,7 +6,10 @@
 
 namespace {
 
-Color StoredToColor(const FloatArray& hsva) { return SceneSingleton::FloatToColorArray({hsva}).front(); }
+// A stored colour of fewer than four numbers (an empty attribute) leaves `fallback`, the piece's default.
+Color StoredToColor(const FloatArray& hsva, Color fallback) {
+    return hsva.size() < 4 ? fallback : SceneSingleton::FloatToColorArray({hsva}).front();
+}
 
 // Arrays read from a file may be shorter than the counts the colour code indexes; the missing
 // entries take the value that means "unused".
@@ -20,7 +23,7 @@ std::vector<T> PadTo(std::vector<T> values, size_t length, T filler) {
 void TakeColors(ColorArray& colors, size_t first, std::initializer_list<const FloatArray*> stored) {
     size_t i = first;
     for (const FloatArray* hsva : stored) {
-        if (i < colors.size()) colors[i] = StoredToColor(*hsva);
+        if (i < colors.size()) colors[i] = StoredToColor(*hsva, colors[i]);
         ++i;
     }
 }
@@ -43,10 +46,10 @@ TonelumePiece PieceRecord::ToPiece() const {
                {&r.PitchColor1, &r.PitchColor2, &r.PitchColor3, &r.PitchColor4, &r.PitchColor5, &r.PitchColor6,
                 &r.PitchColor7, &r.PitchColor8, &r.PitchColor9, &r.PitchColor10, &r.PitchColor11, &r.PitchColor12,
                 &r.BackgroundColor});
-    p.BackgroundColor = StoredToColor(r.BackgroundColor);
-    p.KeyColor = StoredToColor(r.KeyColor);
+    p.BackgroundColor = StoredToColor(r.BackgroundColor, p.BackgroundColor);
+    p.KeyColor = StoredToColor(r.KeyColor, p.KeyColor);
     if (!r.SaberColor.empty()) {
-        p.SaberColor = StoredToColor(r.SaberColor);
+        p.SaberColor = StoredToColor(r.SaberColor, p.SaberColor);
         p.CustomSaberColorOn = r.CustomSaberColorOn;
     }
     TakeColors(p.GradientColors, 0, {&r.GradientColor1, &r.GradientColor2});

@@ -4,7 +4,9 @@
 
 #include "library/TonelumeSave.h"
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "library/TonelumePiece.h"
 #include "platform/core/numbers.h"
@@ -124,14 +126,39 @@ void ReadItems(const XmlNode& node, std::vector<T>& items) {
     }
 }
 
-PieceRecord ReadPiece(const XmlNode& node) {
+// A colour attribute holds hue, saturation, value and alpha.
+bool IsColorAttribute(std::string_view name) { return name.find("Color") != std::string_view::npos; }
+
+// One attribute into its field; a value that does not fit leaves the field's default, and the
+// attribute's name goes into `faults`.
+template <class T>
+void ReadAttributeOrDefault(const XmlNode& piece, std::string_view name, T& field, const T& byDefault,
+                            std::vector<std::string>& faults, std::vector<std::string>& reasons) {
+    try {
+        ReadAttribute(piece, name, field);
+        if constexpr (std::is_same_v<T, FloatArray>) {
+            if (IsColorAttribute(name) && !field.empty() && field.size() < 4)
+                throw PiecesFileError("Piece attribute " + std::string(name) + " holds " +
+                                      std::to_string(field.size()) + " numbers, not a colour's four.");
+        }
+    } catch (const PiecesFileError& e) {
+        field = byDefault;
+        faults.emplace_back(name);
+        reasons.emplace_back(e.what());
+    }
+}
+
+PieceRecord ReadPiece(const XmlNode& node, std::vector<TonelumeSave::Fault>& faults) {
     PieceRecord r;
-#define TL_XML_READ_ATTR(how, type, name, def) ReadAttribute(node, #name, r.name);
+    const PieceRecord defaults;
+    std::vector<std::string> names, reasons;
+#define TL_XML_READ_ATTR(how, type, name, def) ReadAttributeOrDefault(node, #name, r.name, defaults.name, names, reasons);
 #define TL_XML_READ_ARRAY(how, type, name) \
     if (XmlNode child = node.Child(#name)) ReadItems(child, r.name);
     TL_PIECE_RECORD_FIELDS(TL_XML_READ_ATTR, TL_XML_READ_ARRAY)
 #undef TL_XML_READ_ATTR
 #undef TL_XML_READ_ARRAY
+    for (size_t i = 0; i < names.size(); ++i) faults.push_back({r.Title, names[i], reasons[i]});
     return r;
 }
 
@@ -156,7 +183,7 @@ TonelumeSave FromDocument(const XmlDocument& doc) {
     TonelumeSave save;
     if (XmlNode pieces = root.Child("Pieces")) {
         for (const XmlNode& piece : pieces.Children()) {
-            if (piece.Name() == "Piece") save.Pieces.push_back(ReadPiece(piece));
+            if (piece.Name() == "Piece") save.Pieces.push_back(ReadPiece(piece, save.Faults));
         }
     }
     return save;

@@ -17,9 +17,17 @@ public:
 class TonelumeSave {
 public:
     std::vector<PieceRecord> Pieces;
+    // A piece's attribute whose value did not fit its field (a colour of fewer than four numbers,
+    // a word where a number stands): it was read as its default. Not written.
+    struct Fault {
+        std::string piece;      // the piece's title
+        std::string attribute;  // the attribute's name
+        std::string reason;     // for the log
+    };
+    std::vector<Fault> Faults;
 
-    // Throws PiecesFileError when the file cannot be read, is not well-formed, has another root
-    // element or holds a value that does not fit its field.
+    // Throws PiecesFileError when the file cannot be read, is not well-formed or has another root
+    // element; a value that does not fit its field is read as the field's default and noted in Faults.
     static TonelumeSave Load(const std::string& path);
     static TonelumeSave FromXml(std::string_view text);
     // The stored form of these pieces, in order.

@@ -117,7 +117,8 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
     else if (kind == "SettingsSave") {
         folder = settingsSavePath;
         try {
-            const TonelumeSettingsSave save = TonelumeSettingsSave::Load(path);
+            std::vector<std::string> unread, faults;  // a value of the wrong type leaves the rest readable
+            const TonelumeSettingsSave save = TonelumeSettingsSave::Load(path, unread, faults);
             // A new preset's name must be free among the samples too, or a sample would shadow it.
             if (save.IsNotePreset) folder = PresetNotePath, sampleFolder = PresetNoteSamplePath, preset = true;
             else if (save.IsParticlePreset)

@@ -15,3 +15,9 @@ class MidiRangeException : public std::out_of_range {
     explicit MidiRangeException(const std::string& message) : std::out_of_range(message) {}
     const char* ParamName() const noexcept { return "value"; }
 };
+
+// A file whose events would not fit in the memory the machine has free; the message says so in words.
+class MidiFileTooLargeException : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};

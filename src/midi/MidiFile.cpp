@@ -2,8 +2,13 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <atomic>
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +20,7 @@
 
 #include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
+#include "midi/MidiExceptions.h"
 #include "midi/MidiEventComparer.h"
 #include "midi/MidiLog.h"
 #include "midi/NoteOnEvent.h"
@@ -76,13 +82,16 @@ bool ReadTag(MidiByteReader& reader, std::string_view tag) {
 // no copy); anything else is read.
 class FileBytes {
   public:
-    explicit FileBytes(const std::filesystem::path& path) {
+    // `check` sees a regular file's size before anything is read, and says whether its pages are
+    // read in at once (they are otherwise read as they are met).
+    FileBytes(const std::filesystem::path& path, const std::function<bool(uint64_t)>& check) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!file) throw std::system_error(errno, std::generic_category(), "Could not open " + path.string());
         struct stat status {};
         if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
             const auto size = static_cast<std::size_t>(status.st_size);
-            void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
+            const int populate = check(size) ? MAP_POPULATE : 0;
+            void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fileno(file.get()), 0);
             if (memory != MAP_FAILED) {
                 mapped_ = std::span<const uint8_t>(static_cast<const uint8_t*>(memory), size);
                 return;
@@ -188,8 +197,73 @@ void ReserveTrack(MidiTrack& track, std::span<const uint8_t> chunk) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<uint64_t> memoryBudget{0};
+
+uint64_t AvailableMemory() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    std::string unit;
+    while (in >> key >> kib >> unit)
+        if (key == "MemAvailable:") return kib * 1024;
+    const long pages = sysconf(_SC_AVPHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : UINT64_MAX;
+}
+
+std::string Amount(uint64_t bytes) {
+    char text[32];
+    if (bytes >= 1'000'000'000)
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    else
+        std::snprintf(text, sizeof text, "%.0f MB", std::max(1.0, std::round(static_cast<double>(bytes) / 1e6)));
+    return text;
+}
+
+[[noreturn]] void RefuseTooLarge(uint64_t need, uint64_t budget) {
+    throw MidiFileTooLargeException("The file is too large to open: its notes would need about " + Amount(need) +
+                                    " of memory, and " + Amount(budget) + " are free.");
+}
+
+// The events in every chunk of a whole file's bytes, by a scan of their lengths alone.
+uint64_t CountFileEvents(std::span<const uint8_t> bytes) {
+    uint64_t count = 0;
+    std::size_t i = 14;  // past the header chunk
+    while (i + 8 <= bytes.size()) {
+        const uint32_t length = (uint32_t{bytes[i + 4]} << 24) | (uint32_t{bytes[i + 5]} << 16) |
+                                (uint32_t{bytes[i + 6]} << 8) | uint32_t{bytes[i + 7]};
+        i += 8;
+        const std::size_t end = i + std::min<uint64_t>(length, bytes.size() - i);
+        count += CountEvents(bytes.subspan(i, end - i));
+        i = end;
+    }
+    return count;
+}
+
+}  // namespace
+
+uint64_t MidiFile::MemoryBudget() {
+    const uint64_t set = memoryBudget.load();
+    return set ? set : AvailableMemory();
+}
+
+void MidiFile::SetMemoryBudget(uint64_t bytes) { memoryBudget.store(bytes); }
+
 MidiFile::MidiFile(const std::filesystem::path& path, bool strictChecking) : events_(0, 0) {
-    FileBytes bytes(path);
+    const uint64_t budget = MemoryBudget();
+    // Every event takes two bytes of the file at the least: a file that fits even so is read at
+    // once; a larger one has its events counted first, and the bytes alone must fit as well.
+    bool counted = false;
+    FileBytes bytes(path, [&](uint64_t size) {
+        if (size > budget) RefuseTooLarge(size / 2 * kBytesPerEvent, budget);
+        counted = size / 2 * kBytesPerEvent > budget - size;
+        return !counted;
+    });
+    if (counted) {
+        const uint64_t need = CountFileEvents(bytes.Bytes()) * kBytesPerEvent + bytes.Bytes().size();
+        if (need > budget) RefuseTooLarge(need, budget);
+    }
     MidiByteReader reader(bytes.Bytes());
     ReadFile(reader, strictChecking);
 }

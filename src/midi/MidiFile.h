@@ -15,7 +15,9 @@ class OutstandingNoteOns;
 // throws and hands out nothing.
 class MidiFile {
   public:
-    // Reads the whole file into memory first, so the file is closed before any event is read.
+    // Reads the whole file into memory first, so the file is closed before any event is read. A
+    // file whose events would not fit in the memory left (MemoryBudget) is refused before it is
+    // read: MidiFileTooLargeException.
     explicit MidiFile(const std::filesystem::path& path, bool strictChecking = false);
     MidiFile(std::span<const uint8_t> bytes, bool strictChecking);
     // An empty file object: nothing is read.
@@ -29,6 +31,13 @@ class MidiFile {
     int GetTrackCount() const { return events_.GetTrackCount(); }
 
     std::string ToString() const;
+
+    // The memory a file's events may take: what the machine has available, unless set (0 gives the
+    // machine's back).
+    static uint64_t MemoryBudget();
+    static void SetMemoryBudget(uint64_t bytes);
+    // What a read event takes in memory, once loaded for playing, at most.
+    static constexpr uint64_t kBytesPerEvent = 96;
 
     // Writes format 0 (one track at most) or 1. The file is replaced only once it is written whole.
     static void Export(const std::filesystem::path& fileName, MidiEventCollection& events);

@@ -490,6 +490,10 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void FinishMIDILoad(bool seek, bool ResetSynth);
     std::shared_ptr<MidiReadJob> midiRead_;
     int midiReadSerial_ = 0;
+    // Why the last MIDI read failed, in words ("" when it did not); a piece's load tells the user.
+    std::string midiReadFailure_;
+    void FailMIDILoad(const std::exception& error);
+    void TellMIDIReadFailure();
     bool audioRecordingOpened_ = false;  // this recording's audio start opened the device
     // Live input (MIDIControlDevices.cpp).
     int64_t RecordingTick() const;

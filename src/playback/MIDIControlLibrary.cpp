@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/packaged_files.h"
 #include "playback/MIDIControl.h"
+#include "visuals/scene/KeyboardAnimation.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -265,8 +266,8 @@ std::string MIDIControl::GetTextureVideoPath() {
     ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
     ::UIManager* ui = ::UIManager::Instance.Get();
     if (!scene || !ui) return {};
-    return LoggedVideoPath(scene->NoteTextureFile, SampleNoteTextureNames, ui->sampleNoteTextureFilesPath,
-                           ui->noteTextureFilesPath, "Note Texture");
+    return LoggedVideoPath(::KeyboardAnimation::ShownNoteTextureFile(), SampleNoteTextureNames,
+                           ui->sampleNoteTextureFilesPath, ui->noteTextureFilesPath, "Note Texture");
 }
 
 bool MIDIControl::VideoStreamingAssetExists() {
@@ -281,5 +282,5 @@ bool MIDIControl::SaberStreamingAssetExists() {
 
 bool MIDIControl::TextureStreamingAssetExists() {
     ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
-    return scene && StreamingAssetExists("sample note texture", scene->NoteTextureFile);
+    return scene && StreamingAssetExists("sample note texture", ::KeyboardAnimation::ShownNoteTextureFile());
 }

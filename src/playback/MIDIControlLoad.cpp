@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/SceneSingleton.h"
 #include "editor/NoteOperations.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/main_queue.h"
 #include "playback/MIDIControl.h"
@@ -47,6 +49,7 @@ Routine MIDIControl::LoadTrack(bool keepTrackTime) {
         if (*e.what()) Log("Could not LoadMIDI() ", e.what());
     }
     if (offFrame) co_await LoadMIDIOffFrame();
+    TellMIDIReadFailure();
 
     co_await LoadTrackAudio();
     co_await LoadTrackVideo();
@@ -80,16 +83,31 @@ void MIDIControl::LoadMIDI(bool disableLogging, bool seek, bool ResetSynth) {
             MIDILoaded = true;
             if (MIDISoundOn == -1) MIDISoundOn = 1;
         } catch (const std::exception& e) {
-            Log("LoadMIDI Failed - ", e.what());
+            FailMIDILoad(e);
         }
     }
     FinishMIDILoad(seek, ResetSynth);
+}
+
+void MIDIControl::FailMIDILoad(const std::exception& error) {
+    Log("LoadMIDI Failed - ", error.what());
+    midiReadFailure_ = FileFailureWords(error, false);
+}
+
+void MIDIControl::TellMIDIReadFailure() {
+    ::SceneSingleton* scene = SceneSingleton.Get();
+    if (MIDILoaded || midiReadFailure_.empty() || !scene) return;
+    scene->ShowFileNotice("MIDI File Could Not Be Read",
+                          "\nThe MIDI file of the piece <b>" + scene->Title + "</b>\n\n<b>" + scene->MIDIFile +
+                              "</b>\n\ncould not be read. " + midiReadFailure_ +
+                              "\n\nThe piece opens without its notes; it stays in the library.\n\n");
 }
 
 // The path of the piece's MIDI file to read, or "" (no file named, or none there).
 std::string MIDIControl::BeginMIDILoad(bool disableLogging) {
     ::SceneSingleton* scene = SceneSingleton ? SceneSingleton.Get() : ::SceneSingleton::Instance.Get();
     MIDILoaded = false;
+    midiReadFailure_.clear();
     // What the last seek held of the old piece goes with it.
     seekNotesToDraw_.clear();
     seekFlagged_.clear();
@@ -133,7 +151,7 @@ struct MIDIControl::MidiReadJob {
     std::unique_ptr<MidiSequencer> reader = std::make_unique<MidiSequencer>();
     std::atomic<float> progress{0};
     bool failed = false;  // written by the worker before it posts, read on the main thread after
-    std::string error;
+    std::exception_ptr error;
     bool done = false;  // main thread only
 };
 
@@ -183,11 +201,9 @@ Routine MIDIControl::LoadMIDIOffFrame() {
         raw->reader->loadProgress = [raw](float share) { raw->progress.store(share); };
         try {
             raw->reader->ReadMidiFile(path, tempoOverrideOn, tempoBPM);
-        } catch (const std::exception& e) {
-            raw->failed = true;
-            raw->error = e.what();
         } catch (...) {
             raw->failed = true;
+            raw->error = std::current_exception();
         }
         raw->progress.store(1);
         // The job, and the sequencer in it, end on the main thread.
@@ -203,17 +219,19 @@ Routine MIDIControl::LoadMIDIOffFrame() {
     }
     // A newer load took over while this one read: its result decides.
     if (serial != midiReadSerial_) co_return;
-    if (job->failed) {
-        Log("LoadMIDI Failed - ", job->error);
-        sequencer->ShareLoadOf(nullptr, audioClip);
-    } else {
-        try {
-            sequencer->TakeLoadOf(*job->reader, audioClip);
-            MIDILoaded = true;
-            if (MIDISoundOn == -1) MIDISoundOn = 1;
-        } catch (const std::exception& e) {
-            Log("LoadMIDI Failed - ", e.what());
+    try {
+        if (job->failed) {
+            sequencer->ShareLoadOf(nullptr, audioClip);
+            if (job->error) std::rethrow_exception(job->error);
+            throw std::runtime_error("The file could not be read.");
         }
+        sequencer->TakeLoadOf(*job->reader, audioClip);
+        MIDILoaded = true;
+        if (MIDISoundOn == -1) MIDISoundOn = 1;
+    } catch (const std::exception& e) {
+        FailMIDILoad(e);
+    } catch (...) {
+        FailMIDILoad(std::runtime_error("The file could not be read."));
     }
     FinishMIDILoad(false, true);
 }

@@ -465,6 +465,7 @@ Routine MIDIControl::LoadAVProVideo(std::string fileName, std::shared_ptr<VideoP
     co_await WaitUntil([player, failed] { return player->width() >= 1 || *failed; });
     if (*failed) {
         if (renderer) renderer->SetEnabled(false);
+        if (name == "NoteTextureVideo" && keyboard) keyboard->NoteTextureNotLoaded("It is not a video that can be played.");
         co_return;
     }
     player->Play();

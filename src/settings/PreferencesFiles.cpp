@@ -116,6 +116,6 @@ void Preferences::SaveSettings() {
     try {
         SaveSettingsXML("", true, false, false);
     } catch (const std::exception& e) {
-        if (SceneSingleton) SceneSingleton->ReportWriteFailure(e.what());
+        if (SceneSingleton) SceneSingleton->ReportWriteFailure(e);
     }
 }

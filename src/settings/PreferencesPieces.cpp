@@ -2,7 +2,9 @@
 // piece and its timed colour schemes, then every piece into a new document.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "app/SceneSingleton.h"
@@ -13,6 +15,7 @@
 #include "settings/Preferences.h"
 
 #include "platform/core/atomic_file.h"
+#include "platform/core/packaged_files.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -88,8 +91,8 @@ void FlattenColorSaves(const std::vector<ColorSaveRecord>& schemes, TonelumePiec
 }
 
 // A save file that could not be read is left as it is while the pieces kept from it are unchanged;
-// before the first write of other pieces it is copied to the first free name of "<file>.bak",
-// "<file>.1.bak", ... A failed copy stops the write. False when nothing is to be written.
+// before the first write of other pieces it is kept as its backup "<file>.bak". A failed copy
+// stops the write. False when nothing is to be written.
 bool PrepareUnreadableFile(SceneSingleton& s, const std::string& path, const std::string& document) {
     auto marked = std::find_if(s.unreadableSaveFiles.begin(), s.unreadableSaveFiles.end(),
                                [&](const auto& entry) { return entry.first == path; });
@@ -102,12 +105,30 @@ bool PrepareUnreadableFile(SceneSingleton& s, const std::string& path, const std
     }
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        const fs::path backup = CopyToFreeBackupName(path);
+        const fs::path backup = KeepBackup(path);
         if (backup.empty()) throw std::runtime_error("Could not keep a copy of '" + path + "'");
         Log("Save file that could not be read kept as ", backup.string());
     }
     s.unreadableSaveFiles.erase(marked);
     return true;
+}
+
+// Whether the file at `path` is still a packaged sample save as it was copied into the data folder
+// (named as the packaged one, but for case): it comes back from the package, so a rewrite of it
+// needs no backup.
+bool HoldsPackagedSample(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::vector<std::string> packaged = PackagedFiles::List("sample saves");
+    if (std::find(packaged.begin(), packaged.end(), name) == packaged.end()) return false;
+    try {
+        const std::vector<char> sample = PackagedFiles::Read("sample saves", name);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return in.is_open() && held == sample;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -151,6 +172,6 @@ void Preferences::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, 
     // What a piece's load changes in a readable file (at every start too: an older format, mended
     // values) is no change of the user's: the file as it was is kept aside first.
     std::optional<KeepBackupsOfRewrites> keep;
-    if (!unreadable && s.savingLoadedPiece) keep.emplace();
+    if (!unreadable && s.savingLoadedPiece && !HoldsPackagedSample(path)) keep.emplace();
     WriteFileAtomically(path, document);
 }

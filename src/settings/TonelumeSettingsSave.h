@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/SettingsCatalogue.h"
 
@@ -28,6 +29,11 @@ class TonelumeSettingsSave {
     // SettingsFileError for a missing or unreadable file, another root element, or content that does
     // not fit its field.
     static TonelumeSettingsSave Load(const std::string& path);
+    // The same, but a value that does not fit its field keeps the field's default: the field's name
+    // goes into `unreadFields` and the reason into `faults`. A file that is no settings document
+    // still throws.
+    static TonelumeSettingsSave Load(const std::string& path, std::vector<std::string>& unreadFields,
+                                     std::vector<std::string>& faults);
     // The record in a document, as read (no migration).
     static TonelumeSettingsSave FromXml(std::string_view text);
     // The record as far as a damaged document can be read: elements that do not fit their field, and

@@ -201,8 +201,9 @@ Value ReadValue(const XmlNode& node, ValueKind kind) {
 namespace {
 
 // Every element of a field into `save`; an element that does not fit its field throws, or with
-// `faults` is passed over and noted there.
-void ReadElements(const XmlNode& root, TonelumeSettingsSave& save, std::vector<std::string>* faults) {
+// `faults` is passed over and noted there (and its field's name in `names`, when given).
+void ReadElements(const XmlNode& root, TonelumeSettingsSave& save, std::vector<std::string>* faults,
+                  std::vector<std::string>* names = nullptr) {
     const auto& fields = TonelumeSettingsSave::Fields();
     for (const XmlNode& node : root.Children()) {
         const auto* field = fields.Find(node.Name());
@@ -215,25 +216,55 @@ void ReadElements(const XmlNode& root, TonelumeSettingsSave& save, std::vector<s
         } catch (const SettingsFileError& e) {
             if (!faults) throw;
             faults->push_back(e.what());
+            if (names) names->emplace_back(field->name);
         }
     }
 }
 
 }  // namespace
 
-TonelumeSettingsSave TonelumeSettingsSave::FromXml(std::string_view text) {
-    XmlDocument document;
-    try {
-        document = XmlDocument::Parse(text);
-    } catch (const XmlError& e) {
-        throw SettingsFileError(std::string("There is an error in XML document: ") + e.what());
-    }
+namespace {
+
+// The root of a whole settings document; throws SettingsFileError for a document that is not one.
+XmlNode SettingsRoot(const XmlDocument& document) {
     XmlNode root = document.Root();
     if (root.Name() != kRoot) {
         throw SettingsFileError("There is an error in XML document: <" + root.Name() + "> was not expected.");
     }
+    return root;
+}
+
+XmlDocument ParseSettings(std::string_view text) {
+    try {
+        return XmlDocument::Parse(text);
+    } catch (const XmlError& e) {
+        throw SettingsFileError(std::string("There is an error in XML document: ") + e.what());
+    }
+}
+
+std::string ReadSettingsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SettingsFileError("Could not find file '" + path + "'.");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw SettingsFileError("Could not read file '" + path + "'.");
+    return bytes;
+}
+
+}  // namespace
+
+TonelumeSettingsSave TonelumeSettingsSave::FromXml(std::string_view text) {
+    const XmlDocument document = ParseSettings(text);
     TonelumeSettingsSave save;
-    ReadElements(root, save, nullptr);
+    ReadElements(SettingsRoot(document), save, nullptr);
+    return save;
+}
+
+TonelumeSettingsSave TonelumeSettingsSave::Load(const std::string& path, std::vector<std::string>& unreadFields,
+                                                std::vector<std::string>& faults) {
+    const XmlDocument document = ParseSettings(ReadSettingsFile(path));
+    TonelumeSettingsSave save;
+    ReadElements(SettingsRoot(document), save, &faults, &unreadFields);
+    save.MigrateOldVersion();
     return save;
 }
 
@@ -255,12 +286,7 @@ void TonelumeSettingsSave::MigrateOldVersion() {
 }
 
 TonelumeSettingsSave TonelumeSettingsSave::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingsFileError("Could not find file '" + path + "'.");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SettingsFileError("Could not read file '" + path + "'.");
-    in.close();
-    TonelumeSettingsSave save = FromXml(bytes);
+    TonelumeSettingsSave save = FromXml(ReadSettingsFile(path));
     save.MigrateOldVersion();
     return save;
 }

@@ -130,7 +130,8 @@ TEST_F(SaveFilesTest, MissingOrEmptyFileGetsANewPieceSavedInIt) {
 
 TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
     const std::string broken =
-        "<TonelumeSave><Pieces><Piece Title=\"Kept\" /><Piece Title=\"Bad\" PitchColor5=\"0 0 1\" />"
+        "<TonelumeSave><Pieces><Piece Title=\"Kept\" /><Piece Title=\"Bad\"><KeyColorSaved><ArrayOfFloat>"
+        "<float>0</float><float>0</float><float>1</float></ArrayOfFloat></KeyColorSaved></Piece>"
         "<Piece Title=\"After\" /></Pieces></TonelumeSave>";
     WriteText(SavePath("Mine"), broken);
     state->saveFilesList = {{"Mine", ""}};
@@ -187,8 +188,9 @@ TEST_F(SaveFilesTest, UnreadableFileWithNoPieceKeepsTheFallbackInMemory) {
 
     state->Title = "Renamed";
     state->SavePiecesXML(true, false);
-    EXPECT_EQ(ReadText(SavePath("Mine") + ".bak"), "an older copy");
-    EXPECT_EQ(ReadText(SavePath("Mine") + ".1.bak"), "this is not xml");
+    // One backup a file: the older one is replaced by the file as it was before this write.
+    EXPECT_EQ(ReadText(SavePath("Mine") + ".bak"), "this is not xml");
+    EXPECT_FALSE(fs::exists(SavePath("Mine") + ".1.bak"));
     EXPECT_EQ(Titles(SavePath("Mine")), (std::vector<std::string>{"Renamed"}));
 }
 

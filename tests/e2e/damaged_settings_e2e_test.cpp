@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/file_activation.h"
 #include "platform/core/log.h"
+#include "library/TonelumeSave.h"
+#include "midi/MidiFile.h"
+#include "playback/MIDIControl.h"
+#include "visuals/scene/KeyboardAnimation.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/label.h"
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace {
@@ -87,10 +95,43 @@ TEST_F(DamagedSettings, ADataFolderThatCannotBeWrittenIsToldOnceOnScreen) {
     EXPECT_FALSE(window->isOn()) << "OK closes it";
 
     // Later failures are logged, not shown again.
-    scene->ReportWriteFailure("again");
+    scene->ReportWriteFailure(std::runtime_error("again"));
     Frame();
     EXPECT_EQ(scene->UIManager->ModalWindowAlertPanel.Get(), panel);
     EXPECT_FALSE(window->isOn());
+}
+
+// A full disk under the data folder is told in the words every file alert uses, not in the
+// system's text, and the alert's text starts below the rule under its title.
+TEST_F(DamagedSettings, AFullDiskIsToldInWordsBelowTheAlertsTitle) {
+    std::filesystem::create_directories(data);
+    // The write check's temporary file meets a full device.
+    std::filesystem::create_symlink("/dev/full", TempPathBeside(data / ".write-check"));
+    StartProgram(false);
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(alert && alert->modalWindowTitle);
+    ASSERT_EQ(alert->modalWindowTitle->text, "Could Not Save");
+    Label& body = *alert->modalWindowTextComponent;
+    EXPECT_NE(body.text.find("Not enough space is left on the disk."), std::string::npos) << body.text;
+    EXPECT_EQ(body.text.find(".write-check"), std::string::npos) << body.text;
+    EXPECT_EQ(body.text.find("No space left on device"), std::string::npos) << body.text;
+    Frame(60);  // the window fades in
+
+    // The drawn text: its first line below the rule, and the rule's row free of text.
+    const Rect rule = GetRect(alert->modalWindowSeparator.Get())->WorldRect();
+    float textTop = -1e9f;
+    for (const LaidGlyph& glyph : body.Layout().glyphs)
+        textTop = std::max(textTop, body.transform()->TransformPoint({0, glyph.rect.yMax(), 0}).y);
+    EXPECT_LT(textTop, rule.y) << "the text's top stands over the rule";
+    const Image frame = ReadFrame();
+    int bright = 0;
+    for (int x = static_cast<int>(rule.x); x < static_cast<int>(rule.xMax()); ++x)
+        for (int y = static_cast<int>(rule.yMax()) + 1; y < static_cast<int>(rule.yMax()) + 4; ++y) {
+            const uint8_t* c = frame.At(x, frame.height - 1 - y);
+            bright += (c[0] + c[1] + c[2]) / 3 > 150;
+        }
+    if (const char* dir = std::getenv("TONELUME_SHOTS")) frame.SavePNG(std::string(dir) + "/could-not-save.png");
+    EXPECT_EQ(bright, 0) << "text drawn just above the rule";
 }
 
 TEST_F(DamagedSettings, StartUpNoticesAndAnOpenedFilesAlertShowOneAfterTheOther) {
@@ -195,6 +236,219 @@ TEST_F(DamagedSettings, AStartWritesOnlyWhatChangesAndKeepsTheUsersFileBeforeARe
     EXPECT_EQ(Read(std::filesystem::path(save.string() + ".bak")), crlf) << "the user's file as it was";
     EXPECT_EQ(Read(save), text);
     EXPECT_FALSE(std::filesystem::exists(prefs.string() + ".bak")) << "the preferences did not change";
+}
+
+}  // namespace
+
+namespace {
+
+// Every backup under `folder`, by its path relative to it.
+std::vector<std::string> Backups(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".bak") found.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Starts over one data folder leave one backup a file at most, and none of the packaged samples the
+// start copies in again; a damaged preferences file is kept once, under the name its notice gives.
+TEST_F(DamagedSettings, StartsKeepOneBackupAFileAndNoneOfThePackagedSamples) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        StartProgram();
+        RunFor(1.0);  // past the piece's load, which saves the pieces
+        EXPECT_EQ(Backups(data), std::vector<std::string>{});
+        Engine::Reset();
+    }
+
+    // A hand-made save file rewritten at every start, each time by another editor's hand.
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TonelumeSave><Pieces><Piece Title=\"Etude " +
+                                 std::to_string(start) + "\" /></Pieces></TonelumeSave>";
+        Write(save, text);
+        PrefsStore::Shared().SetInt("SaveIndex", 0);
+        StartProgram();
+        RunFor(1.0);
+        ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+        EXPECT_EQ(Backups(data), std::vector<std::string>{"Save Files/A Songs.tonelume.bak"});
+        EXPECT_EQ(Read(save.string() + ".bak"), text) << "the file before the last rewrite";
+        Engine::Reset();
+    }
+
+    std::filesystem::remove_all(data);
+    const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    const std::string damaged =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok";
+    Write(prefs, damaged);
+    StartProgram(false);
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Preferences Could Not Be Read";
+    }, 10));
+    EXPECT_NE(alert->modalWindowTextComponent->text.find("<b>tonelumepreferences.tlsettings.bak</b>"),
+              std::string::npos);
+    RunFor(1.0);
+    EXPECT_EQ(Backups(data), std::vector<std::string>{"App Preferences/tonelumepreferences.tlsettings.bak"});
+    EXPECT_EQ(Read(prefs.string() + ".bak"), damaged);
+}
+
+}  // namespace
+
+namespace {
+
+// A save file with one piece's colour cut short opens with every piece; that colour is its
+// default, and the notice names the piece and the setting.
+TEST_F(DamagedSettings, ABadPieceValueIsReadAsItsDefaultAndNamed) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+        "<Piece Title=\"Etude\" KeyColor=\"0.6 0.82 0.84\" />"
+        "<Piece Title=\"Nocturne\" Composer=\"Someone\" NumberOfTracks=\"many\" />"
+        "<Piece Title=\"Waltz\" /></Pieces></TonelumeSave>";
+    Write(save, text);
+    StartProgram(false);
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    ASSERT_EQ(scene->piecesList.size(), 3u);
+    const TonelumePiece byDefault = PieceRecord().ToPiece();  // as a piece without these attributes reads
+    EXPECT_EQ(scene->piecesList[0].KeyColor, byDefault.KeyColor);
+    EXPECT_EQ(scene->piecesList[1].Composer, "Someone") << "the rest of the piece is read";
+    EXPECT_EQ(scene->piecesList[1].NumberOfTracks, byDefault.NumberOfTracks);
+    EXPECT_EQ(scene->piecesList[2].Title, "Waltz");
+
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Some Piece Settings Could Not Be Read";
+    }, 10));
+    const std::string& body = alert->modalWindowTextComponent->text;
+    EXPECT_NE(body.find("<b>Etude</b>: KeyColor"), std::string::npos) << body;
+    EXPECT_NE(body.find("<b>Nocturne</b>: NumberOfTracks"), std::string::npos) << body;
+    EXPECT_NE(body.find("<b>A Songs</b>"), std::string::npos) << body;
+
+    // The piece's load writes the file whole again, the user's file kept beside it.
+    RunFor(1.0);
+    EXPECT_EQ(Read(save.string() + ".bak"), text);
+    const TonelumeSave written = TonelumeSave::Load(save.string());
+    EXPECT_TRUE(written.Faults.empty());
+    ASSERT_EQ(written.Pieces.size(), 3u);
+    EXPECT_EQ(written.Pieces[0].KeyColor.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// A piece whose MIDI file cannot be read opens without notes, and the user is told why on screen:
+// a damaged file, and one too large for the memory left, which is refused before it is read.
+// The piece stays in the library either way.
+TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
+    std::vector<uint8_t> events = {0x00, 0x90, 60, 64};
+    for (int i = 1; i < 100000; ++i) events.insert(events.end(), {0x00, uint8_t(21 + i % 88), uint8_t(i % 2 ? 0 : 64)});
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::string dense("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8) dense += char((events.size() >> shift) & 0xFF);
+    dense.append(events.begin(), events.end());
+    ASSERT_GE(dense.size(), MIDIControl::offFrameLoadBytes) << "read off the frame, as a large file is";
+
+    struct Case {
+        const char* file;
+        std::string bytes;
+        uint64_t budget;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"Dense.mid", dense, 4u << 20, "is too large to open"},
+        {"Dense.mid", dense.substr(0, 200000), 4u << 20, "is too large to open"},  // read on the frame
+        {"Broken.mid", std::string("MThd\0\0\0\6garbage", 15), 0, "Unexpected end of MIDI data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.bytes.size()));
+        std::filesystem::remove_all(data);
+        Write(data / "MIDI Files" / c.file, c.bytes);
+        const std::string save = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+                                             "<Piece Title=\"Black Page\" MIDIFile=\"") +
+                                 c.file + "\" /></Pieces></TonelumeSave>";
+        Write(data / "Save Files" / "A Songs.tonelume", save);
+        MidiFile::SetMemoryBudget(c.budget);
+        StartProgram(false);  // the alert stands above the welcome
+        MidiFile::SetMemoryBudget(0);
+        ASSERT_TRUE(scene->sceneInitialized);
+        EXPECT_FALSE(hub->MIDILoaded);
+        ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+        ASSERT_TRUE(RunUntil([&] {
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "MIDI File Could Not Be Read";
+        }, 10));
+        const std::string& body = alert->modalWindowTextComponent->text;
+        EXPECT_NE(body.find(c.reason), std::string::npos) << body;
+        EXPECT_NE(body.find("<b>Black Page</b>"), std::string::npos) << body;
+        EXPECT_NE(body.find(std::string("<b>") + c.file + "</b>"), std::string::npos) << body;
+        // A second load failing alike while the notice stands is not told again.
+        scene->ShowFileNotice("MIDI File Could Not Be Read", body);
+        Frame(60);
+        Click(alert->modalWindowOkButton->gameObject());
+        EXPECT_FALSE(scene->UIManager->ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn())
+            << alert->modalWindowTitle->text << alert->modalWindowTextComponent->text;
+
+        // The piece and its file stay.
+        ASSERT_EQ(scene->piecesList.size(), 1u);
+        EXPECT_EQ(scene->piecesList[0].MIDIFile, c.file);
+        EXPECT_NE(Read(data / "Save Files" / "A Songs.tonelume").find(std::string("MIDIFile=\"") + c.file),
+                  std::string::npos);
+        EXPECT_EQ(Read(data / "MIDI Files" / c.file), c.bytes);
+        Engine::Reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A chosen note texture that cannot be loaded keeps the choice: the user is told once, and the
+// packaged default is loaded in its place for the run.
+TEST_F(DamagedSettings, ANoteTextureThatCannotBeLoadedKeepsTheChoiceAndSaysSo) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"Broken.mp4", "It is not a video that can be played."},
+                          Case{"Fake.png", "It is not a picture that can be read."}}) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(data);
+        Write(data / "Note Texture Files" / c.file, "this is neither a video nor a picture");
+        const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+        Write(save, std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces><Piece "
+                                "Title=\"Etude\" NoteTextureFile=\"") +
+                        c.file + "\" /></Pieces></TonelumeSave>");
+        StartProgram(false);
+        ModalWindowAlert* alert = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            alert = scene->UIManager->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Note Texture Not Loaded";
+        }, 10));
+        const std::string& body = alert->modalWindowTextComponent->text;
+        EXPECT_NE(body.find(std::string("<b>") + c.file + "</b>"), std::string::npos) << body;
+        EXPECT_NE(body.find(c.reason), std::string::npos) << body;
+        Frame(60);
+        Click(alert->modalWindowOkButton->gameObject());
+        RunFor(2.0);
+        GameObject* panel = scene->UIManager->ModalWindowAlertPanel.Get();
+        Handle<WindowManager> window = panel ? panel->GetComponent<WindowManager>() : Handle<WindowManager>();
+        EXPECT_FALSE(panel && panel->activeInHierarchy() && window && window->isOn()) << "told once";
+
+        // The default is what loads; the choice stays, in the settings and on disk.
+        EXPECT_EQ(scene->NoteTextureFile, c.file);
+        EXPECT_EQ(KeyboardAnimation::ShownNoteTextureFile(), KeyboardAnimation::kDefaultNoteTexture);
+        EXPECT_EQ(std::filesystem::path(hub->GetTextureVideoPath()).filename(), KeyboardAnimation::kDefaultNoteTexture);
+        KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+        EXPECT_TRUE(RunUntil([&] { return keyboard.noteTextureLoaded && !keyboard.textureVideoLoadFailed; }, 10))
+            << "the default is drawn meanwhile";
+        // The choice is the piece's: its save file keeps it.
+        scene->SavePiecesXML(true, false);
+        EXPECT_NE(Read(save).find(std::string("NoteTextureFile=\"") + c.file + "\""), std::string::npos);
+        Engine::Reset();
+    }
 }
 
 }  // namespace

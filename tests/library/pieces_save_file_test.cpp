@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "library/PieceRecord.h"
 #include "library/TonelumePiece.h"
@@ -329,9 +331,6 @@ TEST(TonelumeSave, FailuresNameWhatWentWrong) {
     const Case cases[] = {
         {"<Other><Pieces /></Other>", "<Other>"},
         {"<TonelumeSave><Pieces><Piece Title=\"x\"", "offset"},
-        {"<TonelumeSave><Pieces><Piece TempoBPM=\"fast\" /></Pieces></TonelumeSave>", "TempoBPM"},
-        {"<TonelumeSave><Pieces><Piece NumberOfTracks=\"2.5\" /></Pieces></TonelumeSave>", "NumberOfTracks"},
-        {"<TonelumeSave><Pieces><Piece GradientPoints=\"0 x\" /></Pieces></TonelumeSave>", "GradientPoints"},
         {"<TonelumeSave><Pieces><Piece><ColorSaveTimes><float>soon</float></ColorSaveTimes></Piece></Pieces>"
          "</TonelumeSave>",
          "ColorSaveTimes"},
@@ -346,13 +345,42 @@ TEST(TonelumeSave, FailuresNameWhatWentWrong) {
         }
     }
     EXPECT_THROW(TonelumeSave::Load(Fixture("no such file.tonelume")), PiecesFileError);
+}
 
-    // A colour of three numbers reads into the record but cannot become a piece.
-    TonelumeSave save = TonelumeSave::FromXml(
-        "<TonelumeSave><Pieces><Piece /><Piece PitchColor5=\"0 0 1\" /></Pieces></TonelumeSave>");
-    ASSERT_EQ(save.Pieces.size(), 2u);
-    EXPECT_NO_THROW(save.Pieces[0].ToPiece());
-    EXPECT_THROW(save.Pieces[1].ToPiece(), std::out_of_range);
+// An attribute whose value does not fit its field is read as the field's default and named; the
+// piece's other attributes and the other pieces are read.
+TEST(TonelumeSave, AValueThatDoesNotFitIsReadAsItsDefaultAndNamed) {
+    struct Case {
+        const char* attribute;
+        const char* value;
+        std::function<bool(const PieceRecord&)> byDefault;
+    };
+    const PieceRecord defaults;
+    const std::vector<Case> cases = {
+        {"TempoBPM", "fast", [&](const PieceRecord& r) { return r.TempoBPM == defaults.TempoBPM; }},
+        {"NumberOfTracks", "2.5", [&](const PieceRecord& r) { return r.NumberOfTracks == defaults.NumberOfTracks; }},
+        {"GradientPoints", "0 x", [&](const PieceRecord& r) { return r.GradientPoints == defaults.GradientPoints; }},
+        {"KeyColor", "0.6 0.82 0.84", [&](const PieceRecord& r) { return r.KeyColor == defaults.KeyColor; }},
+        {"PitchColor5", "0 0 1", [&](const PieceRecord& r) { return r.PitchColor5 == defaults.PitchColor5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const TonelumeSave save = TonelumeSave::FromXml(
+            std::string("<TonelumeSave><Pieces><Piece Title=\"One\" /><Piece Title=\"Two\" Composer=\"Me\" ") +
+            c.attribute + "=\"" + c.value + "\" /></Pieces></TonelumeSave>");
+        ASSERT_EQ(save.Pieces.size(), 2u);
+        EXPECT_TRUE(c.byDefault(save.Pieces[1]));
+        EXPECT_EQ(save.Pieces[1].Composer, "Me");
+        ASSERT_EQ(save.Faults.size(), 1u);
+        EXPECT_EQ(save.Faults[0].piece, "Two");
+        EXPECT_EQ(save.Faults[0].attribute, c.attribute);
+        EXPECT_NE(save.Faults[0].reason.find(c.attribute), std::string::npos) << save.Faults[0].reason;
+        EXPECT_NO_THROW(save.Pieces[1].ToPiece());
+    }
+    // An empty colour, which no piece writes, reads as the piece's default colour.
+    const TonelumeSave empty =
+        TonelumeSave::FromXml("<TonelumeSave><Pieces><Piece KeyColor=\"\" /></Pieces></TonelumeSave>");
+    EXPECT_EQ(empty.Pieces.at(0).ToPiece().KeyColor, TonelumePiece().KeyColor);
 }
 
 TEST(TonelumeSave, MissingOrEmptyPiecesHoldNoPieces) {

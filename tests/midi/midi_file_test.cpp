@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "platform/core/atomic_file.h"
 #include "midi/EventArena.h"
 #include "midi/MetaEvent.h"
+#include "midi/MidiExceptions.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiLog.h"
 #include "midi/NoteOnEvent.h"
@@ -507,3 +509,63 @@ TEST(MidiFileMemory, BlocksOutliveTheFileWhileTheirEventsAreHeld) {
     first.Reset();
     EXPECT_EQ(EventArena::MappedBytes(), before);
 }
+
+namespace {
+
+// A file of `notes` note-ons and -offs in running status, three bytes an event, as black MIDI holds them.
+std::vector<uint8_t> DenseNotes(std::size_t notes) {
+    std::vector<uint8_t> events = {0x00, 0x90, 60, 64};
+    for (std::size_t i = 1; i < notes * 2; ++i) {
+        events.push_back(0x00);
+        events.push_back(static_cast<uint8_t>(21 + (i / 2) % 88));
+        events.push_back(i % 2 ? 0 : 64);
+    }
+    events.insert(events.end(), EndOfTrack.begin(), EndOfTrack.end());
+    return Concat({Header(0, 1, 480), Chunk(events)});
+}
+
+struct BudgetScope {
+    explicit BudgetScope(uint64_t bytes) { MidiFile::SetMemoryBudget(bytes); }
+    ~BudgetScope() { MidiFile::SetMemoryBudget(0); }
+};
+
+// A file whose events would not fit in the memory left is refused in words before it is read;
+// what fits is read, however close to the budget its bytes come.
+TEST(MidiFileMemory, AFileWhoseEventsWouldNotFitIsRefusedBeforeItIsRead) {
+    const fs::path folder = fs::temp_directory_path() / ("tonelume-midi-budget-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path dense = folder / "dense.mid";
+    const std::vector<uint8_t> bytes = DenseNotes(20000);  // 40,000 events
+    std::ofstream(dense, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    struct Case {
+        uint64_t budget;
+        bool refused;
+    };
+    const uint64_t need = 40001 * MidiFile::kBytesPerEvent + bytes.size();
+    for (const Case& c : {Case{bytes.size() - 1, true}, Case{need - 4096, true}, Case{need + 4096, false},
+                          Case{0, false}}) {
+        SCOPED_TRACE(c.budget);
+        BudgetScope budget(c.budget);
+        if (c.refused) {
+            try {
+                MidiFile file(dense);
+                ADD_FAILURE() << "read";
+            } catch (const MidiFileTooLargeException& e) {
+                EXPECT_NE(std::string(e.what()).find("is too large to open"), std::string::npos) << e.what();
+            }
+        } else {
+            MidiFile file(dense);
+            EXPECT_EQ(file.Events().GetTrack(0).size(), 40001u);
+        }
+    }
+
+    // A file far larger than the machine's memory, made without writing it: refused from its size.
+    const fs::path sparse = folder / "huge.mid";
+    std::ofstream(sparse, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 64);
+    fs::resize_file(sparse, uint64_t{1} << 40);
+    EXPECT_THROW(MidiFile file(sparse), MidiFileTooLargeException);
+    fs::remove_all(folder);
+}
+
+}  // namespace

@@ -2,8 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <system_error>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/atomic_file.h"
 
@@ -39,6 +44,37 @@ TEST(AtomicFile, WritesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(TempPathBeside(target).filename().string(),
               ".prefs.tlsettings." + std::to_string(::getpid()) + ".tltmp");
     EXPECT_THROW(WriteFileAtomically(folder / "missing" / "x", "y"), std::runtime_error);
+    fs::remove_all(folder);
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Rewrites kept aside leave one backup a file: the content before the last rewrite that changed
+// it, whatever backups earlier versions left.
+TEST(AtomicFile, RewritesKeepOneBackupAFile) {
+    const fs::path folder = Folder();
+    const fs::path target = folder / "Songs.tonelume";
+    const fs::path other = folder / "Songs.tonelume.old";  // another file's name, not a backup
+    WriteFileAtomically(target, "the user's");
+    for (const char* left : {"Songs.tonelume.1.bak", "Songs.tonelume.17.bak"}) Touch(folder / left);
+    Touch(other);
+    {
+        KeepBackupsOfRewrites keep;
+        WriteFileAtomically(target, "first rewrite");
+        WriteFileAtomically(target, "first rewrite");  // no change: the backup stays
+        EXPECT_EQ(ReadAll(target.string() + ".bak"), "the user's");
+        WriteFileAtomically(target, "second rewrite");
+    }
+    WriteFileAtomically(target, "the user's change");  // outside the scope: no backup taken
+    EXPECT_EQ(ReadAll(target), "the user's change");
+    EXPECT_EQ(ReadAll(target.string() + ".bak"), "first rewrite");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Songs.tonelume", "Songs.tonelume.bak", "Songs.tonelume.old", "sub"}));
     fs::remove_all(folder);
 }
 
@@ -130,6 +166,44 @@ TEST(AtomicFile, ACopyIntoAFullDiskFailsInWordsAndLeavesNoTemporaryFile) {
         }
         EXPECT_FALSE(fs::exists(target));
         EXPECT_FALSE(fs::is_symlink(TempPathBeside(target)));
+    }
+    fs::remove_all(folder);
+}
+
+// Every file alert words what failed the same way, whichever error carried it.
+TEST(AtomicFile, FileFailuresAreWordedAlikeWhateverCarriedThem) {
+    struct Case {
+        std::function<void()> fail;
+        bool writing;
+        std::string words;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw FileError("Could not write 'x': No space left on device", "Not enough space is left on the disk.", ENOSPC); },
+         true, "Not enough space is left on the disk."},
+        {[] { throw fs::filesystem_error("rename", "a", "b", std::error_code(ENOSPC, std::generic_category())); },
+         true, "Not enough space is left on the disk."},
+        {[] { throw std::system_error(EACCES, std::generic_category(), "Could not open x"); }, false,
+         "Tonelume is not allowed to read the file."},
+        {[] { throw std::system_error(EACCES, std::generic_category(), "Could not open x"); }, true,
+         "Tonelume is not allowed to write to the folder."},
+        {[] { throw std::runtime_error("The library folders are not set up."); }, true,
+         "The library folders are not set up."},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.fail();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(FileFailureWords(e, c.writing), c.words) << e.what();
+        }
+    }
+    // The words hold none of the system's own text.
+    const fs::path folder = Folder();
+    fs::create_symlink("/dev/full", TempPathBeside(folder / "prefs"));
+    try {
+        WriteFileAtomically(folder / "prefs", "x");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(FileFailureWords(e), "Not enough space is left on the disk.");
     }
     fs::remove_all(folder);
 }

@@ -143,10 +143,13 @@ TEST_F(PreferencesLoadTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsKept) {
     const TonelumeSettingsSave rewritten = TonelumeSettingsSave::Load(PreferencesFile());
     EXPECT_EQ(rewritten.KeyboardScale, 1.5f) << "the file is whole again, with what could be read";
 
-    // A second damaged load keeps the first copy and takes the next free name.
-    std::ofstream(PreferencesFile()) << "<TonelumeSettingsSave><Framerate>x";
+    // A second damaged load replaces the backup: one is kept a file, the one before the last rewrite.
+    const std::string second = "<TonelumeSettingsSave><Framerate>x";
+    std::ofstream(PreferencesFile()) << second;
     state->LoadPreferences(false, false);
-    EXPECT_TRUE(fs::exists(PreferencesFile() + ".1.bak"));
+    std::ifstream again(backup);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), second);
+    EXPECT_FALSE(fs::exists(PreferencesFile() + ".1.bak"));
 }
 
 TEST_F(PreferencesLoadTest, AFailedFirstWriteStartsWithTheDefaults) {

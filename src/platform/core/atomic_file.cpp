@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -81,6 +82,20 @@ std::string ReadWords(int error) {
             return std::string("The file could not be read (") + std::strerror(error) + ").";
     }
 }
+
+}  // namespace
+
+std::string FileFailureWords(const std::exception& error, bool writing) {
+    if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->words;
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error);
+        system && system->code().value() != 0 &&
+        (system->code().category() == std::generic_category() || system->code().category() == std::system_category()))
+        return writing ? WriteWords(system->code().value()) : ReadWords(system->code().value());
+    if (*error.what()) return error.what();  // the program's own text, not the system's
+    return writing ? "The file could not be written." : "The file could not be read.";
+}
+
+namespace {
 
 [[noreturn]] void ThrowWriteError(const std::string& what, const std::filesystem::path& path, int error) {
     errno = error;
@@ -213,7 +228,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     bool exists = false;
     if (Holds(path, bytes, exists)) return;
     if (exists && backupScopes > 0) {
-        const std::filesystem::path backup = CopyToFreeBackupName(path);
+        const std::filesystem::path backup = KeepBackup(path);
         if (backup.empty())
             throw FileError("Could not keep a copy of '" + path.string() + "' before rewriting it",
                             "The file could not be copied aside before it was rewritten.", 0);
@@ -353,15 +368,45 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
     return removed;
 }
 
-std::filesystem::path CopyToFreeBackupName(const std::filesystem::path& path) {
+namespace {
+
+// Whether `name` is "<file>.N.bak" for a number N.
+bool IsNumberedBackupOf(const std::string& name, const std::string& file) {
+    constexpr std::string_view kBak = ".bak";
+    if (name.size() <= file.size() + 1 + kBak.size() || name.compare(0, file.size(), file) != 0 ||
+        name[file.size()] != '.' || name.compare(name.size() - kBak.size(), kBak.size(), kBak) != 0)
+        return false;
+    const auto first = name.begin() + static_cast<std::ptrdiff_t>(file.size() + 1);
+    const auto last = name.end() - static_cast<std::ptrdiff_t>(kBak.size());
+    return std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::filesystem::path KeepBackup(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const fs::path backup = path.string() + ".bak";
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return {};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return {};
     try {
-        return CopyFileToFreeName(
-            path,
-            [&](int n) {
-                return std::filesystem::path(path.string() + (n == 0 ? "" : "." + std::to_string(n)) + ".bak");
-            },
-            false, 1000);
+        bool exists = false;
+        if (!Holds(backup, bytes, exists)) {
+            TempFile temp(backup);
+            temp.Write(bytes.data(), bytes.size());
+            temp.Finish();
+            temp.RenameOver(backup);
+        }
     } catch (const FileError&) {
         return {};
     }
+    const std::string file = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(backup.parent_path().empty() ? fs::path(".") : backup.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code removeError;
+        if (IsNumberedBackupOf(it->path().filename().string(), file)) fs::remove(it->path(), removeError);
+    }
+    return backup;
 }

@@ -21,6 +21,11 @@ class FileError : public std::runtime_error {
     const int code;
 };
 
+// What failed with a file, as a user reads it, for every alert about one: a FileError's words, the
+// same words for any other error that carries the system's cause (a std::system_error); any other
+// error says what the program found in its own text. The system's text is for the log.
+std::string FileFailureWords(const std::exception& error, bool writing = true);
+
 // A temporary name beside `path` for this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
@@ -39,8 +44,8 @@ using FileWriterSink = std::function<void(std::string_view)>;
 void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce);
 
 // While one lives (on this thread), a WriteFileAtomically that changes an existing file first
-// copies it to a free ".bak" name (CopyToFreeBackupName): for the program's own rewrites of a user's
-// files (a newer format, mended values), not for the user's changes. A failed copy writes nothing.
+// keeps it as its backup (KeepBackup): for the program's own rewrites of a user's files (a newer
+// format, mended values), not for the user's changes. A failed copy writes nothing.
 class KeepBackupsOfRewrites {
   public:
     KeepBackupsOfRewrites();
@@ -78,6 +83,8 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder);
 bool RememberTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp);
 void ForgetTempFile(const std::filesystem::path& recordFolder, const std::filesystem::path& temp);
 
-// Copies `path` to the first free name of "<file>.bak", "<file>.1.bak", ... beside it. Returns the
-// copy's path, or an empty path when the copy failed.
-std::filesystem::path CopyToFreeBackupName(const std::filesystem::path& path);
+// Keeps `path` as it is now as its one backup "<file>.bak" beside it, replacing the backup kept
+// before (a backup that holds the same bytes is left as it is); the numbered backups earlier
+// versions kept ("<file>.1.bak", ...) go. Returns the backup's path, or an empty path when the
+// copy failed.
+std::filesystem::path KeepBackup(const std::filesystem::path& path);

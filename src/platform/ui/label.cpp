@@ -147,7 +147,7 @@ std::vector<StyledChar> ParseRichText(const std::string& utf8, bool bold, float 
 Label::Key Label::MakeKey(float width, float height) const {
     Rect r = rectTransform()->rect();  // its corner places the block
     return Key{text, fontSize, lineSpacing, tabStopWidth, width, height, r.x, r.y, bold, richText, enableWordWrapping,
-               keepWordsWhole, alignment};
+               keepWordsWhole, keepTopInside, alignment};
 }
 
 const LabelLayout& Label::Cached(const Key& key) const {
@@ -292,6 +292,7 @@ LabelLayout Label::ComputeWrapped(const Key& key) const {
     int a = static_cast<int>(key.alignment);
     float hx = (a % 3) * 0.5f, vy = (a / 3) * 0.5f;
     float top = box.yMax() - (box.height - blockH) * vy;
+    if (key.keepTopInside) top = std::min(top, box.yMax());
     out.bounds = Rect(box.x + (box.width - maxW) * hx, top - blockH, maxW, blockH);
 
     out.stops.assign(chars.size() + 1, CaretStop{});

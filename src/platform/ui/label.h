@@ -61,6 +61,9 @@ public:
     // Wrapping keeps every word whole: a word wider than the line makes the whole text smaller
     // (down to half its size) instead of breaking inside it.
     bool keepWordsWhole = false;
+    // Text taller than the rectangle overflows below it only: its first line never stands over
+    // what is above the rectangle (a title's rule), whatever the vertical alignment.
+    bool keepTopInside = false;
 
     void SetText(const std::string& value) { text = value; }
 
@@ -79,7 +82,7 @@ private:
     struct Key {
         std::string text;
         float fontSize, lineSpacing, tabStopWidth, width, height, rectX, rectY;
-        bool bold, richText, wrap, keepWordsWhole;
+        bool bold, richText, wrap, keepWordsWhole, keepTopInside;
         TextAnchor alignment;
         bool operator==(const Key&) const = default;
     };

@@ -93,9 +93,13 @@ void SaveUI::LoadSettingsSave() {
         Log(name);
         Log(path);
         std::error_code ec;
+        CurrentSaveUnreadFields.clear();
         if (fs::exists(path, ec)) {
             try {
-                CurrentSave = std::make_shared<TonelumeSettingsSave>(TonelumeSettingsSave::Load(path));
+                std::vector<std::string> faults;
+                CurrentSave = std::make_shared<TonelumeSettingsSave>(
+                    TonelumeSettingsSave::Load(path, CurrentSaveUnreadFields, faults));
+                for (const std::string& fault : faults) Log("Settings Save value not read: ", fault);
             } catch (const std::exception& e) {
                 Log("Could not load Settings Save: ", e.what());
                 // Apply must never act on another save than the one shown.
@@ -141,6 +145,11 @@ void SaveUI::UpdateSettingsInSave() {
     }
     auto version = std::find(settingsInSave.begin(), settingsInSave.end(), "SaveVersion");
     if (version != settingsInSave.end()) settingsInSave.erase(version);
+    if (CurrentSave && !CreatingNewSave)
+        std::erase_if(settingsInSave, [this](const std::string& name) {
+            return std::find(CurrentSaveUnreadFields.begin(), CurrentSaveUnreadFields.end(), name) !=
+                   CurrentSaveUnreadFields.end();
+        });
 }
 
 void SaveUI::UpdateSettingsOnList() {
@@ -379,6 +388,11 @@ void SaveUI::HandleImportedSave(const std::string& name) {
     alert.title = "Settings File Imported";
     alert.text = "Successfully Imported Settings File:\r\n\r\n" + name +
                  "\r\n\r\nDo you want to apply the settings from this file to the app?";
+    if (!CurrentSaveUnreadFields.empty()) {
+        std::string names;
+        for (const std::string& field : CurrentSaveUnreadFields) names += (names.empty() ? "" : ", ") + field;
+        *alert.text += "\r\n\r\nThese values could not be read and are left out: <b>" + names + "</b>";
+    }
     alert.button2 = Shown("Don't Apply", [uiHandle] {
         if (uiHandle) uiHandle->CloseModalAlertWindow(true);
     });

@@ -33,6 +33,9 @@ class SaveUI : public Component {
     Handle<TonelumeScrollerController> SettingsSaveScrollerController;
     int selectedSettingsSaveIndex = 0;
     std::shared_ptr<TonelumeSettingsSave> CurrentSave;
+    // The fields of CurrentSave whose values in the file could not be read: they keep their
+    // defaults there, and are neither offered nor applied.
+    std::vector<std::string> CurrentSaveUnreadFields;
     std::string TonelumeCellViewPreFab = "UI/TonelumeCellView";
     Handle<::SceneSingleton> SceneSingleton;
     Handle<::UIManager> UIManager;

@@ -101,6 +101,7 @@ Handle<GameObject> BuildAlert() {
     alert->modalWindowTextComponent =
         Body(w.body, "modalWindowText", "modalWindowTextComponent", alert->modalWindowText);
     alert->modalWindowTextComponent->fontSize = 18;
+    alert->modalWindowTextComponent->keepTopInside = true;
 
     alert->modalWindowInputFields = Container(w.body, "modalWindowInputFields", 120);
     Column(alert->modalWindowInputFields.Get(), 4);

@@ -195,7 +195,7 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
                 MidiFile::Export(MIDIFilesPath + midiName, *media->MIDIRecordingEventCollection);
             } catch (const std::exception& e) {
                 Log("Recording could not be written - ", e.what());
-                exportError = e.what();
+                exportError = FileFailureWords(e);
             }
         }
         media->MIDIRecordingEventCollection.reset();

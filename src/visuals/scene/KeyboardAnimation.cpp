@@ -22,10 +22,19 @@ void KeyboardAnimation::Start() {
     textureSnapshotCamera->SetEnabled(false);
 }
 
+std::string KeyboardAnimation::ShownNoteTextureFile() {
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!s) return {};
+    const KeyboardAnimation* keyboard = Instance.Get();
+    const bool standIn = keyboard && !keyboard->noteTextureStandInFor.empty() &&
+                         keyboard->noteTextureStandInFor == s->NoteTextureFile;
+    return standIn ? std::string(kDefaultNoteTexture) : s->NoteTextureFile;
+}
+
 bool KeyboardAnimation::NoteTextureIsVideo() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s) return false;
-    std::string extension = std::filesystem::path(s->NoteTextureFile).extension().string();
+    std::string extension = std::filesystem::path(ShownNoteTextureFile()).extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".mp4" || extension == ".mov" || extension == ".webm";
 }

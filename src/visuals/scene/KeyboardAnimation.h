@@ -73,8 +73,17 @@ class KeyboardAnimation : public Component {
     // Whether a draw read the note texture since the last ask (a note in view, its reflection): a
     // new picture of its video asks for a frame only then.
     static bool NoteTextureShown();
-    // True when the lower-cased extension of NoteTextureFile is ".mp4", ".mov" or ".webm".
+    // True when the lower-cased extension of the shown note texture is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
+    // The note texture drawn: NoteTextureFile, or the packaged default standing in for a chosen
+    // file that could not be loaded this run (the setting keeps the user's choice).
+    static std::string ShownNoteTextureFile();
+    static constexpr const char* kDefaultNoteTexture = "Note Texture Preset 1.mp4";
+    // The chosen note texture could not be loaded (`words` say why): the user is told once, and
+    // the default is drawn in its place while the choice stays.
+    void NoteTextureNotLoaded(const std::string& words);
+    // The chosen file the default stands in for ("" when none).
+    std::string noteTextureStandInFor;
     // Builds the keyboard and sets SceneSingleton.keyboardReady (KeyboardAnimationStartup.cpp).
     Routine StartKeyboardAnimation();
 

@@ -305,6 +305,7 @@ Routine KeyboardAnimation::LoadNoteTextureVideoBuiltin() {
         loadingNoteTexture = false;
         SetNoteTextureFrame();
         SetNoteTextureActive();
+        NoteTextureNotLoaded("It is not a video that can be played.");
         co_return;
     }
     SetActive(NoteTextureVideo, true);
@@ -333,6 +334,21 @@ Routine KeyboardAnimation::LoadNoteTextureVideoBuiltin() {
     SetNoteTextureFrame();
     SetNoteTextureFrame();
     SetNoteTextureActive();
+}
+
+void KeyboardAnimation::NoteTextureNotLoaded(const std::string& words) {
+    SceneSingleton* s = State();
+    if (!s) return;
+    const std::string chosen = s->NoteTextureFile;
+    // The default failing has nothing to fall back on; a stand-in already drawn was told.
+    if (chosen == kDefaultNoteTexture || ShownNoteTextureFile() != chosen) return;
+    noteTextureStandInFor = chosen;
+    Log("Note Texture Not Loaded - " + chosen + ": " + words);
+    s->ShowFileNotice("Note Texture Not Loaded",
+                      "\n<b>" + chosen + "</b>\n\ncould not be loaded. " + words + "\n\nThe sample " +
+                          std::string(kDefaultNoteTexture) +
+                          " is drawn instead; the setting keeps your choice.\n\n");
+    StartCoroutine(LoadNoteTexture(true));
 }
 
 Routine KeyboardAnimation::LoadNoteTextureImage(std::string path) {
@@ -367,6 +383,7 @@ Routine KeyboardAnimation::LoadNoteTextureImage(std::string path) {
         } catch (const std::exception& e) {
             Log(std::string("Note texture image could not be read: ") + e.what());
             makingTextureSprite = false;
+            NoteTextureNotLoaded("It is not a picture that can be read.");
         }
         const double start = Time::realtimeSinceStartup();
         co_await WaitUntil([this, start] { return !makingTextureSprite || Time::realtimeSinceStartup() - start > 60; });

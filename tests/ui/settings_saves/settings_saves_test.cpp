@@ -221,6 +221,40 @@ TEST_F(SettingsSavesTest, ASavedSettingsFileIsExportedAndImportedThroughTheFileD
     EXPECT_EQ(ui->ModalWindowScrollSelection->modalWindowScrollerTitle->text, "Apply Settings");
 }
 
+// An imported settings file with one value of the wrong type is read but for that value, which
+// the import names and which is neither offered nor applied.
+TEST_F(SettingsSavesTest, AnImportedFileWithOneUnreadableValueAppliesTheRestAndNamesIt) {
+    state->NoteOpacity = 0.4f;
+    state->NoteSize = 1.25f;
+    TonelumeSettingsSave other;
+    other.NoteOpacity = 0.9f;
+    other.NoteSize = 2;
+    std::string text = other.ToXml();
+    const std::string size = "<NoteSize>2</NoteSize>";
+    ASSERT_NE(text.find(size), std::string::npos);
+    text.replace(text.find(size), size.size(), "<NoteSize>large</NoteSize>");
+    const std::string outsideFile = (outside / "Shared.tlsettings").string();
+    std::ofstream(outsideFile, std::ios::binary) << text;
+
+    ui->OpenSaveUIPanel();
+    Frames(2);
+    ClickNamed(ui->SaveUIPanel.Get(), "ImportButton");
+    ASSERT_FALSE(requests.empty());
+    Answer({outsideFile});
+    Frames(1);
+    ASSERT_EQ(AlertTitle(), "Settings File Imported");
+    EXPECT_NE(AlertText().find("could not be read and are left out: <b>NoteSize</b>"), std::string::npos)
+        << AlertText();
+    Click(Alert()->modalWindowOkButton);  // "Apply"
+    ModalWindowScrollSelection* list = ui->ModalWindowScrollSelection.Get();
+    ASSERT_NE(list, nullptr);
+    Click(list->modalWindowScrollerOkButton);
+    Frames(3);
+    EXPECT_FLOAT_EQ(state->NoteOpacity, 0.9f) << "the rest is applied";
+    EXPECT_FLOAT_EQ(state->NoteSize, 1.25f) << "the unread value is not";
+    EXPECT_FLOAT_EQ(TonelumeSettingsSave::Load(PreferencesFile()).NoteOpacity, 0.9f);
+}
+
 TEST_F(SettingsSavesTest, DeletingTheLastSaveSelectsTheNewLastOne) {
     for (const char* name : {"A", "B", "C"}) prefs->SaveSettingsXML(name, false, false, false);
     ui->OpenSaveUIPanel();

@@ -1,6 +1,8 @@
 // The alert window drawn headless: the window, its title, body and buttons land on the screen.
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "support/canvas_shot.h"
 #include "platform/render_test_context.h"
@@ -65,6 +67,28 @@ TEST_F(AlertWindowDrawTest, AlertShowsItsWindowTextsAndButtons) {
                          a->modalWindowOkButtonText.Get(), a->modalWindowCancelButtonText.Get()})
         EXPECT_GT(BrightIn(img, GetRect(label)->WorldRect()), 20) << label->text;
     EXPECT_EQ(BrightIn(img, GetRect(a->modalWindowButton3.Get())->WorldRect()), 0) << "hidden button";
+}
+
+// A body longer than its room overflows below, never over the rule under the title.
+TEST_F(AlertWindowDrawTest, ALongBodyStartsBelowTheTitlesRule) {
+    ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt,
+                             false);
+    ModalWindowAlert* a = ui->ModalWindowAlert.Get();
+    a->modalWindowTitle->text = "Could Not Save";
+    std::string body = "\n";
+    for (int line = 0; line < 12; ++line) body += "Line " + std::to_string(line) + " of a long reason\n";
+    a->modalWindowTextComponent->text = body;
+    for (int i = 0; i < 40; ++i) Engine::RunFrame();
+    Image img = Draw();
+
+    const Rect rule = GetRect(a->modalWindowSeparator.Get())->WorldRect();
+    const Label& text = *a->modalWindowTextComponent;
+    float top = -1e9f;
+    for (const LaidGlyph& glyph : text.Layout().glyphs)
+        top = std::max(top, text.transform()->TransformPoint({0, glyph.rect.yMax(), 0}).y);
+    EXPECT_LT(top, rule.y);
+    EXPECT_EQ(BrightIn(img, Rect(rule.x, rule.y - 2, rule.width, rule.height + 10)), 0) << "text on or under the rule";
+    EXPECT_GT(BrightIn(img, GetRect(a->modalWindowTitle.Get())->WorldRect()), 20) << "the title";
 }
 
 }  // namespace
