@@ -19,6 +19,7 @@
 #include "ui/settings_panels/SettingsColor.h"
 #include "ui/shell/LoadProgressIndicator.h"
 #include "ui/shell/UIManager.h"
+#include "visuals/notes/NoteAnimation.h"
 
 Routine MIDIControl::LoadTrack(bool keepTrackTime) {
     ::SceneSingleton* scene = SceneSingleton.Get();
@@ -90,9 +91,11 @@ void MIDIControl::LoadMIDI(bool disableLogging, bool seek, bool ResetSynth) {
 std::string MIDIControl::BeginMIDILoad(bool disableLogging) {
     ::SceneSingleton* scene = SceneSingleton ? SceneSingleton.Get() : ::SceneSingleton::Instance.Get();
     MIDILoaded = false;
-    // What the last seek held of the old piece goes with it.
+    // What the last seek held of the old piece goes with it, and so do the note objects drawn for
+    // its events: a seek that keeps the notes on screen would find them still flagged scheduled.
     seekNotesToDraw_.clear();
     seekFlagged_.clear();
+    if (NoteAnimation) NoteAnimation->RemovePieceNotes();
     if (scene->MIDIFile.empty()) {
         MIDISoundOn = -1;
         return {};
