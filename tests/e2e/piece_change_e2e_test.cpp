@@ -1,9 +1,10 @@
 // A user moves from the piece the program starts on to another one (the piece list, the bar's next
 // button, a file opened with the program, a new empty piece): from then on only the new piece's
-// notes are drawn, as the drawn note objects and the keys show.
+// notes are drawn, as the drawn note objects, the keys and a rendered video show.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,9 +14,12 @@
 #include "platform/core/file_activation.h"
 #include "platform/ui/ui.h"
 #include "support/drawn_keys.h"
+#include "render/VideoRenderer.h"
 #include "support/scene_harness.h"
+#include "support/short_render.h"
 #include "support/shown_objects.h"
 #include "support/step_checks.h"
+#include "support/video_probe.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
@@ -62,7 +66,7 @@ GameObject* ShownWithText(const std::string& text) {
     if (found) ScrollIntoView(*found);
     return found;
 }
-class PieceChangeJourney : public SceneHarness {
+class PieceChangeJourney : public ShortRenderHarness {
   protected:
     // Started as a user meets it: the welcome closed with its Enter button, the first piece loaded.
     void StartAndEnter() {
@@ -135,5 +139,82 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Move{"PieceListRow", [](UIManager&) { return ShownWithText("Für Elise, WoO 59"); }},
                       Move{"NextButton", [](UIManager&) { return FindShown("NextTrackButton"); }}),
     [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
+TEST_F(PieceChangeJourney, AFileOpenedWithTheProgramIsDrawnAloneAsItsOwnPiece) {
+    ASSERT_NO_FATAL_FAILURE(StartAndEnter());
+    const std::filesystem::path file = data.parent_path() / "High Notes.mid";
+    Write(file, TwoNoteMidi(kImportedPitch));
+    FileActivation::Activate(file);
+    ASSERT_TRUE(RunUntil([&] { return ui->ModalWindowAlert && ui->ModalWindowAlert->modalWindowOkButton; }, 10));
+    ASSERT_EQ(ui->ModalWindowAlert->modalWindowOkButtonText->text, "Create Piece");
+    Click(ui->ModalWindowAlert->modalWindowOkButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return scene->Title == "High Notes.mid" && !hub->loading && hub->MIDILoaded; }));
+    Frame(3);
+    const auto drawn = DrawnNotes();
+    ASSERT_FALSE(drawn.empty()) << "the new piece's notes are drawn";
+    for (const auto& [pitch, start] : drawn) EXPECT_EQ(pitch, kImportedPitch) << "a note at " << start << " s";
+    ExpectOnlyThePiecesNotes("the imported piece");
+    if (!scene->playing) Click(ui->SettingsPanelClass->PlayButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return scene->playing; }));
+    PlayFor(2, "while the imported piece plays");
+}
+
+TEST_F(PieceChangeJourney, ANewEmptyPieceDrawsNoNoteAndItsClockStaysAtTheStart) {
+    ASSERT_NO_FATAL_FAILURE(StartAndEnter());
+    ASSERT_TRUE(ui->SettingsPiece) << "the pieces tab is open";
+    Click(FindShown("NewPieceButton"));
+    ASSERT_TRUE(ui->ModalWindowAlert && ui->ModalWindowAlert->modalWindowInputField1Component);
+    Click(ui->ModalWindowAlert->modalWindowInputField1Component->gameObject());
+    Type("Evening Song", false);
+    GameObject* create = ShownWithText("Create");
+    ASSERT_NE(create, nullptr);
+    Click(create);
+    ASSERT_TRUE(RunUntil([&] { return scene->Title == "Evening Song" && !hub->loading; }));
+    Frame(3);
+    EXPECT_TRUE(DrawnNotes().empty()) << "a piece without a MIDI file has no notes to draw";
+
+    // Nothing to play: the clock has no medium to follow and stays at the start.
+    Click(ui->SettingsPanelClass->PlayButton->gameObject());
+    RunFor(2);
+    EXPECT_TRUE(DrawnNotes().empty());
+    EXPECT_EQ(ui->SettingsPanelClass->TimePlayedLabel->text, "0:00");
+}
+
+// A render's frames are drawn from the piece's own notes: a frame four seconds in is the frame a
+// start straight onto that piece renders.
+TEST_F(PieceChangeJourney, AVideoRenderedAfterAPieceChangeHoldsOnlyThatPiecesNotes) {
+    DrawEveryFrame(true);
+    runLimit = 120;
+    const std::filesystem::path folder = data.parent_path() / "videos";
+    std::filesystem::create_directories(folder);
+    auto render = [&](const std::string& name) {
+        const std::filesystem::path path = folder / (name + ".mp4");
+        EXPECT_NO_FATAL_FAILURE(StartShortRender(5, 30, false));
+        scene->videoCaptureCam->SetSaveFilenameAfterOpen(path.string());
+        EXPECT_TRUE(RunUntil([&] { return scene->isCreatingVideo; }, 30)) << "the render did not start";
+        EXPECT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; })) << "the render did not end";
+        EXPECT_TRUE(RunUntil([&] {
+            const ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
+        }, 60));
+        return KeepShot(DecodeFrame(path, 120, folder / (name + ".png")), name);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(StartAndEnter());
+    Click(ShownWithText("Für Elise, WoO 59"));
+    ASSERT_TRUE(RunUntil([&] { return scene->Title.find("Elise") != std::string::npos && !hub->loading && hub->MIDILoaded; }));
+    const Image changed = render("after-change");
+
+    // Started again, the program comes up on the piece it showed last.
+    ASSERT_NO_FATAL_FAILURE(RestartProgram());
+    ui = scene->UIManager;
+    ASSERT_NE(scene->Title.find("Elise"), std::string::npos);
+    const Image straight = render("straight");
+
+    ASSERT_EQ(changed.width, 320);
+    ASSERT_EQ(straight.width, changed.width);
+    const long differing = ChangedPixels(changed, straight, 0, changed.height, 64);
+    EXPECT_LT(differing, changed.width * changed.height / 200) << "pixels the two frames draw apart";
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "platform/devices/window.h"
 #include "platform/render/scene.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/selectable.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -97,19 +99,42 @@ inline bool Shown(const GameObject* go) {
     return go && go->activeInHierarchy() && EffectiveGroupAlpha(go) > 0.01f;
 }
 
-// "" when the settings window or the playback bar is shown, or the welcome that comes before
-// them, else what is missing.
+// A window of its own in the place of the settings window (an alert, a chooser, the render or sync
+// panel, the editor's toolbar, a touch layout's panel): shown on the settings canvas, with a control
+// a user can press.
+inline bool StandInShown(const UIManager& ui) {
+    if (Shown(ui.MIDIEditorButtons.Get())) return true;  // the editor's toolbar, in the settings window
+    if (!ui.SettingsCanvas) return false;
+    std::function<bool(const Transform*)> pressable = [&](const Transform* t) {
+        const GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return false;
+        if (const Selectable* control = go->GetComponent<Selectable>().Get();
+            control && control->enabled() && control->IsInteractable() && GroupsAllowInteraction(go))
+            return true;
+        for (const Transform* child : t->children())
+            if (pressable(child)) return true;
+        return false;
+    };
+    for (const Transform* child : ui.SettingsCanvas->transform()->children()) {
+        const GameObject* go = child->gameObject();
+        if (go != ui.SettingsPanel.Get() && Shown(go) && pressable(child)) return true;
+    }
+    return false;
+}
+
+// "" when the settings window or the playback bar is shown, or a window that stands in for them,
+// else what is missing.
 inline std::string NoControlsShown() {
     const UIManager* ui = UIManager::Instance.Get();
     if (!ui) return "";
-    if (ui->HelpClass && Shown(ui->HelpClass->gameObject())) return "";
     const SettingsPanelClass* frame = ui->SettingsPanelClass.Get();
-    const bool window = ShellControls::DesktopLayout() ? frame && Shown(frame->DesktopParentPanel.Get()) && Shown(ui->SettingsPanel.Get())
-                                        : Shown(ui->SettingsPanel.Get());
+    const bool window = ShellControls::DesktopLayout()
+                            ? frame && Shown(frame->DesktopParentPanel.Get()) && Shown(ui->SettingsPanel.Get())
+                            : Shown(ui->SettingsPanel.Get());
     const bool bar = (frame && Shown(frame->PlaybackControls.Get()) && Shown(ui->SettingsPanel.Get())) ||
                      Shown(ui->SettingsIndicatorPanel.Get());
-    if (window || bar) return "";
-    return "neither the settings window nor the playback bar is shown";
+    if (window || bar || StandInShown(*ui)) return "";
+    return "neither the settings window nor the playback bar is shown, nor a window in their place";
 }
 
 // "" when the window lies inside the usable area of its display (the display less the desktop's
