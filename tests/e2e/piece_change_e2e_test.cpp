@@ -83,7 +83,7 @@ class PieceChangeJourney : public ShortRenderHarness {
     // Pitch and start of every note object that reaches the draw list.
     static std::vector<std::pair<int, float>> DrawnNotes() {
         std::vector<std::pair<int, float>> drawn;
-        for (const Note* n : step_checks::DrawnNoteObjects()) drawn.emplace_back(static_cast<int>(n->pitch) + 21, n->startTime);
+        for (const step_checks::DrawnNote& n : step_checks::DrawnNotes()) drawn.emplace_back(n.pitch, n.start);
         return drawn;
     }
     void ExpectOnlyThePiecesNotes(const std::string& when) {

@@ -6,232 +6,51 @@
 // renderers that reach a draw, the widgets shown, the window's own size and place, the folder's
 // files), not the flags that say what should be.
 
-#include <SDL2/SDL.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/SceneSingleton.h"
-#include "midi/NoteOnEvent.h"
-#include "platform/devices/window.h"
-#include "platform/render/scene.h"
-#include "platform/ui/rect.h"
-#include "platform/ui/selectable.h"
-#include "playback/MIDIControl.h"
-#include "playback/MidiSequencer.h"
-#include "ui/shell/SettingsPanelClass.h"
-#include "ui/shell/ShellControls.h"
-#include "ui/shell/UIManager.h"
-#include "visuals/notes/Note.h"
-#include "visuals/notes/NoteAnimation.h"
 
 namespace step_checks {
 
-// True when `event` is one of the loaded piece's events: the tracks are in time order, so only the
-// events at its tick are looked at.
-inline bool InLoadedTracks(const std::vector<MidiTrack>& tracks, const MidiEvent* event) {
-    for (const MidiTrack& track : tracks) {
-        auto it = std::lower_bound(track.begin(), track.end(), event->AbsoluteTime,
-                                   [](const MidiEventPtr& e, int64_t t) { return e->AbsoluteTime < t; });
-        for (; it != track.end() && (*it)->AbsoluteTime == event->AbsoluteTime; ++it)
-            if (it->Get() == event) return true;
-    }
-    return false;
-}
-
-inline std::string PitchAndTime(const Note& note) {
-    std::ostringstream s;
-    s << "pitch " << static_cast<int>(note.pitch) + 21 << " at " << note.startTime << " s";
-    return s.str();
-}
-
-// The note objects that reach the draw list: those with a renderer under their container that is
-// active and enabled.
-inline std::vector<const Note*> DrawnNoteObjects() {
-    std::vector<const Note*> drawn;
-    const NoteAnimation* animation = NoteAnimation::Instance.Get();
-    if (!animation || !animation->notes) return drawn;
-    const Transform* notes = animation->notes->transform();
-    std::set<const Transform*> seen;
-    for (const Renderer* renderer : Renderer::All()) {
-        if (!renderer || !renderer->VisibleTo(LayerMask::Everything)) continue;
-        const Transform* container = renderer->transform();
-        while (container && container->parent() != notes) container = container->parent();
-        if (!container || !seen.insert(container).second) continue;
-        if (const Note* note = container->gameObject()->GetComponent<Note>().Get()) drawn.push_back(note);
-    }
-    return drawn;
-}
-
+// A note object that reaches the draw list: its key's pitch, its start, whether it was played live.
+struct DrawnNote {
+    int pitch = 0;
+    float start = 0;
+    bool live = false;
+};
+std::vector<DrawnNote> DrawnNotes();
 // The first drawn note object that is not a note of the current piece, described; "" when every
-// drawn note is one. Notes played live on an instrument are no piece's.
-inline std::string NoteNotOfThePiece() {
-    const MIDIControl* hub = MIDIControl::Instance.Get();
-    const SceneSingleton* scene = SceneSingleton::Instance.Get();
-    if (!hub || !scene) return "";
-    const std::vector<MidiTrack>* tracks =
-        hub->MIDILoaded && hub->sequencer && hub->sequencer->tracks ? hub->sequencer->tracks.get() : nullptr;
-    for (const Note* note : DrawnNoteObjects()) {
-        if (note->isLiveNote != 0) continue;
-        const NoteOnEvent* event = note->noteOnEvent.Get();
-        const std::string piece = " (piece \"" + scene->Title + "\", MIDI file \"" + scene->MIDIFile + "\")";
-        if (!tracks) return "a note is drawn, " + PitchAndTime(*note) + ", while no MIDI file is loaded" + piece;
-        if (!event || !InLoadedTracks(*tracks, event))
-            return "a note of another piece is drawn, " + PitchAndTime(*note) + piece;
-        if (static_cast<int>(note->pitch) + 21 != event->GetNoteNumber() ||
-            std::fabs(note->startTime - event->StartTime) > 0.011f)
-            return "a note is drawn at " + PitchAndTime(*note) + " for the piece's note of pitch " +
-                   std::to_string(event->GetNoteNumber()) + " at " + std::to_string(event->StartTime) + " s" + piece;
-    }
-    return "";
-}
-
-inline bool Shown(const GameObject* go) {
-    return go && go->activeInHierarchy() && EffectiveGroupAlpha(go) > 0.01f;
-}
-
-// A window of its own in the place of the settings window (an alert, a chooser, the render or sync
-// panel, the editor's toolbar, a touch layout's panel): shown on the settings canvas, with a control
-// a user can press.
-inline bool StandInShown(const UIManager& ui) {
-    if (Shown(ui.MIDIEditorButtons.Get())) return true;  // the editor's toolbar, in the settings window
-    if (!ui.SettingsCanvas) return false;
-    std::function<bool(const Transform*)> pressable = [&](const Transform* t) {
-        const GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return false;
-        if (const Selectable* control = go->GetComponent<Selectable>().Get();
-            control && control->enabled() && control->IsInteractable() && GroupsAllowInteraction(go))
-            return true;
-        for (const Transform* child : t->children())
-            if (pressable(child)) return true;
-        return false;
-    };
-    for (const Transform* child : ui.SettingsCanvas->transform()->children()) {
-        const GameObject* go = child->gameObject();
-        if (go != ui.SettingsPanel.Get() && Shown(go) && pressable(child)) return true;
-    }
-    return false;
-}
-
-// "" when the settings window or the playback bar is shown, or a window that stands in for them,
-// else what is missing.
-inline std::string NoControlsShown() {
-    const UIManager* ui = UIManager::Instance.Get();
-    if (!ui) return "";
-    const SettingsPanelClass* frame = ui->SettingsPanelClass.Get();
-    const bool window = ShellControls::DesktopLayout()
-                            ? frame && Shown(frame->DesktopParentPanel.Get()) && Shown(ui->SettingsPanel.Get())
-                            : Shown(ui->SettingsPanel.Get());
-    const bool bar = (frame && Shown(frame->PlaybackControls.Get()) && Shown(ui->SettingsPanel.Get())) ||
-                     Shown(ui->SettingsIndicatorPanel.Get());
-    if (window || bar || StandInShown(*ui)) return "";
-    return "neither the settings window nor the playback bar is shown, nor a window in their place";
-}
-
-// "" when the window lies inside the usable area of its display (the display less the desktop's
-// panels), else its place and that area.
-inline std::string WindowOutsideWorkArea() {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return "";
-    const int display = SDL_GetWindowDisplayIndex(window);
-    SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0) return "";
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &w, &h);
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    if (x - left >= area.x && y - top >= area.y && x + w + right <= area.x + area.w &&
-        y + h + bottom <= area.y + area.h)
-        return "";
-    std::ostringstream s;
-    s << "the window (" << w << "x" << h << " at " << x << "," << y << ", frame " << left << "/" << top << "/"
-      << right << "/" << bottom << ") does not fit the work area (" << area.w << "x" << area.h << " at " << area.x
-      << "," << area.y << ")";
-    return s.str();
-}
-
-// Files of this process that are open now: a temporary file a writer still writes is not left over.
-inline std::set<std::filesystem::path> OpenFiles() {
-    std::set<std::filesystem::path> open;
-    std::error_code ec;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        std::error_code link;
-        const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), link);
-        if (!link) open.insert(target);
-    }
-    return open;
-}
-
-// The file a backup name stands for: "X.bak" and "X.N.bak" are both backups of X.
-inline std::string BackedUpFile(const std::string& name) {
-    std::string base = name.substr(0, name.size() - 4);
-    const size_t dot = base.rfind('.');
-    if (dot != std::string::npos && dot + 1 < base.size() &&
-        std::all_of(base.begin() + static_cast<long>(dot) + 1, base.end(), [](char c) { return c >= '0' && c <= '9' ; }))
-        base.resize(dot);
-    return base;
-}
-
-// "" when the folder holds no temporary file of the atomic writer (".NAME.PID.tltmp") that no writer
-// holds open, and no file with more than one backup.
-inline std::string UntidyDataFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return "";
-    std::vector<std::filesystem::path> temps;
-    std::map<std::filesystem::path, std::vector<std::string>> backups;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        auto endsWith = [&name](const std::string& tail) {
-            return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-        };
-        if (endsWith(".tltmp")) temps.push_back(it->path());
-        else if (endsWith(".bak")) backups[it->path().parent_path() / BackedUpFile(name)].push_back(name);
-    }
-    std::string found;
-    if (!temps.empty()) {
-        const std::set<std::filesystem::path> open = OpenFiles();
-        for (const auto& temp : temps)
-            if (!open.count(std::filesystem::absolute(temp)))
-                found += (found.empty() ? "" : "; ") + ("temporary file left: " + temp.filename().string());
-    }
-    for (auto& [file, names] : backups) {
-        if (names.size() < 2) continue;
-        std::sort(names.begin(), names.end());
-        std::string list;
-        for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-        found += (found.empty() ? "" : "; ") + (std::to_string(names.size()) + " backups of " +
-                                                 file.filename().string() + ": " + list);
-    }
-    return found;
-}
+// drawn note is one.
+std::string NoteNotOfThePiece();
+// "" when the settings window or the playback bar is shown, or a window that stands in for them.
+std::string NoControlsShown();
+// "" when the window lies inside the usable area of its display.
+std::string WindowOutsideWorkArea();
+// "" when `folder` holds no temporary file that no writer holds open, and no file with more than
+// one backup.
+std::string UntidyDataFolder(const std::filesystem::path& folder);
 
 }  // namespace step_checks
 
-// The checks a journey runs after each step. A journey that breaks one on purpose (the user hid the
-// controls) says so with Waive; each broken check is reported once, at the first step that broke it.
+
+// The checks a journey (a test of tests/e2e) runs after each step; the scene tests that share the
+// harness build states no user reaches and are left out. A journey that breaks a check on purpose
+// (the user hid the controls) says so with Waive; each broken check is reported once, at the first
+// step that broke it.
 class StepChecks {
   public:
     enum Check { NotesOfThePiece = 1, ControlsShown = 2, WindowFits = 4, TidyDataFolder = 8 };
 
     void Waive(Check check) { waived_ |= check; }
-    void Restore(Check check) { waived_ &= ~check; }
-    bool Waived(Check check) const { return waived_ & check; }
 
     // Runs the checks not waived; `step` names the step in the failure.
     void After(const std::string& step, const std::filesystem::path& dataFolder) {
         const SceneSingleton* scene = SceneSingleton::Instance.Get();
-        if (!scene || !scene->sceneInitialized) return;
+        if (!scene || !scene->sceneInitialized || !InJourney()) return;
         Report(NotesOfThePiece, step, [] { return step_checks::NoteNotOfThePiece(); });
         Report(ControlsShown, step, [] { return step_checks::NoControlsShown(); });
         Report(WindowFits, step, [] { return step_checks::WindowOutsideWorkArea(); });
@@ -239,6 +58,10 @@ class StepChecks {
     }
 
   private:
+    static bool InJourney() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return test && std::string(test->file()).find("e2e/") != std::string::npos;
+    }
     template <class Find>
     void Report(Check check, const std::string& step, Find find) {
         if ((waived_ & check) || (reported_ & check)) return;
