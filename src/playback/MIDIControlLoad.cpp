@@ -21,6 +21,7 @@
 #include "ui/settings_panels/SettingsColor.h"
 #include "ui/shell/LoadProgressIndicator.h"
 #include "ui/shell/UIManager.h"
+#include "visuals/notes/NoteAnimation.h"
 
 Routine MIDIControl::LoadTrack(bool keepTrackTime) {
     ::SceneSingleton* scene = SceneSingleton.Get();
@@ -108,9 +109,11 @@ std::string MIDIControl::BeginMIDILoad(bool disableLogging) {
     ::SceneSingleton* scene = SceneSingleton ? SceneSingleton.Get() : ::SceneSingleton::Instance.Get();
     MIDILoaded = false;
     midiReadFailure_.clear();
-    // What the last seek held of the old piece goes with it.
+    // What the last seek held of the old piece goes with it, and so do the note objects drawn for
+    // its events: a seek that keeps the notes on screen would find them still flagged scheduled.
     seekNotesToDraw_.clear();
     seekFlagged_.clear();
+    if (NoteAnimation) NoteAnimation->RemovePieceNotes();
     if (scene->MIDIFile.empty()) {
         MIDISoundOn = -1;
         return {};

@@ -204,6 +204,7 @@ TEST_F(FirstVideo, FallingNotesShowTheColourOfTheirModeAtTheDefaultSettings) {
     ASSERT_NO_FATAL_FAILURE(StartScene());
     ASSERT_TRUE(scene->GlowMasterOn && scene->NoteGlowOn) << "the default look glows";
     ASSERT_EQ(scene->ColorMode, "singleColor");
+    stepChecks.Waive(StepChecks::ControlsShown);  // the picture is looked at without the window
     if (ui->SettingsPanelOpen) ui->CloseSettingsPanel(false);
     hub->StartCoroutine(hub->StartTrack());
     ASSERT_TRUE(RunUntil([&] { return scene->playing; }));

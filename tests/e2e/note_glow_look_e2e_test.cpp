@@ -18,6 +18,7 @@ class NoteGlowLook : public SceneHarness {};
 
 TEST_F(NoteGlowLook, TightHaloQuadsDrawTheFrameTheFullQuadsDrew) {
     StartProgram();
+    stepChecks.Waive(StepChecks::ControlsShown);  // the picture is looked at without the window
     if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
     ASSERT_TRUE(scene->GlowMasterOn && scene->NoteGlowOn) << "the default look has glowing notes";
     hub->StartCoroutine(hub->StartTrack());

@@ -73,6 +73,7 @@ TEST_F(SceneDrawEndToEnd, TheKeyboardShowsAtTheBottomAndAPlayingPieceDrawsAboveI
     // The welcome window covers the scene at a first start; the user closes it.
     if (scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
     // The settings window opens when the welcome closes; the user puts it away.
+    stepChecks.Waive(StepChecks::ControlsShown);
     if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
     for (int i = 0; i < 120; ++i) Frame();
 

@@ -48,6 +48,9 @@ class SceneLook : public SceneHarness {
         Frame(10);
         ASSERT_FALSE(scene->UIManager->HelpClass) << "Enter closes the welcome";
         KeepShot(ReadFrame(), "settings-window");
+        // The picture is looked at without the settings window, at a size above the headless display's.
+        stepChecks.Waive(StepChecks::ControlsShown);
+        stepChecks.Waive(StepChecks::WindowFits);
         if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
         // Start-up goes full screen, which the offscreen display makes 1024x768.
         window_->SetFullscreen(false);

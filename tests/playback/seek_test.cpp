@@ -225,6 +225,31 @@ TEST_F(Seek, AnOptimizedRedrawTakesAMovedNoteInPlace) {
     EXPECT_EQ(static_cast<int>(note.track), event.Track);
 }
 
+TEST_F(Seek, AFileReadAgainForANewTempoDrawsEachNoteOnceAtItsNewTime) {
+    LoadPiece(20, false);
+    SeekTo(4);
+    const size_t before = NotesOnScreen(*hub->NoteAnimation).size();
+    ASSERT_GT(before, 0u);
+
+    // Twice the tempo: the notes in view are the new read's, each once, none of the read before.
+    scene->TempoOverrideOn = true;
+    scene->TempoBPM = 240;
+    hub->StartCoroutine(hub->UpdateTempo());
+    FrameAt(now + 1.0 / 60);
+    std::set<const NoteOnEvent*> events;
+    for (const MidiTrack& track : *hub->sequencer->tracks)
+        for (const MidiEventPtr& e : track) events.insert(dynamic_cast<const NoteOnEvent*>(e.Get()));
+    const std::vector<Handle<GameObject>> after = NotesOnScreen(*hub->NoteAnimation);
+    ASSERT_FALSE(after.empty());
+    std::set<const NoteOnEvent*> drawn;
+    for (const Handle<GameObject>& go : after) {
+        const ::Note& note = *go->GetComponent<::Note>();
+        EXPECT_TRUE(events.count(note.noteOnEvent.Get())) << "a note of the earlier read at " << note.startTime << " s";
+        EXPECT_TRUE(drawn.insert(note.noteOnEvent.Get()).second) << "the note at " << note.startTime << " s is drawn twice";
+        EXPECT_FLOAT_EQ(note.startTime, note.noteOnEvent->StartTime);
+    }
+}
+
 // A dense piece in the program as it starts: far more notes in view than a frame draws. Notes of
 // one key never overlap, and the notes carry no texture, so two seeks to one time draw the same
 // picture.

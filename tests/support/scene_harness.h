@@ -2,7 +2,8 @@
 // One harness for tests that start the real scene headless: the program's window (offscreen), a
 // fresh data folder, the scene built as main.cpp builds it and drawn through the program's own frame
 // drawing, frames on a manual clock, a read-back of the last frame, and input that reaches the UI
-// through its event system as a user's would.
+// through its event system as a user's would. After each step (a start, a click, a drag, a key, a
+// wait that ended) the checks of what holds after any step run (support/step_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "playback/MIDIControl.h"
 #include "support/scroll_into_view.h"
 #include "support/startup_fixture.h"
+#include "support/step_checks.h"
 #include "ui/shell/UIManager.h"
 
 class SceneHarness : public StartupSceneTest {
@@ -86,6 +88,7 @@ class SceneHarness : public StartupSceneTest {
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        CheckStep("a wait");
         return true;
     }
     // The same with frames `step` apart.
@@ -107,6 +110,7 @@ class SceneHarness : public StartupSceneTest {
         if (closeWelcome && scene->UIManager->HelpClass) scene->UIManager->CloseHelp();
         ASSERT_TRUE(RunUntil([this] { return !hub->loading; })) << "the piece did not load";
         Frame();
+        CheckStep("the start");
     }
 
     // As the program ends (everything destroyed, the key-value store written) and starts again on
@@ -148,47 +152,61 @@ class SceneHarness : public StartupSceneTest {
     }
     void Click(GameObject* go) {
         ASSERT_NE(go, nullptr);
+        const std::string name = go->name;
         Events().Click(go);
         Frame();
+        CheckStep("a click on \"" + name + "\"");
     }
     // The shown object of that name or path, scrolled into view and clicked.
     void ClickShown(const std::string& path, int settleFrames = 1) {
         GameObject* go = ShownInView(path);
         ASSERT_NE(go, nullptr) << "no shown object " << path;
-        Click(go);
+        Events().Click(go);
+        Frame();
         Frame(settleFrames);
+        CheckStep("a click on \"" + path + "\"");
     }
     void ClickAt(Vector2 point, int button = 0) {
         Events().PointerDown(point, button);
         Events().PointerUp(point, button);
         Frame();
+        CheckStep("a click at " + std::to_string(point.x) + "," + std::to_string(point.y));
     }
     void Drag(Vector2 from, Vector2 to, int steps = 8) {
         Events().Drag(from, to, steps);
         Frame();
+        CheckStep("a drag");
     }
     void Scroll(Vector2 at, Vector2 delta) {
         Events().Scroll(at, delta);
         Frame();
+        CheckStep("a scroll");
     }
     // Text typed into the selected field, then Enter when `submit`.
     void Type(const std::string& text, bool submit = true) {
         Input::InjectText(text);
         Frame();
         if (submit) PressKey(KeyCode::Return);
+        else CheckStep("typing \"" + text + "\"");
     }
     void PressKey(KeyCode key) {
         Input::InjectKey(key, true);
         Frame();
         Input::InjectKey(key, false);
         Frame();
+        CheckStep("a key press");
     }
     // The window takes a new size, as a user's drag of its corner leaves it.
     void Resize(int width, int height, int settleFrames = 3) {
         window_->SetSize(width, height);
         window_->PollEvents();
         Frame(settleFrames);
+        CheckStep("a resize to " + std::to_string(width) + "x" + std::to_string(height));
     }
+
+    // What holds after any step, checked now; `step` names it in a failure.
+    void CheckStep(const std::string& step) { stepChecks.After(step, data); }
+    StepChecks stepChecks;
 
     double now = 0;
     double frameStep = kFrameStep;

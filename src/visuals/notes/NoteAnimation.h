@@ -37,6 +37,8 @@ class NoteAnimation : public Component {
     // True for 3D notes of shape "crystal", and for 2D "pianoRoll" or "outline" notes with outlines on.
     bool GetCreateOutlineSprite();
     void RemoveAllNotes();
+    // Takes the note objects of the piece's events out of the view; notes played live stay.
+    void RemovePieceNotes();
     // Moves every note object for the current track time.
     void AnimateNotes();
     // Creates the note object of a note-on.

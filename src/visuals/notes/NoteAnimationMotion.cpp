@@ -241,6 +241,16 @@ void NoteAnimation::RemoveAllNotes() {
     if (MIDIControl* midi = Midi()) midi->ClearMIDIArrays();
 }
 
+void NoteAnimation::RemovePieceNotes() {
+    if (!notes) return;
+    std::vector<GameObject*> piece;
+    for (Transform* child : notes->transform()->children()) {
+        Handle<Note> n = child->gameObject()->GetComponent<Note>();
+        if (!n || n->isLiveNote == 0) piece.push_back(child->gameObject());
+    }
+    ReleaseNotes(piece);
+}
+
 void NoteAnimation::RenameKeysUp() {
     const SceneSingleton* s = Scene();
     MIDIControl* midi = Midi();
