@@ -276,6 +276,7 @@ WindowEvents Window::PollEvents() {
         break;
     }
   }
+  if (!hidden_ && !Lost()) RefitSizeChoice();
   // A window destroyed from outside closes as one closed by its user.
   if (quitRequested_ || Lost()) out.quit = true;
   if (out.quit) quitRequested_ = true;
@@ -373,15 +374,29 @@ WindowFrame Window::Frame() const {
 
 void Window::SetSizeWithin(int width, int height) {
   const ScreenArea area = WorkArea();
+  sizeChoice_ = {};
   if (area.width <= 0 || area.height <= 0) {
     SetSize(width, height);
     return;
   }
-  const ScreenArea fit = FitInside(width, height, area, Frame());
+  const WindowFrame frame = Frame();
+  const ScreenArea fit = FitInside(width, height, area, frame);
   SetSize(fit.width, fit.height);
+  sizeChoice_ = {width, height, {fit.x, fit.y, Width(), Height()}, frame};
   // Placed with its frame inside the work area: a window back from full screen keeps its title bar
   // on the screen.
   if (!hidden_) SDL_SetWindowPosition(static_cast<SDL_Window*>(sdlWindow_), fit.x, fit.y);
+}
+
+void Window::RefitSizeChoice() {
+  if (sizeChoice_.width <= 0 || IsFullscreen()) return;
+  // A size the user or the window manager gave since is theirs.
+  if (Width() != sizeChoice_.fit.width || Height() != sizeChoice_.fit.height) {
+    sizeChoice_ = {};
+    return;
+  }
+  if (Frame() == sizeChoice_.frame) return;
+  SetSizeWithin(sizeChoice_.width, sizeChoice_.height);
 }
 
 bool Window::HasSizeWithin(int width, int height) const {

@@ -36,6 +36,7 @@ struct WindowFrame {
   int left = 0;
   int bottom = 0;
   int right = 0;
+  bool operator==(const WindowFrame&) const = default;
 };
 
 class Window {
@@ -123,6 +124,14 @@ class Window {
   bool quitRequested_ = false;
   Window* previousMain_ = nullptr;
   bool fixedSurface_ = false;  // the driver's surface does not follow the window's size
+  // The last size choice and what it was fitted to; the window manager tells the frame only once
+  // it has framed the window, and the choice is fitted again then.
+  struct SizeChoice {
+    int width = 0, height = 0;
+    ScreenArea fit;
+    WindowFrame frame;
+  } sizeChoice_;
+  void RefitSizeChoice();
   unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
 };
