@@ -71,7 +71,8 @@ out="$1"; data="$2"; ending="$3"; program="$4"
 openbox >/dev/null 2>&1 &
 i=0; until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
   i=$((i+1)); [ $i -gt 1200 ] && break; sleep 0.1; done
-XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$program" >"$out/stdout" 2>"$out/stderr" &
+# As a user starts it: none of the test run's settings but a fresh data folder and no sound card.
+env -u TONELUME_TESTING XDG_DATA_HOME="$data" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$program" >"$out/stdout" 2>"$out/stderr" &
 pid=$!
 # Started: the scene is up once its emitters are switched on, and the window is the program's.
 i=0; until grep -q VFXEmittersOnOff "$data/Tonelume/tonelume.log" 2>/dev/null; do
