@@ -225,7 +225,9 @@ WindowEvents Window::PollEvents() {
   Input::SetScreenHeight(Height());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    out.activity = true;
+    // The window system's own events come beside SDL's (a destroyed window is told that way); on
+    // their own they change nothing shown.
+    if (e.type != SDL_SYSWMEVENT) out.activity = true;
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
