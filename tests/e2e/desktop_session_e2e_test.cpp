@@ -61,10 +61,18 @@ struct Session {
     fs::path data;
 };
 
-Session StartAndEnd(const std::string& ending, const fs::path& folder) {
+// `preferences`: the settings the data folder's preferences file holds before the start (none:
+// a first start).
+Session StartAndEnd(const std::string& ending, const fs::path& folder, const std::string& preferences = "") {
     Session s;
     s.data = folder / "data";
     fs::create_directories(s.data);
+    if (!preferences.empty()) {
+        const fs::path file = s.data / "Tonelume" / "App Preferences" / "tonelumepreferences.tlsettings";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave>\n"
+                            << preferences << "</TonelumeSettingsSave>\n";
+    }
     const fs::path script = folder / "session.sh";
     std::ofstream(script) << R"(#!/bin/sh
 out="$1"; data="$2"; ending="$3"; program="$4"
@@ -183,11 +191,24 @@ TEST_F(DesktopSession, TheWindowFitsTheWorkAreaWithItsFrameAndShowsTheProgramsIc
 }
 
 TEST_F(DesktopSession, EndedFromOutsideTheProgramClosesAsOnItsCloseButtonWithItsFilesWhole) {
-    for (const char* ending : {"windowclose", "display"}) {
-        SCOPED_TRACE(ending);
-        const fs::path run = folder / ending;
+    // The welcome over the moving saber draws every frame; without the saber and the note texture's
+    // video the screen stands still and draws nothing that could notice the window gone.
+    const std::string still = "<KeyboardSaberOn>false</KeyboardSaberOn><NoteTextureOn>false</NoteTextureOn>\n";
+    const struct {
+        const char* ending;
+        std::string preferences;
+        const char* what;
+    } cases[] = {
+        {"windowclose", "", "window destroyed while it draws"},
+        {"windowclose", still, "window destroyed on a still screen"},
+        {"display", "", "display gone"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path run = folder / std::to_string(n++);
         fs::create_directories(run);
-        const Session s = StartAndEnd(ending, run);
+        const Session s = StartAndEnd(c.ending, run, c.preferences);
         ASSERT_FALSE(s.geometry.empty()) << "the program's window never showed";
         EXPECT_EQ(s.exitCode, 0) << s.stderrText.substr(s.stderrText.size() > 2000 ? s.stderrText.size() - 2000 : 0);
         EXPECT_EQ(s.stderrText.find("BadDrawable"), std::string::npos);
