@@ -4,6 +4,8 @@
 #include "platform/devices/window.h"
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
+#include "ui/settings_panels/tabs/SettingsAdvanced.h"
+#include "ui/shell/UIManager.h"
 
 ScreenSizeChangeEvent::ScreenSizeChangeEvent() : list_(std::make_shared<const List>()) {}
 
@@ -87,4 +89,6 @@ void SceneSingleton::OnScreenSizeChanged(int width, int height) {
     Log("Screen Size Width = ", width, "  Height = ", height);
     SetAspect(false, false, false);
     if (MIDIControl) MIDIControl->RedrawVisuals(false, false, false, true);
+    // The window size choice follows the size the window now has.
+    if (::SettingsAdvanced* advanced = UIManager ? UIManager->SettingsAdvanced.Get() : nullptr) advanced->SetControls();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/TonelumePiece.h"
@@ -331,6 +332,11 @@ class SceneSingleton : public Component {
     void SetQualityLevel();
     void SetFramerate();
     void SwitchResolution();
+    // The window size a resolution choice stands for ({0, 0}: full screen).
+    static std::pair<int, int> ResolutionSize(const std::string& resolution);
+    // The choice the window's real size is ("720p", "1080p", "fullscreen"), or "" when it is none
+    // of them (a size the window manager or the user gave it).
+    static std::string ShownResolution();
     void SetPhysicalAnimationSpeed();
 
     // Timed colour schemes.

@@ -267,7 +267,8 @@ Routine SceneSingleton::StartUp() {
     StartCoroutine(UpdateVersionList());
     if (UIManager) {
         Destroy(UIManager->SplashPanel);
-        Guarded("OpenHelp", [this] { UIManager->OpenHelp(true); });
+        // The welcome's own switch says whether it opens at launch.
+        if (ShowWelcomeAtLaunch) Guarded("OpenHelp", [this] { UIManager->OpenHelp(true); });
     }
     Guarded("ShowHeldFileNotices", [this] { ShowHeldFileNotices(); });
     if (firstRun) PrefsStore::Shared().SetInt("FirstRun", 0);

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/render/scene.h"
 #include "platform/core/time.h"
+#include "platform/devices/window.h"
 #include "platform/ui/rect.h"
 #include "platform/render/view_state.h"
 #include "render/CreateVideo.h"
@@ -293,17 +294,31 @@ void SceneSingleton::SetFramerate() {
 }
 
 void SceneSingleton::SwitchResolution() {
-    // "720p" and "1080p" are window sizes, no bigger than the display; any other value is full
-    // screen, which keeps the display's own mode and refresh rate.
-    const ScreenInfo display = Screen::currentResolution();
-    int width = 0, height = 0;
-    if (Resolution == "720p") width = 1280, height = 720;
-    if (Resolution == "1080p") width = 1920, height = 1080;
-    if (width == 0 || display.width <= 0 || display.height <= 0) {
+    // "720p" and "1080p" are window sizes, made to fit the display's work area with the window's
+    // frame; any other value is full screen, which keeps the display's own mode and refresh rate.
+    const auto [width, height] = ResolutionSize(Resolution);
+    if (width == 0) {
         Screen::SetResolution(Screen::width(), Screen::height(), true);
         return;
     }
-    Screen::SetResolution(std::min(width, display.width), std::min(height, display.height), false);
+    Screen::SetResolution(width, height, false);
+}
+
+std::pair<int, int> SceneSingleton::ResolutionSize(const std::string& resolution) {
+    if (resolution == "720p") return {1280, 720};
+    if (resolution == "1080p") return {1920, 1080};
+    return {0, 0};
+}
+
+std::string SceneSingleton::ShownResolution() {
+    const Window* window = Window::Main();
+    if (!window) return "";
+    if (window->IsFullscreen()) return "fullscreen";
+    for (const char* choice : {"720p", "1080p"}) {
+        const auto [width, height] = ResolutionSize(choice);
+        if (window->HasSizeWithin(width, height)) return choice;
+    }
+    return "";
 }
 
 void SceneSingleton::SetPhysicalAnimationSpeed() {

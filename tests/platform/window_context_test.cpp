@@ -72,3 +72,35 @@ TEST(Window, ReportsQuitDropAndFeedsInput) {
   EXPECT_TRUE(w2->PollEvents().quit);
   Input::Reset();
 }
+
+// A size choice in a work area with a window manager's frame around the client area.
+TEST(Window, ASizeChoiceFitsTheWorkAreaWithItsFrameAndIsCentredThere) {
+  struct Case {
+    const char* what;
+    int width, height;
+    ScreenArea area;
+    WindowFrame frame;
+    ScreenArea expected;
+  };
+  const Case cases[] = {
+      // 1920 x 1080 below a 20-pixel title bar: each side leaves room for the frame.
+      {"1080p on a 1080p screen with a frame", 1920, 1080, {0, 0, 1920, 1080}, {20, 1, 5, 1}, {1, 20, 1918, 1055}},
+      {"720p fits as it is, centred", 1280, 720, {0, 0, 1920, 1080}, {20, 1, 5, 1}, {320, 187, 1280, 720}},
+      {"no window manager, the whole screen", 1920, 1080, {0, 0, 1920, 1080}, {}, {0, 0, 1920, 1080}},
+      // A panel along the top takes 32 pixels, and a second display lies to the right of the first.
+      {"work area below a panel, second display", 1920, 1080, {1920, 32, 1920, 1048}, {20, 1, 5, 1},
+       {1920 + 1, 32 + 20, 1918, 1023}},
+      {"a small screen: both sides cut", 1920, 1080, {0, 0, 1280, 1024}, {24, 2, 2, 2}, {2, 24, 1276, 998}},
+      {"a small screen: the height fits", 1280, 720, {0, 0, 1024, 768}, {24, 2, 2, 2}, {2, 24 + 11, 1020, 720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenArea fit = Window::FitInside(c.width, c.height, c.area, c.frame);
+    EXPECT_EQ(fit, c.expected) << fit.x << "," << fit.y << " " << fit.width << "x" << fit.height;
+    // The frame lies inside the work area.
+    EXPECT_GE(fit.x - c.frame.left, c.area.x);
+    EXPECT_GE(fit.y - c.frame.top, c.area.y);
+    EXPECT_LE(fit.x + fit.width + c.frame.right, c.area.x + c.area.width);
+    EXPECT_LE(fit.y + fit.height + c.frame.bottom, c.area.y + c.area.height);
+  }
+}

@@ -3,16 +3,21 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/image.h"
 #include "platform/core/log.h"
 #include "platform/devices/input.h"
+#include "platform/devices/window_native.h"
+#include "platform/render/assets.h"
 #include "platform/render/texture.h"
 
 namespace {
 
 Window* gMain = nullptr;
 int gSdlUsers = 0;
+bool gKeepVideo = false;  // a window was lost: SDL's video teardown would wait on it forever
 constexpr const char* kWindowKey = "tonelume-window";
 
 void AcquireSdl() {
@@ -35,8 +40,22 @@ void TakeFocus(SDL_Window* window) {
 }
 
 void ReleaseSdl() {
-  if (--gSdlUsers > 0) return;
+  if (--gSdlUsers > 0 || gKeepVideo) return;
+  NativeWindow::Forget();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// The program's own picture for the title bar and the task switcher, as the menu shows it.
+void SetProgramIcon(SDL_Window* window) {
+  const std::optional<std::string> path = RenderAssets::Find("sprites", "Tonelume Icon", {".png"});
+  if (!path) return;
+  Image icon = Image::LoadFile(*path);
+  if (icon.Empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 KeyCode MapKey(SDL_Keycode k) {
@@ -167,6 +186,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   // Drawing into an sRGB-encoded target (the window, 8-bit render textures) encodes what the
   // shaders give in linear light; float targets store it as it is.
   glEnable(GL_FRAMEBUFFER_SRGB);
+  NativeWindow::Watch(sw);
+  if (!hidden) SetProgramIcon(sw);
   w->previousMain_ = gMain;
   gMain = w.get();
   // Without a window manager nothing gives a new window the keyboard focus.
@@ -184,7 +205,16 @@ Window::~Window() {
   ReleaseFramebuffer();
   if (gMain == this) gMain = previousMain_;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
-  SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
+  SDL_Window* sw = static_cast<SDL_Window*>(sdlWindow_);
+  if (Lost()) {
+    // SDL would first hide the window and wait for the display to say it is unmapped, which a
+    // window that no longer exists never says: it is left to the window system, and so is the
+    // video subsystem that would destroy it the same way.
+    gKeepVideo = true;
+  } else {
+    SDL_DestroyWindow(sw);
+  }
+  NativeWindow::Release(sw);
   if (gMain) gMain->MakeCurrent();
   ReleaseSdl();
 }
@@ -195,7 +225,9 @@ WindowEvents Window::PollEvents() {
   Input::SetScreenHeight(Height());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    out.activity = true;
+    // The window system's own events come beside SDL's (a destroyed window is told that way); on
+    // their own they change nothing shown.
+    if (e.type != SDL_SYSWMEVENT) out.activity = true;
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
@@ -207,6 +239,9 @@ WindowEvents Window::PollEvents() {
           Input::SetScreenHeight(Height());
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Reset();
+        break;
+      case SDL_SYSWMEVENT:
+        NativeWindow::NoteEvent(e);
         break;
       case SDL_DROPFILE:
         if (e.drop.file) {
@@ -243,12 +278,19 @@ WindowEvents Window::PollEvents() {
         break;
     }
   }
-  if (quitRequested_) out.quit = true;
+  if (!hidden_ && !Lost()) RefitSizeChoice();
+  // A window destroyed from outside closes as one closed by its user.
+  if (quitRequested_ || Lost()) out.quit = true;
   if (out.quit) quitRequested_ = true;
   return out;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_)); }
+bool Window::Lost() const { return NativeWindow::Lost(static_cast<SDL_Window*>(sdlWindow_)); }
+
+void Window::Swap() {
+  if (Lost()) return;
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_));
+}
 
 bool Window::SetSwapInterval(int interval) {
   MakeCurrent();
@@ -293,6 +335,78 @@ void Window::SetSize(int width, int height) {
   if (SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w);
   SDL_SetWindowSize(w, width, height);
   Input::SetScreenHeight(Height());
+}
+
+ScreenArea Window::FitInside(int width, int height, const ScreenArea& area, const WindowFrame& frame) {
+  const int roomWidth = area.width - frame.left - frame.right;
+  const int roomHeight = area.height - frame.top - frame.bottom;
+  ScreenArea fit{0, 0, width, height};
+  if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0) return fit;
+  // Each side as the choice has it, or as far as there is room (the view lays itself out for any
+  // shape).
+  fit.width = std::min(width, roomWidth);
+  fit.height = std::min(height, roomHeight);
+  fit.x = area.x + frame.left + (roomWidth - fit.width) / 2;
+  fit.y = area.y + frame.top + (roomHeight - fit.height) / 2;
+  return fit;
+}
+
+ScreenArea Window::Area() const {
+  ScreenArea a;
+  SDL_Window* w = static_cast<SDL_Window*>(sdlWindow_);
+  SDL_GetWindowPosition(w, &a.x, &a.y);
+  SDL_GetWindowSize(w, &a.width, &a.height);
+  return a;
+}
+
+ScreenArea Window::WorkArea() const {
+  SDL_Window* w = static_cast<SDL_Window*>(sdlWindow_);
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+
+WindowFrame Window::Frame() const {
+  WindowFrame f;
+  if (SDL_GetWindowBordersSize(static_cast<SDL_Window*>(sdlWindow_), &f.top, &f.left, &f.bottom, &f.right) != 0)
+    return {};
+  return f;
+}
+
+void Window::SetSizeWithin(int width, int height) {
+  const ScreenArea area = WorkArea();
+  sizeChoice_ = {};
+  if (area.width <= 0 || area.height <= 0) {
+    SetSize(width, height);
+    return;
+  }
+  const WindowFrame frame = Frame();
+  const ScreenArea fit = FitInside(width, height, area, frame);
+  SetSize(fit.width, fit.height);
+  sizeChoice_ = {width, height, {fit.x, fit.y, Width(), Height()}, frame};
+  // Placed with its frame inside the work area: a window back from full screen keeps its title bar
+  // on the screen.
+  if (!hidden_) SDL_SetWindowPosition(static_cast<SDL_Window*>(sdlWindow_), fit.x, fit.y);
+}
+
+void Window::RefitSizeChoice() {
+  if (sizeChoice_.width <= 0 || IsFullscreen()) return;
+  // A size the user or the window manager gave since is theirs.
+  if (Width() != sizeChoice_.fit.width || Height() != sizeChoice_.fit.height) {
+    sizeChoice_ = {};
+    return;
+  }
+  if (Frame() == sizeChoice_.frame) return;
+  SetSizeWithin(sizeChoice_.width, sizeChoice_.height);
+}
+
+bool Window::HasSizeWithin(int width, int height) const {
+  if (IsFullscreen()) return false;
+  const ScreenArea area = WorkArea();
+  const ScreenArea fit =
+      area.width > 0 && area.height > 0 ? FitInside(width, height, area, Frame()) : ScreenArea{0, 0, width, height};
+  return Width() == fit.width && Height() == fit.height;
 }
 
 void Window::SetFullscreen(bool fullscreen) {

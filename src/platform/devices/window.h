@@ -21,8 +21,30 @@ struct ScreenInfo {
   int refreshRate = 0;  // Hz; 0 when the driver does not say
 };
 
+// A rectangle of the desktop in screen units, y downwards from the top-left of the first display.
+struct ScreenArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenArea&) const = default;
+};
+
+// The frame a window manager draws around a window's client area (title bar on top).
+struct WindowFrame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  bool operator==(const WindowFrame&) const = default;
+};
+
 class Window {
  public:
+  // Where a client area of at most width x height goes inside `area` with `frame` around it: each
+  // side cut to what leaves room for the frame, the whole centred with its frame in the area.
+  static ScreenArea FitInside(int width, int height, const ScreenArea& area, const WindowFrame& frame);
+
   // Opens a window with a GL 3.3 core context made current. Throws std::runtime_error when SDL or
   // the context cannot be created.
   static std::unique_ptr<Window> Create(const std::string& title, int width, int height,
@@ -52,10 +74,23 @@ class Window {
   int DrawableWidth() const;
   int DrawableHeight() const;
   void SetSize(int width, int height);  // out of the maximised state first
+  // A size choice: the size FitInside gives within the display's work area, placed there.
+  void SetSizeWithin(int width, int height);
+  // Whether the window has the size SetSizeWithin(width, height) gives it on this display.
+  bool HasSizeWithin(int width, int height) const;
+  // The client area's place on the desktop.
+  ScreenArea Area() const;
+  // The part of the window's display that windows may cover (panels and docks left out).
+  ScreenArea WorkArea() const;
+  // The window manager's frame around this window; none without a window manager.
+  WindowFrame Frame() const;
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
   void SetTitle(const std::string& title);
   bool IsHidden() const { return hidden_; }
+  // The window system destroyed the window (or the display went away): nothing is drawn any more
+  // and PollEvents reports quit.
+  bool Lost() const;
 
   // Makes the next PollEvents report quit, as a close button would.
   void RequestQuit() { quitRequested_ = true; }
@@ -89,6 +124,14 @@ class Window {
   bool quitRequested_ = false;
   Window* previousMain_ = nullptr;
   bool fixedSurface_ = false;  // the driver's surface does not follow the window's size
+  // The last size choice and what it was fitted to; the window manager tells the frame only once
+  // it has framed the window, and the choice is fitted again then.
+  struct SizeChoice {
+    int width = 0, height = 0;
+    ScreenArea fit;
+    WindowFrame frame;
+  } sizeChoice_;
+  void RefitSizeChoice();
   unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
 };

@@ -510,7 +510,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
   Window* w = Window::Main();
   if (!w) return;
   w->SetFullscreen(fullscreen);
-  if (!fullscreen) w->SetSize(width, height);
+  if (!fullscreen) w->SetSizeWithin(width, height);
 }
 
 // ---- pipeline

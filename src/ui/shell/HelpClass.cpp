@@ -24,6 +24,10 @@ void HelpClass::CreateScrollerControllers() {
 }
 
 void HelpClass::Start() {
+    // The welcome switch shows the stored choice; setting it is no tap.
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (Toggle* toggle = s && HelpShowWelcomeSwitch ? HelpShowWelcomeSwitch->GetComponent<Toggle>().Get() : nullptr)
+        toggle->SetIsOnWithoutNotify(s->ShowWelcomeAtLaunch);
     CreateHelpData();
     UpdateUpdatePanel();
     SelectHelpSection(HelpTopics::CurrentTopic);

@@ -30,9 +30,11 @@
 #include "visuals/scene/ParticleAnimation.h"
 
 namespace {
+// A press released before the frame that sees it (a quick tap, or a slow frame) is held for
+// that frame all the same.
 bool PointerHeld() {
     EventSystem* es = EventSystem::Current();
-    return Input::GetMouseButton(0) || (es && es->pointerHeld(0));
+    return Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || (es && es->pointerHeld(0));
 }
 
 // A slot holds a live window when its component or its panel object is alive.

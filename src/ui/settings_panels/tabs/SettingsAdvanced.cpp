@@ -27,6 +27,15 @@ void ShowIndex(const Handle<SegmentedControl>& control, int index) {
     if (control) control->selectedSegment = index;
 }
 
+// The window size choice the window really has: none lit when the window manager or a drag gave
+// it another size.
+void ShowWindowSize(const Handle<SegmentedControl>& control) {
+    if (!control) return;
+    control->selectedSegment = -1;
+    ShowText(control, SceneSingleton::ShownResolution(), {"720p", "1080p", "fullscreen"});
+    if (GameObject* highlight = control->segmentHighlight.Get()) highlight->SetActive(control->selectedSegment >= 0);
+}
+
 }  // namespace
 
 void SettingsAdvanced::Awake() {
@@ -51,7 +60,7 @@ void SettingsAdvanced::SetControls() {
     if (AspectGuideControlPanel) AspectGuideControlPanel->SetActive(s->AspectRatio == "1:1");
     ShowIndex(AspectGuideControl, s->AspectGuideOn ? 1 : 0);
     ShowText(AspectRatioControl, s->AspectRatio, {"fillWindow", "16:9", "1:1", "9:16"});
-    ShowText(ResolutionControl, s->Resolution, {"720p", "1080p", "fullscreen"});
+    ShowWindowSize(ResolutionControl);
     if (VideoFrameworkControl && VideoFrameworkControl->gameObject()->activeInHierarchy())
         ShowIndex(VideoFrameworkControl, s->UseAVProVideo ? 1 : 0);
     ShowIndex(NotesPositionControl, s->NotesPosition == "fillScreen" ? 0 : 1);
