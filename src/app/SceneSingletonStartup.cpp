@@ -268,7 +268,11 @@ Routine SceneSingleton::StartUp() {
     if (UIManager) {
         Destroy(UIManager->SplashPanel);
         // The welcome's own switch says whether it opens at launch.
-        if (ShowWelcomeAtLaunch) Guarded("OpenHelp", [this] { UIManager->OpenHelp(true); });
+        // Without it the settings come up as they do when the welcome closes.
+        if (ShowWelcomeAtLaunch)
+            Guarded("OpenHelp", [this] { UIManager->OpenHelp(true); });
+        else
+            Guarded("ShowSettingsIndicator", [this] { UIManager->ShowSettingsIndicator(); });
     }
     Guarded("ShowHeldFileNotices", [this] { ShowHeldFileNotices(); });
     if (firstRun) PrefsStore::Shared().SetInt("FirstRun", 0);

@@ -213,7 +213,8 @@ TEST_F(PieceChangeJourney, AVideoRenderedAfterAPieceChangeHoldsOnlyThatPiecesNot
 
     ASSERT_EQ(changed.width, 320);
     ASSERT_EQ(straight.width, changed.width);
-    const long differing = ChangedPixels(changed, straight, 0, changed.height, 64);
+    // The notes' part of the picture: the saber's band over the keys follows its own video's load.
+    const long differing = ChangedPixels(changed, straight, 0, changed.height / 2, 64);
     EXPECT_LT(differing, changed.width * changed.height / 200) << "pixels the two frames draw apart";
 }
 

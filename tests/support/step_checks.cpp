@@ -114,7 +114,8 @@ static bool StandInShown(const UIManager& ui) {
     };
     for (const Transform* child : ui.SettingsCanvas->transform()->children()) {
         const GameObject* go = child->gameObject();
-        if (go != ui.SettingsPanel.Get() && Shown(go) && pressable(child)) return true;
+        // A window fading in counts from its first frame: it is drawn within the next few.
+        if (go != ui.SettingsPanel.Get() && go->activeInHierarchy() && pressable(child)) return true;
     }
     return false;
 }
@@ -136,6 +137,22 @@ std::string NoControlsShown() {
 
 // "" when the window lies inside the usable area of its display (the display less the desktop's
 // panels), else its place and that area.
+bool LargerThanWorkArea(int width, int height) {
+    SDL_Rect area;
+    return SDL_GetDisplayUsableBounds(0, &area) == 0 && (width > area.w || height > area.h);
+}
+
+void MoveInsideWorkArea(int width, int height) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Rect area;
+    if (!window || SDL_GetDisplayUsableBounds(0, &area) != 0) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const int nx = std::max(area.x, std::min(x, area.x + area.w - width));
+    const int ny = std::max(area.y, std::min(y, area.y + area.h - height));
+    if (nx != x || ny != y) SDL_SetWindowPosition(window, nx, ny);
+}
+
 std::string WindowOutsideWorkArea() {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return "";

@@ -30,6 +30,10 @@ std::string NoteNotOfThePiece();
 std::string NoControlsShown();
 // "" when the window lies inside the usable area of its display.
 std::string WindowOutsideWorkArea();
+// Whether a window of that size is larger than the display's work area.
+bool LargerThanWorkArea(int width, int height);
+// Moves the window so that one of that size stays inside the work area, where it can.
+void MoveInsideWorkArea(int width, int height);
 // "" when `folder` holds no temporary file that no writer holds open, and no file with more than
 // one backup.
 std::string UntidyDataFolder(const std::filesystem::path& folder);
