@@ -4,6 +4,7 @@
 
 #include "app/SceneSingleton.h"
 #include "platform/render/device.h"
+#include "platform/render/present.h"
 #include "platform/render/scene.h"
 #include "platform/ui/draw.h"
 #include "platform/devices/window.h"
@@ -16,7 +17,17 @@ struct KeptPictures {
     bool kept = false;
     int width = 0, height = 0;
     std::shared_ptr<RenderTexture> whole, before;
+    // The window's back buffer holds the picture: it is shown in place, never swapped.
+    bool inPlace = false;
 };
+
+// How ShowFrame shows the last picture drawn: swapped, or in place, all or `region` of it.
+struct Showing {
+    bool inPlace = false;
+    bool whole = true;
+    Rect region;
+};
+Showing showing;
 
 KeptPictures& Kept() {
     static KeptPictures kept;
@@ -56,6 +67,7 @@ void DrawPicture(Window& window, const Rect* region) {
 
 void DrawFrame(Window& window) {
     DrawPicture(window, nullptr);
+    showing = {};
 }
 
 void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving) {
@@ -69,11 +81,14 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
     DrawPicture(window, nullptr);
     GraphicsDevice::SetSplit({}, false);
     if (!captured) kept.before.reset();
-    // A display's buffer after a swap holds no known picture: a copy of it is kept.
-    if (!window.KeepsPictureAcrossSwaps())
+    // A display's buffer after a swap holds no known picture: a copy of it is kept, unless it is
+    // shown in place.
+    kept.inPlace = !window.KeepsPictureAcrossSwaps() && ShowsInPlace(window);
+    if (!window.KeepsPictureAcrossSwaps() && !kept.inPlace)
         RenderPipeline::CopyWindowPicture(window, Sized(kept.whole, window), false);
     else
         kept.whole.reset();
+    showing = {kept.inPlace, true, {}};
     kept.kept = true;
     kept.width = window.DrawableWidth();
     kept.height = window.DrawableHeight();
@@ -81,7 +96,7 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 
 bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving) {
     KeptPictures& kept = Kept();
-    const bool keeps = window.KeepsPictureAcrossSwaps();
+    const bool keeps = window.KeepsPictureAcrossSwaps() || kept.inPlace;
     if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
         (!keeps && !Fits(kept.whole, window)))
         return false;
@@ -98,9 +113,19 @@ bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const
     }
     if (!drawn) DrawPicture(window, &region);
     if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+    showing = {kept.inPlace, false, region};
     return true;
+}
+
+void ShowFrame(Window& window) {
+    if (!showing.inPlace || !ShowInPlace(window, showing.whole ? nullptr : &showing.region)) {
+        // A swap leaves the back buffer with no known picture.
+        if (Kept().inPlace) Kept() = {};
+        window.Swap();
+    }
 }
 
 void ForgetKeptFrame() {
     Kept() = {};
+    showing = {};
 }
