@@ -1,6 +1,7 @@
 #include "app/DrawFrame.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/SceneSingleton.h"
 #include "platform/render/device.h"
@@ -47,6 +48,12 @@ bool Fits(const std::shared_ptr<RenderTexture>& kept, const Window& window) {
     return kept && kept->width() == window.DrawableWidth() && kept->height() == window.DrawableHeight();
 }
 
+bool WindowCovered(const Window& window) {
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    const std::optional<Rect> cover = UIRenderer::OpaqueCover(w, h);
+    return cover && cover->x <= 0 && cover->y <= 0 && cover->xMax() >= w && cover->yMax() >= h;
+}
+
 void DrawPicture(Window& window, const Rect* region) {
     // While a video renders, the encoder's own draw of the main camera is the frame's one scene
     // draw, and the audio pass needs none: the window shows the render panel and its preview.
@@ -54,8 +61,9 @@ void DrawPicture(Window& window, const Rect* region) {
     Camera* main = scene && (scene->isRenderingVideo || scene->isRenderingAudio) ? scene->mainCamera.Get() : nullptr;
     const bool skipMain = main && main->enabled();
     if (skipMain) main->SetEnabled(false);
-    // Every enabled camera by depth, the overlay with its main camera.
-    RenderPipeline::RenderFrame(window, region);
+    // Every enabled camera by depth, the overlay with its main camera; none of the window's where
+    // an opaque panel hides the whole window (nor do the videos they show ask for pictures then).
+    RenderPipeline::RenderFrame(window, region, WindowCovered(window));
     if (skipMain) main->SetEnabled(true);
     // The settings canvas and its windows over the finished scene.
     GraphicsDevice::SetRegion(region);

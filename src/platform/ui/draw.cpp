@@ -172,6 +172,32 @@ void DrawCanvases(RenderTexture* target, int width, int height) {
         if (c->renderMode != Canvas::RenderMode::WorldSpace) DrawCalls() += DrawOne(c, target, width, height);
 }
 
+std::optional<Rect> OpaqueCover(int width, int height) {
+    std::optional<Rect> best;
+    const float px = width / static_cast<float>(UIScreen::width()), py = height / static_cast<float>(UIScreen::height());
+    for (Canvas* c : Canvas::RootCanvases()) {
+        if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
+        for (const Batch& b : BuildBatches(c)) {
+            // A scissor's quads are turned ones; a texture may be see-through.
+            if (b.texture || b.clip) continue;
+            for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
+                const UIVertex* q = &b.vertices[i];
+                bool opaque = true;
+                for (int k = 0; k < 4; ++k) opaque &= q[k].color.a >= 1 && q[k].uv.x < 1.5f;  // text glyphs
+                // Corners bottom-left, top-left, top-right, bottom-right, upright.
+                const bool upright = q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x &&
+                                     q[0].position.y == q[3].position.y && q[1].position.y == q[2].position.y;
+                if (!opaque || !upright) continue;
+                const float x0 = std::min(q[0].position.x, q[2].position.x), x1 = std::max(q[0].position.x, q[2].position.x);
+                const float y0 = std::min(q[0].position.y, q[2].position.y), y1 = std::max(q[0].position.y, q[2].position.y);
+                const Rect r(x0 * px, y0 * py, (x1 - x0) * px, (y1 - y0) * py);
+                if (!best || r.width * r.height > best->width * best->height) best = r;
+            }
+        }
+    }
+    return best;
+}
+
 int lastDrawCalls() { return DrawCalls(); }
 
 }  // namespace UIRenderer

@@ -29,6 +29,10 @@ std::vector<Batch> BuildBatches(Canvas* canvas);
 void DrawCanvas(Canvas* canvas, RenderTexture* target = nullptr, int width = 0, int height = 0);
 void DrawCanvases(RenderTexture* target = nullptr, int width = 0, int height = 0);
 
+// The largest opaque plain quad the root canvases draw over the window (`width` × `height`
+// pixels), in its pixels: what lies under it is never seen. None when there is none.
+std::optional<Rect> OpaqueCover(int width, int height);
+
 // Draw calls issued by the last DrawCanvas/DrawCanvases.
 int lastDrawCalls();
 
