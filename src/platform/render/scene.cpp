@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
@@ -421,8 +422,19 @@ void Collect(DrawList& list, int mask, Transform* root) {
 }
 }  // namespace
 
+namespace {
+// The part of both, where there is any; null for none given.
+std::optional<Rect> Within(const Rect* a, const Rect* b) {
+  if (!a || !b) return a ? std::optional<Rect>(*a) : b ? std::optional<Rect>(*b) : std::nullopt;
+  const float x0 = std::max(a->x, b->x), y0 = std::max(a->y, b->y);
+  const float x1 = std::min(a->xMax(), b->xMax()), y1 = std::min(a->yMax(), b->yMax());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+const Rect* Ptr(const std::optional<Rect>& r) { return r ? &*r : nullptr; }
+}  // namespace
+
 void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
-                        const Rect* region) {
+                        const Rect* region, const Rect* shown) {
   CameraScratch& s = Scratch();
   BloomSettings bloom = EffectiveBloom();
   const bool post = postProcessing && ((bloom.enabled && bloom.intensity > 0) ||
@@ -448,16 +460,20 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   // The scene before post-processing is drawn only in the region where it holds this camera's
   // last picture; else whole, and its glow made anew.
   const bool kept = post && s.hdrHolds == this;
-  GraphicsDevice::SetRegion(!post || kept ? region : nullptr);
+  // Outside the part shown the scene before post-processing keeps what it held (its glow reaches
+  // a little into the part shown).
+  const std::optional<Rect> drawn = Within(!post || kept ? region : nullptr, shown);
+  const std::optional<Rect> output = Within(region, shown);
+  GraphicsDevice::SetRegion(Ptr(drawn));
   GraphicsDevice::Execute(view, s.list);
   GraphicsDevice::SetRegion(nullptr);
   if (post) {
     s.hdrHolds = !target && !root ? this : nullptr;
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
     // Nothing else was post-processed since this camera's last picture: its glow still stands.
-    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, region, kept);
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, Ptr(output), kept && region);
   }
-  GraphicsDevice::SetRegion(region);
+  GraphicsDevice::SetRegion(Ptr(output));
   for (auto& h : stack) {
     Camera* overlay = h.Get();
     if (!overlay || overlay == this || !Live(overlay)) continue;
@@ -515,7 +531,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 // ---- pipeline
 
-void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool windowCovered) {
+void RenderPipeline::RenderFrame(Window& window, const Rect* region, const Rect* shown) {
   window.MakeCurrent();
   GraphicsDevice::SetTime(static_cast<float>(Time::time()));
   std::vector<Camera*> cams;
@@ -532,10 +548,10 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool window
     if (std::find(overlays.begin(), overlays.end(), c) != overlays.end()) continue;
     if (c->targetTexture) {
       c->Render();
-    } else if (windowCovered) {
-      any = true;
+    } else if (shown && (shown->width <= 0 || shown->height <= 0)) {
+      any = true;  // hidden: nothing to clear either
     } else {
-      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region);
+      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region, shown);
       any = true;
     }
   }
