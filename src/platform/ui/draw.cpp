@@ -162,7 +162,10 @@ int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
     view.clearColor = false;
     view.clearDepth = false;
     int before = GraphicsDevice::Stats().drawCalls;
+    // The UI's colours are screen colours, and blend as such: no decode and encode at each blend.
+    GraphicsDevice::SetScreenSpaceBlending(true);
     GraphicsDevice::Execute(view, list);
+    GraphicsDevice::SetScreenSpaceBlending(false);
     return GraphicsDevice::Stats().drawCalls - before;
 }
 
