@@ -1,6 +1,5 @@
 #include "app/DrawFrame.h"
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -49,22 +48,11 @@ bool Fits(const std::shared_ptr<RenderTexture>& kept, const Window& window) {
     return kept && kept->width() == window.DrawableWidth() && kept->height() == window.DrawableHeight();
 }
 
-// The part of the window an opaque panel leaves to the scene: all but a panel along one whole
-// edge (the settings window), none under one over all of it (the welcome); none: all of it.
-std::optional<Rect> ScenePart(const Window& window) {
-    const float w = static_cast<float>(window.DrawableWidth()), h = static_cast<float>(window.DrawableHeight());
-    const std::optional<Rect> cover = UIRenderer::OpaqueCover(window.DrawableWidth(), window.DrawableHeight());
-    if (!cover) return std::nullopt;
-    // Whole pixels only: a pixel the panel covers in part is the scene's too.
-    const float x0 = std::ceil(cover->x), y0 = std::ceil(cover->y);
-    const float x1 = std::floor(cover->xMax()), y1 = std::floor(cover->yMax());
-    const bool wide = x0 <= 0 && x1 >= w, tall = y0 <= 0 && y1 >= h;
-    if (wide && tall) return Rect(0, 0, 0, 0);
-    if (tall && x0 <= 0) return Rect(x1, 0, w - x1, h);
-    if (tall && x1 >= w) return Rect(0, 0, x0, h);
-    if (wide && y0 <= 0) return Rect(0, y1, w, h - y1);
-    if (wide && y1 >= h) return Rect(0, 0, w, y0);
-    return std::nullopt;
+// Whether an opaque panel hides all of the window (the welcome).
+bool WindowCovered(const Window& window, const UIRenderer::CanvasBatches& ui) {
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    const std::optional<Rect> cover = UIRenderer::OpaqueCover(ui, w, h);
+    return cover && cover->x <= 0 && cover->y <= 0 && cover->xMax() >= w && cover->yMax() >= h;
 }
 
 void DrawPicture(Window& window, const Rect* region) {
@@ -76,12 +64,13 @@ void DrawPicture(Window& window, const Rect* region) {
     if (skipMain) main->SetEnabled(false);
     // Every enabled camera by depth, the overlay with its main camera; none of the window's where
     // an opaque panel hides the whole window (nor do the videos they show ask for pictures then).
-    const std::optional<Rect> shown = ScenePart(window);
-    RenderPipeline::RenderFrame(window, region, shown ? &*shown : nullptr);
+    // The UI as it stands, built once for both (its canvases drawn over the finished scene).
+    const UIRenderer::CanvasBatches ui = UIRenderer::BuildCanvases();
+    RenderPipeline::RenderFrame(window, region, WindowCovered(window, ui));
     if (skipMain) main->SetEnabled(true);
     // The settings canvas and its windows over the finished scene.
     GraphicsDevice::SetRegion(region);
-    UIRenderer::DrawCanvases();
+    UIRenderer::DrawCanvases(ui);
     GraphicsDevice::SetRegion(nullptr);
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
@@ -422,19 +421,8 @@ void Collect(DrawList& list, int mask, Transform* root) {
 }
 }  // namespace
 
-namespace {
-// The part of both, where there is any; null for none given.
-std::optional<Rect> Within(const Rect* a, const Rect* b) {
-  if (!a || !b) return a ? std::optional<Rect>(*a) : b ? std::optional<Rect>(*b) : std::nullopt;
-  const float x0 = std::max(a->x, b->x), y0 = std::max(a->y, b->y);
-  const float x1 = std::min(a->xMax(), b->xMax()), y1 = std::min(a->yMax(), b->yMax());
-  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-const Rect* Ptr(const std::optional<Rect>& r) { return r ? &*r : nullptr; }
-}  // namespace
-
 void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
-                        const Rect* region, const Rect* shown) {
+                        const Rect* region) {
   CameraScratch& s = Scratch();
   BloomSettings bloom = EffectiveBloom();
   const bool post = postProcessing && ((bloom.enabled && bloom.intensity > 0) ||
@@ -460,20 +448,16 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   // The scene before post-processing is drawn only in the region where it holds this camera's
   // last picture; else whole, and its glow made anew.
   const bool kept = post && s.hdrHolds == this;
-  // Outside the part shown the scene before post-processing keeps what it held (its glow reaches
-  // a little into the part shown).
-  const std::optional<Rect> drawn = Within(!post || kept ? region : nullptr, shown);
-  const std::optional<Rect> output = Within(region, shown);
-  GraphicsDevice::SetRegion(Ptr(drawn));
+  GraphicsDevice::SetRegion(!post || kept ? region : nullptr);
   GraphicsDevice::Execute(view, s.list);
   GraphicsDevice::SetRegion(nullptr);
   if (post) {
     s.hdrHolds = !target && !root ? this : nullptr;
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
     // Nothing else was post-processed since this camera's last picture: its glow still stands.
-    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, Ptr(output), kept && region);
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, region, kept);
   }
-  GraphicsDevice::SetRegion(Ptr(output));
+  GraphicsDevice::SetRegion(region);
   for (auto& h : stack) {
     Camera* overlay = h.Get();
     if (!overlay || overlay == this || !Live(overlay)) continue;
@@ -531,7 +515,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 // ---- pipeline
 
-void RenderPipeline::RenderFrame(Window& window, const Rect* region, const Rect* shown) {
+void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool windowCovered) {
   window.MakeCurrent();
   GraphicsDevice::SetTime(static_cast<float>(Time::time()));
   std::vector<Camera*> cams;
@@ -548,10 +532,10 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, const Rect*
     if (std::find(overlays.begin(), overlays.end(), c) != overlays.end()) continue;
     if (c->targetTexture) {
       c->Render();
-    } else if (shown && (shown->width <= 0 || shown->height <= 0)) {
-      any = true;  // hidden: nothing to clear either
+    } else if (windowCovered) {
+      any = true;
     } else {
-      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region, shown);
+      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region);
       any = true;
     }
   }

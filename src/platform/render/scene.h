@@ -213,11 +213,9 @@ class Camera : public Component {
  private:
   friend class RenderPipeline;
   Matrix4x4 ProjectionFor(float aspect) const;
-  // `region`: only that part of the target is drawn anew, the rest kept as it stands. `shown`:
-  // the part of the target that is seen (what lies outside it is hidden by what is drawn over
-  // the scene); no scene pixel is shaded outside it.
+  // `region`: only that part of the target is drawn anew, the rest kept as it stands.
   void RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
-                  const Rect* region = nullptr, const Rect* shown = nullptr);
+                  const Rect* region = nullptr);
   void FillView(RenderView& view, RenderTexture* target, int width, int height) const;
 };
 
@@ -246,9 +244,9 @@ class RenderPipeline {
   // the caller swaps. Statistics of the frame are in GraphicsDevice::Stats(). With a `region`
   // (window pixels from the bottom-left) the window's cameras draw only that part anew over the
   // picture the window holds, which must be their last one; cameras with a target draw whole.
-  // `shown`: the part of the window not hidden by what is drawn over the scene, the only part
-  // the window's cameras draw (an empty one: they draw nothing).
-  static void RenderFrame(Window& window, const Rect* region = nullptr, const Rect* shown = nullptr);
+  // `windowCovered`: what is drawn over the scene hides all of the window, whose cameras then
+  // draw nothing.
+  static void RenderFrame(Window& window, const Rect* region = nullptr, bool windowCovered = false);
   // Copies the window's picture into `kept` (of the window's size), or back with `toWindow`;
   // only `region` of it when given. The bytes go as they are.
   static void CopyWindowPicture(Window& window, RenderTexture& kept, bool toWindow, const Rect* region = nullptr);

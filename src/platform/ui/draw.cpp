@@ -103,7 +103,7 @@ void Collect(GameObject* root, UIMeshBuilder& scratch, std::vector<UIRenderer::B
 
 namespace UIRenderer {
 
-int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height);
+int DrawOne(const std::vector<Batch>& batches, RenderTexture* target, int width, int height);
 
 std::vector<Batch> BuildBatches(Canvas* canvas) {
     std::vector<Batch> out;
@@ -114,16 +114,15 @@ std::vector<Batch> BuildBatches(Canvas* canvas) {
 }
 
 void DrawCanvas(Canvas* canvas, RenderTexture* target, int width, int height) {
-    DrawCalls() = DrawOne(canvas, target, width, height);
+    DrawCalls() = DrawOne(BuildBatches(canvas), target, width, height);
 }
 
-int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
+int DrawOne(const std::vector<Batch>& batches, RenderTexture* target, int width, int height) {
     Window* window = Window::Main();
     if (width <= 0 || height <= 0) {
         width = target ? target->width() : window ? window->DrawableWidth() : UIScreen::width();
         height = target ? target->height() : window ? window->DrawableHeight() : UIScreen::height();
     }
-    auto batches = BuildBatches(canvas);
     if (batches.empty()) return 0;
     const float sw = static_cast<float>(UIScreen::width()), sh = static_cast<float>(UIScreen::height());
     const float px = width / sw, py = height / sh;  // window units to target pixels
@@ -169,18 +168,25 @@ int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
     return GraphicsDevice::Stats().drawCalls - before;
 }
 
-void DrawCanvases(RenderTexture* target, int width, int height) {
-    DrawCalls() = 0;
+CanvasBatches BuildCanvases() {
+    CanvasBatches built;
     for (Canvas* c : Canvas::RootCanvases())
-        if (c->renderMode != Canvas::RenderMode::WorldSpace) DrawCalls() += DrawOne(c, target, width, height);
+        if (c->renderMode != Canvas::RenderMode::WorldSpace) built.canvases.emplace_back(c, BuildBatches(c));
+    return built;
 }
 
-std::optional<Rect> OpaqueCover(int width, int height) {
+void DrawCanvases(RenderTexture* target, int width, int height) { DrawCanvases(BuildCanvases(), target, width, height); }
+
+void DrawCanvases(const CanvasBatches& built, RenderTexture* target, int width, int height) {
+    DrawCalls() = 0;
+    for (const auto& canvas : built.canvases) DrawCalls() += DrawOne(canvas.second, target, width, height);
+}
+
+std::optional<Rect> OpaqueCover(const CanvasBatches& built, int width, int height) {
     std::optional<Rect> best;
     const float px = width / static_cast<float>(UIScreen::width()), py = height / static_cast<float>(UIScreen::height());
-    for (Canvas* c : Canvas::RootCanvases()) {
-        if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
-        for (const Batch& b : BuildBatches(c)) {
+    for (const auto& canvas : built.canvases) {
+        for (const Batch& b : canvas.second) {
             // A scissor's quads are turned ones; a texture may be see-through.
             if (b.texture || b.clip) continue;
             for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
