@@ -2,7 +2,7 @@
 // window takes the display's size), left alone on the real clock through its own frame loop on
 // each still screen. Reports the processor cores in use (process CPU time over wall time), the
 // loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s") and those of them
-// drawn anew only where the saber band lies ("band/s").
+// drawn anew only where what moved lies ("band/s").
 //
 //   BM_IdleWelcomeScreen                the welcome of a first start, the default look (the saber
 //                                       band's and the note texture's looping videos on)
@@ -12,14 +12,21 @@
 //                                       events), the piece paused and the settings window open
 //   BM_IdleModalAlert{SaberOnly,Still}  a modal alert over that screen
 //   BM_IdlePausedWithSettingsStill      the alert closed again
+//   BM_Window...                        the same screens in the program's window on the X display
+//                                       (DISPLAY), opened as main.cpp opens it at the display's
+//                                       size, where what a swap keeps and shows is the display's;
+//                                       with the paused main screen in the default look besides
+//                                       (BM_WindowIdlePausedWithSettings). Skipped without one.
 // The cases run in this order, each from the screen the one before left; a filter that runs a
-// later case alone reaches its screen the same way.
+// later case alone reaches its screen the same way. The window cases start the program anew.
 //
-// Run with a display (xvfb-run) or SDL_VIDEODRIVER=offscreen, and XDG_DATA_HOME set to a scratch
-// folder.
+// Run with SDL_VIDEODRIVER=offscreen and XDG_DATA_HOME set to a scratch folder; under an X server
+// (xvfb-run -s "-screen 0 1920x1080x24") for the window cases.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,7 +37,9 @@
 #include "bench_env.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/devices/backend.h"
 #include "platform/devices/window.h"
+#include "platform/render/scene.h"
 #include "platform/ui/events.h"
 #include "process_cpu.h"
 #include "ui/shell/UIManager.h"
@@ -52,10 +61,43 @@ void RunLoopFor(Window& window, double seconds) {
 }
 
 std::unique_ptr<Window> startedWindow;
+bool startedInWindow = false;
 
-Window& StartedProgram() {
+enum class Look { Default, SaberOnly, Still };
+enum class Screen { Welcome, PausedWithSettings, ModalAlert };
+Look lookNow = Look::Default;
+Screen screenNow = Screen::Welcome;
+
+// As main.cpp ends, so the next start begins afresh.
+void EndProgram() {
+    if (!startedWindow) return;
+    Engine::SetDrawHook({});
+    Engine::Reset();
+    BackendClient::WaitForFetches(true);
+    RenderPipeline::Shutdown();
+    startedWindow.reset();
+}
+
+// The program started as main.cpp starts it: offscreen, or (`inWindow`) on the X display, which
+// ends an offscreen one first. Null when the display gives no window.
+Window* StartedProgram(bool inWindow = false) {
+    if (startedWindow && startedInWindow != inWindow) EndProgram();
     if (!startedWindow) {
-        auto w = Window::Create("Tonelume", 1280, 720);
+        std::unique_ptr<Window> w;
+        if (inWindow) {
+            // The video driver is read when the first window starts SDL.
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            try {
+                w = Window::Create("Tonelume", 1280, 720);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "idle bench: no X window (%s)\n", e.what());
+                return nullptr;
+            }
+        } else {
+            w = Window::Create("Tonelume", 1280, 720);
+        }
+        lookNow = Look::Default;
+        screenNow = Screen::Welcome;
         BuildScene();
         // Start-up and the saber's video, then a few seconds for the workers (SoundFont, save files)
         // to settle.
@@ -66,29 +108,29 @@ Window& StartedProgram() {
         });
         RunLoopFor(*w, 5);
         startedWindow = std::move(w);
+        startedInWindow = inWindow;
     }
-    return *startedWindow;
+    return startedWindow.get();
 }
 
-enum class Look { Default, SaberOnly, Still };
-enum class Screen { Welcome, PausedWithSettings, ModalAlert };
-
 // Brings the started program to `screen` with `look`, as a user's switches and clicks leave it;
-// looks go one way only, screens too but for the alert's closing (the order of the cases).
-Window& Reach(Screen screen, Look look) {
-    Window& window = StartedProgram();
+// screens go one way only but for the alert's closing (the order of the cases).
+Window& Reach(Window& window, Screen screen, Look look) {
     SceneSingleton& scene = *SceneSingleton::Instance;
     UIManager& ui = *scene.UIManager;
-    static Look lookNow = Look::Default;
-    static Screen screenNow = Screen::Welcome;
-    if (look >= Look::SaberOnly && lookNow < Look::SaberOnly && scene.NoteTextureOn) {
-        scene.NoteTextureOn = false;
-        ui.ToggleNoteTexture(true);
+    KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
+    const bool texture = look == Look::Default, saber = look != Look::Still;
+    if (scene.NoteTextureOn != texture) {
+        // Back on, its button also loads and plays the video again.
+        scene.NoteTextureOn = texture;
+        texture ? ui.ToggleNoteTextureButtonAction() : ui.ToggleNoteTexture(true);
     }
-    if (look == Look::Still && lookNow < Look::Still && scene.KeyboardSaberOn) {
-        scene.KeyboardSaberOn = false;
+    if (scene.KeyboardSaberOn != saber) {
+        // Its switch reloads and plays it.
+        scene.KeyboardSaberOn = saber;
         ui.SaberMasterSwitchAction();
     }
+    RunLoopUntil(window, [&] { return !keyboard.loadingSaberVideo && !keyboard.loadingNoteTexture; });
     lookNow = look;
     if (screen >= Screen::PausedWithSettings && screenNow < Screen::PausedWithSettings) {
         if (GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get()) {
@@ -106,8 +148,17 @@ Window& Reach(Screen screen, Look look) {
 }
 
 // Runs the loop for `seconds` of wall time; `everyFrame` forces a picture each frame.
-void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = false) {
-    Window& window = Reach(screen, look);
+void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = false, bool inWindow = false) {
+    if (inWindow && !getenv("DISPLAY")) {
+        state.SkipWithError("no X display: run under an X server (e.g. xvfb-run -s '-screen 0 1920x1080x24')");
+        return;
+    }
+    Window* started = StartedProgram(inWindow);
+    if (!started) {
+        state.SkipWithError("the X display gave no window with OpenGL 3.3");
+        return;
+    }
+    Window& window = Reach(*started, screen, look);
     const double seconds = 5;
     for (auto _ : state) {
         long frames = 0;
@@ -125,26 +176,36 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         state.counters["drawn/s"] = double(FramesDrawnByLoop() - drawn0) / wall;
         state.counters["band/s"] = double(BandFramesDrawnByLoop() - band0) / wall;
     }
+    state.SetLabel(std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()));
 }
 
 void BM_IdleWelcomeScreen(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Default); }
 void BM_WelcomeScreenDrawnEveryFrame(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Default, true); }
 void BM_IdleWelcomeScreenSaberOnly(benchmark::State& s) { Idle(s, Screen::Welcome, Look::SaberOnly); }
 void BM_IdleWelcomeScreenStill(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Still); }
-// The saber back on for the next screens: its switch reloads and plays it.
-void BM_IdlePausedWithSettingsSaberOnly(benchmark::State& s) {
-    Window& window = StartedProgram();
-    SceneSingleton& scene = *SceneSingleton::Instance;
-    if (!scene.KeyboardSaberOn) {
-        scene.KeyboardSaberOn = true;
-        scene.UIManager->SaberMasterSwitchAction();
-        RunLoopUntil(window, [] { return !KeyboardAnimation::Instance->loadingSaberVideo; });
-    }
-    Idle(s, Screen::PausedWithSettings, Look::SaberOnly);
-}
+void BM_IdlePausedWithSettingsSaberOnly(benchmark::State& s) { Idle(s, Screen::PausedWithSettings, Look::SaberOnly); }
 void BM_IdleModalAlertSaberOnly(benchmark::State& s) { Idle(s, Screen::ModalAlert, Look::SaberOnly); }
 void BM_IdleModalAlertStill(benchmark::State& s) { Idle(s, Screen::ModalAlert, Look::Still); }
 void BM_IdlePausedWithSettingsStill(benchmark::State& s) { Idle(s, Screen::PausedWithSettings, Look::Still); }
+
+void BM_WindowIdleWelcomeScreen(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Default, false, true); }
+void BM_WindowIdleWelcomeScreenSaberOnly(benchmark::State& s) {
+    Idle(s, Screen::Welcome, Look::SaberOnly, false, true);
+}
+void BM_WindowIdleWelcomeScreenStill(benchmark::State& s) { Idle(s, Screen::Welcome, Look::Still, false, true); }
+void BM_WindowIdlePausedWithSettings(benchmark::State& s) {
+    Idle(s, Screen::PausedWithSettings, Look::Default, false, true);
+}
+void BM_WindowIdlePausedWithSettingsSaberOnly(benchmark::State& s) {
+    Idle(s, Screen::PausedWithSettings, Look::SaberOnly, false, true);
+}
+void BM_WindowIdleModalAlertSaberOnly(benchmark::State& s) {
+    Idle(s, Screen::ModalAlert, Look::SaberOnly, false, true);
+}
+void BM_WindowIdleModalAlertStill(benchmark::State& s) { Idle(s, Screen::ModalAlert, Look::Still, false, true); }
+void BM_WindowIdlePausedWithSettingsStill(benchmark::State& s) {
+    Idle(s, Screen::PausedWithSettings, Look::Still, false, true);
+}
 
 #define IDLE_CASE(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 IDLE_CASE(BM_IdleWelcomeScreen);
@@ -155,6 +216,14 @@ IDLE_CASE(BM_IdlePausedWithSettingsSaberOnly);
 IDLE_CASE(BM_IdleModalAlertSaberOnly);
 IDLE_CASE(BM_IdleModalAlertStill);
 IDLE_CASE(BM_IdlePausedWithSettingsStill);
+IDLE_CASE(BM_WindowIdleWelcomeScreen);
+IDLE_CASE(BM_WindowIdleWelcomeScreenSaberOnly);
+IDLE_CASE(BM_WindowIdleWelcomeScreenStill);
+IDLE_CASE(BM_WindowIdlePausedWithSettings);
+IDLE_CASE(BM_WindowIdlePausedWithSettingsSaberOnly);
+IDLE_CASE(BM_WindowIdleModalAlertSaberOnly);
+IDLE_CASE(BM_WindowIdleModalAlertStill);
+IDLE_CASE(BM_WindowIdlePausedWithSettingsStill);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "app/DrawFrame.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/SceneSingleton.h"
 #include "platform/render/device.h"
+#include "platform/render/present.h"
 #include "platform/render/scene.h"
 #include "platform/ui/draw.h"
 #include "platform/devices/window.h"
@@ -16,7 +18,17 @@ struct KeptPictures {
     bool kept = false;
     int width = 0, height = 0;
     std::shared_ptr<RenderTexture> whole, before;
+    // The window's back buffer holds the picture: it is shown in place, never swapped.
+    bool inPlace = false;
 };
+
+// How ShowFrame shows the last picture drawn: swapped, or in place, all or `region` of it.
+struct Showing {
+    bool inPlace = false;
+    bool whole = true;
+    Rect region;
+};
+Showing showing;
 
 KeptPictures& Kept() {
     static KeptPictures kept;
@@ -36,6 +48,13 @@ bool Fits(const std::shared_ptr<RenderTexture>& kept, const Window& window) {
     return kept && kept->width() == window.DrawableWidth() && kept->height() == window.DrawableHeight();
 }
 
+// Whether an opaque panel hides all of the window (the welcome).
+bool WindowCovered(const Window& window, const UIRenderer::CanvasBatches& ui) {
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    const std::optional<Rect> cover = UIRenderer::OpaqueCover(ui, w, h);
+    return cover && cover->x <= 0 && cover->y <= 0 && cover->xMax() >= w && cover->yMax() >= h;
+}
+
 void DrawPicture(Window& window, const Rect* region) {
     // While a video renders, the encoder's own draw of the main camera is the frame's one scene
     // draw, and the audio pass needs none: the window shows the render panel and its preview.
@@ -43,12 +62,15 @@ void DrawPicture(Window& window, const Rect* region) {
     Camera* main = scene && (scene->isRenderingVideo || scene->isRenderingAudio) ? scene->mainCamera.Get() : nullptr;
     const bool skipMain = main && main->enabled();
     if (skipMain) main->SetEnabled(false);
-    // Every enabled camera by depth, the overlay with its main camera.
-    RenderPipeline::RenderFrame(window, region);
+    // Every enabled camera by depth, the overlay with its main camera; none of the window's where
+    // an opaque panel hides the whole window (nor do the videos they show ask for pictures then).
+    // The UI as it stands, built once for both (its canvases drawn over the finished scene).
+    const UIRenderer::CanvasBatches ui = UIRenderer::BuildCanvases();
+    RenderPipeline::RenderFrame(window, region, WindowCovered(window, ui));
     if (skipMain) main->SetEnabled(true);
     // The settings canvas and its windows over the finished scene.
     GraphicsDevice::SetRegion(region);
-    UIRenderer::DrawCanvases();
+    UIRenderer::DrawCanvases(ui);
     GraphicsDevice::SetRegion(nullptr);
 }
 
@@ -56,6 +78,7 @@ void DrawPicture(Window& window, const Rect* region) {
 
 void DrawFrame(Window& window) {
     DrawPicture(window, nullptr);
+    showing = {};
 }
 
 void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving) {
@@ -69,11 +92,14 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
     DrawPicture(window, nullptr);
     GraphicsDevice::SetSplit({}, false);
     if (!captured) kept.before.reset();
-    // A display's buffer after a swap holds no known picture: a copy of it is kept.
-    if (!window.KeepsPictureAcrossSwaps())
+    // A display's buffer after a swap holds no known picture: a copy of it is kept, unless it is
+    // shown in place.
+    kept.inPlace = !window.KeepsPictureAcrossSwaps() && ShowsInPlace(window);
+    if (!window.KeepsPictureAcrossSwaps() && !kept.inPlace)
         RenderPipeline::CopyWindowPicture(window, Sized(kept.whole, window), false);
     else
         kept.whole.reset();
+    showing = {kept.inPlace, true, {}};
     kept.kept = true;
     kept.width = window.DrawableWidth();
     kept.height = window.DrawableHeight();
@@ -81,7 +107,7 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 
 bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving) {
     KeptPictures& kept = Kept();
-    const bool keeps = window.KeepsPictureAcrossSwaps();
+    const bool keeps = window.KeepsPictureAcrossSwaps() || kept.inPlace;
     if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
         (!keeps && !Fits(kept.whole, window)))
         return false;
@@ -98,9 +124,19 @@ bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const
     }
     if (!drawn) DrawPicture(window, &region);
     if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+    showing = {kept.inPlace, false, region};
     return true;
+}
+
+void ShowFrame(Window& window) {
+    if (!showing.inPlace || !ShowInPlace(window, showing.whole ? nullptr : &showing.region)) {
+        // A swap leaves the back buffer with no known picture.
+        if (Kept().inPlace) Kept() = {};
+        window.Swap();
+    }
 }
 
 void ForgetKeptFrame() {
     Kept() = {};
+    showing = {};
 }

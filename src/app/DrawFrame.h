@@ -9,7 +9,7 @@
 class Material;
 class Window;
 
-// Draws into the window's framebuffer; the caller swaps.
+// Draws into the window's framebuffer; the caller shows it (ShowFrame, or a swap).
 void DrawFrame(Window& window);
 // The same, keeping copies for DrawFrameRegion: of the finished picture, and of the picture as it
 // stands before the first draw with one of `moving` (the materials of what moves by itself).
@@ -19,5 +19,8 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 // else the whole region. Puts the result in the window and the copy. False, drawing nothing,
 // while no picture of the window's size is kept.
 bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving = {});
+// Shows what the last of these drew: a kept picture in place where the window can show its back
+// buffer so (only the region drawn anew, and the back buffer keeps the picture), else by a swap.
+void ShowFrame(Window& window);
 // Drops the kept pictures (the window's next pictures are drawn whole).
 void ForgetKeptFrame();

@@ -160,7 +160,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
             swapInterval = wanted;
         }
         // An undrawn frame keeps the last picture on screen.
-        if (drawn) window.Swap();
+        if (drawn) ShowFrame(window);
         Engine::PaceFrame(refresh > 0 ? refresh : 60);
     }
     Engine::SetDrawHook({});

@@ -1,6 +1,7 @@
 // The UI's one look, so panels, controls and text of a canvas draw together: vertex colour times
 // the main texture, or, for texture coordinates moved beyond 1.5 (2 + u: regular face, 4 + u:
-// bold face), a glyph of a text distance-field atlas.
+// bold face), a glyph of a text distance-field atlas. Its colours are screen colours and stay
+// encoded: the UI blends in screen space.
 #pragma queue 4000
 #pragma blend alpha
 #pragma zwrite off
@@ -12,7 +13,7 @@ out vec4 v_color;
 void main() {
   PassInstanceData();
   v_uv = a_uv;
-  v_color = VertexColor();
+  v_color = a_color * u_tint;
   gl_Position = WorldToClip(WorldPosition());
 }
 #fragment
@@ -30,6 +31,8 @@ void main() {
   float d = mix(texture(_FontTex, glyphUv).r, texture(_FontBoldTex, glyphUv).r, bold);
   float w = GlyphEdgeWidth(glyphUv, _FontTex);
   float face = smoothstep(0.5 - w, 0.5 + w, d);
-  vec4 plain = texture(_MainTex, v_uv) * v_color;
+  // A picture read from an sRGB texture comes decoded: encoded again, as it is shown.
+  vec4 picture = texture(_MainTex, v_uv);
+  vec4 plain = vec4(LinearToSrgb(picture.rgb), picture.a) * v_color;
   o_color = mix(plain, vec4(v_color.rgb, v_color.a * face), text);
 }

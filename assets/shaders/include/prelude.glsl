@@ -9,6 +9,12 @@ uniform vec4 u_time;          // (t/20, t, 2t, 3t) seconds
 uniform vec4 u_screenParams;  // (width, height, 1/width, 1/height) of the target
 uniform vec4 u_tint;          // renderer tint times "_BaseColor" when drawn unbatched
 
+// Linear light to sRGB-encoded colour, as a screen shows it.
+vec3 LinearToSrgb(vec3 c) {
+  c = max(c, vec3(0.0));
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;

@@ -583,6 +583,11 @@ void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resum
 
 bool GraphicsDevice::SplitReached() { return D().splitReached; }
 
+void GraphicsDevice::SetScreenSpaceBlending(bool on) {
+  if (on) glDisable(GL_FRAMEBUFFER_SRGB);
+  else glEnable(GL_FRAMEBUFFER_SRGB);
+}
+
 void GraphicsDevice::SetRegion(const Rect* region) {
   DeviceState& d = D();
   d.hasRegion = region != nullptr;

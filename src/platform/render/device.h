@@ -146,6 +146,10 @@ class GraphicsDevice {
                    int height = 0);
   // Waits until the GPU has finished every command issued so far.
   static void Finish();
+  // While on, what is drawn into an sRGB-encoded target is blended with the encoded values as
+  // they stand (screen space) rather than in linear light: for colours given as screen colours,
+  // whose shaders leave them encoded (the UI). Off by default.
+  static void SetScreenSpaceBlending(bool on);
   static RenderStats& Stats();
   static void SetTime(float seconds);
   // While a region is set, every clear, draw and pass lands only inside it (pixels from the

@@ -515,7 +515,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 // ---- pipeline
 
-void RenderPipeline::RenderFrame(Window& window, const Rect* region) {
+void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool windowCovered) {
   window.MakeCurrent();
   GraphicsDevice::SetTime(static_cast<float>(Time::time()));
   std::vector<Camera*> cams;
@@ -532,6 +532,8 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region) {
     if (std::find(overlays.begin(), overlays.end(), c) != overlays.end()) continue;
     if (c->targetTexture) {
       c->Render();
+    } else if (windowCovered) {
+      any = true;
     } else {
       c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region);
       any = true;

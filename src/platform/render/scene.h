@@ -244,7 +244,9 @@ class RenderPipeline {
   // the caller swaps. Statistics of the frame are in GraphicsDevice::Stats(). With a `region`
   // (window pixels from the bottom-left) the window's cameras draw only that part anew over the
   // picture the window holds, which must be their last one; cameras with a target draw whole.
-  static void RenderFrame(Window& window, const Rect* region = nullptr);
+  // `windowCovered`: what is drawn over the scene hides all of the window, whose cameras then
+  // draw nothing.
+  static void RenderFrame(Window& window, const Rect* region = nullptr, bool windowCovered = false);
   // Copies the window's picture into `kept` (of the window's size), or back with `toWindow`;
   // only `region` of it when given. The bytes go as they are.
   static void CopyWindowPicture(Window& window, RenderTexture& kept, bool toWindow, const Rect* region = nullptr);

@@ -103,7 +103,7 @@ void Collect(GameObject* root, UIMeshBuilder& scratch, std::vector<UIRenderer::B
 
 namespace UIRenderer {
 
-int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height);
+int DrawOne(const std::vector<Batch>& batches, RenderTexture* target, int width, int height);
 
 std::vector<Batch> BuildBatches(Canvas* canvas) {
     std::vector<Batch> out;
@@ -114,16 +114,15 @@ std::vector<Batch> BuildBatches(Canvas* canvas) {
 }
 
 void DrawCanvas(Canvas* canvas, RenderTexture* target, int width, int height) {
-    DrawCalls() = DrawOne(canvas, target, width, height);
+    DrawCalls() = DrawOne(BuildBatches(canvas), target, width, height);
 }
 
-int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
+int DrawOne(const std::vector<Batch>& batches, RenderTexture* target, int width, int height) {
     Window* window = Window::Main();
     if (width <= 0 || height <= 0) {
         width = target ? target->width() : window ? window->DrawableWidth() : UIScreen::width();
         height = target ? target->height() : window ? window->DrawableHeight() : UIScreen::height();
     }
-    auto batches = BuildBatches(canvas);
     if (batches.empty()) return 0;
     const float sw = static_cast<float>(UIScreen::width()), sh = static_cast<float>(UIScreen::height());
     const float px = width / sw, py = height / sh;  // window units to target pixels
@@ -162,14 +161,50 @@ int DrawOne(Canvas* canvas, RenderTexture* target, int width, int height) {
     view.clearColor = false;
     view.clearDepth = false;
     int before = GraphicsDevice::Stats().drawCalls;
+    // The UI's colours are screen colours, and blend as such: no decode and encode at each blend.
+    GraphicsDevice::SetScreenSpaceBlending(true);
     GraphicsDevice::Execute(view, list);
+    GraphicsDevice::SetScreenSpaceBlending(false);
     return GraphicsDevice::Stats().drawCalls - before;
 }
 
-void DrawCanvases(RenderTexture* target, int width, int height) {
-    DrawCalls() = 0;
+CanvasBatches BuildCanvases() {
+    CanvasBatches built;
     for (Canvas* c : Canvas::RootCanvases())
-        if (c->renderMode != Canvas::RenderMode::WorldSpace) DrawCalls() += DrawOne(c, target, width, height);
+        if (c->renderMode != Canvas::RenderMode::WorldSpace) built.canvases.emplace_back(c, BuildBatches(c));
+    return built;
+}
+
+void DrawCanvases(RenderTexture* target, int width, int height) { DrawCanvases(BuildCanvases(), target, width, height); }
+
+void DrawCanvases(const CanvasBatches& built, RenderTexture* target, int width, int height) {
+    DrawCalls() = 0;
+    for (const auto& canvas : built.canvases) DrawCalls() += DrawOne(canvas.second, target, width, height);
+}
+
+std::optional<Rect> OpaqueCover(const CanvasBatches& built, int width, int height) {
+    std::optional<Rect> best;
+    const float px = width / static_cast<float>(UIScreen::width()), py = height / static_cast<float>(UIScreen::height());
+    for (const auto& canvas : built.canvases) {
+        for (const Batch& b : canvas.second) {
+            // A scissor's quads are turned ones; a texture may be see-through.
+            if (b.texture || b.clip) continue;
+            for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
+                const UIVertex* q = &b.vertices[i];
+                bool opaque = true;
+                for (int k = 0; k < 4; ++k) opaque &= q[k].color.a >= 1 && q[k].uv.x < 1.5f;  // text glyphs
+                // Corners bottom-left, top-left, top-right, bottom-right, upright.
+                const bool upright = q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x &&
+                                     q[0].position.y == q[3].position.y && q[1].position.y == q[2].position.y;
+                if (!opaque || !upright) continue;
+                const float x0 = std::min(q[0].position.x, q[2].position.x), x1 = std::max(q[0].position.x, q[2].position.x);
+                const float y0 = std::min(q[0].position.y, q[2].position.y), y1 = std::max(q[0].position.y, q[2].position.y);
+                const Rect r(x0 * px, y0 * py, (x1 - x0) * px, (y1 - y0) * py);
+                if (!best || r.width * r.height > best->width * best->height) best = r;
+            }
+        }
+    }
+    return best;
 }
 
 int lastDrawCalls() { return DrawCalls(); }

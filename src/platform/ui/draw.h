@@ -24,10 +24,22 @@ struct Batch {
 // The batches of one canvas, in drawing order (no GL needed except for labels' atlases).
 std::vector<Batch> BuildBatches(Canvas* canvas);
 
+// The batches of every root canvas drawn over the window, by sorting order: built once for a
+// frame's look at what covers the scene and its draw.
+struct CanvasBatches {
+    std::vector<std::pair<Canvas*, std::vector<Batch>>> canvases;
+};
+CanvasBatches BuildCanvases();
+
 // Draws one canvas, or every root canvas by sorting order, into `target` (none: the window's
 // framebuffer) of width × height pixels; 0 takes the target's or the window's size.
 void DrawCanvas(Canvas* canvas, RenderTexture* target = nullptr, int width = 0, int height = 0);
 void DrawCanvases(RenderTexture* target = nullptr, int width = 0, int height = 0);
+void DrawCanvases(const CanvasBatches& built, RenderTexture* target = nullptr, int width = 0, int height = 0);
+
+// The largest opaque plain quad the root canvases draw over the window (`width` × `height`
+// pixels), in its pixels: what lies under it is never seen. None when there is none.
+std::optional<Rect> OpaqueCover(const CanvasBatches& built, int width, int height);
 
 // Draw calls issued by the last DrawCanvas/DrawCanvases.
 int lastDrawCalls();

@@ -13,6 +13,8 @@
 
 namespace UITheme {
 constexpr Color panel{0.105f, 0.115f, 0.135f, 0.97f};
+// A panel that covers the scene: nothing of the scene shows through it (nor is drawn under it).
+constexpr Color panelCovering{0.105f, 0.115f, 0.135f, 1};
 constexpr Color panelRaised{0.15f, 0.16f, 0.19f, 1};
 constexpr Color control{0.21f, 0.22f, 0.26f, 1};
 constexpr Color track{0.27f, 0.29f, 0.33f, 1};

@@ -222,7 +222,7 @@ Handle<GameObject> BuildDesktopFrame() {
     auto side = CreateUIObject("SettingsSidePanel", column.Get());
     GetRect(side.Get())->Stretch();
     f.BackgroundImage = side->AddComponent<UIImage>();
-    f.BackgroundImage->color = UITheme::panel;
+    f.BackgroundImage->color = UITheme::panelCovering;
 
     auto parentPanel = CreateUIObject("ParentPanel", side.Get());
     GetRect(parentPanel.Get())->Stretch(0, 0, kPanelRightWidth, 0);

@@ -296,7 +296,7 @@ Handle<GameObject> HelpButton(Transform* parent, const std::string& panelName, c
 Handle<GameObject> BuildHelp() {
     auto root = CreateUIObject("HelpParentPanel");
     GetRect(root.Get())->Stretch();
-    root->AddComponent<UIImage>()->color = UITheme::panel;
+    root->AddComponent<UIImage>()->color = UITheme::panelCovering;
     auto help = root->AddComponent<HelpClass>();
 
     // The topic page: a text column and a picture column above a row of buttons.

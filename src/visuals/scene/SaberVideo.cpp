@@ -49,6 +49,12 @@ void KeyboardAnimation::CreateKeyboardSaber() {
     if (!keyboardSaberPlayer) {
         keyboardSaberPlayer = std::make_shared<VideoPlayer>();
         VideoPlayer* player = keyboardSaberPlayer.get();
+        // A new picture asks for a frame only where the band was drawn with the last one (not
+        // under a panel that hides the scene).
+        player->SetShownCheck([player] {
+            const std::shared_ptr<Texture> picture = player->texture();
+            return !picture || picture->TakeSampled();
+        });
         player->frameReady.AddListener([player](int64_t frame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->KeyboardSaberFrameReady(player, frame);
         });
