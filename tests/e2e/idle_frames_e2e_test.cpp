@@ -119,7 +119,9 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
     const Image before = KeepShot(ReadWindow(), "idle-before");
     const long bandBefore = BandFramesDrawnByLoop();
     // After the loop's first picture; the last off the video's two-second loop.
-    const Span span = c.saber ? DrawnWhileShowing(10, 1.0 / 60, 0.25, saber, 30, saber->frame())
+    // The welcome covers the whole scene: under it the saber's pictures are neither asked for nor drawn.
+    const bool moves = c.saber && c.screen != Screen::Welcome;
+    const Span span = moves ? DrawnWhileShowing(10, 1.0 / 60, 0.25, saber, 30, saber->frame())
                               : DrawnWhileShowing(10, 1.0 / 60, 0.25, nullptr, 0);
     const long drawn = span.drawn;
     const long bandDrawn = BandFramesDrawnByLoop() - bandBefore;
@@ -132,7 +134,7 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
                 if (top < 0) top = y;
                 bottom = y;
             }
-    if (!c.saber) {
+    if (!moves) {
         EXPECT_EQ(drawn, 0) << "a still screen is drawn again";
         EXPECT_EQ(bandDrawn, 0);
         EXPECT_EQ(changed, 0) << "something moves on a still screen";
