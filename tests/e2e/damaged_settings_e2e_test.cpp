@@ -452,3 +452,43 @@ TEST_F(DamagedSettings, ANoteTextureThatCannotBeLoadedKeepsTheChoiceAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The welcome closed while a start-up notice stands leaves the notice on top: its OK button is what
+// a click on it meets, and the settings window comes back once the notice is closed.
+TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
+    Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok");
+    StartProgram(false);
+    UIManager& ui = *scene->UIManager;
+    ModalWindowAlert* alert = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        alert = ui.ModalWindowAlert.Get();
+        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Preferences Could Not Be Read";
+    }, 10));
+    Frame(60);  // the window fades in
+    ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
+
+    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    Frame(30);
+    ASSERT_FALSE(ui.HelpClass) << "Enter closed the welcome";
+    GameObject* ok = alert->modalWindowOkButton->gameObject();
+    ASSERT_TRUE(ok->activeInHierarchy());
+    const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
+    ASSERT_FALSE(hits.empty());
+    const auto inOk = [ok](GameObject* hit) {
+        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == ok) return true;
+        return false;
+    };
+    EXPECT_TRUE(inOk(hits.front().gameObject.Get())) << "the OK button is covered by " << hits.front().gameObject->name;
+    EXPECT_FALSE(ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy()) << "the settings window stands over the notice";
+
+    Click(ok);
+    EXPECT_FALSE(ui.ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn()) << "OK closes the notice";
+    EXPECT_TRUE(RunUntil([&] { return ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy(); }, 10))
+        << "the settings window comes back";
+}
+
+}  // namespace

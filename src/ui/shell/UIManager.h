@@ -216,6 +216,8 @@ class UIManager : public Component {
     void ResetRenderStartEndTime();
     // What the piece change and the piece parse call; they do nothing until their subsystems land.
     void CloseModalAlertWindow(bool animated);
+    // A modal window is open that keeps the settings window hidden until it closes.
+    bool ModalWindowHidesSettingsPanel() const;
     // The small refresh after start-up and a piece parse: record-type button tints and the
     // advanced and colour tabs.
     void SetControls();

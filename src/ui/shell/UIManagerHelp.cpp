@@ -44,6 +44,9 @@ void UIManager::CloseHelp() {
         OpenSettingsPanel(false);
     else
         ShowSettingsIndicator();
+    // A modal window that hid the settings window stays on top: the window waits for its close,
+    // which brings it back.
+    if (SettingsPanel && ModalWindowHidesSettingsPanel()) SettingsPanel->SetActive(false);
 }
 
 void UIManager::HelpButtonTapped() {

@@ -217,6 +217,17 @@ void UIManager::CloseModalAlertWindow(bool animated) {
     if (DesktopLayout() || !categoryPanelOpen) ShowSettingsPanel(false);
 }
 
+bool UIManager::ModalWindowHidesSettingsPanel() const {
+    const auto open = [](const Handle<GameObject>& panel) {
+        if (!panel || !panel->activeInHierarchy()) return false;
+        Handle<WindowManager> window = panel->GetComponent<WindowManager>();
+        return window && window->isOn();
+    };
+    // Over the editor the shared alert leaves the settings panel shown; each window's close shows it again.
+    return (open(ModalWindowAlertPanel) && !Editing()) || open(ModalWindowCheckboxAlertPanel) ||
+           open(ModalWindowTutorialPanel) || open(SpecialAlertPanel);
+}
+
 void UIManager::CloseModalAlertAction() {
     CloseModalAlertWindow(true);
 }
