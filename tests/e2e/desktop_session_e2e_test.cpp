@@ -8,11 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <pugixml.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -105,9 +104,10 @@ wait $pid
 echo $? >"$out/exit"
 )";
     fs::permissions(script, fs::perms::owner_all);
-    const std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' '" + script.string() + "' '" +
-                                folder.string() + "' '" + s.data.string() + "' " + ending + " '" +
-                                TONELUME_PROGRAM + "' >/dev/null 2>&1";
+    const std::string command = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) +
+                                " -s '-screen 0 1920x1080x24' '" + script.string() + "' '" + folder.string() +
+                                "' '" + s.data.string() + "' " + ending + " '" + TONELUME_PROGRAM +
+                                "' >/dev/null 2>&1";
     std::system(command.c_str());
     const std::string code = Contents(folder / "exit");
     if (!code.empty()) s.exitCode = std::stoi(code);
@@ -124,8 +124,9 @@ class DesktopSession : public ::testing::Test {
     void SetUp() override {
         for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xprop", "xwininfo"})
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
-        folder = fs::temp_directory_path() / ("tonelume-desktop-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("tonelume-desktop-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -158,7 +159,7 @@ TEST_F(DesktopSession, TheWindowFitsTheWorkAreaWithItsFrameAndShowsTheProgramsIc
     ASSERT_FALSE(s.geometry.empty()) << "the program's window never showed";
 
     // The client area with the window manager's frame around it lies inside the work area.
-    const std::vector<long long> frame = Numbers(s.frame);  // left, right, top, bottom
+    const std::vector<long long> frame = Numbers(s.frame);    // left, right, top, bottom
     const std::vector<long long> area = Numbers(s.workArea);  // x, y, width, height (per desktop)
     ASSERT_EQ(frame.size(), 4u) << s.frame;
     ASSERT_GE(area.size(), 4u) << s.workArea;
@@ -193,7 +194,8 @@ TEST_F(DesktopSession, TheWindowFitsTheWorkAreaWithItsFrameAndShowsTheProgramsIc
 TEST_F(DesktopSession, EndedFromOutsideTheProgramClosesAsOnItsCloseButtonWithItsFilesWhole) {
     // The welcome over the moving saber draws every frame; without the saber and the note texture's
     // video the screen stands still and draws nothing that could notice the window gone.
-    const std::string still = "<KeyboardSaberOn>false</KeyboardSaberOn><NoteTextureOn>false</NoteTextureOn>\n";
+    const std::string still =
+        "<KeyboardSaberOn>false</KeyboardSaberOn><NoteTextureOn>false</NoteTextureOn>\n";
     const struct {
         const char* ending;
         std::string preferences;
@@ -210,7 +212,8 @@ TEST_F(DesktopSession, EndedFromOutsideTheProgramClosesAsOnItsCloseButtonWithIts
         fs::create_directories(run);
         const Session s = StartAndEnd(c.ending, run, c.preferences);
         ASSERT_FALSE(s.geometry.empty()) << "the program's window never showed";
-        EXPECT_EQ(s.exitCode, 0) << s.stderrText.substr(s.stderrText.size() > 2000 ? s.stderrText.size() - 2000 : 0);
+        EXPECT_EQ(s.exitCode, 0) << s.stderrText.substr(
+            s.stderrText.size() > 2000 ? s.stderrText.size() - 2000 : 0);
         EXPECT_EQ(s.stderrText.find("BadDrawable"), std::string::npos);
         EXPECT_EQ(s.stderrText.find("corrupted"), std::string::npos);
         ExpectFilesWhole(s.data);

@@ -19,7 +19,9 @@
 
 namespace {
 
-bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 class WindowSizeChoice : public SceneHarness {
   protected:
@@ -44,15 +46,18 @@ class WindowSizeChoice : public SceneHarness {
             }
         }
         GameObject* highlight = choice.segmentHighlight.Get();
-        EXPECT_EQ(highlight && highlight->activeInHierarchy(), lit >= 0) << "the highlight stands for segment " << lit;
+        EXPECT_EQ(highlight && highlight->activeInHierarchy(), lit >= 0)
+            << "the highlight stands for segment " << lit;
         return lit;
     }
     // Frames with the window's events read, as the program's loop reads them, until `done`.
     bool SettleUntil(const std::function<bool()>& done) {
-        return RunUntil([&] {
-            window_->PollEvents();
-            return done();
-        }, 30);
+        return RunUntil(
+            [&] {
+                window_->PollEvents();
+                return done();
+            },
+            30);
     }
     // The client area and its frame lie inside the work area.
     static bool FrameInsideWorkArea() {
@@ -64,10 +69,10 @@ class WindowSizeChoice : public SceneHarness {
     static std::string Described() {
         const ScreenArea a = window_->Area(), wa = window_->WorkArea();
         const WindowFrame f = window_->Frame();
-        return "window " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.width) + "x" +
-               std::to_string(a.height) + ", frame top " + std::to_string(f.top) + " left " + std::to_string(f.left) +
-               ", work area " + std::to_string(wa.x) + "," + std::to_string(wa.y) + " " + std::to_string(wa.width) +
-               "x" + std::to_string(wa.height);
+        return "window " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.width) +
+               "x" + std::to_string(a.height) + ", frame top " + std::to_string(f.top) + " left " +
+               std::to_string(f.left) + ", work area " + std::to_string(wa.x) + "," + std::to_string(wa.y) +
+               " " + std::to_string(wa.width) + "x" + std::to_string(wa.height);
     }
 };
 
@@ -103,13 +108,18 @@ TEST_F(WindowSizeChoice, ASizeChoiceAndTheWayBackFromFullScreenKeepTheFrameInsid
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const std::string command =
-            "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
+            // Each test program looks for a free display from a number of its own: programs that start
+            // their servers at once would otherwise race for the same one.
+            "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) +
+            " -s '-screen 0 1920x1080x24' sh -c '"
             "openbox >/dev/null 2>&1 & "
             "i=0; until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do "
             "i=$((i+1)); [ $i -gt 1200 ] && break; sleep 0.1; done; "
-            "TONELUME_UNDER_X=1 SDL_VIDEODRIVER=x11 \"$0\" --gtest_filter=WindowSizeChoice." + name + "' '" + self + "'";
+            "TONELUME_UNDER_X=1 SDL_VIDEODRIVER=x11 \"$0\" --gtest_filter=WindowSizeChoice." +
+            name + "' '" + self + "'";
         const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the run under X failed (its output is above)";
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+            << "the run under X failed (its output is above)";
         return;
     }
 
@@ -121,7 +131,8 @@ TEST_F(WindowSizeChoice, ASizeChoiceAndTheWayBackFromFullScreenKeepTheFrameInsid
 
     Click(choice.segments[2]->gameObject());  // "Full Screen"
     const ScreenInfo screen = Window::GetScreen();
-    ASSERT_TRUE(SettleUntil([&] { return window_->IsFullscreen() && window_->Width() == screen.width; })) << Described();
+    ASSERT_TRUE(SettleUntil([&] { return window_->IsFullscreen() && window_->Width() == screen.width; }))
+        << Described();
 
     Click(choice.segments[0]->gameObject());  // "720p"
     ASSERT_TRUE(SettleUntil([] {

@@ -109,6 +109,7 @@ TEST_F(FileActionsTest, ASharedFileThatCouldNotBeCopiedIsNamedWithItsReason) {
     Settle();
     // Nothing copied at all still says so.
     state->MIDIFile = "";
+    state->AudioFile = "gone.wav";  // as assigned again, whatever a failed load of it left
     ui->ShareFilesButtonAction();
     Answer({folder});
     EXPECT_EQ(AlertTitle(), "Files Not Exported");
