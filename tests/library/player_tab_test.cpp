@@ -11,6 +11,9 @@ class PlayerTabTest : public LibrarySceneTest {
   protected:
     void SetUp() override {
         LibrarySceneTest::SetUp();
+        // The start-up reads the save files and preferences in frames of its own: it ends first,
+        // so it never replaces the library the test sets up.
+        ASSERT_TRUE(RunUntil([this] { return state->sceneInitialized; })) << "the start-up did not end";
         for (const char* name : {"a.mid", "b.mid"}) std::ofstream(ui->MIDIFilesPath + name) << name;
         std::ofstream(ui->audioFilesPath + "take.wav") << "take";
         WritePieces(SavePath("Songs"), {"Etude"});
