@@ -19,6 +19,7 @@
 #include "midi/MidiFile.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
+#include "settings/ColorSaveRecord.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
@@ -334,6 +335,34 @@ TEST_F(DamagedSettings, ABadPieceValueIsReadAsItsDefaultAndNamed) {
     EXPECT_TRUE(written.Faults.empty());
     ASSERT_EQ(written.Pieces.size(), 3u);
     EXPECT_EQ(written.Pieces[0].KeyColor.size(), 4u);
+}
+
+// A timed colour scheme's row cut short reads as the scheme's default colour: the save opens with
+// every piece, the notice names the piece and the scheme array, and the next write holds it whole.
+TEST_F(DamagedSettings, AShortSchemeColourIsReadAsItsDefaultAndNamed) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    std::filesystem::create_directories(save.parent_path());
+    std::filesystem::copy_file(std::string(TONELUME_FIXTURES) + "/pieces/short-scheme-colours.tonelume", save);
+    StartProgram(false);
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    ASSERT_EQ(scene->piecesList.size(), 3u);
+    EXPECT_EQ(scene->piecesList[0].Composer, "Someone");
+    ASSERT_EQ(scene->piecesList[0].KeyColorSaved.size(), 2u);
+    EXPECT_EQ(scene->piecesList[0].KeyColorSaved[1], ColorSaveRecord::DefaultSchemeColor());
+
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Some Piece Settings Could Not Be Read";
+    }, 10));
+    const std::string& body = alert->modalWindowTextComponent->text;
+    for (const char* named : {"<b>A Songs</b>", "<b>Etude</b>: KeyColorSaved", "<b>Etude</b>: PitchColorsSaved",
+                              "<b>Waltz</b>: BackgroundColorSaved"})
+        EXPECT_NE(body.find(named), std::string::npos) << named << " in " << body;
+
+    RunFor(1.0);
+    const TonelumeSave written = TonelumeSave::Load(save.string());
+    EXPECT_TRUE(written.Faults.empty());
+    EXPECT_EQ(written.Pieces.size(), 3u);
 }
 
 }  // namespace
