@@ -159,8 +159,8 @@ std::string ReadColorRows(const XmlNode& node, FloatRows& rows, const ColorArray
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].size() >= 4) continue;
         reason += " a row " + std::to_string(i + 1) + " of " + std::to_string(rows[i].size()) + " numbers,";
-        rows[i] = Preferences::ColorToFloatArray(i < byDefault.size() ? byDefault[i]
-                                                                      : ColorSaveRecord::DefaultSchemeColor());
+        rows[i] = Preferences::ColorToFloatArray(
+            i < byDefault.size() ? byDefault[i] : ColorSaveRecord::DefaultSchemeColor());
     }
     return reason;
 }
@@ -176,7 +176,8 @@ std::string ReadColorLists(const XmlNode& node, std::string_view name, FloatRowL
     lists.clear();
     std::string reason;
     for (const XmlNode& child : node.Children()) {
-        if (child.Name() == ItemName<FloatRows>()) reason += ReadColorRows(child, lists.emplace_back(), SchemeDefaults(name));
+        if (child.Name() == ItemName<FloatRows>())
+            reason += ReadColorRows(child, lists.emplace_back(), SchemeDefaults(name));
     }
     return reason;
 }
@@ -195,12 +196,13 @@ PieceRecord ReadPiece(const XmlNode& node, std::vector<TonelumeSave::Fault>& fau
     std::vector<std::string> names, reasons, arrayNames, arrayReasons;
 #define TL_XML_READ_ATTR(how, type, name, def) ReadAttributeOrDefault(node, #name, r.name, defaults.name, names, reasons);
 #define TL_XML_READ_SAME(name) ReadItems(child, r.name);
-#define TL_XML_READ_COLORS(name) NoteColorRows(#name, ReadColorRows(child, r.name, {}), arrayNames, arrayReasons);
+#define TL_XML_READ_COLORS(name) \
+    NoteColorRows(#name, ReadColorRows(child, r.name, {}), arrayNames, arrayReasons);
 #define TL_XML_READ_COLORLISTS(name) \
     NoteColorRows(#name, ReadColorLists(child, #name, r.name), arrayNames, arrayReasons);
-#define TL_XML_READ_ARRAY(how, type, name) \
-    if (XmlNode child = node.Child(#name)) {  \
-        TL_XML_READ_##how(name)               \
+#define TL_XML_READ_ARRAY(how, type, name)   \
+    if (XmlNode child = node.Child(#name)) { \
+        TL_XML_READ_##how(name)              \
     }
     TL_PIECE_RECORD_FIELDS(TL_XML_READ_ATTR, TL_XML_READ_ARRAY)
 #undef TL_XML_READ_ATTR

@@ -132,8 +132,8 @@ TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
     // A word where a scheme's number stands: no piece of the file can be read.
     const std::string broken =
         "<TonelumeSave><Pieces><Piece Title=\"Kept\" /><Piece Title=\"Bad\"><KeyColorSaved><ArrayOfFloat>"
-        "<float>0</float><float>none</float><float>1</float><float>1</float></ArrayOfFloat></KeyColorSaved></Piece>"
-        "<Piece Title=\"After\" /></Pieces></TonelumeSave>";
+        "<float>0</float><float>none</float><float>1</float><float>1</float></ArrayOfFloat>"
+        "</KeyColorSaved></Piece><Piece Title=\"After\" /></Pieces></TonelumeSave>";
     WriteText(SavePath("Mine"), broken);
     state->saveFilesList = {{"Mine", ""}};
     state->selectedSaveIndex = 0;

@@ -235,8 +235,8 @@ bool UIManager::ModalWindowHidesSettingsPanel() const {
 
 void UIManager::PutUnderOpenModalWindows(GameObject& panel) const {
     Transform* moved = panel.transform();
-    for (const Handle<GameObject>* window :
-         {&ModalWindowAlertPanel, &ModalWindowCheckboxAlertPanel, &ModalWindowTutorialPanel, &SpecialAlertPanel}) {
+    for (const Handle<GameObject>* window : {&ModalWindowAlertPanel, &ModalWindowCheckboxAlertPanel,
+                                             &ModalWindowTutorialPanel, &SpecialAlertPanel}) {
         if (!WindowOpen(*window) || (*window)->transform()->parent() != moved->parent()) continue;
         const int below = (*window)->transform()->GetSiblingIndex();
         if (moved->GetSiblingIndex() > below) moved->SetSiblingIndex(below);
