@@ -318,11 +318,12 @@ void SceneSingleton::CreateLibraryDirectories() {
         for (const fs::path& source : FilesIn(ui->imageFilesDirectory)) {
             Guarded("Moving " + source.filename().string(), [&] {
                 const fs::path target = fs::path(ui->backgroundFilesDirectory) / source.filename();
-                RemoveIfPresent(target);
-                std::error_code ec;
-                fs::rename(source, target, ec);
-                if (ec) CopyFileAtomically(source, target);
-                RemoveIfPresent(source);
+                try {
+                    FinishFileAtomically(source, target);
+                } catch (const FileError&) {  // another file system
+                    CopyFileAtomically(source, target);
+                    RemoveIfPresent(source);
+                }
             });
         }
         Guarded("Removing " + ui->imageFilesDirectory, [ui] { fs::remove(ui->imageFilesDirectory); });

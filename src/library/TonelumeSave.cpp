@@ -11,6 +11,8 @@
 #include "library/TonelumePiece.h"
 #include "platform/core/numbers.h"
 #include "platform/core/xml.h"
+#include "settings/ColorSaveRecord.h"
+#include "settings/Preferences.h"
 #include "settings/SettingReadChecks.h"
 
 namespace {
@@ -148,16 +150,71 @@ void ReadAttributeOrDefault(const XmlNode& piece, std::string_view name, T& fiel
     }
 }
 
+// The colour rows of a timed scheme array. A row of fewer than four numbers is read as the
+// scheme's default colour in its place, so the rows stay aligned with the other scheme arrays.
+// Returns what was wrong, or nothing.
+std::string ReadColorRows(const XmlNode& node, FloatRows& rows, const ColorArray& byDefault) {
+    ReadItems(node, rows);
+    std::string reason;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].size() >= 4) continue;
+        reason += " a row " + std::to_string(i + 1) + " of " + std::to_string(rows[i].size()) + " numbers,";
+        rows[i] = Preferences::ColorToFloatArray(
+            i < byDefault.size() ? byDefault[i] : ColorSaveRecord::DefaultSchemeColor());
+    }
+    return reason;
+}
+
+// The defaults of a scheme array of colour lists, by its name.
+ColorArray SchemeDefaults(std::string_view name) {
+    if (name == "PitchColorsSaved") return ColorSaveRecord::DefaultPitchColors();
+    if (name == "GradientColorsSaved") return ColorSaveRecord::DefaultGradientColors();
+    return ColorSaveRecord::DefaultTrackColors();
+}
+
+std::string ReadColorLists(const XmlNode& node, std::string_view name, FloatRowLists& lists) {
+    lists.clear();
+    std::string reason;
+    for (const XmlNode& child : node.Children()) {
+        if (child.Name() == ItemName<FloatRows>())
+            reason += ReadColorRows(child, lists.emplace_back(), SchemeDefaults(name));
+    }
+    return reason;
+}
+
+// A scheme array with a short colour row: its name goes into `faults`, once.
+void NoteColorRows(std::string_view name, const std::string& reason, std::vector<std::string>& faults,
+                   std::vector<std::string>& reasons) {
+    if (reason.empty()) return;
+    faults.emplace_back(name);
+    reasons.push_back(std::string(name) + " holds" + reason + " not a colour's four.");
+}
+
 PieceRecord ReadPiece(const XmlNode& node, std::vector<TonelumeSave::Fault>& faults) {
     PieceRecord r;
     const PieceRecord defaults;
-    std::vector<std::string> names, reasons;
+    std::vector<std::string> names, reasons, arrayNames, arrayReasons;
 #define TL_XML_READ_ATTR(how, type, name, def) ReadAttributeOrDefault(node, #name, r.name, defaults.name, names, reasons);
-#define TL_XML_READ_ARRAY(how, type, name) \
-    if (XmlNode child = node.Child(#name)) ReadItems(child, r.name);
+#define TL_XML_READ_SAME(name) ReadItems(child, r.name);
+#define TL_XML_READ_COLORS(name) \
+    NoteColorRows(#name, ReadColorRows(child, r.name, {}), arrayNames, arrayReasons);
+#define TL_XML_READ_COLORLISTS(name) \
+    NoteColorRows(#name, ReadColorLists(child, #name, r.name), arrayNames, arrayReasons);
+#define TL_XML_READ_ARRAY(how, type, name)   \
+    if (XmlNode child = node.Child(#name)) { \
+        TL_XML_READ_##how(name)              \
+    }
     TL_PIECE_RECORD_FIELDS(TL_XML_READ_ATTR, TL_XML_READ_ARRAY)
 #undef TL_XML_READ_ATTR
 #undef TL_XML_READ_ARRAY
+#undef TL_XML_READ_SAME
+#undef TL_XML_READ_COLORS
+#undef TL_XML_READ_COLORLISTS
+    // The scheme arrays are read only from version 3 on; a fault in one that is not read is none.
+    if (r.SaveVersion >= 3) {
+        names.insert(names.end(), arrayNames.begin(), arrayNames.end());
+        reasons.insert(reasons.end(), arrayReasons.begin(), arrayReasons.end());
+    }
     for (size_t i = 0; i < names.size(); ++i) faults.push_back({r.Title, names[i], reasons[i]});
     return r;
 }

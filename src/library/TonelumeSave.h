@@ -18,10 +18,11 @@ class TonelumeSave {
 public:
     std::vector<PieceRecord> Pieces;
     // A piece's attribute whose value did not fit its field (a colour of fewer than four numbers,
-    // a word where a number stands): it was read as its default. Not written.
+    // a word where a number stands): it was read as its default. Or a timed scheme array with a
+    // colour row of fewer than four numbers: that row was read as the scheme's default. Not written.
     struct Fault {
         std::string piece;      // the piece's title
-        std::string attribute;  // the attribute's name
+        std::string attribute;  // the attribute's or the scheme array's name
         std::string reason;     // for the log
     };
     std::vector<Fault> Faults;

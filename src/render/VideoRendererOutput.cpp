@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
+#include "library/LibraryFiles.h"
 #include "platform/core/app_env.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
@@ -105,6 +106,17 @@ void VideoRenderer::SetSaveFilenameAfterOpen(const std::string& path) {
         // The render is written beside the file and replaces it only when finished, under the
         // extension of the container written whatever extension the name was given.
         videoRenderPath = std::filesystem::path(path).replace_extension("." + saveDialogExtension).string();
+        // The dialog asked about replacing the name chosen only; a file under the other name is
+        // kept, and the render takes a stamped name beside it.
+        std::error_code ec;
+        if (videoRenderPath != path && std::filesystem::exists(videoRenderPath, ec)) {
+            const std::filesystem::path written(videoRenderPath);
+            videoRenderPath = (written.parent_path() /
+                               UniqueLibraryName(written.stem().string(), written.extension().string(),
+                                                 {(written.parent_path() / "").string()}))
+                                  .string();
+            Log("The render's name is taken; it is written as ", videoRenderPath);
+        }
     }
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (scene && scene->UseMovieCapture)

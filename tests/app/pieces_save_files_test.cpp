@@ -129,10 +129,11 @@ TEST_F(SaveFilesTest, MissingOrEmptyFileGetsANewPieceSavedInIt) {
 }
 
 TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
+    // A word where a scheme's number stands: no piece of the file can be read.
     const std::string broken =
         "<TonelumeSave><Pieces><Piece Title=\"Kept\" /><Piece Title=\"Bad\"><KeyColorSaved><ArrayOfFloat>"
-        "<float>0</float><float>0</float><float>1</float></ArrayOfFloat></KeyColorSaved></Piece>"
-        "<Piece Title=\"After\" /></Pieces></TonelumeSave>";
+        "<float>0</float><float>none</float><float>1</float><float>1</float></ArrayOfFloat>"
+        "</KeyColorSaved></Piece><Piece Title=\"After\" /></Pieces></TonelumeSave>";
     WriteText(SavePath("Mine"), broken);
     state->saveFilesList = {{"Mine", ""}};
     state->selectedSaveIndex = 0;
@@ -151,21 +152,22 @@ TEST_F(SaveFilesTest, UnreadableFileIsNeverOverwrittenWithoutACopyOfIt) {
     EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Could Not Load Save File");
     EXPECT_NE(ui->ModalWindowAlert->modalWindowTextComponent->text.find("<b>Mine</b>"), std::string::npos);
     ui->ModalWindowAlert->modalWindowOkButton->onClick.Invoke();
-    // The pieces before the error stay; the file is untouched.
+    // A piece stands in for the file's; the file is untouched.
     ASSERT_EQ(state->piecesList.size(), 1u);
-    EXPECT_EQ(state->piecesList[0].Title, "Kept");
+    const std::string standIn = state->piecesList[0].Title;
+    EXPECT_EQ(standIn, TonelumePiece().Title);
     EXPECT_EQ(ReadText(SavePath("Mine")), broken);
 
-    // Saving the same pieces leaves it alone; once they change, the original is copied aside first.
-    state->selectedPieceIndex = 0;
-    state->ParseCurrentPiece();
-    state->SavePiecesXML(true, false);
+    // Saving the same pieces (the piece's load saves what it filled in) leaves it alone; once they
+    // change, the original is copied aside first.
+    state->StartCoroutine(state->ChangePieceTo(0, false));
+    Frames(30);
     EXPECT_EQ(ReadText(SavePath("Mine")), broken);
     EXPECT_FALSE(fs::exists(SavePath("Mine") + ".bak"));
     state->Composer = "Someone";
     state->SavePiecesXML(true, false);
     EXPECT_EQ(ReadText(SavePath("Mine") + ".bak"), broken);
-    EXPECT_EQ(Titles(SavePath("Mine")), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(Titles(SavePath("Mine")), (std::vector<std::string>{standIn}));
     // Only once: later saves just write the file.
     state->Composer = "Someone else";
     state->SavePiecesXML(true, false);

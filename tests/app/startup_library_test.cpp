@@ -8,6 +8,7 @@
 #include "app/BuildScene.h"
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
+#include "support/file_sync_calls.h"
 #include "support/startup_fixture.h"
 #include "ui/shell/UIManager.h"
 
@@ -70,6 +71,24 @@ TEST_F(StartupLibraryTest, TheOldPictureFolderMovesIntoTheBackgroundsReplacingSa
     EXPECT_EQ(Read(data / "Background Files" / "sky.png"), "new sky");
     EXPECT_EQ(Read(data / "Background Files" / "sea.jpg"), "sea");
     EXPECT_EQ(Read(data / "Background Files" / "kept.png"), "kept");
+    for (const char* moved : {"sky.png", "sea.jpg"})
+        EXPECT_EQ(PlacedDurably(data / "Background Files" / moved), "");
+}
+
+// A picture that cannot take its place among the backgrounds stays where it was, and no half-made
+// copy is left beside its target.
+TEST_F(StartupLibraryTest, AnOldPictureThatCannotMoveStaysAndLeavesNoTemporaryFile) {
+    Write(data / "Image Files" / "sky.png", "sky");
+    Write(data / "Image Files" / "sea.jpg", "sea");
+    Write(data / "Background Files" / "sky.png" / "inside", "a folder of the picture's name");
+    LogCapture log;
+    state->CreateLibraryDirectories();
+    EXPECT_EQ(Read(data / "Image Files" / "sky.png"), "sky");
+    EXPECT_EQ(Read(data / "Background Files" / "sea.jpg"), "sea");
+    EXPECT_EQ(Names(data / "Background Files"), (std::vector<std::string>{"sea.jpg", "sky.png"}));
+    EXPECT_EQ(Names(data / "Background Files" / "sky.png"), std::vector<std::string>{"inside"});
+    EXPECT_TRUE(log.Contains("failed - "));
+    EXPECT_TRUE(fs::is_directory(data / "Sample Save Files")) << "the folders after it are still created";
 }
 
 TEST_F(StartupLibraryTest, AnOldPictureFolderWithSubfoldersStaysAndStartUpGoesOn) {

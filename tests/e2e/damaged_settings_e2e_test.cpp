@@ -19,9 +19,11 @@
 #include "midi/MidiFile.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
+#include "settings/ColorSaveRecord.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/label.h"
 #include "ui/shell/ModalWindowAlert.h"
@@ -34,7 +36,25 @@ struct DamagedValue {
     std::function<bool(const SceneSingleton&)> mended;
 };
 
-using DamagedSettings = SceneHarness;
+class DamagedSettings : public SceneHarness {
+  protected:
+    // The shared alert once it shows `title`; null when it does not within a few seconds.
+    ModalWindowAlert* Notice(const std::string& title) {
+        ModalWindowAlert* alert = nullptr;
+        const bool shown = RunUntil([&] {
+            alert = scene->UIManager->ModalWindowAlert.Get();
+            return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == title;
+        }, 10);
+        return shown ? alert : nullptr;
+    }
+};
+
+// Whether `hit` is `root` or lies inside it.
+bool Within(GameObject* hit, GameObject* root) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
 
 TEST_F(DamagedSettings, TheProgramStartsWithEachDamagedValueMended) {
     const TonelumeSettingsSave defaults;
@@ -336,6 +356,32 @@ TEST_F(DamagedSettings, ABadPieceValueIsReadAsItsDefaultAndNamed) {
     EXPECT_EQ(written.Pieces[0].KeyColor.size(), 4u);
 }
 
+// A timed colour scheme's row cut short reads as the scheme's default colour: the save opens with
+// every piece, the notice names the piece and the scheme array, and the next write holds it whole.
+TEST_F(DamagedSettings, AShortSchemeColourIsReadAsItsDefaultAndNamed) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    std::filesystem::create_directories(save.parent_path());
+    std::filesystem::copy_file(std::string(TONELUME_FIXTURES) + "/pieces/short-scheme-colours.tonelume", save);
+    StartProgram(false);
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    ASSERT_EQ(scene->piecesList.size(), 3u);
+    EXPECT_EQ(scene->piecesList[0].Composer, "Someone");
+    ASSERT_EQ(scene->piecesList[0].KeyColorSaved.size(), 2u);
+    EXPECT_EQ(scene->piecesList[0].KeyColorSaved[1], ColorSaveRecord::DefaultSchemeColor());
+
+    ModalWindowAlert* alert = Notice("Some Piece Settings Could Not Be Read");
+    ASSERT_TRUE(alert);
+    const std::string& body = alert->modalWindowTextComponent->text;
+    for (const char* named : {"<b>A Songs</b>", "<b>Etude</b>: KeyColorSaved", "<b>Etude</b>: PitchColorsSaved",
+                              "<b>Waltz</b>: BackgroundColorSaved"})
+        EXPECT_NE(body.find(named), std::string::npos) << named << " in " << body;
+
+    RunFor(1.0);
+    const TonelumeSave written = TonelumeSave::Load(save.string());
+    EXPECT_TRUE(written.Faults.empty());
+    EXPECT_EQ(written.Pieces.size(), 3u);
+}
+
 }  // namespace
 
 namespace {
@@ -462,11 +508,8 @@ TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok");
     StartProgram(false);
     UIManager& ui = *scene->UIManager;
-    ModalWindowAlert* alert = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        alert = ui.ModalWindowAlert.Get();
-        return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Preferences Could Not Be Read";
-    }, 10));
+    ModalWindowAlert* alert = Notice("Preferences Could Not Be Read");
+    ASSERT_TRUE(alert);
     Frame(60);  // the window fades in
     ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
 
@@ -477,18 +520,70 @@ TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
     ASSERT_TRUE(ok->activeInHierarchy());
     const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
     ASSERT_FALSE(hits.empty());
-    const auto inOk = [ok](GameObject* hit) {
-        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-            if (t->gameObject() == ok) return true;
-        return false;
-    };
-    EXPECT_TRUE(inOk(hits.front().gameObject.Get())) << "the OK button is covered by " << hits.front().gameObject->name;
+    EXPECT_TRUE(Within(hits.front().gameObject.Get(), ok))
+        << "the OK button is covered by " << hits.front().gameObject->name;
     EXPECT_FALSE(ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy()) << "the settings window stands over the notice";
 
     Click(ok);
     EXPECT_FALSE(ui.ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn()) << "OK closes the notice";
     EXPECT_TRUE(RunUntil([&] { return ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy(); }, 10))
         << "the settings window comes back";
+}
+
+}  // namespace
+
+namespace {
+
+// The same in the touch layout, where the welcome's close brings the small settings bar: the bar
+// stands under the notice, so neither what is drawn over the notice nor a click on its OK button
+// reaches the bar, and the bar is there once the notice is closed.
+TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeInTheTouchLayoutLeavesTheNoticeOnTop) {
+    Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><UseDesktopUI>false</UseDesktopUI>"
+          "</TonelumeSettingsSave>");
+    Write(data / "Save Files" / "A Songs.tonelume",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+          "<Piece Title=\"Etude\" KeyColor=\"0.6 0.82\" /></Pieces></TonelumeSave>");
+    StartProgram(false);
+    ASSERT_FALSE(scene->UseDesktopUI);
+    UIManager& ui = *scene->UIManager;
+    ModalWindowAlert* alert = Notice("Some Piece Settings Could Not Be Read");
+    ASSERT_TRUE(alert);
+    Frame(60);  // the window fades in
+    ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
+
+    // The notice covers the middle of the welcome's Enter bar; its end beside the notice is clicked.
+    const Rect enter = GetRect(GameObject::Find("EnterAppButtonPanelButton").Get())->WorldRect();
+    ClickAt({enter.x + 8, enter.y + enter.height / 2});
+    Frame(30);
+    KeepShot(ReadFrame(), "e2e-touch-notice-over-bar");
+    ASSERT_FALSE(ui.HelpClass) << "Enter closed the welcome";
+    ASSERT_TRUE(ui.SettingsIndicatorPanel && ui.SettingsIndicatorPanel->activeInHierarchy()) << "the bar is shown";
+    GameObject* ok = alert->modalWindowOkButton->gameObject();
+    ASSERT_TRUE(ok->activeInHierarchy());
+    const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(Within(hits.front().gameObject.Get(), ok))
+        << "the OK button is covered by " << hits.front().gameObject->name;
+    // The notice's lower band, where the bar's row of tabs lies under it, takes no click for the bar.
+    const Rect window = GetRect(alert->gameObject())->WorldRect();
+    const float x = window.x + window.width / 4;
+    for (const Vector2 at : {Vector2{x, window.y + 30}, Vector2{x, window.yMax() - 30}}) {
+        const std::vector<RaycastResult> under = Events().RaycastAll(at);
+        EXPECT_TRUE(under.empty() || !Within(under.front().gameObject.Get(), ui.SettingsIndicatorPanel.Get()))
+            << "the bar takes a click on the notice at " << at.x << "," << at.y;
+    }
+    // Drawn in the canvas's order: the bar before the notice.
+    GameObject* notice = ui.ModalWindowAlertPanel.Get();
+    Transform* canvas = notice->transform()->parent();
+    ASSERT_EQ(ui.SettingsIndicatorPanel->transform()->parent(), canvas) << "the bar and the notice share a canvas";
+    EXPECT_LT(ui.SettingsIndicatorPanel->transform()->GetSiblingIndex(), notice->transform()->GetSiblingIndex())
+        << "the bar is drawn over the notice";
+
+    Click(ok);
+    EXPECT_FALSE(ui.ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn()) << "OK closes the notice";
+    Frame(30);
+    EXPECT_TRUE(ui.SettingsIndicatorPanel && ui.SettingsIndicatorPanel->activeInHierarchy()) << "the bar stays";
 }
 
 }  // namespace

@@ -86,21 +86,10 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     Frame(30);
     ASSERT_TRUE(ui->SettingsPanel);
 
-    // A piece of the user's own: a copy of the sample prelude in the MIDI folder.
-    const std::string name = "My Prelude.mid";
-    const std::string path = ui->MIDIFilesPath + name;
-    fs::create_directories(ui->MIDIFilesDirectory);
-    fs::copy_file(ui->sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", path,
-                  fs::copy_options::overwrite_existing);
+    // A piece of the user's own.
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(OpenOwnPrelude(path));
     const std::vector<FileNote> before = FileNotes(path);
-    TonelumePiece piece;
-    piece.Title = "My Prelude";
-    piece.MIDIFile = name;
-    scene->piecesList.push_back(piece);
-    const int index = static_cast<int>(scene->piecesList.size()) - 1;
-    scene->StartCoroutine(scene->ChangePieceTo(index, false));
-    ASSERT_TRUE(
-        RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }));
     Frame(10);
 
     // The Edit button of the settings window's playback bar.

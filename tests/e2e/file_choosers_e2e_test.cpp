@@ -114,17 +114,9 @@ class FileChoosersJourney : public SceneHarness {
 // A piece of the user's own, open in the editor.
 TEST_F(FileChoosersJourney, TheEditorsExportOffersAFreeMIDINameAndSaysWhetherItWasWritten) {
     StartProgram();
-    const std::string name = "My Prelude.mid";
-    const fs::path source = UI().MIDIFilesPath + name;
-    fs::copy_file(UI().sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", source,
-                  fs::copy_options::overwrite_existing);
-    TonelumePiece piece;
-    piece.Title = "My Prelude";
-    piece.MIDIFile = name;
-    scene->piecesList.push_back(piece);
-    const int index = static_cast<int>(scene->piecesList.size()) - 1;
-    scene->StartCoroutine(scene->ChangePieceTo(index, false));
-    ASSERT_TRUE(RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }));
+    std::string source;
+    ASSERT_NO_FATAL_FAILURE(OpenOwnPrelude(source));
+    const std::string name = fs::path(source).filename().string();
     Click(UI().SettingsPanelClass->PlaybackControlsPanel->transform()->Find("MIDIEditorButton")->gameObject());
     Frame(10);
     ASSERT_TRUE(scene->MIDIEditingOn);

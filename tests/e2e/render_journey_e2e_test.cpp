@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "library/LibraryFiles.h"
 #include "platform/devices/dialogs.h"
 #include "platform/render/effects.h"
 #include "platform/render/particles.h"
@@ -108,19 +109,22 @@ class RenderJourney : public SceneHarness {
         ASSERT_NE(button, nullptr);
         Click(button);
     }
-    // Frames until the render has ended and its completion alert is answered.
+    // Frames until the render has ended and its completion alert, whose text goes into `completed`,
+    // is answered.
     void FinishRender() {
         ASSERT_TRUE(RunUntil([&] { return !scene->isCreatingVideo; }, 240)) << "the render did not end";
         ASSERT_TRUE(RunUntil([&] {
             ModalWindowAlert* alert = ui().ModalWindowAlert.Get();
             return alert && alert->modalWindowTitle && alert->modalWindowTitle->text == "Render Complete";
         }, 60));
+        completed = ui().ModalWindowAlert->modalWindowTextComponent->text;
         Click(ui().ModalWindowAlert->modalWindowOkButton->gameObject());
         Frame(10);
     }
 
     std::filesystem::path folder, answer;
     FileDialogRequest asked;  // the last dialog's request
+    std::string completed;    // the last completion alert's text
 };
 
 // Both frameworks: the movie-capture back end ("AVPro") and the MP4 recorder ("Basic").
@@ -153,6 +157,35 @@ TEST_F(RenderJourney, ACancelledRenderKeepsTheFileItWouldReplaceAndAFinishedOneR
         EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.mp4"});
         std::filesystem::remove(kept);
     }
+}
+
+// A name given another extension than the container written: the dialog asked about the name given
+// only, so a file under the written name is kept and the render takes a stamped name beside it,
+// which the completion alert names. Both frameworks.
+TEST_F(RenderJourney, AFileUnderTheWrittenNameIsKeptAndTheRenderTakesAStampedName) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const auto clockBefore = LibraryClock;
+    LibraryClock = [] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50)); };
+    const std::string stamped = "clip" + LibraryTimeStamp() + ".mp4";
+    for (const bool movieCapture : {true, false}) {
+        SCOPED_TRACE(movieCapture ? "AVPro" : "Basic");
+        scene->UseMovieCapture = movieCapture;
+        scene->RenderVideoCodec = "H264";
+        scene->RenderAudioCodec = "AAC";
+        scene->RenderExtension = ".mp4";
+        const std::filesystem::path kept = folder / "clip.mp4";
+        const std::string old = "an earlier render the user keeps";
+        { std::ofstream(kept, std::ios::binary) << old; }
+
+        ASSERT_NO_FATAL_FAILURE(StartRender(folder / "clip.mkv", 0, 1, 30));
+        ASSERT_NO_FATAL_FAILURE(FinishRender());
+        EXPECT_EQ(completed, "File saved as:\n\n\n" + stamped + "\n\n");
+        EXPECT_EQ(Bytes(kept), old) << "the file under the written name is kept";
+        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{stamped, "clip.mp4"}));  // sorted
+        EXPECT_EQ(Probe(folder / stamped, "v:0")["nb_read_frames"], "30");
+        std::filesystem::remove(folder / stamped);
+    }
+    LibraryClock = clockBefore;
 }
 
 // A 3 s render of 30 frames a second with particles and a background video of 10 frames a second:

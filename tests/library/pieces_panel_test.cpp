@@ -4,6 +4,7 @@
 
 #include "library/SettingsPiece.h"
 #include "library_scene.h"
+#include "support/file_sync_calls.h"
 #include "ui/shell/TonelumeScrollerController.h"
 
 namespace {
@@ -179,6 +180,7 @@ TEST_F(PiecesPanelTest, RenamingASaveFileKeepsItSelected) {
     Type(1, "Album");  // sorts before every other name
     Press("Confirm");
     EXPECT_TRUE(Exists(SavePath("Album")));
+    EXPECT_EQ(PlacedDurably(SavePath("Album")), "");
     EXPECT_FALSE(Exists(SavePath("Songs")));
     EXPECT_EQ(state->saveFilesList[size_t(state->selectedSaveIndex)].Name, "Album");
     state->SavePiecesXML(false, false);

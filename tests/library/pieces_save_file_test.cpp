@@ -13,6 +13,7 @@
 #include "library/PieceRecord.h"
 #include "library/TonelumePiece.h"
 #include "library/TonelumeSave.h"
+#include "settings/ColorSaveRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -231,6 +232,44 @@ TEST(TonelumeSave, SchemesAreReadByVersionEvenWithoutPitchColoursAndSurviveTheNe
     TonelumeSave save;
     save.Pieces.push_back(PieceRecord::FromPiece(pieces[0]));
     expectSchemes(Read(TonelumeSave::FromXml(save.ToXml()))[0]);
+}
+
+// A timed scheme's colour row of fewer than four numbers is read as the scheme's default colour in
+// its place: the file opens, the other rows and schemes keep their places, and the array is named.
+TEST(TonelumeSave, AShortSchemeColourRowIsReadAsTheSchemeDefaultAndNamed) {
+    const TonelumeSave save = TonelumeSave::Load(Fixture("short-scheme-colours.tonelume"));
+    ASSERT_EQ(save.Pieces.size(), 3u);
+    std::vector<std::string> named;
+    for (const TonelumeSave::Fault& f : save.Faults) {
+        named.push_back(f.piece + ": " + f.attribute);
+        EXPECT_NE(f.reason.find(f.attribute), std::string::npos) << f.reason;
+    }
+    // An empty list of colours is no fault; the version-2 piece's schemes are not read, so neither
+    // are their rows.
+    EXPECT_EQ(named, (std::vector<std::string>{"Etude: KeyColorSaved", "Etude: PitchColorsSaved",
+                                               "Waltz: BackgroundColorSaved"}));
+    EXPECT_NE(save.Faults[1].reason.find("row 2 of 1 numbers"), std::string::npos) << save.Faults[1].reason;
+
+    std::vector<TonelumePiece> pieces;
+    ASSERT_NO_THROW(pieces = Read(save));
+    const TonelumePiece& etude = pieces[0];
+    EXPECT_EQ(etude.Composer, "Someone");
+    EXPECT_EQ(etude.ColorSaveTimes, (FloatArray{0, 30}));
+    ASSERT_EQ(etude.KeyColorSaved.size(), 2u);
+    ExpectColorNear(etude.KeyColorSaved[0], Hsva(0.5f, 1, 1));
+    ExpectColorNear(etude.KeyColorSaved[1], ColorSaveRecord::DefaultSchemeColor());
+    ASSERT_EQ(etude.PitchColorsSaved.size(), 2u);
+    ASSERT_EQ(etude.PitchColorsSaved[1].size(), 3u);
+    ExpectColorNear(etude.PitchColorsSaved[1][0], Hsva(0.5f, 1, 1));
+    ExpectColorNear(etude.PitchColorsSaved[1][1], ColorSaveRecord::DefaultPitchColors()[1]);
+    ExpectColorNear(etude.PitchColorsSaved[1][2], Hsva(0.75f, 1, 1));
+    ASSERT_EQ(pieces[1].BackgroundColorSaved.size(), 1u);
+    ExpectColorNear(pieces[1].BackgroundColorSaved[0], ColorSaveRecord::DefaultSchemeColor());
+
+    // Written again, the file holds whole colours and reads without a fault.
+    TonelumeSave again;
+    for (const TonelumePiece& p : pieces) again.Pieces.push_back(PieceRecord::FromPiece(p));
+    EXPECT_TRUE(TonelumeSave::FromXml(again.ToXml()).Faults.empty());
 }
 
 TEST(TonelumeSave, HandWrittenFileReadsByTheVersionRules) {

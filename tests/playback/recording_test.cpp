@@ -9,6 +9,7 @@
 #include "platform/audio/capture.h"
 #include "platform/ui/input_field.h"
 #include "playback/midicontrol_scene.h"
+#include "support/file_sync_calls.h"
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace {
@@ -165,6 +166,7 @@ TEST_F(Recording, AudioFromTheInputIsWrittenAsWavAndStoredInTheLibrary) {
     EXPECT_FALSE(fs::exists(written));
     const fs::path stored = fs::path(ui->audioFilesPath) / "Take.wav";
     ASSERT_TRUE(fs::exists(stored));
+    EXPECT_EQ(PlacedDurably(stored), "");
     // 0.5 s of stereo 16-bit at 8 kHz after the 44-byte header.
     EXPECT_NEAR(double(fs::file_size(stored)), 44 + 0.5 * 8000 * 2 * 2, 8000 * 2 * 2 * 0.05);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "app/BuildScene.h"
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
+#include "library/TonelumePiece.h"
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/core/prefs_store.h"
@@ -111,6 +113,25 @@ class SceneHarness : public StartupSceneTest {
         ASSERT_TRUE(RunUntil([this] { return !hub->loading; })) << "the piece did not load";
         Frame();
         CheckStep("the start");
+    }
+
+    // A piece of the user's own made the current one and loaded: a copy of the sample prelude in
+    // the MIDI folder, "My Prelude.mid", titled "My Prelude". `path` is the copy's path.
+    void OpenOwnPrelude(std::string& path) {
+        const ::UIManager& ui = *scene->UIManager;
+        const std::string name = "My Prelude.mid";
+        path = ui.MIDIFilesPath + name;
+        std::filesystem::create_directories(ui.MIDIFilesDirectory);
+        std::filesystem::copy_file(ui.sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        TonelumePiece piece;
+        piece.Title = "My Prelude";
+        piece.MIDIFile = name;
+        scene->piecesList.push_back(piece);
+        const int index = static_cast<int>(scene->piecesList.size()) - 1;
+        scene->StartCoroutine(scene->ChangePieceTo(index, false));
+        ASSERT_TRUE(RunUntil([&] { return scene->selectedPieceIndex == index && !hub->loading && hub->MIDILoaded; }))
+            << "the piece did not load";
     }
 
     // As the program ends (everything destroyed, the key-value store written) and starts again on

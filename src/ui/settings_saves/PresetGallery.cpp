@@ -7,6 +7,7 @@
 #include "library/LibraryAlerts.h"
 #include "library/LibraryFiles.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/devices/dialogs.h"
@@ -224,10 +225,10 @@ void PresetGallery::PresetNameEdited(int row) {
         field->SetTextWithoutNotify(newName);
     }
     const std::string extension = UIManager->settingsSaveExtension;
-    std::error_code ec;
-    fs::rename(GetPresetPath() + oldName + extension, GetPresetPath() + newName + extension, ec);
-    if (ec) {
-        Log("Rename Preset Failed - ", ec.message());
+    try {
+        FinishFileAtomically(GetPresetPath() + oldName + extension, GetPresetPath() + newName + extension);
+    } catch (const FileError& e) {
+        Log("Rename Preset Failed - ", e.what());
         return;
     }
     LoadSaveFiles();

@@ -5,6 +5,7 @@
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
 #include "ui/shell/ModalWindowAlert.h"
@@ -70,7 +71,13 @@ void UIManager::EditSaveFileName(const std::string& name) {
         ShowLibraryAlert(*this, refusal);
         return;
     }
-    fs::rename(saveFilesPath + oldName + saveExtension, saveFilesPath + newFile);
+    try {
+        FinishFileAtomically(saveFilesPath + oldName + saveExtension, saveFilesPath + newFile);
+    } catch (const FileError& e) {
+        Log("Rename Save File Failed - ", e.what());
+        CloseModalAlertWindow(true);
+        return;
+    }
     // The list is read again by name; the renamed file stays the selected one.
     s.saveFilesList[size_t(s.selectedSaveIndex)].Name = clean;
     s.LoadSaveFiles();

@@ -205,8 +205,9 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
         if (action == "delete") {
             fs::remove(media->audioRecordingPath, ec);
         } else {
-            fs::rename(media->audioRecordingPath, audioFilesPath + wavName, ec);
-            if (ec) {  // another file system: copy, then remove
+            try {
+                FinishFileAtomically(media->audioRecordingPath, audioFilesPath + wavName);
+            } catch (const FileError&) {  // another file system: copy, then remove
                 try {
                     CopyFileAtomically(media->audioRecordingPath, audioFilesPath + wavName);
                     fs::remove(media->audioRecordingPath, ec);

@@ -325,6 +325,8 @@ void UIManager::ShowSettingsIndicator() {
         if (GameObject* indicator = SettingsIndicator ? SettingsIndicator->gameObject() : nullptr) {
             indicator->SetActive(true);
             FadeIn(indicator);
+            // A notice that stands already stays above the bar (the welcome closed under it).
+            PutUnderOpenModalWindows(*indicator);
         }
         if (SettingsPanel) CloseSettingsPanel(true);
         SettingsIndicatorOpen = true;

@@ -217,15 +217,30 @@ void UIManager::CloseModalAlertWindow(bool animated) {
     if (DesktopLayout() || !categoryPanelOpen) ShowSettingsPanel(false);
 }
 
+namespace {
+
+bool WindowOpen(const Handle<GameObject>& panel) {
+    if (!panel || !panel->activeInHierarchy()) return false;
+    Handle<WindowManager> window = panel->GetComponent<WindowManager>();
+    return window && window->isOn();
+}
+
+}  // namespace
+
 bool UIManager::ModalWindowHidesSettingsPanel() const {
-    const auto open = [](const Handle<GameObject>& panel) {
-        if (!panel || !panel->activeInHierarchy()) return false;
-        Handle<WindowManager> window = panel->GetComponent<WindowManager>();
-        return window && window->isOn();
-    };
     // Over the editor the shared alert leaves the settings panel shown; each window's close shows it again.
-    return (open(ModalWindowAlertPanel) && !Editing()) || open(ModalWindowCheckboxAlertPanel) ||
-           open(ModalWindowTutorialPanel) || open(SpecialAlertPanel);
+    return (WindowOpen(ModalWindowAlertPanel) && !Editing()) || WindowOpen(ModalWindowCheckboxAlertPanel) ||
+           WindowOpen(ModalWindowTutorialPanel) || WindowOpen(SpecialAlertPanel);
+}
+
+void UIManager::PutUnderOpenModalWindows(GameObject& panel) const {
+    Transform* moved = panel.transform();
+    for (const Handle<GameObject>* window : {&ModalWindowAlertPanel, &ModalWindowCheckboxAlertPanel,
+                                             &ModalWindowTutorialPanel, &SpecialAlertPanel}) {
+        if (!WindowOpen(*window) || (*window)->transform()->parent() != moved->parent()) continue;
+        const int below = (*window)->transform()->GetSiblingIndex();
+        if (moved->GetSiblingIndex() > below) moved->SetSiblingIndex(below);
+    }
 }
 
 void UIManager::CloseModalAlertAction() {

@@ -10,6 +10,8 @@
 #include "platform/core/main_queue.h"
 #include "platform/ui/ui.h"
 #include "support/canvas_shot.h"
+#include "support/file_sync_calls.h"
+#include "support/ui_typing.h"
 #include "ui/phone_ui_scene.h"
 #include "ui/settings_panels/dynamic/DynamicPanelOpeners.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
@@ -350,6 +352,34 @@ TEST_F(SettingsSavesTest, ResettingTheGlowCategoryChangesOnlyTheGlowSettings) {
     ClickNamed(ui->ResetSettingsPanel.Get(), "CloseButton");
     EXPECT_FALSE(ui->ResetSettings);
     EXPECT_FALSE(ui->ResetSettingsPanel);
+}
+
+// A user preset renamed in its row takes the new name on the disk only once the rename is flushed.
+TEST_F(SettingsSavesTest, APresetRenamedInItsRowIsOnTheDiskUnderTheNewName) {
+    state->UseDesktopUI = false;
+    ui->OpenPresetGallery();
+    Frames(2);
+    ASSERT_TRUE(ui->PresetGallery);
+    PresetGallery& gallery = *ui->PresetGallery;
+    ClickNamed(ui->PresetGalleryPanel.Get(), "SaveButton");
+    const std::string before = ui->PresetNotePath + "Note Preset.tlsettings";
+    ASSERT_TRUE(Exists(before));
+    const std::string bytes = Bytes(before);
+    ASSERT_EQ(gallery.selectedSettingsSaveIndex, 0);
+
+    // A second tap on the selected row, a moment later, opens its name for typing.
+    Frames(40);
+    Click(Cell(*gallery.SettingsSaveScrollerController, 0)->gameObject());
+    InputField* field = Cell(*gallery.SettingsSaveScrollerController, 0)->InputField.Get();
+    ASSERT_TRUE(field && field->interactable());
+    TypeIntoField(*es, *field, "Calm", [this](GameObject& go) { Click(&go); }, [this] { Frames(1); });
+
+    const std::string after = ui->PresetNotePath + "Calm.tlsettings";
+    EXPECT_FALSE(Exists(before));
+    ASSERT_TRUE(Exists(after));
+    EXPECT_EQ(Bytes(after), bytes);
+    EXPECT_EQ(PlacedDurably(after), "");
+    EXPECT_EQ(gallery.settingsSaveFiles, std::vector<std::string>{"Calm"});
 }
 
 TEST(SettingsValueText, FormsTheValuesByKind) {
