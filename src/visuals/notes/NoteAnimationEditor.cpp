@@ -11,11 +11,14 @@
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteBatch.h"
 
 void NoteAnimation::UpdateNote(Note& n, float startTime, float duration, int pitch, bool /*editFlag*/,
                                bool refreshSprites) {
     const SceneSingleton* s = Scene();
     if (!s) return;
+    // A re-timed note moves by other rules than the batch's: its own renderer draws it.
+    if (n.batched && noteBatch) noteBatch->Remove(n, false);
     n.startTime = startTime;
     n.noteDrawLength = s->physicalAnimationSpeed * duration;
     n.noteDuration = duration;
