@@ -275,6 +275,8 @@ class NoteAnimation : public Component {
     int pooledKind_ = 0;
     // While AnimateNotes walks the notes, those that leave the view are gathered here.
     std::vector<GameObject*>* leavingNotes_ = nullptr;
+    // Set while the notes that left the view past the keyboard are released.
+    bool leavingBehind_ = false;
     // Names the key objects of keys that are up "off".
     void RenameKeysUp();
 };

@@ -15,8 +15,9 @@ bool NoteAnimation::BatchesNote(const Note& n) const {
     // The plain bar look: one body sprite that only the track time moves.
     if (s->NoteDimensions != "2D" || !(s->NoteStyle == "pianoRoll" || s->NoteStyle == "outline")) return false;
     if (OutlineIsOn() || s->NoteLabelsOn || s->ColorMode == "dynamicColor") return false;
-    const std::string& dir = s->AnimationDirection;
-    if (dir != "down" && dir != "up" && dir != "left" && dir != "right") return false;
+    // Falling notes only: the other directions keep their own renderers until their draw order is
+    // checked against the batch's.
+    if (s->AnimationDirection != "down") return false;
     return n.noteSpriteRenderer && n.note && n.noteContainer && !n.noteTrace && !n.outline && !n.noteGlow &&
            !n.label && !n.boxCollider && !n.noteMeshRenderer && !n.Selected;
 }

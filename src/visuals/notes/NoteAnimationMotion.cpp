@@ -35,7 +35,10 @@ void NoteAnimation::AnimateNotes() {
     }
     leavingNotes_ = nullptr;
     // The notes that left go together: one pass over the notes parent for all of them.
+    // They left past the view, where time only takes them further.
+    leavingBehind_ = true;
     if (!leaving.empty()) ReleaseNotes(leaving);
+    leavingBehind_ = false;
 }
 
 void NoteAnimation::AnimateNote(GameObject* container) {

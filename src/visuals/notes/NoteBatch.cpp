@@ -119,9 +119,10 @@ void NoteBatch::Bake(Chunk& chunk, double trackTime) {
     kept.reserve(static_cast<size_t>(std::max(chunk.live, 0)));
     for (size_t i = 0; i < chunk.notes.size(); ++i)
         if (!chunk.left[i] && chunk.notes[i]) kept.push_back(chunk.notes[i]);
-    // Far to near, as the scene sorts single notes; the earlier addition first among equals.
+    // In the order the scene's sort gives single notes (the lower depth first); the earlier
+    // addition first among equals.
     std::stable_sort(kept.begin(), kept.end(), [](const Handle<Note>& a, const Handle<Note>& b) {
-        if (a->batchBase.z != b->batchBase.z) return a->batchBase.z > b->batchBase.z;
+        if (a->batchBase.z != b->batchBase.z) return a->batchBase.z < b->batchBase.z;
         return a->batchOrder < b->batchOrder;
     });
     std::vector<BakedSprites::Entry> entries;
