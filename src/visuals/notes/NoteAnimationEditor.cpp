@@ -17,7 +17,7 @@ void NoteAnimation::UpdateNote(Note& n, float startTime, float duration, int pit
                                bool refreshSprites) {
     const SceneSingleton* s = Scene();
     if (!s) return;
-    // A re-timed note moves by other rules than the batch's: its own renderer draws it.
+    // A re-timed note leaves the batch and joins it again with its new time and size.
     if (n.batched && noteBatch) noteBatch->Remove(n, false);
     n.startTime = startTime;
     n.noteDrawLength = s->physicalAnimationSpeed * duration;
@@ -30,6 +30,7 @@ void NoteAnimation::UpdateNote(Note& n, float startTime, float duration, int pit
     UpdateNoteOutline(n);
     if (n.boxCollider) UpdateBoxCollider(n);
     SetNoteColor(n, 1, 0, -1);
+    BatchNote(n);
 }
 
 void NoteAnimation::UpdateBoxCollider(Note& n) {

@@ -19,6 +19,13 @@ class NoteBatchLook : public NotesScene {
         na->overlayColors.SetOverlayColor(*scene);
     }
     Image Picture() { return RenderNotes(354, 200)->ReadPixels(); }
+    // Both ways' pictures from the same sprites.
+    void BuildSprites() {
+        na->StartCoroutine(na->CreateNoteSprites());
+        for (int i = 0; i < 100 && na->creatingNoteSprites; ++i) Flush();
+        ASSERT_FALSE(na->creatingNoteSprites);
+        for (int i = 0; i < 3; ++i) Flush();
+    }
     // Overlapping notes over several keys, lengths and starts.
     void DrawPiece() {
         for (int i = 0; i < 36; ++i)
@@ -78,11 +85,7 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         scene->ColorMode = look.colorMode;
         scene->GlowMasterOn = scene->NoteGlowOn = look.glow;
         na->overlayColors.SetOverlayColor(*scene);
-        na->StartCoroutine(na->CreateNoteSprites());
-        // Both pictures from the same sprites.
-        for (int i = 0; i < 100 && na->creatingNoteSprites; ++i) Flush();
-        ASSERT_FALSE(na->creatingNoteSprites);
-        for (int i = 0; i < 3; ++i) Flush();
+        BuildSprites();
         const std::vector<float> times = {3.5f, 4.25f, 5.9f};
         const auto own = Pictures(false, times);
         EXPECT_FALSE(na->noteBatch && na->noteBatch->NoteCount() > 0);
@@ -99,26 +102,36 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
 }
 
 TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
-    scene->ColorMode = "track";
     scene->GlowMasterOn = scene->NoteGlowOn = false;
+    BuildSprites();
     struct Step {
         const char* what;
         std::function<void(NoteAnimation&)> change;
+        bool batched;  // the notes are still drawn from the batch after it
     };
     const Step steps[] = {
         {"the colours change", [](NoteAnimation& na) {
-             SceneSingleton::Instance->TrackColors[0] = Color(0.1f, 0.9f, 0.2f, 1);
+             SceneSingleton::Instance->ColorMode = "singleColor";
              na.SetAllNotesColor();
-         }},
-        {"the speed changes", [](NoteAnimation&) { SceneSingleton::Instance->physicalAnimationSpeed = 3; }},
-        {"every note goes", [](NoteAnimation& na) { na.RemovePieceNotes(); }},
+         },
+         true},
+        // Moved by other rules than the batch's, the notes go back to their own renderers.
+        {"the speed changes", [](NoteAnimation&) { SceneSingleton::Instance->physicalAnimationSpeed = 3; }, false},
+        {"the speed changes and the notes are sized again in place", [](NoteAnimation& na) {
+             SceneSingleton::Instance->physicalAnimationSpeed = 3;
+             for (Transform* t : na.notes->transform()->children())
+                 if (auto n = t->gameObject()->GetComponent<Note>())
+                     na.UpdateNote(*n, n->startTime + 0.1f, n->noteDuration, -1, false, true);
+         },
+         true},
+        {"every note goes", [](NoteAnimation& na) { na.RemovePieceNotes(); }, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        scene->physicalAnimationSpeed = 2;
-        scene->TrackColors[0] = Color(1, 0.2f, 0.2f, 1);
         Image pictures[2];
         for (int batched = 0; batched < 2; ++batched) {
+            scene->physicalAnimationSpeed = 2;
+            scene->ColorMode = "velocity";
             Pictures(batched == 1, {4});
             step.change(*na);
             Flush();
@@ -127,6 +140,8 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
             pictures[batched] = Picture();
         }
         EXPECT_LE(Differing(pictures[0], pictures[1]), 20);
+        EXPECT_EQ(Lit(pictures[0]) > 500, !Notes().empty()) << "the notes left are in view";
+        for (Note* n : Notes()) EXPECT_EQ(n->batched, step.batched);
     }
     EXPECT_EQ(Lit(Picture()), 0) << "no note left drawn";
     EXPECT_EQ(na->noteBatch->NoteCount(), 0u);
