@@ -23,6 +23,7 @@
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteBatch.h"
 
 namespace step_checks {
 
@@ -59,6 +60,12 @@ static std::vector<const Note*> DrawnNoteObjects() {
         if (!container || !seen.insert(container).second) continue;
         if (const Note* note = container->gameObject()->GetComponent<Note>().Get()) drawn.push_back(note);
     }
+    // The notes whose bodies the note batch draws, while it draws.
+    const Renderer* batch = animation->noteBatchRenderer.Get();
+    if (batch && batch->VisibleTo(LayerMask::Everything))
+        for (const Transform* container : notes->children())
+            if (const Note* note = container->gameObject()->GetComponent<Note>().Get())
+                if (note->batched && seen.insert(container).second) drawn.push_back(note);
     return drawn;
 }
 

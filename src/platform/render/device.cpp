@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int kBatchFloats = 26;       // pos 3, normal 3, tangent 4, uv 2, uv2 2, colour 4, inst 8
+using devicedetail::kBatchFloats;
+using devicedetail::BaseColor;
+using devicedetail::InstanceValues;
 constexpr uint32_t kBatchMaxVertices = 1024;  // meshes up to this size join batches
 
 struct DeviceState {
@@ -181,14 +183,7 @@ void EnsureBatchBuffers() {
   glBindVertexArray(d.batchVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.batchVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.batchIbo);
-  const int sizes[] = {3, 3, 4, 2, 2, 4, 4, 4};
-  size_t off = 0;
-  for (int a = 0; a < 8; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kBatchFloats * sizeof(float),
-                          reinterpret_cast<void*>(off * sizeof(float)));
-    off += sizes[a];
-  }
+  devicedetail::SetBatchVertexLayout();
 }
 
 const int kBaseColor = Shader::PropertyToID("_BaseColor");
@@ -202,19 +197,33 @@ const ShaderValue* Resolve(int id, const PropertySheet* block, const Material& m
   if (const ShaderValue* v = m.properties().Find(id)) return v;
   return Shader::Globals().Find(id);
 }
+}  // namespace
 
-Color BaseColor(const PropertySheet* block, const Material& m) {
+Color devicedetail::BaseColor(const PropertySheet* block, const Material& m) {
   const ShaderValue* v = Resolve(kBaseColor, block, m);
   if (!v) v = Resolve(kColor, block, m);
   return v ? Color(v->v.x, v->v.y, v->v.z, v->v.w) : Color(1, 1, 1, 1);
 }
 
-void InstanceValues(const PropertySheet* block, const Material& m, float out[8]) {
+void devicedetail::InstanceValues(const PropertySheet* block, const Material& m, float out[8]) {
   std::fill(out, out + 8, 0.0f);
   const auto& ids = m.shader()->instancedProperties();
   for (size_t i = 0; i < ids.size() && i < 8; ++i)
     if (const ShaderValue* v = Resolve(ids[i], block, m)) out[i] = v->v.x;
 }
+
+void devicedetail::SetBatchVertexLayout() {
+  const int sizes[] = {3, 3, 4, 2, 2, 4, 4, 4};
+  size_t off = 0;
+  for (int a = 0; a < 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kBatchFloats * sizeof(float),
+                          reinterpret_cast<void*>(off * sizeof(float)));
+    off += sizes[a];
+  }
+}
+
+namespace {
 
 // A draw blended over what is there at alpha 0 that writes no depth or stencil: a fully clear
 // background plane costs a full-screen blend otherwise.
@@ -370,22 +379,31 @@ bool SameUniformBlock(const DrawList::Item& a, const DrawList::Item& b) {
   if (a.blockKey != b.blockKey) return false;
   if (a.block == b.block) return true;
   // Hash equal: confirm, ignoring per-vertex values.
+  return devicedetail::SameUniforms(a.block, b.block, *a.material);
+}
+
+}  // namespace
+
+bool devicedetail::SameUniforms(const PropertySheet* a, const PropertySheet* b, const Material& m) {
+  if (a == b) return true;
   auto filtered = [&](const PropertySheet* s) {
     std::vector<const std::pair<int, ShaderValue>*> out;
     if (s)
       for (auto& e : s->values())
-        if (!PerVertexProperty(e.first, *a.material)) out.push_back(&e);
+        if (!PerVertexProperty(e.first, m)) out.push_back(&e);
     return out;
   };
-  auto fa = filtered(a.block), fb = filtered(b.block);
+  auto fa = filtered(a), fb = filtered(b);
   if (fa.size() != fb.size()) return false;
   for (size_t i = 0; i < fa.size(); ++i)
     if (fa[i]->first != fb[i]->first || !(fa[i]->second == fb[i]->second)) return false;
   return true;
 }
 
+namespace {
+
 bool Batchable(const DrawList::Item& it) {
-  if (it.quadCount > 0) return false;
+  if (it.quadCount > 0 || it.baked) return false;
   return !it.mesh || static_cast<uint32_t>(it.mesh->vertexCount()) <= kBatchMaxVertices;
 }
 
@@ -567,6 +585,19 @@ void DrawList::AddQuadInstances(const std::vector<QuadInstance>& quads, std::sha
   items_.push_back(it);
 }
 
+void DrawList::AddBaked(const BakedSprites* baked, const Matrix4x4& world, int sortingOrder) {
+  if (!baked || baked->Empty()) return;
+  Item it;
+  it.baked = baked;
+  it.material = baked->runs().front().material.get();
+  it.world = world;
+  it.tint = Color(1, 1, 1, 1);
+  it.sortingOrder = sortingOrder;
+  it.seq = static_cast<uint32_t>(items_.size());
+  it.clip = clip_;
+  items_.push_back(it);
+}
+
 // ---- GraphicsDevice
 
 RenderStats& GraphicsDevice::Stats() { return D().stats; }
@@ -666,6 +697,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     Bounds local;
     if (it.mesh) {
       local = it.mesh->bounds();
+    } else if (it.baked) {
+      local = it.baked->bounds();
     } else if (it.quadCount > 0) {
       local = it.quadBounds;
     } else {
@@ -707,7 +740,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       const Rect& r = it.screen;
       culled |= r.xMax() < d.region.x || r.x > d.region.xMax() || r.yMax() < d.region.y || r.y > d.region.yMax();
     }
-    if (culled || DrawsNothing(it)) {
+    if (culled || (!it.baked && DrawsNothing(it))) {
       ++d.stats.renderersCulled;
       continue;
     }
@@ -736,6 +769,41 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   const ShaderProgram* lastProgram = nullptr;
   int currentClip = -1;
   ApplyClip(nullptr);
+  // The program, state and uniforms of one draw's material.
+  auto use = [&](Material& mat, const PropertySheet* block, Texture* mainTexture) -> ShaderProgram& {
+      ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask());
+      if (&prog != lastProgram) {
+        glUseProgram(prog.id());
+        ++d.stats.shaderSwitches;
+        SetEngineUniforms(prog, view);
+        lastProgram = &prog;
+        lastMaterial = nullptr;
+      }
+      if (&mat != lastMaterial) {
+        RenderState state = mat.EffectiveState();
+        if (depthAsCleared && !ReadsClearedDepth(state)) {
+          state.zTest = CompareFunction::Always;  // passes wherever the test would
+        } else if (depthAsCleared && !view.target && d.windowDepthPending) {
+          ApplyClip(nullptr);
+          currentClip = -1;
+          glDepthMask(GL_TRUE);
+          glStencilMask(0xFF);
+          glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+          d.zWrite = -1;
+          d.windowDepthPending = false;
+          ++d.stats.depthClears;
+        }
+        ApplyState(state);
+        // The depth test with writes on writes depth even when it passes always.
+        if (state.zWrite || state.stencilPass != StencilOp::Keep) {
+          if (view.target) view.target->SetDepthCleared(false);
+          depthAsCleared = false;
+        }
+      }
+      lastMaterial = &mat;
+      SetPropertyUniforms(prog, mat, block, mainTexture);
+      return prog;
+  };
   size_t i = 0;
   while (i < order.size()) {
     DrawList::Item& first = *order[i];
@@ -755,42 +823,37 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
         continue;
       }
     }
+    auto applyClip = [&] {
+      if (first.clip != currentClip) {
+        ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
+        currentClip = first.clip;
+      }
+    };
+    if (first.baked) {
+      // Baked sprites: their buffers drawn run by run under the item's matrix.
+      float nm[9];
+      NormalMatrix(first.world, nm);
+      for (const BakedSprites::Run& run : first.baked->runs()) {
+        ShaderProgram& p = use(*run.material, &run.block, run.texture.get());
+        applyClip();
+        UploadMatrix(p.Location(EngineUniform::Model), first.world);
+        if (int normalLoc = p.Location(EngineUniform::NormalMatrix); normalLoc >= 0)
+          glUniformMatrix3fv(normalLoc, 1, GL_FALSE, nm);
+        if (int tintLoc = p.Location(EngineUniform::Tint); tintLoc >= 0) glUniform4f(tintLoc, 1, 1, 1, 1);
+        glBindVertexArray(first.baked->vertexArray());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
+        ++d.stats.drawCalls;
+        if (run.sprites > 1) ++d.stats.batches;
+        d.stats.renderersDrawn += static_cast<int>(run.sprites);
+        d.stats.triangles += run.indexCount / 3;
+      }
+      i = j;
+      continue;
+    }
     Material& mat = *first.material;
-    ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask());
-    if (&prog != lastProgram) {
-      glUseProgram(prog.id());
-      ++d.stats.shaderSwitches;
-      SetEngineUniforms(prog, view);
-      lastProgram = &prog;
-      lastMaterial = nullptr;
-    }
-    if (&mat != lastMaterial) {
-      RenderState state = mat.EffectiveState();
-      if (depthAsCleared && !ReadsClearedDepth(state)) {
-        state.zTest = CompareFunction::Always;  // passes wherever the test would
-      } else if (depthAsCleared && !view.target && d.windowDepthPending) {
-        ApplyClip(nullptr);
-        currentClip = -1;
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        d.zWrite = -1;
-        d.windowDepthPending = false;
-        ++d.stats.depthClears;
-      }
-      ApplyState(state);
-      // The depth test with writes on writes depth even when it passes always.
-      if (state.zWrite || state.stencilPass != StencilOp::Keep) {
-        if (view.target) view.target->SetDepthCleared(false);
-        depthAsCleared = false;
-      }
-    }
-    lastMaterial = &mat;
-    SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
-    if (first.clip != currentClip) {
-      ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
-      currentClip = first.clip;
-    }
+    ShaderProgram& prog = use(mat, first.block, first.mainTexture);
+    applyClip();
     const int modelLoc = prog.Location(EngineUniform::Model);
     const int normalLoc = prog.Location(EngineUniform::NormalMatrix);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/render/baked_sprites.h"
 #include "platform/render/material.h"
 #include "platform/render/math.h"
 #include "platform/render/mesh.h"
@@ -93,6 +94,9 @@ class DrawList {
                    std::shared_ptr<Texture> texture, const Matrix4x4& world, Material* material,
                    const PropertySheet* block = nullptr, Color tint = Color(1, 1, 1, 1),
                    int sortingOrder = 0);
+  // Sprites baked on the GPU, drawn run by run under `world`; `baked` must outlive Execute. Sorted
+  // as one item, by the centre of its bounds.
+  void AddBaked(const BakedSprites* baked, const Matrix4x4& world, int sortingOrder = 0);
 
  public:
   // Renderer internal; public only so the device's helpers can name it.
@@ -103,6 +107,7 @@ class DrawList {
     Mesh* mesh = nullptr;            // or inline geometry below
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     uint32_t firstQuad = 0, quadCount = 0;  // particle quads, when quadCount > 0
+    const BakedSprites* baked = nullptr;    // or sprites baked on the GPU
     bool roundQuads = false;
     Bounds quadBounds;
     Matrix4x4 world;
@@ -166,3 +171,15 @@ class GraphicsDevice {
   // Frees the GL objects the device holds (before the context goes away).
   static void Shutdown();
 };
+
+// What the baked sprites share with the device's own batches.
+namespace devicedetail {
+constexpr int kBatchFloats = 26;  // pos 3, normal 3, tangent 4, uv 2, uv2 2, colour 4, inst 8
+// The batches' vertex layout on the bound vertex array and buffer.
+void SetBatchVertexLayout();
+// A draw's colour before its tint, and its per-vertex instance values.
+Color BaseColor(const PropertySheet* block, const Material& m);
+void InstanceValues(const PropertySheet* block, const Material& m, float out[8]);
+// Whether two blocks give the material's uniforms the same values (per-vertex values aside).
+bool SameUniforms(const PropertySheet* a, const PropertySheet* b, const Material& m);
+}  // namespace devicedetail

@@ -1,5 +1,8 @@
 #include "visuals/notes/Note.h"
 
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteBatch.h"
+
 namespace {
 Vector3 ContainerPosition(const Note& n) {
     return n.noteContainer ? n.noteContainer->transform()->localPosition : n.transform()->localPosition;
@@ -20,4 +23,11 @@ float Note::GetBottomBoundary() const {
 }
 float Note::GetTopBoundary() const {
     return ContainerPosition(*this).y + drawHeight * 0.5f + BodyPosition(*this).y;
+}
+
+void Note::OnDestroy() {
+    if (!batched) return;
+    if (NoteAnimation* na = NoteAnimation::Instance.Get())
+        if (na->noteBatch) na->noteBatch->Remove(*this, false);
+    batched = false;
 }

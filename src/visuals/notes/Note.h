@@ -3,6 +3,7 @@
 // (NoteAnimation) moves and draws it; the note itself does no per-frame work.
 
 #include <cmath>
+#include <cstdint>
 
 #include "midi/EventPtr.h"
 #include "midi/NoteOnEvent.h"
@@ -79,10 +80,19 @@ struct NoteState {
     float randomZOffset = 0;
     // The position last written into the renderers' blocks; unchanged, the frame skips the write.
     Vector3 writtenPosition{NAN, NAN, NAN};
+    // Set while the note batch draws the body (NoteBatch): its chunk, its place in the order of
+    // additions, and where the container stands at track time 0.
+    bool batched = false;
+    float batchChunk = 0;  // the lowest depth its chunk takes
+    uint32_t batchOrder = 0;
+    uint32_t batchSlot = 0;
+    Vector3 batchBase{0, 0, 0};
 };
 
 class Note : public Component, public NoteState {
   public:
+    // A note destroyed while batched leaves the batch.
+    void OnDestroy() override;
     // Edges of the body in the notes parent's frame, for the editor's hit tests.
     float GetLeftBoundary() const;
     float GetRightBoundary() const;

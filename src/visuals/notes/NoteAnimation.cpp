@@ -468,4 +468,6 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
 
     // 15. A live note never shows at its creation position.
     if (n->isLiveNote == 1) AnimateNote(container.Get());
+    // 16. A piece's note of the plain look is drawn with the others from the batch.
+    else BatchNote(*n);
 }

@@ -17,6 +17,8 @@
 #include "visuals/notes/NoteOverlayColors.h"
 
 class Note;
+class NoteBatch;
+class NoteBatchRenderer;
 class SceneSingleton;
 class MIDIControl;
 class KeyboardAnimation;
@@ -136,6 +138,20 @@ class NoteAnimation : public Component {
     // destroyed.
     void ReleaseNotes(const std::vector<GameObject*>& containers);
     void ClearNotePool();
+
+    // --- the note batch (NoteAnimationBatch.cpp, NoteBatch.cpp)
+    // Off: every note is drawn by its own renderers.
+    bool batchingOn = true;
+    std::shared_ptr<NoteBatch> noteBatch;
+    Handle<NoteBatchRenderer> noteBatchRenderer;
+    // Whether the batch may draw this note: a piece's note of the plain bar look.
+    bool BatchesNote(const Note& note) const;
+    // Where AnimateNote puts the note's container at track time 0, and how far it moves a second.
+    bool BatchMotion(const Note& note, Vector3& base, Vector3& velocity) const;
+    // Hands a new note's body to the batch when it may draw it.
+    void BatchNote(Note& note);
+    // The note's look changed: the batch draws it anew.
+    void TouchBatched(const Note& note);
 
     // --- placement and sizes (NoteAnimationLayout.cpp)
     float GetNotePositionValue(float pitch, bool distort) const;
@@ -259,6 +275,8 @@ class NoteAnimation : public Component {
     int pooledKind_ = 0;
     // While AnimateNotes walks the notes, those that leave the view are gathered here.
     std::vector<GameObject*>* leavingNotes_ = nullptr;
+    // Set while the notes that left the view past the keyboard are released.
+    bool leavingBehind_ = false;
     // Names the key objects of keys that are up "off".
     void RenameKeysUp();
 };

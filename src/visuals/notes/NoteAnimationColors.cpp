@@ -72,6 +72,7 @@ Color NoteAnimation::GetSelectionColor(Color x) {
 }
 
 void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
+    TouchBatched(n);
     const SceneSingleton* s = Scene();
     if (!s) return;
     const float sel = n.Selected ? 1.0f : 0.0f;

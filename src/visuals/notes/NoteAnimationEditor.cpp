@@ -11,11 +11,14 @@
 #include "ui/shell/UIManager.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteBatch.h"
 
 void NoteAnimation::UpdateNote(Note& n, float startTime, float duration, int pitch, bool /*editFlag*/,
                                bool refreshSprites) {
     const SceneSingleton* s = Scene();
     if (!s) return;
+    // A re-timed note leaves the batch and joins it again with its new time and size.
+    if (n.batched && noteBatch) noteBatch->Remove(n, false);
     n.startTime = startTime;
     n.noteDrawLength = s->physicalAnimationSpeed * duration;
     n.noteDuration = duration;
@@ -27,6 +30,7 @@ void NoteAnimation::UpdateNote(Note& n, float startTime, float duration, int pit
     UpdateNoteOutline(n);
     if (n.boxCollider) UpdateBoxCollider(n);
     SetNoteColor(n, 1, 0, -1);
+    BatchNote(n);
 }
 
 void NoteAnimation::UpdateBoxCollider(Note& n) {

@@ -8,6 +8,7 @@
 #include "playback/MIDIControl.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteBatch.h"
 #include "visuals/notes/NoteStyles.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
@@ -34,7 +35,10 @@ void NoteAnimation::AnimateNotes() {
     }
     leavingNotes_ = nullptr;
     // The notes that left go together: one pass over the notes parent for all of them.
+    // They left past the view, where time only takes them further.
+    leavingBehind_ = true;
     if (!leaving.empty()) ReleaseNotes(leaving);
+    leavingBehind_ = false;
 }
 
 void NoteAnimation::AnimateNote(GameObject* container) {
@@ -121,6 +125,12 @@ void NoteAnimation::AnimateNote(GameObject* container) {
         n.animationProgress = progress;
         const float z = n.randomZOffset + progress * 0.05f + 0.15f - 0.01f * c / E - 0.05f * n.isLiveNote;
         t->localPosition = {x, y, z};
+        // The batch draws the note only where the note stands.
+        if (n.batched && noteBatch) {
+            const Vector3 drawn = n.batchBase + noteBatch->velocity() * midi->trackTime;
+            auto off = [](float a, float b, float tol) { return std::fabs(a - b) > tol * std::max(1.0f, std::fabs(a)); };
+            if (off(x, drawn.x, 1e-4f) || off(y, drawn.y, 1e-4f) || off(z, drawn.z, 1e-4f)) noteBatch->Remove(n, false);
+        }
 
         // 4. Leaving the view.
         if (!s->MIDIEditingOn || s->playing) {

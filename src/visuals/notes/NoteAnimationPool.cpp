@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteBatch.h"
 #include "visuals/notes/NoteStyles.h"
 
 namespace {
@@ -99,6 +100,7 @@ void NoteAnimation::ReleaseNotes(const std::vector<GameObject*>& containers) {
     for (GameObject* go : containers) {
         if (!go || !go->Alive()) continue;
         Handle<Note> n = go->GetComponent<Note>();
+        if (n && n->batched && noteBatch) noteBatch->Remove(*n, leavingBehind_ && n->animationProgress >= 1);
         if (kind != 0 && n && PoolKindOf(*n) == kind) {
             pooledNotes_.push_back({go, n->note, n->noteTrace, n->outline, n});
             pooled.push_back(go->transform());

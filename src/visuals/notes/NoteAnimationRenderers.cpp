@@ -60,6 +60,7 @@ float NoteAnimation::GlowWidth(int k) const {
 
 void NoteAnimation::SetNoteGlowSprite(Note& n, const std::shared_ptr<Sprite>& sprite,
                                       const std::shared_ptr<Texture>& glowNoteTexture) {
+    TouchBatched(n);
     if (n.glowSpriteRenderer) n.glowSpriteRenderer->sprite = sprite;
     if (n.noteSpriteRenderer) {
         n.noteSpriteRenderer->sprite = sprite;
@@ -70,6 +71,7 @@ void NoteAnimation::SetNoteGlowSprite(Note& n, const std::shared_ptr<Sprite>& sp
 }
 
 void NoteAnimation::UpdateNoteSpriteRenderers(Note& n, bool fullRefresh) {
+    TouchBatched(n);
     const SceneSingleton* s = Scene();
     if (!s) return;
     const bool simple = GetSimpleDraw();
@@ -217,6 +219,7 @@ void NoteAnimation::SetNoteBumpScale(Note& n, bool keepOffset) {
 }
 
 void NoteAnimation::SetNoteUVOffset(Note& n, bool forMesh, bool forSprite, bool newRandom) {
+    TouchBatched(n);
     try {
         const SceneSingleton* s = Scene();
         if (!s || !n.noteContainer) return;

@@ -10,21 +10,7 @@ class NoteRender : public NotesScene {
         ASSERT_FALSE(na->creatingNoteSprites);
     }
     // The notes' frame seen whole: x across -W/2..W/2, y 0..H.
-    std::shared_ptr<RenderTexture> Render(int w = 354, int h = 200) {
-        auto rt = RenderTexture::Create(w, h, 24);
-        Handle<GameObject> go = GameObject::Create("Test Camera");
-        Handle<Camera> cam = go->AddComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = scene->sceneHeight / 2;
-        cam->cullingMask = 1 << 9;
-        cam->backgroundColor = Color(0, 0, 0, 1);
-        cam->targetTexture = rt;
-        go->transform()->SetPosition({0, scene->sceneHeight / 2, -10});
-        cam->SetEnabled(false);
-        cam->Render();
-        DestroyImmediate(go.Get());
-        return rt;
-    }
+    std::shared_ptr<RenderTexture> Render(int w = 354, int h = 200) { return RenderNotes(w, h); }
     // Pixel of a point of the notes' frame.
     static Color32 At(Image& img, float x, float y, float W, float H) {
         const int px = std::clamp(int((x / W + 0.5f) * float(img.width)), 0, img.width - 1);

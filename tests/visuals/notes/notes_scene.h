@@ -78,6 +78,22 @@ class NotesScene : public SceneHarness {
         auto all = Notes();
         return all.empty() ? nullptr : all.back();
     }
+    // The notes' frame seen whole by a camera of the notes' layer: x across -W/2..W/2, y 0..H.
+    std::shared_ptr<RenderTexture> RenderNotes(int w, int h) {
+        auto rt = RenderTexture::Create(w, h, 24);
+        Handle<GameObject> go = GameObject::Create("Test Camera");
+        Handle<Camera> cam = go->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = scene->sceneHeight / 2;
+        cam->cullingMask = 1 << 9;
+        cam->backgroundColor = Color(0, 0, 0, 1);
+        cam->targetTexture = rt;
+        go->transform()->SetPosition({0, scene->sceneHeight / 2, -10});
+        cam->SetEnabled(false);
+        cam->Render();
+        DestroyImmediate(go.Get());
+        return rt;
+    }
     // Destruction happens at the end of a frame.
     void Flush() { Engine::RunFrame(); }
 

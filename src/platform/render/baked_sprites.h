@@ -1,0 +1,61 @@
+#pragma once
+// Sprites baked once into vertex and index buffers on the GPU, drawn again each frame under a
+// matrix that moves them all together: a crowd of sprites that only move in step (falling notes)
+// costs one draw a picture, not a vertex build and upload per sprite per frame.
+//
+// Build takes the sprites in the order they are to be drawn (back to front) with each one's
+// matrix into the batch's own space, and keeps what their renderers held then: sprite, size,
+// material, block values, colour. Neighbours that share material, texture and uniform values
+// draw as one run; a renderer changed later is not seen until the next Build.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/render/math.h"
+#include "platform/render/texture.h"
+
+class SpriteRenderer;
+
+class BakedSprites {
+  public:
+    struct Entry {
+        const SpriteRenderer* renderer = nullptr;
+        Matrix4x4 local;  // the renderer's space to the batch's
+    };
+    // What one draw of the buffers covers.
+    struct Run {
+        std::shared_ptr<Material> material;
+        PropertySheet block;               // the uniform values of the run's renderers
+        std::shared_ptr<Texture> texture;  // the sprites' texture ("_MainTex")
+        uint32_t firstIndex = 0, indexCount = 0;
+        uint32_t sprites = 0;
+    };
+
+    BakedSprites() = default;
+    BakedSprites(const BakedSprites&) = delete;
+    BakedSprites& operator=(const BakedSprites&) = delete;
+    ~BakedSprites();
+
+    // Replaces what the buffers held by these sprites, in draw order. Needs a current context.
+    void Build(const std::vector<Entry>& entries);
+    // Gives the buffers back (the context may be gone: then they are only forgotten).
+    void Release();
+
+    bool Empty() const { return runs_.empty(); }
+    const std::vector<Run>& runs() const { return runs_; }
+    const Bounds& bounds() const { return bounds_; }
+    uint32_t sprites() const { return sprites_; }
+    uint32_t vertexArray() const { return vao_; }
+    // Bytes the buffers hold on the GPU side.
+    size_t bytes() const { return bytes_; }
+
+  private:
+    std::vector<Run> runs_;
+    Bounds bounds_;
+    uint32_t sprites_ = 0;
+    uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t bytes_ = 0;
+    uint64_t context_ = 0;  // the context the names belong to
+};

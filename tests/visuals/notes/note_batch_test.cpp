@@ -1,0 +1,164 @@
+#include "notes_scene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/render/device.h"
+#include "visuals/notes/NoteBatch.h"
+
+namespace notestest {
+namespace {
+
+// The batch against the notes' own renderers: the same notes drawn both ways.
+class NoteBatchLook : public NotesScene {
+  protected:
+    void SetUp() override {
+        NotesScene::SetUp();
+        scene->NoteOpacity = 1;
+        scene->KeyColor = Color(1, 0.3f, 0.1f, 1);
+        na->overlayColors.SetOverlayColor(*scene);
+    }
+    Image Picture() { return RenderNotes(354, 200)->ReadPixels(); }
+    // Both ways' pictures from the same sprites.
+    void BuildSprites() {
+        na->StartCoroutine(na->CreateNoteSprites());
+        for (int i = 0; i < 100 && na->creatingNoteSprites; ++i) Flush();
+        ASSERT_FALSE(na->creatingNoteSprites);
+        for (int i = 0; i < 3; ++i) Flush();
+    }
+    // Overlapping notes over several keys, lengths and starts.
+    void DrawPiece() {
+        for (int i = 0; i < 36; ++i)
+            Draw(40 + (i * 5) % 30, 30 + (i * 13) % 97, 0.12f * float(i), 0.05f + 0.3f * float(i % 4), i % 3);
+    }
+    // Pixels whose channels differ by more than a rounding step.
+    static int Differing(const Image& a, const Image& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c])) > 3) {
+                        ++n;
+                        break;
+                    }
+        return n;
+    }
+    static int Lit(const Image& a) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) n += std::max({a.At(x, y)[0], a.At(x, y)[1], a.At(x, y)[2]}) > 40;
+        return n;
+    }
+    // The pictures of the piece at these track times, batched or not.
+    std::vector<Image> Pictures(bool batched, const std::vector<float>& times) {
+        na->batchingOn = batched;
+        na->RemoveAllNotes();
+        Flush();
+        // A frame may bring notes of its own: only the piece's are drawn.
+        na->RemoveAllNotes();
+        DrawPiece();
+        std::vector<Image> out;
+        for (float t : times) {
+            media->trackTime = t;
+            na->AnimateNotes();
+            out.push_back(Picture());
+        }
+        return out;
+    }
+};
+
+TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
+    struct Look {
+        const char* direction;
+        const char* colorMode;
+        bool glow;
+    };
+    const Look looks[] = {
+        {"down", "singleColor", true},
+        {"down", "singleColor", false},
+        {"down", "velocity", false},
+        {"down", "velocity", true},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(std::string(look.direction) + " " + look.colorMode + (look.glow ? " glow" : ""));
+        scene->AnimationDirection = look.direction;
+        scene->ColorMode = look.colorMode;
+        scene->GlowMasterOn = scene->NoteGlowOn = look.glow;
+        na->overlayColors.SetOverlayColor(*scene);
+        BuildSprites();
+        const std::vector<float> times = {3.5f, 4.25f, 5.9f};
+        const auto own = Pictures(false, times);
+        EXPECT_FALSE(na->noteBatch && na->noteBatch->NoteCount() > 0);
+        const auto baked = Pictures(true, times);
+        ASSERT_TRUE(na->noteBatch);
+        EXPECT_EQ(na->noteBatch->NoteCount(), Notes().size()) << "every note of the piece is batched";
+        for (Note* n : Notes()) EXPECT_FALSE(n->noteSpriteRenderer->enabled()) << "its own renderer is off";
+        for (size_t i = 0; i < times.size(); ++i) {
+            SCOPED_TRACE("at " + std::to_string(times[i]) + " s");
+            EXPECT_GT(Lit(own[i]), 500) << "the notes are in view";
+            EXPECT_LE(Differing(own[i], baked[i]), 20);
+        }
+    }
+}
+
+TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
+    scene->GlowMasterOn = scene->NoteGlowOn = false;
+    BuildSprites();
+    struct Step {
+        const char* what;
+        std::function<void(NoteAnimation&)> change;
+        bool batched;  // the notes are still drawn from the batch after it
+    };
+    const Step steps[] = {
+        {"the colours change", [](NoteAnimation& na) {
+             SceneSingleton::Instance->ColorMode = "singleColor";
+             na.SetAllNotesColor();
+         },
+         true},
+        // Moved by other rules than the batch's, the notes go back to their own renderers.
+        {"the speed changes", [](NoteAnimation&) { SceneSingleton::Instance->physicalAnimationSpeed = 3; }, false},
+        {"the speed changes and the notes are sized again in place", [](NoteAnimation& na) {
+             SceneSingleton::Instance->physicalAnimationSpeed = 3;
+             for (Transform* t : na.notes->transform()->children())
+                 if (auto n = t->gameObject()->GetComponent<Note>())
+                     na.UpdateNote(*n, n->startTime + 0.1f, n->noteDuration, -1, false, true);
+         },
+         true},
+        {"every note goes", [](NoteAnimation& na) { na.RemovePieceNotes(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Image pictures[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            scene->physicalAnimationSpeed = 2;
+            scene->ColorMode = "velocity";
+            Pictures(batched == 1, {4});
+            step.change(*na);
+            Flush();
+            media->trackTime = 4.5f;
+            na->AnimateNotes();
+            pictures[batched] = Picture();
+        }
+        EXPECT_LE(Differing(pictures[0], pictures[1]), 20);
+        EXPECT_EQ(Lit(pictures[0]) > 500, !Notes().empty()) << "the notes left are in view";
+        for (Note* n : Notes()) EXPECT_EQ(n->batched, step.batched);
+    }
+    EXPECT_EQ(Lit(Picture()), 0) << "no note left drawn";
+    EXPECT_EQ(na->noteBatch->NoteCount(), 0u);
+}
+
+TEST_F(NoteBatchLook, LiveAndEditorNotesKeepTheirOwnRenderers) {
+    Note* live = Draw(60, 100, 0, 1, 0, 1);
+    ASSERT_TRUE(live);
+    EXPECT_FALSE(live->batched);
+    scene->MIDIEditingOn = true;
+    Note* editor = Draw(62, 100, 0, 1);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->batched);
+    scene->MIDIEditingOn = false;
+    Note* piece = Draw(64, 100, 0, 1);
+    EXPECT_TRUE(piece->batched);
+}
+
+}  // namespace
+}  // namespace notestest
