@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "library/SettingsPiece.h"
 #include "library_scene.h"
 #include "support/file_sync_calls.h"
+#include "support/shown_objects.h"
 #include "ui/shell/TonelumeScrollerController.h"
 
 namespace {
@@ -218,6 +221,14 @@ TEST_F(PiecesPanelTest, ARenameThatFailsIsToldAndChangesNothing) {
     EXPECT_NE(AlertText().find("The file could not be written (File name too long)."), std::string::npos) << AlertText();
     EXPECT_NE(AlertText().find("It keeps the name <b>Songs</b>."), std::string::npos) << AlertText();
     EXPECT_EQ(AlertButtons(), std::vector<std::string>{"OK"});
+    Frames(40);
+    KeepShot(ReadFrame(), "save-file-not-renamed");
+    // Every line of it is drawn above the OK button, inside the window.
+    Label& body = *Alert()->modalWindowTextComponent;
+    float textBottom = 1e9f;
+    for (const LaidGlyph& glyph : body.Layout().glyphs)
+        textBottom = std::min(textBottom, body.transform()->TransformPoint({0, glyph.rect.y, 0}).y);
+    EXPECT_GT(textBottom, GetRect(Alert()->modalWindowOkButton.Get())->WorldRect().yMax()) << "the text runs under OK";
     EXPECT_TRUE(Exists(SavePath("Songs")));
     EXPECT_EQ(Titles(SavePath("Songs")), (std::vector<std::string>{"Etude", "Prelude"}));
     EXPECT_EQ(SaveNames(), names);

@@ -78,8 +78,9 @@ void UIManager::EditSaveFileName(const std::string& name) {
         Log("Rename Save File Failed - ", e.what());
         LibraryAlert failure;
         failure.title = "Save File Not Renamed";
-        failure.text = "\nThe save file could not be renamed to\n\n<b>" + clean + "</b>\n\n" + FileFailureWords(e) +
-                       "\n\nIt keeps the name <b>" + oldName + "</b>.\n";
+        // The name typed is left out: one the file system refuses may be too long to show.
+        failure.text = "\nThe save file could not be renamed:\n" + FileFailureWords(e) + "\n\nIt keeps the name <b>" +
+                       oldName + "</b>.\n";
         failure.ok = Shown("OK", [self = Handle<UIManager>(this)] {
             if (self) self->CloseModalAlertWindow(true);
         });
