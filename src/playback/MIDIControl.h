@@ -181,6 +181,8 @@ class MIDIControl : public Component, public MIDIControlSettings {
     float recordingStartTime = 0;
     float timeRecordingStarted = 0;
     std::string audioRecordingPath;
+    // Why the last audio recording's WAV could not be written ("" when it was, or none was made).
+    std::string audioRecordingFailure;
     bool audioRecordingBufferReceived = false;
     bool hasMicrophonePermissionInfo = false;
     bool requestingMicrophonePermission = false;

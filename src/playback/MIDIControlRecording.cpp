@@ -8,6 +8,7 @@
 #include "midi/MidiEventCollection.h"
 #include "midi/TempoEvent.h"
 #include "platform/core/app_env.h"
+#include "platform/core/atomic_file.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/capture.h"
 #include "platform/core/log.h"
@@ -129,6 +130,7 @@ Routine MIDIControl::StartAudioRecording() {
     Log("StartAudioRecording");
     hasMicrophonePermissionInfo = false;
     audioRecordingStartComplete = false;
+    audioRecordingFailure.clear();
     RequestMicrophonePermission();
     co_await WaitUntil([this] { return hasMicrophonePermissionInfo; });
     if (microphonePermissionGranted) {
@@ -182,6 +184,8 @@ void MIDIControl::ExportAudioWAV(const std::shared_ptr<AudioClip>& clip, const s
         WriteWav16(path, *clip);
     } catch (const std::exception& e) {
         Log("ExportAudioWAV failed - ", e.what());
+        audioRecordingFailure = FileFailureWords(e);
+        audioRecordingPath.clear();  // never the planned library name, which may be another file's
         return;
     }
     audioRecordingPath = path;

@@ -501,9 +501,10 @@ TEST_F(DamagedSettings, ANoteTextureThatCannotBeLoadedKeepsTheChoiceAndSaysSo) {
 
 namespace {
 
-// The welcome closed while a start-up notice stands leaves the notice on top: its OK button is what
-// a click on it meets, and the settings window comes back once the notice is closed.
-TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
+// A start-up notice stands over the welcome and takes every click until it is answered: a click on
+// the welcome's Enter meets the notice, whose OK is what a click on it meets; once the notice is
+// closed Enter closes the welcome and the settings window comes back.
+TEST_F(DamagedSettings, TheWelcomeUnderANoticeClosesOnceTheNoticeIsAnswered) {
     Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok");
     StartProgram(false);
@@ -512,10 +513,13 @@ TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
     ASSERT_TRUE(alert);
     Frame(60);  // the window fades in
     ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
+    Handle<WindowManager> window = ui.ModalWindowAlertPanel->GetComponent<WindowManager>();
 
-    Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+    GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get();
+    Click(enter);
     Frame(30);
-    ASSERT_FALSE(ui.HelpClass) << "Enter closed the welcome";
+    EXPECT_TRUE(ui.HelpClass) << "the click on Enter is taken by the notice";
+    EXPECT_TRUE(window->isOn()) << "the notice stays";
     GameObject* ok = alert->modalWindowOkButton->gameObject();
     ASSERT_TRUE(ok->activeInHierarchy());
     const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
@@ -525,7 +529,11 @@ TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
     EXPECT_FALSE(ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy()) << "the settings window stands over the notice";
 
     Click(ok);
-    EXPECT_FALSE(ui.ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn()) << "OK closes the notice";
+    EXPECT_FALSE(window->isOn()) << "OK closes the notice";
+    ASSERT_TRUE(RunUntil([&] { return !ui.ModalWindowAlertPanel || !ui.ModalWindowAlertPanel->activeInHierarchy(); }, 10));
+    Click(enter);
+    Frame(30);
+    EXPECT_FALSE(ui.HelpClass) << "Enter closes the welcome";
     EXPECT_TRUE(RunUntil([&] { return ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy(); }, 10))
         << "the settings window comes back";
 }
@@ -534,10 +542,10 @@ TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeLeavesTheNoticeOnTop) {
 
 namespace {
 
-// The same in the touch layout, where the welcome's close brings the small settings bar: the bar
-// stands under the notice, so neither what is drawn over the notice nor a click on its OK button
-// reaches the bar, and the bar is there once the notice is closed.
-TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeInTheTouchLayoutLeavesTheNoticeOnTop) {
+// The same in the touch layout, where the welcome's close brings the small settings bar: a click on
+// the end of the welcome's Enter bar beside the notice meets the notice, and once the notice is
+// closed the same click closes the welcome and the bar is shown.
+TEST_F(DamagedSettings, TheWelcomeUnderANoticeInTheTouchLayoutClosesOnceTheNoticeIsAnswered) {
     Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><UseDesktopUI>false</UseDesktopUI>"
           "</TonelumeSettingsSave>");
@@ -551,39 +559,31 @@ TEST_F(DamagedSettings, ClosingTheWelcomeUnderANoticeInTheTouchLayoutLeavesTheNo
     ASSERT_TRUE(alert);
     Frame(60);  // the window fades in
     ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
+    Handle<WindowManager> window = ui.ModalWindowAlertPanel->GetComponent<WindowManager>();
 
     // The notice covers the middle of the welcome's Enter bar; its end beside the notice is clicked.
     const Rect enter = GetRect(GameObject::Find("EnterAppButtonPanelButton").Get())->WorldRect();
-    ClickAt({enter.x + 8, enter.y + enter.height / 2});
+    const Vector2 enterEnd{enter.x + 8, enter.y + enter.height / 2};
+    ASSERT_FALSE(GetRect(alert->gameObject())->WorldRect().Contains(enterEnd));
+    ClickAt(enterEnd);
     Frame(30);
-    KeepShot(ReadFrame(), "e2e-touch-notice-over-bar");
-    ASSERT_FALSE(ui.HelpClass) << "Enter closed the welcome";
-    ASSERT_TRUE(ui.SettingsIndicatorPanel && ui.SettingsIndicatorPanel->activeInHierarchy()) << "the bar is shown";
+    KeepShot(ReadFrame(), "e2e-touch-notice-over-welcome");
+    EXPECT_TRUE(ui.HelpClass) << "the click beside the notice is taken by it";
+    EXPECT_TRUE(window->isOn()) << "the notice stays";
     GameObject* ok = alert->modalWindowOkButton->gameObject();
     ASSERT_TRUE(ok->activeInHierarchy());
     const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
     ASSERT_FALSE(hits.empty());
     EXPECT_TRUE(Within(hits.front().gameObject.Get(), ok))
         << "the OK button is covered by " << hits.front().gameObject->name;
-    // The notice's lower band, where the bar's row of tabs lies under it, takes no click for the bar.
-    const Rect window = GetRect(alert->gameObject())->WorldRect();
-    const float x = window.x + window.width / 4;
-    for (const Vector2 at : {Vector2{x, window.y + 30}, Vector2{x, window.yMax() - 30}}) {
-        const std::vector<RaycastResult> under = Events().RaycastAll(at);
-        EXPECT_TRUE(under.empty() || !Within(under.front().gameObject.Get(), ui.SettingsIndicatorPanel.Get()))
-            << "the bar takes a click on the notice at " << at.x << "," << at.y;
-    }
-    // Drawn in the canvas's order: the bar before the notice.
-    GameObject* notice = ui.ModalWindowAlertPanel.Get();
-    Transform* canvas = notice->transform()->parent();
-    ASSERT_EQ(ui.SettingsIndicatorPanel->transform()->parent(), canvas) << "the bar and the notice share a canvas";
-    EXPECT_LT(ui.SettingsIndicatorPanel->transform()->GetSiblingIndex(), notice->transform()->GetSiblingIndex())
-        << "the bar is drawn over the notice";
 
     Click(ok);
-    EXPECT_FALSE(ui.ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn()) << "OK closes the notice";
+    EXPECT_FALSE(window->isOn()) << "OK closes the notice";
+    ASSERT_TRUE(RunUntil([&] { return !ui.ModalWindowAlertPanel || !ui.ModalWindowAlertPanel->activeInHierarchy(); }, 10));
+    ClickAt(enterEnd);
     Frame(30);
-    EXPECT_TRUE(ui.SettingsIndicatorPanel && ui.SettingsIndicatorPanel->activeInHierarchy()) << "the bar stays";
+    EXPECT_FALSE(ui.HelpClass) << "Enter closes the welcome";
+    EXPECT_TRUE(ui.SettingsIndicatorPanel && ui.SettingsIndicatorPanel->activeInHierarchy()) << "the bar is shown";
 }
 
 }  // namespace

@@ -203,4 +203,40 @@ TEST_F(EditorLayersJourney, ASamplePieceSaysWhereItsEditGoesAndWhyItIsNotExporte
     EXPECT_FALSE(ShownAlert()) << "once per piece";
 }
 
+// An alert over the editor keeps the settings window and its toolbar shown behind it, but only the
+// alert takes clicks until it is answered: a click at the toolbar's play button does nothing, the alert's OK still
+// closes it, and as it fades out the play button answers again.
+TEST_F(EditorLayersJourney, AnAlertTakesEveryClickUntilItIsAnswered) {
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ToggleEditor());
+    Transform* exportButton = ui().EditorButtons->transform()->Find("Editor Interface/Commands/Export Button");
+    ASSERT_TRUE(exportButton);
+    Click(exportButton->gameObject());
+    Frame(30);  // the alert fades in
+    ModalWindowAlert* alert = ShownAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->modalWindowTitle->text, "Sample Piece");
+    GameObject* play = FindShown("Transport/Play Button");
+    ASSERT_TRUE(play) << "the editor's toolbar stays behind the alert";
+    const Vector2 playAt = ScreenCenterOf(play);
+    const Rect window = GetRect(alert->gameObject())->WorldRect();
+    ASSERT_FALSE(window.Contains(playAt)) << "the play button lies outside the alert's window";
+
+    const std::vector<RaycastResult> hits = Events().RaycastAll(playAt);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(hits.front().gameObject->transform()->IsChildOf(alert->transform()))
+        << "the play button takes the click over the alert: " << hits.front().gameObject->name;
+    const bool playing = scene->playing;
+    ClickAt(playAt);
+    Frame(3);
+    EXPECT_EQ(scene->playing, playing) << "a click behind the alert starts nothing";
+    ASSERT_EQ(ShownAlert(), alert) << "and leaves the alert open";
+
+    Click(alert->modalWindowOkButton->gameObject());
+    EXPECT_FALSE(ui().ModalWindowAlertPanel->GetComponent<WindowManager>()->isOn()) << "OK closes the alert";
+    ClickAt(playAt);
+    Frame(3);
+    EXPECT_NE(scene->playing, playing) << "while the alert fades out the play button answers again";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowRecordSettings.h"
@@ -37,6 +38,54 @@ class RecordingJourney : public SceneHarness {
         ListViewCell* cell = list.myScroller ? list.myScroller->GetCellViewAtDataIndex(row) : nullptr;
         return cell ? cell->gameObject() : nullptr;
     }
+    // The microphone chosen in the input tab, audio only in the record-type window, two seconds
+    // recorded and stopped: the completion alert is open.
+    void RecordTwoSecondsOfAudio() {
+        Handle<UIManager> ui = scene->UIManager;
+        ASSERT_EQ(hub->AudioInputs.size(), 2u) << "start-up lists the capture devices";
+        EXPECT_EQ(hub->AudioInputs[1].Name, kMicrophone);
+
+        // The input tab's list of audio inputs.
+        Click(ui->SettingsPanelClass->InputButton->gameObject());
+        ASSERT_TRUE(ui->SettingsInput);
+        const TonelumeScrollerController& list = *ui->SettingsInput->AudioInputScrollerController;
+        ASSERT_TRUE(RunUntil([&] { return Cell(list, 1) != nullptr; }, 10)) << "the tab lists the capture devices";
+        Click(Cell(list, 1));
+        EXPECT_EQ(hub->selectedAudioInput, 1);
+        EXPECT_EQ(hub->SelectedAudioInputName, kMicrophone);
+        EXPECT_EQ(PrefsStore::Shared().GetString("SelectedAudioInput"), kMicrophone);
+
+        // The player tab, then the record-type window: MIDI off, audio on.
+        ASSERT_TRUE(ui->SettingsPanelClass);
+        Click(ui->SettingsPanelClass->PlayerButton->gameObject());
+        Frame(2);
+        ASSERT_TRUE(ui->SettingsPlayer) << "the player tab is open";
+        Click(ui->SettingsPlayer->recordSettingsButton->gameObject());
+        Frame(2);
+        ASSERT_TRUE(ui->ModalWindowRecordSettings) << "the record-type window opens";
+        if (scene->RecordMIDI) Click(ui->ModalWindowRecordSettings->recordMIDISettingsButton.Get());
+        if (!scene->RecordAudio) Click(ui->ModalWindowRecordSettings->recordAudioSettingsButton.Get());
+        EXPECT_FALSE(scene->RecordMIDI);
+        EXPECT_TRUE(scene->RecordAudio);
+        EXPECT_EQ(ui->ModalWindowRecordSettings->recordAudioSettingsButton->GetComponent<UIImage>()->color,
+                  ui->UIBlueColor);
+        Click(ui->ModalWindowRecordSettings->gameObject()
+                  ->transform()
+                  ->Find("recordSettingsCloseButton")
+                  ->gameObject());
+        Frame(30);
+        ASSERT_TRUE(ui->SettingsPlayer);
+
+        Click(ui->SettingsPlayer->RecordButtonPlayer->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return scene->isRecording && hub->audioRecordingStartComplete; }, 10));
+        EXPECT_FALSE(ui->ModalWindowAlert) << "the input was found: no warning";
+        EXPECT_FALSE(ui->SettingsPlayer->recordSettingsButton->interactable()) << "locked while recording";
+        Frame(120);  // two seconds on the manual clock
+        Click(ui->SettingsPlayer->RecordButtonPlayer->gameObject());
+        EXPECT_FALSE(scene->isRecording);
+        ASSERT_TRUE(ui->ModalWindowAlert);
+        EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Audio Recording Complete");
+    }
     static long WavDataBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         char header[44];
@@ -48,50 +97,9 @@ class RecordingJourney : public SceneHarness {
 
 TEST_F(RecordingJourney, TwoSecondsFromTheChosenInputBecomeANewPiece) {
     StartProgram();
+    RecordTwoSecondsOfAudio();
+    ASSERT_FALSE(HasFatalFailure());
     Handle<UIManager> ui = scene->UIManager;
-    ASSERT_EQ(hub->AudioInputs.size(), 2u) << "start-up lists the capture devices";
-    EXPECT_EQ(hub->AudioInputs[1].Name, kMicrophone);
-
-    // The input tab's list of audio inputs.
-    Click(ui->SettingsPanelClass->InputButton->gameObject());
-    ASSERT_TRUE(ui->SettingsInput);
-    const TonelumeScrollerController& list = *ui->SettingsInput->AudioInputScrollerController;
-    ASSERT_TRUE(RunUntil([&] { return Cell(list, 1) != nullptr; }, 10)) << "the tab lists the capture devices";
-    Click(Cell(list, 1));
-    EXPECT_EQ(hub->selectedAudioInput, 1);
-    EXPECT_EQ(hub->SelectedAudioInputName, kMicrophone);
-    EXPECT_EQ(PrefsStore::Shared().GetString("SelectedAudioInput"), kMicrophone);
-
-    // The player tab, then the record-type window: MIDI off, audio on.
-    ASSERT_TRUE(ui->SettingsPanelClass);
-    Click(ui->SettingsPanelClass->PlayerButton->gameObject());
-    Frame(2);
-    ASSERT_TRUE(ui->SettingsPlayer) << "the player tab is open";
-    Click(ui->SettingsPlayer->recordSettingsButton->gameObject());
-    Frame(2);
-    ASSERT_TRUE(ui->ModalWindowRecordSettings) << "the record-type window opens";
-    if (scene->RecordMIDI) Click(ui->ModalWindowRecordSettings->recordMIDISettingsButton.Get());
-    if (!scene->RecordAudio) Click(ui->ModalWindowRecordSettings->recordAudioSettingsButton.Get());
-    EXPECT_FALSE(scene->RecordMIDI);
-    EXPECT_TRUE(scene->RecordAudio);
-    EXPECT_EQ(ui->ModalWindowRecordSettings->recordAudioSettingsButton->GetComponent<UIImage>()->color,
-              ui->UIBlueColor);
-    Click(ui->ModalWindowRecordSettings->gameObject()
-              ->transform()
-              ->Find("recordSettingsCloseButton")
-              ->gameObject());
-    Frame(30);
-    ASSERT_TRUE(ui->SettingsPlayer);
-
-    Click(ui->SettingsPlayer->RecordButtonPlayer->gameObject());
-    ASSERT_TRUE(RunUntil([&] { return scene->isRecording && hub->audioRecordingStartComplete; }, 10));
-    EXPECT_FALSE(ui->ModalWindowAlert) << "the input was found: no warning";
-    EXPECT_FALSE(ui->SettingsPlayer->recordSettingsButton->interactable()) << "locked while recording";
-    Frame(120);  // two seconds on the manual clock
-    Click(ui->SettingsPlayer->RecordButtonPlayer->gameObject());
-    EXPECT_FALSE(scene->isRecording);
-    ASSERT_TRUE(ui->ModalWindowAlert);
-    EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Audio Recording Complete");
     ui->ModalWindowAlert->modalWindowInputField1Component->SetText("Take One");
 
     Click(ui->ModalWindowAlert->modalWindowOkButton->gameObject());
@@ -105,6 +113,65 @@ TEST_F(RecordingJourney, TwoSecondsFromTheChosenInputBecomeANewPiece) {
     EXPECT_EQ(scene->piecesList.back().Title, "Take One");
     EXPECT_EQ(scene->piecesList.back().AudioFile, "Take One.wav");
     EXPECT_EQ(scene->AudioFile, "Take One.wav") << "the new piece is selected";
+}
+
+// The audio library folder cannot be written (a file stands in its place): whichever button keeps
+// the recording, the user is told why and where the WAV is, and no piece takes a file that is not
+// in the library.
+TEST_F(RecordingJourney, ARecordingTheLibraryCannotTakeIsToldAndGivenToNoPiece) {
+    namespace fs = std::filesystem;
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    const fs::path library = fs::path(ui->audioFilesPath).parent_path();
+    const fs::path aside = library.string() + " aside";
+    struct Case {
+        const char* button;
+        Handle<Button> ModalWindowAlert::*control;
+    };
+    for (const Case c : {Case{"Store", &ModalWindowAlert::modalWindowButton2},
+                         Case{"Assign to Current", &ModalWindowAlert::modalWindowButton3},
+                         Case{"Create Piece", &ModalWindowAlert::modalWindowOkButton}}) {
+        SCOPED_TRACE(c.button);
+        RecordTwoSecondsOfAudio();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string recorded = hub->audioRecordingPath;
+        ASSERT_TRUE(fs::is_regular_file(recorded));
+        const std::string audioBefore = scene->AudioFile;
+        const size_t piecesBefore = scene->piecesList.size();
+        fs::rename(library, aside);
+        std::ofstream(library) << "not a folder";
+
+        ModalWindowAlert& complete = *ui->ModalWindowAlert;
+        ASSERT_EQ((complete.*c.control)->gameObject()->GetComponentInChildren<Label>()->text, c.button);
+        Click((complete.*c.control)->gameObject());
+        Frame(60);  // the window fades in
+        ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+        ASSERT_TRUE(alert && alert->gameObject()->activeInHierarchy());
+        EXPECT_EQ(alert->modalWindowTitle->text, "Audio Recording Not Saved");
+        const std::string& text = alert->modalWindowTextComponent->text;
+        EXPECT_NE(text.find("The folder does not exist."), std::string::npos) << text;
+        EXPECT_NE(text.find("It is kept at <b>" + recorded + "</b>"), std::string::npos) << text;
+        EXPECT_TRUE(fs::is_regular_file(recorded)) << "the recording is where the alert says";
+        // The title is drawn: light text on the window's dark face.
+        const Image frame = KeepShot(ReadFrame(), "audio-recording-not-saved");
+        const Rect title = GetRect(alert->modalWindowTitle->gameObject())->WorldRect();
+        int bright = 0;
+        for (int x = int(title.x); x < int(title.xMax()); ++x)
+            for (int y = int(title.y); y < int(title.yMax()); ++y) {
+                const uint8_t* p = frame.At(x, frame.height - 1 - y);
+                bright += (p[0] + p[1] + p[2]) / 3 > 150;
+            }
+        EXPECT_GT(bright, 20) << "the title is drawn";
+        EXPECT_EQ(scene->AudioFile, audioBefore);
+        EXPECT_EQ(scene->piecesList.size(), piecesBefore) << "no piece is made of it";
+        Click(alert->modalWindowOkButton->gameObject());
+        EXPECT_EQ(alert->modalWindowOkButtonText->text, "Back");
+
+        fs::remove(library);
+        fs::rename(aside, library);
+        fs::remove(recorded);
+        Frame(60);
+    }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "library/SettingsPiece.h"
 #include "library_scene.h"
 #include "support/file_sync_calls.h"
+#include "support/shown_objects.h"
 #include "ui/shell/TonelumeScrollerController.h"
 
 namespace {
@@ -191,6 +194,50 @@ TEST_F(PiecesPanelTest, RenamingASaveFileKeepsItSelected) {
     EXPECT_TRUE(Shown(Alert()->modalWindowOkButton));
     Alert()->modalWindowCancelButton->Press();
     EXPECT_TRUE(Exists(SavePath("Album")));
+}
+
+// A rename the file system refuses (a name longer than a file name may be) is told; the file, the
+// list and the selection stay as they were.
+TEST_F(PiecesPanelTest, ARenameThatFailsIsToldAndChangesNothing) {
+    WritePieces(SavePath("Zoo"), {"Last"});
+    state->LoadSaveFiles();
+    const std::vector<std::string> names = SaveNames();
+    const int selected = state->selectedSaveIndex;
+    ASSERT_EQ(names.at(size_t(selected)), "Songs");
+    ClickShown("EditSaveFileButton");
+    ASSERT_EQ(AlertTitle(), "Edit Save Name");
+    InputField& field = *Alert()->modalWindowInputField1Component;
+    Click(field.gameObject());
+    field.SelectAll();
+    const std::string tooLong(300, 'n');
+    SceneHarness::Type(tooLong, false);
+    ASSERT_EQ(field.text(), tooLong);
+    GameObject* confirm = Alert()->modalWindowOkButton->gameObject();
+    ASSERT_EQ(Alert()->modalWindowOkButtonText->text, "Confirm");
+    Click(confirm);
+
+    ASSERT_EQ(AlertTitle(), "Save File Not Renamed");
+    EXPECT_TRUE(Alert()->gameObject()->activeInHierarchy());
+    EXPECT_NE(AlertText().find("The file could not be written (File name too long)."), std::string::npos) << AlertText();
+    EXPECT_NE(AlertText().find("It keeps the name <b>Songs</b>."), std::string::npos) << AlertText();
+    EXPECT_EQ(AlertButtons(), std::vector<std::string>{"OK"});
+    Frames(40);
+    KeepShot(ReadFrame(), "save-file-not-renamed");
+    // Every line of it is drawn above the OK button, inside the window.
+    Label& body = *Alert()->modalWindowTextComponent;
+    float textBottom = 1e9f;
+    for (const LaidGlyph& glyph : body.Layout().glyphs)
+        textBottom = std::min(textBottom, body.transform()->TransformPoint({0, glyph.rect.y, 0}).y);
+    EXPECT_GT(textBottom, GetRect(Alert()->modalWindowOkButton.Get())->WorldRect().yMax()) << "the text runs under OK";
+    EXPECT_TRUE(Exists(SavePath("Songs")));
+    EXPECT_EQ(Titles(SavePath("Songs")), (std::vector<std::string>{"Etude", "Prelude"}));
+    EXPECT_EQ(SaveNames(), names);
+    EXPECT_EQ(state->selectedSaveIndex, selected);
+    ASSERT_TRUE(tab->SaveFileScrollerController);
+    EXPECT_EQ(tab->SaveFileScrollerController->selectedIndex, selected) << "the list shows the same row chosen";
+    Click(Alert()->modalWindowOkButton->gameObject());
+    Settle();
+    EXPECT_FALSE(Alert() && Alert()->gameObject()->activeInHierarchy()) << "OK closes it";
 }
 
 TEST_F(PiecesPanelTest, TheSampleSaveFileCannotBeRenamedOrDeleted) {

@@ -171,6 +171,49 @@ TEST_F(Recording, AudioFromTheInputIsWrittenAsWavAndStoredInTheLibrary) {
     EXPECT_NEAR(double(fs::file_size(stored)), 44 + 0.5 * 8000 * 2 * 2, 8000 * 2 * 2 * 0.05);
 }
 
+// A library folder that cannot be written (a file stands in its place): the alert names each
+// recording not saved and why, and the current piece keeps its files.
+TEST_F(Recording, RecordingsTheLibraryCannotTakeAreToldAndNotAssigned) {
+    struct Case {
+        bool audio;
+        const char* title;
+    };
+    AudioCapture::UseStandInDevices({"Test Microphone"}, 8000);
+    const fs::path midiFolder = fs::path(ui->MIDIFilesPath).parent_path();
+    const fs::path audioFolder = fs::path(ui->audioFilesPath).parent_path();
+    for (const Case c : {Case{false, "MIDI Recording Not Saved"}, Case{true, "Recording Not Saved"}}) {
+        SCOPED_TRACE(c.title);
+        scene->RecordMIDI = true;
+        scene->RecordAudio = c.audio;
+        hub->selectedMIDIInput = 0;
+        hub->selectedAudioInput = c.audio ? 0 : -1;
+        scene->MIDIFile = "Before.mid";
+        scene->AudioFile = "Before.wav";
+        RecordMIDI(now + 1, true);
+        std::vector<fs::path> blocked{midiFolder};
+        if (c.audio) blocked.push_back(audioFolder);
+        for (const fs::path& folder : blocked) {
+            fs::rename(folder, folder.string() + " aside");
+            std::ofstream(folder) << "not a folder";
+        }
+        Name("Take");
+        Click(Alert().modalWindowButton3);  // Assign to Current
+        EXPECT_EQ(Title(), c.title);
+        const std::string text = Alert().modalWindowTextComponent->text;
+        EXPECT_NE(text.find("The MIDI recording could not be written to\n\n<b>Take.mid</b>\n\nThe folder does not exist."),
+                  std::string::npos) << text;
+        EXPECT_EQ(text.find("The audio recording") != std::string::npos, c.audio) << text;
+        EXPECT_EQ(Alert().modalWindowOkButtonText->text, "Back");
+        EXPECT_EQ(scene->MIDIFile, "Before.mid");
+        EXPECT_EQ(scene->AudioFile, "Before.wav");
+        Click(Alert().modalWindowOkButton);
+        for (const fs::path& folder : blocked) {
+            fs::remove(folder);
+            fs::rename(folder.string() + " aside", folder);
+        }
+    }
+}
+
 TEST_F(Recording, DeletingThePiecesFilesStaysInsideTheLibraryFolders) {
     const fs::path outside = fs::path(ui->MIDIFilesPath).parent_path().parent_path() / "keep.mid";
     std::ofstream(outside) << "x";

@@ -51,6 +51,9 @@ class ModalWindowAlert : public Component {
     Handle<Label> modalAlertCheckboxText;
     Handle<GameObject> modalAlertCheckboxPanel;
     bool CheckboxOn = true;
+    // The dimmed layer over the screen behind the window: it takes the clicks while the alert is
+    // open, and lets them through once it is closing.
+    Handle<UIImage> backdrop;
 
     // Bound to the checkbox's change in the template.
     void ModalAlertSwitchTapped();

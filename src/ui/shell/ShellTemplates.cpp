@@ -73,29 +73,33 @@ void AddButton(Transform* row, const std::string& name, Handle<Button>& button, 
     highlight = b.highlightText;
 }
 
-// Behind an alert the whole screen is dimmed and the window itself is opaque, so its words read as
-// clearly over an open panel as over the scene. Both lie under the window's parts and out of its
-// layout; they fade with it and take no clicks.
-void AddBackdrop(Window& w) {
+// Behind an alert the whole screen is dimmed and takes the clicks, so nothing behind the alert
+// answers until it is closed; the window itself is opaque, so its words read as clearly over an
+// open panel as over the scene. Both lie under the window's parts and out of its layout and fade
+// with it. Returns the dimmed layer.
+Handle<UIImage> AddBackdrop(Window& w) {
     w.parts.background->color = Color{0, 0, 0, 0};
-    auto layer = [&](const char* name, Color color, float margin) {
+    auto layer = [&](const char* name, Color color, float margin, bool takesClicks) {
         Handle<GameObject> go = CreateUIObject(name, w.body);
         GetRect(go.Get())->Stretch(-margin, -margin, -margin, -margin);
         go->AddComponent<LayoutElement>()->ignoreLayout = true;
         Handle<UIImage> image = go->AddComponent<UIImage>();
         image->color = color;
-        image->raycastTarget = false;
+        image->raycastTarget = takesClicks;
+        return image;
     };
-    layer("Backdrop", Color{0, 0, 0, 0.55f}, 8192);
+    Handle<UIImage> backdrop = layer("Backdrop", Color{0, 0, 0, 0.55f}, 8192, true);
     Color panel = UITheme::panel;
     panel.a = 1;
-    layer("Window Background", panel, 0);
+    layer("Window Background", panel, 0, false);
+    return backdrop;
 }
 
 Handle<GameObject> BuildAlert() {
     Window w = MakeWindow("Alert Modal Window", {560, 360});
-    AddBackdrop(w);
+    Handle<UIImage> backdrop = AddBackdrop(w);
     auto alert = w.parts.go->AddComponent<ModalWindowAlert>();
+    alert->backdrop = backdrop;
     alert->modalWindowTitle = Title(w.body, "modalWindowTitle");
     alert->modalWindowSeparator = Separator(w.body, "modalWindowSeparator");
     alert->modalWindowTextComponent =

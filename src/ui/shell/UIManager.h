@@ -723,8 +723,13 @@ class UIManager : public Component {
     void LockRecordSettingsControls();
     void MIDIAudioRecordingCompleteAlert();
     void MIDIAudioRecordingComplete(const std::string& name, const std::string& action);
-    // Tells the user that the MIDI recording's file could not be written, and why.
-    void RecordingNotWrittenAlert(const std::string& fileName, const std::string& reason);
+    // A recorded file that did not reach its library folder: its kind ("MIDI", "audio"), the name
+    // it was to take, why, and where it is kept instead ("" when nowhere).
+    struct RecordingFailure {
+        std::string kind, fileName, reason, keptAt;
+    };
+    // Tells the user which recorded files could not be written, why, and where any is kept.
+    void RecordingNotWrittenAlert(const std::vector<RecordingFailure>& failures);
     void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
     void DeleteVideoRecording();
     std::vector<Handle<Button>> RecordButtons();

@@ -74,8 +74,17 @@ void UIManager::EditSaveFileName(const std::string& name) {
     try {
         FinishFileAtomically(saveFilesPath + oldName + saveExtension, saveFilesPath + newFile);
     } catch (const FileError& e) {
+        // The file, the list and the selection stay as they were.
         Log("Rename Save File Failed - ", e.what());
-        CloseModalAlertWindow(true);
+        LibraryAlert failure;
+        failure.title = "Save File Not Renamed";
+        // The name typed is left out: one the file system refuses may be too long to show.
+        failure.text = "\nThe save file could not be renamed:\n" + FileFailureWords(e) + "\n\nIt keeps the name <b>" +
+                       oldName + "</b>.\n";
+        failure.ok = Shown("OK", [self = Handle<UIManager>(this)] {
+            if (self) self->CloseModalAlertWindow(true);
+        });
+        ShowLibraryAlert(*this, failure);
         return;
     }
     // The list is read again by name; the renamed file stays the selected one.

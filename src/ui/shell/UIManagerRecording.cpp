@@ -187,7 +187,7 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
     const std::string wavName = RecordingFileName(base, ".wav", audioFilesPath, sampleAudioFilesPath);
     const bool hasAudio = s->RecordAudio && media->selectedAudioInput != -1;
     const bool hasMIDI = s->RecordMIDI && media->selectedMIDIInput != -1;
-    std::string exportError;
+    std::vector<RecordingFailure> failures;
     if (hasMIDI) {
         if (action != "delete" && media->MIDIRecordingEventCollection) {
             Log("Exporting to: ", MIDIFilesPath + midiName);
@@ -195,11 +195,13 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
                 MidiFile::Export(MIDIFilesPath + midiName, *media->MIDIRecordingEventCollection);
             } catch (const std::exception& e) {
                 Log("Recording could not be written - ", e.what());
-                exportError = FileFailureWords(e);
+                failures.push_back({"MIDI", midiName, FileFailureWords(e), ""});
             }
         }
         media->MIDIRecordingEventCollection.reset();
     }
+    // The audio is the current piece's only once its WAV is in the library.
+    bool audioPlaced = false;
     if (hasAudio && fs::is_regular_file(media->audioRecordingPath)) {
         std::error_code ec;
         if (action == "delete") {
@@ -207,41 +209,54 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
         } else {
             try {
                 FinishFileAtomically(media->audioRecordingPath, audioFilesPath + wavName);
+                audioPlaced = true;
             } catch (const FileError&) {  // another file system: copy, then remove
                 try {
                     CopyFileAtomically(media->audioRecordingPath, audioFilesPath + wavName);
                     fs::remove(media->audioRecordingPath, ec);
+                    audioPlaced = true;
                 } catch (const FileError& e) {
                     Log("The recording could not be kept - ", e.what());
+                    failures.push_back({"audio", wavName, FileFailureWords(e), media->audioRecordingPath});
                 }
             }
         }
+    } else if (hasAudio && action != "delete" && !media->audioRecordingFailure.empty()) {
+        failures.push_back({"audio", wavName, media->audioRecordingFailure, ""});
     }
+    media->audioRecordingFailure.clear();
     media->ReadMIDIDirectory();
     media->ReadAudioDirectory();
-    // After a failed export nothing is assigned: the files written stay in the library.
-    const bool assign = exportError.empty();
+    // After a failed write nothing is assigned: the files written stay in the library.
+    const bool assign = failures.empty();
     if (assign && action == "assignToCurrent") {
         if (hasMIDI) s->MIDIFile = midiName;
-        if (hasAudio) s->AudioFile = wavName;
+        if (audioPlaced) s->AudioFile = wavName;
         s->SavePiecesXML(true, false);
         media->StartCoroutine(media->LoadTrack(false));
-    } else if (assign && action == "createPiece" && (hasMIDI || hasAudio)) {
-        NewPiece(name, "", hasMIDI ? midiName : "", hasAudio ? wavName : "", "", "");
+    } else if (assign && action == "createPiece" && (hasMIDI || audioPlaced)) {
+        NewPiece(name, "", hasMIDI ? midiName : "", audioPlaced ? wavName : "", "", "");
     }
     CloseModalAlertWindow(true);
     Log("SettingsPanelOpen ", SettingsPanelOpen ? "True" : "False");
     if (SettingsPanelOpen) OpenSettingsPanel(false);
-    if (!exportError.empty()) RecordingNotWrittenAlert(midiName, exportError);
+    if (!failures.empty()) RecordingNotWrittenAlert(failures);
 }
 
-void UIManager::RecordingNotWrittenAlert(const std::string& fileName, const std::string& reason) {
+void UIManager::RecordingNotWrittenAlert(const std::vector<RecordingFailure>& failures) {
     OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
     ::ModalWindowAlert* alert = ModalWindowAlert.Get();
     if (!alert) return;
-    if (Label* t = alert->modalWindowTitle.Get()) t->SetText("MIDI Recording Not Saved");
-    if (Label* t = alert->modalWindowTextComponent.Get())
-        t->SetText("The MIDI recording could not be written to\n\n<b>" + fileName + "</b>\n\n" + reason);
+    std::string title = "Recording Not Saved", text;
+    if (failures.size() == 1) title = (failures[0].kind == "MIDI" ? "MIDI" : "Audio") + (" " + title);
+    for (const RecordingFailure& failure : failures) {
+        if (!text.empty()) text += "\n\n";
+        text += "The " + failure.kind + " recording could not be written to\n\n<b>" + failure.fileName + "</b>\n\n" +
+                failure.reason;
+        if (!failure.keptAt.empty()) text += "\n\nIt is kept at <b>" + failure.keptAt + "</b>";
+    }
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText(title);
+    if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText(text);
     Handle<UIManager> self(this);
     BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
                      alert->modalWindowOkButtonHighlightText, "Back", [self] {

@@ -202,6 +202,8 @@ void UIManager::CloseModalScrollerWindow(bool reopenPrevious) {
 void UIManager::CloseModalAlertWindow(bool animated) {
     Log("Close Modal Alert Window");
     if (ModalWindowAlertPanel) {
+        // While it fades out, what lies behind it answers again.
+        if (ModalWindowAlert && ModalWindowAlert->backdrop) ModalWindowAlert->backdrop->raycastTarget = false;
         if (animated)
             CloseWindow(ModalWindowAlertPanel);
         else

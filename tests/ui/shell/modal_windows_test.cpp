@@ -3,6 +3,8 @@
 #include "shell_fixture.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowCheckboxAlert.h"
+#include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/ScrollerRowData.h"
 #include "ui/shell/ModalWindowTutorial.h"
 #include "ui/shell/SpecialAlert.h"
 
@@ -259,6 +261,31 @@ TEST_F(ModalWindowsTest, MainSettingsPanelsAreShownAndHiddenByTag) {
     EXPECT_TRUE(other->activeSelf());
     ui->ShowHideMainSettingsPanel(true);
     EXPECT_TRUE(tab->activeSelf());
+}
+
+// An open alert takes every click on the screen behind it, but a list window opened over it (a
+// chooser raised from one of its buttons) is in front and answers its own buttons.
+TEST_F(ModalWindowsTest, AListWindowOpenedOverAnAlertAnswersItsButtons) {
+    ui->OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt,
+                             false);
+    ModalWindowAlert* alert = Alert();
+    Settle();
+    const std::vector<RaycastResult> behind = es->RaycastAll({5, 5});
+    ASSERT_FALSE(behind.empty()) << "a corner of the screen far from the window";
+    EXPECT_EQ(behind.front().gameObject.Get(), alert->backdrop->gameObject());
+
+    std::vector<ScrollerRowData> rows(2);
+    rows[0].Name = "One";
+    rows[1].Name = "Two";
+    ui->OpenModalScrollerWindow(rows, true, false, false, false, true, false, TextAnchor::MiddleCenter);
+    ModalWindowScrollSelection* chooser = ui->ModalWindowScrollSelection.Get();
+    ASSERT_TRUE(chooser);
+    bool chosen = false;
+    Bind(chooser->modalWindowScrollerOkButton, chooser->modalWindowScrollerOkButtonText,
+         chooser->modalWindowScrollerOkButtonHighlightText, "Confirm", [&] { chosen = true; });
+    Settle();
+    es->Click(chooser->modalWindowScrollerOkButton->gameObject());
+    EXPECT_TRUE(chosen);
 }
 
 TEST_F(ModalWindowsTest, AButtonOfAnAlertMayOpenTheNextAlert) {
