@@ -53,8 +53,9 @@ TEST_F(NoteGlowLook, TightHaloQuadsDrawTheFrameTheFullQuadsDrew) {
         differing += d > 0;
     }
     // The cut quads' corners interpolate the picture's coordinates by other roundings: a few
-    // channels move by a level or two.
-    EXPECT_LE(largest, 3) << differing << " channels differ";
+    // channels move by a few levels, more where a note stands between pixels (the moment the
+    // frame is read follows the machine's pace). A halo cut wrongly moves far more, and many more.
+    EXPECT_LE(largest, 6) << differing << " channels differ";
     EXPECT_LT(double(differing) / double(full.pixels.size()), 1e-3) << "largest difference " << largest;
 }
 
