@@ -155,7 +155,8 @@ void NoteOperations::CreateMIDIUndoState() {
     const int next = UndoFilenames.empty() ? UndoCurrentIndex : UndoCurrentIndex + 1;
     const std::string name = std::to_string(next) + ".mid";
     try {
-        ReplaceWithCopy(m->GetMIDIPath(), ui->MIDIUndoPath + name);
+        // Streamed, not held whole: a dense piece's file is tens of megabytes.
+        CopyFileAtomically(m->GetMIDIPath(), ui->MIDIUndoPath + name);
     } catch (const std::exception& e) {
         Log("CreateMIDIUndoState Failed - ", e.what());
         return;
