@@ -76,15 +76,57 @@ void BandMotion::Frame() {
     pictures_ = pictures;
 }
 
+namespace {
+
+// `r` grown by the band's edge and cut to the window.
+std::optional<Rect> WithEdge(const Rect& r, int width, int height) {
+    const float x0 = std::max(0.0f, std::floor(r.x - BandMotion::kEdge));
+    const float y0 = std::max(0.0f, std::floor(r.y - BandMotion::kEdge));
+    const float x1 = std::min(static_cast<float>(width), std::ceil(r.xMax() + BandMotion::kEdge));
+    const float y1 = std::min(static_cast<float>(height), std::ceil(r.yMax() + BandMotion::kEdge));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+// The smallest rectangle holding both; an empty one holds nothing.
+Rect Union(const Rect& a, const Rect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return Rect(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
+}
+
+// Where the band's current picture is lit, in the window (empty when it is black all over).
+std::optional<Rect> LitRect() {
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    return keyboard ? keyboard->SaberScreenRect(keyboard->saberLitUV) : std::nullopt;
+}
+
+}  // namespace
+
+void BandMotion::Drawn() {
+    onlyBand_ = true;
+    lit_ = LitRect();
+}
+
+std::optional<Rect> BandMotion::DrawnAnew(int width, int height) const {
+    const std::optional<Rect> band = Region(width, height);
+    const std::optional<Rect> lit = LitRect();
+    if (!band || !lit || !lit_) return band;
+    const Rect both = Union(*lit, *lit_);
+    const std::optional<Rect> grown = Empty(both) ? std::nullopt : WithEdge(both, width, height);
+    if (!grown) return Rect(band->x, band->y, 0, 0);  // black before and now: nothing changes
+    const float x0 = std::max(band->x, grown->x), y0 = std::max(band->y, grown->y);
+    const float x1 = std::min(band->xMax(), grown->xMax()), y1 = std::min(band->yMax(), grown->yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 std::optional<Rect> BandMotion::Region(int width, int height) {
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     std::optional<Rect> quad = keyboard ? keyboard->SaberScreenRect() : std::nullopt;
-    if (!quad) return std::nullopt;
-    const float x0 = std::max(0.0f, std::floor(quad->x - kEdge)), y0 = std::max(0.0f, std::floor(quad->y - kEdge));
-    const float x1 = std::min(static_cast<float>(width), std::ceil(quad->xMax() + kEdge));
-    const float y1 = std::min(static_cast<float>(height), std::ceil(quad->yMax() + kEdge));
-    if (x1 <= x0 || y1 <= y0) return std::nullopt;
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return quad ? WithEdge(*quad, width, height) : std::nullopt;
 }
 
 std::vector<const Material*> BandMotion::Materials() {
@@ -123,7 +165,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                 // is drawn anew over it; else a whole picture, kept for the next when only the
                 // band moved since the last.
                 const std::optional<Rect> region =
-                    band.OnlyBand() ? BandMotion::Region(window.DrawableWidth(), window.DrawableHeight())
+                    band.OnlyBand() ? band.DrawnAnew(window.DrawableWidth(), window.DrawableHeight())
                                     : std::nullopt;
                 if (region && DrawFrameRegion(window, *region, BandMotion::Materials())) {
                     ++bandFramesDrawn;

@@ -50,7 +50,8 @@ class IdleFrames {
 };
 
 // Whether what moved by itself since the last picture is the saber band's video alone, so the
-// picture can be drawn anew where the band lies and kept elsewhere.
+// picture can be drawn anew where the band's picture is lit, now or in the last picture, and kept
+// elsewhere: where its picture is black the band adds nothing to what lies under it.
 class BandMotion {
   public:
     // Pixels drawn anew around the band's quad, for its filtered edge. Its glow reaches no further:
@@ -60,9 +61,12 @@ class BandMotion {
     // Called each frame after its updates: whether anything but a new saber picture moved.
     void Frame();
     // After a picture: the next one starts from it.
-    void Drawn() { onlyBand_ = true; }
+    void Drawn();
     bool OnlyBand() const { return onlyBand_; }
-    // The window pixels to draw anew: the band's quad and its edge, in the window.
+    // The window pixels to draw anew: where the band's picture is lit now or was in the last
+    // picture, with the edge, within the band's quad.
+    std::optional<Rect> DrawnAnew(int width, int height) const;
+    // The band's quad and its edge, in the window.
     static std::optional<Rect> Region(int width, int height);
     // The materials the band draws with.
     static std::vector<const Material*> Materials();
@@ -72,6 +76,7 @@ class BandMotion {
     const void* player_ = nullptr;
     uint64_t pictures_ = 0;
     bool onlyBand_ = false;
+    std::optional<Rect> lit_;  // where the last picture's band is lit
 };
 
 // Runs frames until the window closes, the engine quits, `frameLimit` frames ran (0: no limit) or

@@ -76,6 +76,15 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     const std::optional<Rect> region = BandMotion::Region(1920, 1080);
     ASSERT_TRUE(region);
     EXPECT_LT(region->height, 1080 / 3) << "the band is a part of the picture";
+    // Only where the band's picture is lit is it drawn anew: its black rows add nothing.
+    BandMotion lit;
+    lit.Drawn();
+    const std::optional<Rect> anew = lit.DrawnAnew(1920, 1080);
+    ASSERT_TRUE(anew);
+    EXPECT_GT(anew->height, 0);
+    EXPECT_LT(anew->height, region->height * 0.8f) << "the band's black rows are drawn anew";
+    EXPECT_GE(anew->y, region->y);
+    EXPECT_LE(anew->yMax(), region->yMax());
     const Image band = KeepShot(ReadWindow(), "band-redrawn");
     const Image whole = KeepShot(ReadFrame(), "band-whole");
     ASSERT_EQ(band.pixels.size(), whole.pixels.size());

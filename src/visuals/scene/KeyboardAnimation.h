@@ -68,8 +68,13 @@ class KeyboardAnimation : public Component {
     // The player whose pictures the saber shows on the back end in use (null when none).
     VideoPlayer* ShownSaberPlayer() const;
     // The window pixels (from the bottom-left) the shown saber's quad covers through the cameras
-    // that draw it into the window; none when it is hidden or reaches behind a camera.
-    std::optional<Rect> SaberScreenRect() const;
+    // that draw it into the window, or the part of it showing `uv` of its picture; none when it is
+    // hidden or reaches behind a camera.
+    std::optional<Rect> SaberScreenRect(const Rect& uv = Rect(0, 0, 1, 1)) const;
+    // The part of the saber's picture that is not black (texture coordinates, a texel wider each
+    // way for its filtering): only there does the band add to what lies under it. Empty when the
+    // picture is black all over.
+    Rect saberLitUV{0, 0, 1, 1};
     // Whether a draw read the note texture since the last ask (a note in view, its reflection): a
     // new picture of its video asks for a frame only then.
     static bool NoteTextureShown();
