@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/devices/window.h"
 #include "platform/render/program.h"
@@ -31,6 +32,9 @@ struct DeviceState {
   std::vector<const Material*> split;
   bool resume = false, splitReached = false;
   std::function<void()> capture;
+  // The readers of one property being kept (see TrackReaders).
+  int tracked = -1;
+  std::vector<Rect> readers;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -583,6 +587,13 @@ void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resum
 
 bool GraphicsDevice::SplitReached() { return D().splitReached; }
 
+void GraphicsDevice::TrackReaders(int propertyId) {
+  D().tracked = propertyId;
+  D().readers.clear();
+}
+
+std::vector<Rect> GraphicsDevice::TakeReaders() { return std::exchange(D().readers, {}); }
+
 void GraphicsDevice::SetScreenSpaceBlending(bool on) {
   if (on) glDisable(GL_FRAMEBUFFER_SRGB);
   else glEnable(GL_FRAMEBUFFER_SRGB);
@@ -786,6 +797,14 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       }
     }
     lastMaterial = &mat;
+    if (d.tracked >= 0 && Window::Main() && vw == Window::Main()->DrawableWidth() &&
+        vh == Window::Main()->DrawableHeight())
+      for (const UniformSlot& u : prog.uniforms())
+        if (u.propertyId == d.tracked) {
+          for (size_t k = i; k < j; ++k)
+            d.readers.push_back(order[k]->bounded ? order[k]->screen : Rect(0, 0, float(vw), float(vh)));
+          break;
+        }
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
     if (first.clip != currentClip) {
       ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);

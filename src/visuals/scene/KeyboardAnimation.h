@@ -78,6 +78,8 @@ class KeyboardAnimation : public Component {
     // Whether a draw read the note texture since the last ask (a note in view, its reflection): a
     // new picture of its video asks for a frame only then.
     static bool NoteTextureShown();
+    // The player whose pictures the notes show as their texture on the back end in use (null when none).
+    VideoPlayer* ShownNoteTexturePlayer() const;
     // True when the lower-cased extension of the shown note texture is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // The note texture drawn: NoteTextureFile, or the packaged default standing in for a chosen
