@@ -12,7 +12,6 @@
 #include "platform/devices/window.h"
 #include "platform/media/video.h"
 #include "platform/render/device.h"
-#include "platform/render/material.h"
 #include "platform/render/scene.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -128,9 +127,15 @@ void BandMotion::Drawn(bool whole) {
     lit_ = LitRect();
     // Where the notes read the note texture: the pictures drawn anew leave them where they were.
     const std::vector<Rect> readers = GraphicsDevice::TakeReaders();
+    TrackNoteTexture();
     if (!whole) return;
     notes_ = Rect(0, 0, 0, 0);
     for (const Rect& r : readers) notes_ = Union(*notes_, r);
+}
+
+void BandMotion::TrackNoteTexture() {
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    GraphicsDevice::TrackReaders(keyboard ? keyboard->noteTextureRenderTexture.get() : nullptr);
 }
 
 std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int height) const {
@@ -183,8 +188,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
     IdleFrames idle;
     BandMotion band;
     bool input = false, userInput = false, drawn = false, whole = true;
-    // Where the notes show the note texture (the only readers of it).
-    GraphicsDevice::TrackReaders(Shader::PropertyToID("_NoteTextureLocked"));
+    BandMotion::TrackNoteTexture();
     // The hook runs after the frame's updates, so their motion counts for this very frame.
     Engine::SetDrawHook([&] {
         const double now = Time::realtimeSinceStartup();
@@ -251,5 +255,5 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
         Engine::PaceFrame(refresh > 0 ? refresh : 60);
     }
     Engine::SetDrawHook({});
-    GraphicsDevice::TrackReaders(-1);
+    GraphicsDevice::TrackReaders(nullptr);
 }

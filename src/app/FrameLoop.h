@@ -77,6 +77,8 @@ class BandMotion {
     std::optional<std::vector<RegionPart>> DrawnAnew(int width, int height) const;
     // The band's quad and its edge, in the window.
     static std::optional<Rect> Region(int width, int height);
+    // Keeps where the next picture's draws read the note texture's picture.
+    static void TrackNoteTexture();
     // The materials the band draws with.
     static std::vector<const Material*> Materials();
 

@@ -32,8 +32,9 @@ struct DeviceState {
   std::vector<const Material*> split;
   bool resume = false, splitReached = false;
   std::function<void()> capture;
-  // The readers of one property being kept (see TrackReaders).
-  int tracked = -1;
+  // The readers of one texture being kept (see TrackReaders); whether the last item set up read it.
+  const Texture* tracked = nullptr;
+  bool trackedRead = false;
   std::vector<Rect> readers;
   // Cached GL state.
   GLuint program = 0;
@@ -333,6 +334,7 @@ void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const Proper
         if (const ShaderValue* v = Resolve(u.propertyId, block, m); v && v->texture) t = v->texture.get();
       if (!t) t = D().white.get();
       t->MarkSampled();
+      if (t == D().tracked) D().trackedRead = true;
       glActiveTexture(GL_TEXTURE0 + u.textureUnit);
       glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->glId());
       glUniform1i(u.location, u.textureUnit);
@@ -587,8 +589,8 @@ void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resum
 
 bool GraphicsDevice::SplitReached() { return D().splitReached; }
 
-void GraphicsDevice::TrackReaders(int propertyId) {
-  D().tracked = propertyId;
+void GraphicsDevice::TrackReaders(const Texture* texture) {
+  D().tracked = texture;
   D().readers.clear();
 }
 
@@ -797,15 +799,15 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       }
     }
     lastMaterial = &mat;
-    if (d.tracked >= 0 && Window::Main() && vw == Window::Main()->DrawableWidth() &&
-        vh == Window::Main()->DrawableHeight())
-      for (const UniformSlot& u : prog.uniforms())
-        if (u.propertyId == d.tracked) {
-          for (size_t k = i; k < j; ++k)
-            d.readers.push_back(order[k]->bounded ? order[k]->screen : Rect(0, 0, float(vw), float(vh)));
-          break;
-        }
+    d.trackedRead = false;
     SetPropertyUniforms(prog, mat, first.block, first.mainTexture);
+    if (d.trackedRead && Window::Main()) {
+      // Read into a picture of another size (a reflection), it may show anywhere.
+      const int ww = Window::Main()->DrawableWidth(), wh = Window::Main()->DrawableHeight();
+      const bool window = vw == ww && vh == wh;
+      for (size_t k = i; k < j; ++k)
+        d.readers.push_back(window && order[k]->bounded ? order[k]->screen : Rect(0, 0, float(ww), float(wh)));
+    }
     if (first.clip != currentClip) {
       ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
       currentClip = first.clip;
