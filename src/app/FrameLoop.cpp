@@ -133,6 +133,20 @@ void BandMotion::Drawn(bool whole) {
     for (const Rect& r : readers) notes_ = Union(*notes_, r);
 }
 
+namespace {
+
+// The parts drawn anew over the kept picture, the band's two draws as one there: over the kept
+// picture under it, the rounding between them is all that tells the two apart.
+bool DrawnInParts(Window& window, const std::vector<RegionPart>& parts) {
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    const bool one = keyboard && keyboard->DrawSaberInOneDraw(true);
+    const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials());
+    if (one) keyboard->DrawSaberInOneDraw(false);
+    return drawn;
+}
+
+}  // namespace
+
 void BandMotion::TrackNoteTexture() {
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     GraphicsDevice::TrackReaders(keyboard ? keyboard->noteTextureRenderTexture.get() : nullptr);
@@ -214,7 +228,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                 const std::optional<std::vector<RegionPart>> region =
                     band.OnlyBand() ? band.DrawnAnew(window.DrawableWidth(), window.DrawableHeight())
                                     : std::nullopt;
-                if (region && DrawFrameRegion(window, *region, BandMotion::Materials())) {
+                if (region && DrawnInParts(window, *region)) {
                     ++bandFramesDrawn;
                     partsDrawnAnew = *region;
                     whole = false;

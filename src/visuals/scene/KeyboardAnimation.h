@@ -57,6 +57,11 @@ class KeyboardAnimation : public Component {
     Handle<GameObject> keyboardSaber;
     Handle<Renderer> keyboardSaberRenderer;
     std::shared_ptr<Material> SaberMaterial, SaberAdditiveMaterial;
+    // The band's two draws as one: the band over what lies under it plus its glow, the same but
+    // for the 8-bit rounding between the two. `one`: the saber draws so until called without.
+    // False (drawing as before) where the two do not show the same picture.
+    bool DrawSaberInOneDraw(bool one);
+    std::shared_ptr<Material> SaberCombinedMaterial;
     std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
     // The media-player back end puts its frames on the saber's two materials while it is in use.
     bool SaberApplyToMaterial = false, SaberApplyToMaterialAdditive = false;

@@ -92,6 +92,27 @@ std::optional<Rect> KeyboardAnimation::SaberScreenRect(const Rect& uv) const {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+bool KeyboardAnimation::DrawSaberInOneDraw(bool one) {
+    Renderer* r = keyboardSaberRenderer.Get();
+    if (!r || !SaberMaterial || !SaberAdditiveMaterial || !SaberCombinedMaterial) return false;
+    if (!one) {
+        r->SetSharedMaterials({SaberMaterial, SaberAdditiveMaterial});
+        return true;
+    }
+    // The renderer's values stand for both draws; the rest are the materials' own.
+    MaterialPropertyBlock block;
+    r->GetPropertyBlock(block);
+    for (const char* picture : {"_BaseMap", "_ColorMap"})
+        if (!block.HasProperty(picture) && SaberMaterial->GetTexture(picture) != SaberAdditiveMaterial->GetTexture(picture))
+            return false;
+    if (!block.HasProperty("_BaseColor") && SaberMaterial->GetColor("_BaseColor") != SaberAdditiveMaterial->GetColor("_BaseColor"))
+        return false;
+    SaberCombinedMaterial->properties() = SaberMaterial->properties();
+    SaberCombinedMaterial->SetFloat("_Opacity", SaberAdditiveMaterial->GetFloat("_Opacity"));
+    r->SetSharedMaterials({SaberCombinedMaterial});
+    return true;
+}
+
 void KeyboardAnimation::SetSaberVideoFrame() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (!s || !keyboardSaber) return;

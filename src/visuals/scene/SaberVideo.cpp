@@ -63,6 +63,13 @@ void KeyboardAnimation::CreateKeyboardSaber() {
     Handle<MeshRenderer> renderer = keyboardSaber->AddComponent<MeshRenderer>();
     if (std::shared_ptr<Material> m = Material::TryLoad("SaberMaterial")) SaberMaterial = m->Clone();
     if (std::shared_ptr<Material> m = Material::TryLoad("SaberAdditiveMaterial")) SaberAdditiveMaterial = m->Clone();
+    if (SaberMaterial) {
+        SaberCombinedMaterial = SaberMaterial->Clone();
+        SaberCombinedMaterial->name = "SaberCombinedMaterial";
+        SaberCombinedMaterial->EnableKeyword("_COMBINED");
+        RenderState& state = SaberCombinedMaterial->state;
+        state.blend = true, state.srcBlend = BlendFactor::One, state.dstBlend = BlendFactor::OneMinusSrcAlpha;
+    }
     std::vector<std::shared_ptr<Material>> materials;
     for (const std::shared_ptr<Material>& m : {SaberMaterial, SaberAdditiveMaterial})
         if (m) materials.push_back(m);
