@@ -88,6 +88,8 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
         return done || std::chrono::steady_clock::now() > limit;
     });
     ASSERT_TRUE(lastWasBand) << "no band picture drawn";
+    // The band's one draw stands in only while a part is drawn anew: whole pictures keep the two.
+    EXPECT_EQ(keyboard->keyboardSaberRenderer->sharedMaterials().size(), 2u);
     const std::optional<Rect> region = BandMotion::Region(1920, 1080);
     ASSERT_TRUE(region);
     EXPECT_LT(region->height, 1080 / 3) << "the band is a part of the picture";
