@@ -115,8 +115,8 @@ Rect Union(const Rect& a, const Rect& b) {
 
 // Where the band's current picture is lit, in the window (empty when it is black all over).
 std::optional<Rect> LitRect() {
-    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
-    return keyboard ? keyboard->SaberScreenRect(keyboard->saberLitUV) : std::nullopt;
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    return keyboard ? keyboard->SaberScreenRect(keyboard->SaberLitUV()) : std::nullopt;
 }
 
 }  // namespace

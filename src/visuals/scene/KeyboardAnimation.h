@@ -78,8 +78,8 @@ class KeyboardAnimation : public Component {
     std::optional<Rect> SaberScreenRect(const Rect& uv = Rect(0, 0, 1, 1)) const;
     // The part of the saber's picture that is not black (texture coordinates, a texel wider each
     // way for its filtering): only there does the band add to what lies under it. Empty when the
-    // picture is black all over.
-    Rect saberLitUV{0, 0, 1, 1};
+    // picture is black all over. Found when first asked for a picture.
+    Rect SaberLitUV();
     // Whether a draw read the note texture since the last ask (a note in view, its reflection): a
     // new picture of its video asks for a frame only then.
     static bool NoteTextureShown();
@@ -263,6 +263,9 @@ class KeyboardAnimation : public Component {
 
   private:
     uint64_t shownSaberFrame_ = 0;
+    // The saber's picture as both its draws show it (null: another, or none), and its lit part.
+    std::shared_ptr<Texture> saberLitPicture_;
+    std::optional<Rect> saberLitUV_;
     uint64_t shownTextureFrame_ = 0;  // the note-texture player's picture last copied
     void BuildKeyboardObjects();
     bool Editing() const;

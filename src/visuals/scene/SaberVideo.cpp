@@ -127,7 +127,13 @@ void KeyboardAnimation::ShowSaberFrame() {
     const bool bothShowIt = !mediaBackEnd || SaberApplyToMaterialAdditive;
     if (SaberAdditiveMaterial && bothShowIt) SaberAdditiveMaterial->SetTexture("_BaseMap", picture);
     // Where the glow keeps another picture, all of the band may show it.
-    saberLitUV = picture && bothShowIt ? LitPart(*picture) : Rect(0, 0, 1, 1);
+    saberLitPicture_ = bothShowIt ? picture : nullptr;
+    saberLitUV_.reset();
+}
+
+Rect KeyboardAnimation::SaberLitUV() {
+    if (!saberLitUV_) saberLitUV_ = saberLitPicture_ ? LitPart(*saberLitPicture_) : Rect(0, 0, 1, 1);
+    return *saberLitUV_;
 }
 
 Routine KeyboardAnimation::LoadSaberVideo() {
