@@ -5,6 +5,7 @@
 
 #include "app/SceneSingleton.h"
 #include "platform/render/device.h"
+#include "platform/render/post.h"
 #include "platform/render/present.h"
 #include "platform/render/scene.h"
 #include "platform/ui/draw.h"
@@ -22,11 +23,11 @@ struct KeptPictures {
     bool inPlace = false;
 };
 
-// How ShowFrame shows the last picture drawn: swapped, or in place, all or `region` of it.
+// How ShowFrame shows the last picture drawn: swapped, or in place, all or `regions` of it.
 struct Showing {
     bool inPlace = false;
     bool whole = true;
-    Rect region;
+    std::vector<Rect> regions;
 };
 Showing showing;
 
@@ -105,7 +106,7 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
     kept.height = window.DrawableHeight();
 }
 
-bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const Material*>& moving) {
+bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const std::vector<const Material*>& moving) {
     KeptPictures& kept = Kept();
     const bool keeps = window.KeepsPictureAcrossSwaps() || kept.inPlace;
     if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
@@ -113,23 +114,40 @@ bool DrawFrameRegion(Window& window, const Rect& region, const std::vector<const
         return false;
     // The kept copy goes in first, and what is drawn anew goes back into it.
     if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, true);
-    bool drawn = false;
-    if (!moving.empty() && Fits(kept.before, window)) {
-        // What stands still as it was before the moving draws, then those draws and what follows.
-        RenderPipeline::CopyWindowPicture(window, *kept.before, true, &region);
-        GraphicsDevice::SetSplit(moving, true);
-        DrawPicture(window, &region);
-        drawn = GraphicsDevice::SplitReached();
-        GraphicsDevice::SetSplit({}, false);
+    showing = {kept.inPlace, false, {}};
+    for (const RegionPart& part : parts) {
+        const Rect& region = part.rect;
+        bool drawn = false;
+        // What lies beneath the moving draws glows: its glow is made anew.
+        if (part.beneath) PostProcess::RemakeGlowNearRegion();
+        if (part.beneath && !moving.empty() && Fits(kept.before, window)) {
+            GraphicsDevice::SetSplit(moving, false, [&] {
+                RenderPipeline::CopyWindowPicture(window, *kept.before, false, &region);
+            });
+            DrawPicture(window, &region);
+            GraphicsDevice::SetSplit({}, false);
+            drawn = true;
+        } else if (!part.beneath && !moving.empty() && Fits(kept.before, window)) {
+            // What stands still as it was before the moving draws, then those draws and what follows.
+            RenderPipeline::CopyWindowPicture(window, *kept.before, true, &region);
+            GraphicsDevice::SetSplit(moving, true);
+            DrawPicture(window, &region);
+            drawn = GraphicsDevice::SplitReached();
+            GraphicsDevice::SetSplit({}, false);
+        }
+        if (!drawn) DrawPicture(window, &region);
+        if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+        showing.regions.push_back(region);
     }
-    if (!drawn) DrawPicture(window, &region);
-    if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
-    showing = {kept.inPlace, false, region};
     return true;
 }
 
 void ShowFrame(Window& window) {
-    if (!showing.inPlace || !ShowInPlace(window, showing.whole ? nullptr : &showing.region)) {
+    bool shown = showing.inPlace;
+    if (shown && showing.whole) shown = ShowInPlace(window, nullptr);
+    else
+        for (const Rect& region : showing.regions) shown = shown && ShowInPlace(window, &region);
+    if (!shown) {
         // A swap leaves the back buffer with no known picture.
         if (Kept().inPlace) Kept() = {};
         window.Swap();

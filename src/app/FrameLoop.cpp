@@ -11,16 +11,19 @@
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
 #include "platform/media/video.h"
+#include "platform/render/device.h"
 #include "platform/render/scene.h"
 #include "playback/MIDIControl.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
 long framesDrawn = 0, bandFramesDrawn = 0;
+std::vector<RegionPart> partsDrawnAnew;
 }  // namespace
 
 long FramesDrawnByLoop() { return framesDrawn; }
 long BandFramesDrawnByLoop() { return bandFramesDrawn; }
+std::vector<RegionPart> PartsDrawnAnewByLoop() { return partsDrawnAnew; }
 
 bool IdleFrames::ShouldDraw(bool busy, bool moved, double now) {
     if (busy) lastBusy_ = now;
@@ -67,24 +70,122 @@ void BandMotion::Frame() {
     const unsigned long count = Engine::MotionCount();
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     const VideoPlayer* player = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
+    const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
     const uint64_t pictures = player ? player->presentedFrameCount() : 0;
+    const uint64_t texturePictures = texture ? texture->presentedFrameCount() : 0;
     // A video notes motion once in a frame that shows its new picture.
-    const unsigned long band = player == player_ && pictures != pictures_ ? 1 : 0;
-    if (player != player_ || count - motionCount_ > band) onlyBand_ = false;
+    const bool band = player == player_ && pictures != pictures_;
+    const bool notes = texture == texturePlayer_ && texturePictures != texturePictures_;
+    if (player != player_ || texture != texturePlayer_ || count - motionCount_ > unsigned(band) + unsigned(notes))
+        onlyBand_ = false;
+    bandMoved_ |= band;
+    textureMoved_ |= notes;
     motionCount_ = count;
     player_ = player;
+    texturePlayer_ = texture;
     pictures_ = pictures;
+    texturePictures_ = texturePictures;
+}
+
+namespace {
+
+// `r` grown by `edge` and cut to the window.
+std::optional<Rect> WithEdge(const Rect& r, int width, int height, float edge = BandMotion::kEdge) {
+    const float x0 = std::max(0.0f, std::floor(r.x - edge));
+    const float y0 = std::max(0.0f, std::floor(r.y - edge));
+    const float x1 = std::min(static_cast<float>(width), std::ceil(r.xMax() + edge));
+    const float y1 = std::min(static_cast<float>(height), std::ceil(r.yMax() + edge));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+bool Intersect(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The smallest rectangle holding both; an empty one holds nothing.
+Rect Union(const Rect& a, const Rect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return Rect(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
+}
+
+// Where the band's current picture is lit, in the window (empty when it is black all over).
+std::optional<Rect> LitRect() {
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    return keyboard ? keyboard->SaberScreenRect(keyboard->SaberLitUV()) : std::nullopt;
+}
+
+}  // namespace
+
+void BandMotion::Drawn(bool whole) {
+    onlyBand_ = true;
+    bandMoved_ = textureMoved_ = false;
+    lit_ = LitRect();
+    // Where the notes read the note texture: the pictures drawn anew leave them where they were.
+    const std::vector<Rect> readers = GraphicsDevice::TakeReaders();
+    TrackNoteTexture();
+    if (!whole) return;
+    notes_ = Rect(0, 0, 0, 0);
+    for (const Rect& r : readers) notes_ = Union(*notes_, r);
+}
+
+namespace {
+
+// The parts drawn anew over the kept picture, the band's two draws as one there: over the kept
+// picture under it, the rounding between them is all that tells the two apart.
+bool DrawnInParts(Window& window, const std::vector<RegionPart>& parts) {
+    KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    const bool one = keyboard && keyboard->DrawSaberInOneDraw(true);
+    const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials());
+    if (one) keyboard->DrawSaberInOneDraw(false);
+    return drawn;
+}
+
+}  // namespace
+
+void BandMotion::TrackNoteTexture() {
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    GraphicsDevice::TrackReaders(keyboard ? keyboard->noteTextureRenderTexture.get() : nullptr);
+}
+
+std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int height) const {
+    const std::optional<Rect> band = Region(width, height);
+    std::vector<RegionPart> parts;
+    if (band && bandMoved_) {
+        const std::optional<Rect> lit = LitRect();
+        Rect anew = *band;
+        if (lit && lit_) {
+            // The lit parts, now and before, within the band.
+            const Rect both = Union(*lit, *lit_);
+            const std::optional<Rect> grown = Empty(both) ? std::nullopt : WithEdge(both, width, height);
+            const float x0 = grown ? std::max(band->x, grown->x) : 0, y0 = grown ? std::max(band->y, grown->y) : 0;
+            const float x1 = grown ? std::min(band->xMax(), grown->xMax()) : 0;
+            const float y1 = grown ? std::min(band->yMax(), grown->yMax()) : 0;
+            anew = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+        }
+        if (!Empty(anew)) parts.push_back({anew, false});
+    }
+    if (textureMoved_) {
+        if (!notes_) return std::nullopt;  // where the notes lie is not known
+        std::optional<Rect> notes = Empty(*notes_) ? std::nullopt : WithEdge(*notes_, width, height, kNotesGlow);
+        if (notes && band && Intersect(*notes, *band)) {
+            // Notes under the band: drawn anew with all of it, the saber's draw and what lies beneath.
+            parts.clear();
+            notes = Union(*notes, *band);
+        }
+        if (notes) parts.push_back({*notes, true});
+    }
+    return parts;
 }
 
 std::optional<Rect> BandMotion::Region(int width, int height) {
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     std::optional<Rect> quad = keyboard ? keyboard->SaberScreenRect() : std::nullopt;
-    if (!quad) return std::nullopt;
-    const float x0 = std::max(0.0f, std::floor(quad->x - kEdge)), y0 = std::max(0.0f, std::floor(quad->y - kEdge));
-    const float x1 = std::min(static_cast<float>(width), std::ceil(quad->xMax() + kEdge));
-    const float y1 = std::min(static_cast<float>(height), std::ceil(quad->yMax() + kEdge));
-    if (x1 <= x0 || y1 <= y0) return std::nullopt;
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return quad ? WithEdge(*quad, width, height) : std::nullopt;
 }
 
 std::vector<const Material*> BandMotion::Materials() {
@@ -100,11 +201,13 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                   const std::function<bool()>& stop) {
     IdleFrames idle;
     BandMotion band;
-    bool input = false, userInput = false, drawn = false;
+    bool input = false, userInput = false, drawn = false, whole = true;
+    BandMotion::TrackNoteTexture();
     // The hook runs after the frame's updates, so their motion counts for this very frame.
     Engine::SetDrawHook([&] {
         const double now = Time::realtimeSinceStartup();
         band.Frame();
+        whole = true;
         if (IdleFrames::Rendering()) {
             Engine::TakeMotion();  // the render's own steps, not the window's
             drawn = idle.ShouldDrawWhileRendering(userInput, now);
@@ -119,14 +222,16 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                 ForgetKeptFrame();
                 DrawFrame(window);
             } else if (drawn) {
-                // Motion alone: where only the saber band moved since the kept picture, the band
-                // is drawn anew over it; else a whole picture, kept for the next when only the
-                // band moved since the last.
-                const std::optional<Rect> region =
-                    band.OnlyBand() ? BandMotion::Region(window.DrawableWidth(), window.DrawableHeight())
+                // Motion alone: where only the saber band (and the note texture) moved since the
+                // kept picture, the band (and the notes) are drawn anew over it; else a whole
+                // picture, kept for the next when only they moved since the last.
+                const std::optional<std::vector<RegionPart>> region =
+                    band.OnlyBand() ? band.DrawnAnew(window.DrawableWidth(), window.DrawableHeight())
                                     : std::nullopt;
-                if (region && DrawFrameRegion(window, *region, BandMotion::Materials())) {
+                if (region && DrawnInParts(window, *region)) {
                     ++bandFramesDrawn;
+                    partsDrawnAnew = *region;
+                    whole = false;
                 } else if (region) {
                     DrawFrameAndKeep(window, BandMotion::Materials());
                 } else {
@@ -136,7 +241,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
             }
         }
         if (drawn) {
-            band.Drawn();
+            band.Drawn(whole);
             ++framesDrawn;
         }
     });
@@ -164,4 +269,5 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
         Engine::PaceFrame(refresh > 0 ? refresh : 60);
     }
     Engine::SetDrawHook({});
+    GraphicsDevice::TrackReaders(nullptr);
 }

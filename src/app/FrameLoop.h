@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawFrame.h"
 #include "platform/render/math.h"
 
 class Material;
@@ -50,28 +51,45 @@ class IdleFrames {
 };
 
 // Whether what moved by itself since the last picture is the saber band's video alone, so the
-// picture can be drawn anew where the band lies and kept elsewhere.
+// picture can be drawn anew where the band's picture is lit, now or in the last picture, and kept
+// elsewhere: where its picture is black the band adds nothing to what lies under it. The note
+// texture's video may move besides: then the notes that show it are drawn anew too.
 class BandMotion {
   public:
     // Pixels drawn anew around the band's quad, for its filtered edge. Its glow reaches no further:
     // a band drawn anew keeps the glow of the last whole picture.
     static constexpr float kEdge = 2;
+    // Pixels drawn anew around the notes showing the note texture: their glow is made anew, and
+    // changes that can be seen only this near them.
+    static constexpr float kNotesGlow = 32;
 
-    // Called each frame after its updates: whether anything but a new saber picture moved.
+    // Called each frame after its updates: whether anything but new pictures of the two videos moved.
     void Frame();
-    // After a picture: the next one starts from it.
-    void Drawn() { onlyBand_ = true; }
+    // After a picture (`whole`, or drawn anew where the videos moved): the next one starts from it.
+    void Drawn(bool whole);
     bool OnlyBand() const { return onlyBand_; }
-    // The window pixels to draw anew: the band's quad and its edge, in the window.
+    // Whether the note texture showed a new picture since the last picture.
+    bool TextureMoved() const { return textureMoved_; }
+    // The window's parts to draw anew: where the band's picture is lit now or was in the last
+    // picture, with the edge, within the band's quad; where the notes showing the note texture lay
+    // in the last whole picture, when it moved (with all of the band where they reach it). None
+    // while that is not known.
+    std::optional<std::vector<RegionPart>> DrawnAnew(int width, int height) const;
+    // The band's quad and its edge, in the window.
     static std::optional<Rect> Region(int width, int height);
+    // Keeps where the next picture's draws read the note texture's picture.
+    static void TrackNoteTexture();
     // The materials the band draws with.
     static std::vector<const Material*> Materials();
 
   private:
     unsigned long motionCount_ = 0;
     const void* player_ = nullptr;
-    uint64_t pictures_ = 0;
-    bool onlyBand_ = false;
+    const void* texturePlayer_ = nullptr;
+    uint64_t pictures_ = 0, texturePictures_ = 0;
+    bool onlyBand_ = false, bandMoved_ = false, textureMoved_ = false;
+    std::optional<Rect> lit_;  // where the last picture's band is lit
+    std::optional<Rect> notes_;  // where the last whole picture's notes show the note texture
 };
 
 // Runs frames until the window closes, the engine quits, `frameLimit` frames ran (0: no limit) or
@@ -80,5 +98,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                   const std::function<bool()>& stop = {});
 // Pictures the frame loop has drawn since the program started.
 long FramesDrawnByLoop();
-// Those of them drawn anew only where the saber band lies.
+// Those of them drawn anew only where the saber band (and the notes showing the note texture) lie.
 long BandFramesDrawnByLoop();
+// The parts the last of those was drawn anew in.
+std::vector<RegionPart> PartsDrawnAnewByLoop();

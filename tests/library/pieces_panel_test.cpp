@@ -16,6 +16,9 @@ class PiecesPanelTest : public LibrarySceneTest {
   protected:
     void SetUp() override {
         LibrarySceneTest::SetUp();
+        // The start-up reads the save files and preferences in frames of its own: it ends first,
+        // so it never replaces the library the test sets up.
+        ASSERT_TRUE(RunUntil([this] { return state->sceneInitialized; })) << "the start-up did not end";
         WritePieces(SavePath("Songs"), {"Etude", "Prelude"});
         state->LoadSaveFiles();
         state->ChangeSaveFileTo(0, -1);

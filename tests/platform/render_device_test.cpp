@@ -255,3 +255,44 @@ TEST_F(RenderDevice, OpaqueDrawsAtOneDepthKeepTheListsOrder) {
     EXPECT_EQ(img.At(8, 8)[0], 255) << "the last draw is on top";
   }
 }
+
+// The draws that read a watched texture are kept where they land: a sprite of it in a target of
+// the window's size where it lies, one in a target of another size as all of the window; a sprite
+// of another texture not at all.
+TEST_F(RenderDevice, TheReadersOfAWatchedTextureAreKeptWhereTheyDraw) {
+  Window* window = Window::Main();
+  ASSERT_TRUE(window);
+  const int w = window->DrawableWidth(), h = window->DrawableHeight();
+  auto watched = Texture::Create(4, 4);
+  auto mat = Material::Create(Shader::Find("Tonelume/Sprite"));
+  auto spriteOf = [](std::shared_ptr<Texture> t) { return Sprite::Create(std::move(t), 4); };
+  auto reader = spriteOf(watched), other = spriteOf(Texture::White());
+  auto draw = [&](RenderTexture& rt) {
+    DrawList list;
+    // The reader over the right half of the view's middle, the other sprite on the left.
+    list.AddSprite(reader.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({0.5f, 0, 0}, Quaternion::Identity(), {1, 1, 1}),
+                   mat.get(), nullptr, Color(1, 1, 1, 1));
+    list.AddSprite(other.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({-0.5f, 0, 0}, Quaternion::Identity(), {1, 1, 1}),
+                   mat.get(), nullptr, Color(1, 0, 0, 1));
+    GraphicsDevice::Execute(FrontView(rt), list);
+  };
+  GraphicsDevice::TrackReaders(watched.get());
+  auto windowSized = RenderTexture::Create(w, h);
+  draw(*windowSized);
+  std::vector<Rect> readers = GraphicsDevice::TakeReaders();
+  ASSERT_EQ(readers.size(), 1u);
+  // The view is 2 units high: the sprite's unit square spans half the height about the middle.
+  const float unit = h / 2.0f;
+  EXPECT_NEAR(readers[0].x, w / 2.0f, 1);
+  EXPECT_NEAR(readers[0].width, unit, 1);
+  EXPECT_NEAR(readers[0].y, h / 4.0f, 1);
+  EXPECT_NEAR(readers[0].height, unit, 1);
+  auto smaller = RenderTexture::Create(w / 2, h / 2);
+  draw(*smaller);
+  readers = GraphicsDevice::TakeReaders();
+  ASSERT_EQ(readers.size(), 1u);
+  EXPECT_EQ(readers[0], Rect(0, 0, float(w), float(h)));
+  GraphicsDevice::TrackReaders(nullptr);
+  draw(*windowSized);
+  EXPECT_TRUE(GraphicsDevice::TakeReaders().empty());
+}

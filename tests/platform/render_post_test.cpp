@@ -6,6 +6,7 @@
 // without sRGB conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +147,63 @@ TEST_F(RenderPost, TheCheaperFormSmoothsEdgesInThePassThatAddsTheGlow) {
   // the sample piece's frames at 1080p are compared in the scene's look tests.
   EXPECT_LT(d.mean, 1.0) << where;
   EXPECT_LT(d.over8, 0.015) << where;
+}
+
+// A part of the picture drawn anew whose glow is made anew near it comes out there as the whole
+// picture made anew does; keeping the last picture's glow instead misses the change, in both forms.
+TEST_F(RenderPost, AGlowMadeAnewNearAPartMatchesTheWholePictureThere) {
+  auto mat = Material::Create(Shader::Find("Tonelume/Sprite"));
+  auto sprite = Sprite::Create(Texture::White(), 1);
+  // A bar that stands still and one (at x = 1) whose colour changes, in light values.
+  auto draw = [&](RenderTexture& scene, Color changing) {
+    DrawList list;
+    list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({-1, 0, 0}, Quaternion::Identity(), {0.2f, 1, 1}),
+                   mat.get(), nullptr, Color(3, 1, 0.5f, 1));
+    list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({1, 0, 0}, Quaternion::Identity(), {0.2f, 1, 1}),
+                   mat.get(), nullptr, changing);
+    RenderView view = FrontView(scene);
+    view.clearColor = view.clearDepth = true;
+    GraphicsDevice::Execute(view, list);
+  };
+  auto before = RenderTexture::Create(480, 270, 24, TextureFormat::RGBA16F);
+  auto after = RenderTexture::Create(480, 270, 24, TextureFormat::RGBA16F);
+  draw(*before, Color(0.4f, 0.5f, 3, 1));
+  draw(*after, Color(4, 3, 1, 1));
+  // The changing bar and its near glow, in pixels from the bottom-left.
+  const Rect part(330, 40, 90, 190);
+  for (int downsample : {2, 4}) {
+    SCOPED_TRACE("downsample " + std::to_string(downsample));
+    BloomSettings bloom;
+    bloom.enabled = true;
+    bloom.intensity = 1.8f;
+    bloom.threshold = Color::LinearToSrgb(0.9f);
+    bloom.scatter = 0.7f;
+    bloom.downsample = downsample;
+    auto whole = RenderTexture::Create(480, 270, 0, TextureFormat::RGBA8, false, true);
+    PostProcess::Apply(*after, whole.get(), 0, 0, bloom, AntialiasingMode::None);
+    const Image expected = whole->ReadPixels();
+    // From the picture before, the part drawn anew: keeping its glow, or making it anew near it.
+    Image drawn[2];
+    for (bool remake : {false, true}) {
+      auto shown = RenderTexture::Create(480, 270, 0, TextureFormat::RGBA8, false, true);
+      PostProcess::Apply(*before, shown.get(), 0, 0, bloom, AntialiasingMode::None);
+      if (remake) PostProcess::RemakeGlowNearRegion();
+      PostProcess::Apply(*after, shown.get(), 0, 0, bloom, AntialiasingMode::None, &part, true);
+      drawn[remake] = shown->ReadPixels();
+    }
+    auto largestInPart = [&](const Image& image) {
+      int largest = 0;
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+          if (!part.Contains(Vector2{x + 0.5f, image.height - y - 0.5f})) continue;
+          for (int c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(int(image.At(x, y)[c]) - int(expected.At(x, y)[c])));
+        }
+      return largest;
+    };
+    EXPECT_GT(largestInPart(drawn[0]), 8) << "the kept glow shows the change";
+    EXPECT_LE(largestInPart(drawn[1]), 1) << "the glow made anew near the part";
+  }
 }
 
 }  // namespace

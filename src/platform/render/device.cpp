@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/devices/window.h"
 #include "platform/render/program.h"
@@ -33,6 +34,10 @@ struct DeviceState {
   std::vector<const Material*> split;
   bool resume = false, splitReached = false;
   std::function<void()> capture;
+  // The readers of one texture being kept (see TrackReaders); whether the last item set up read it.
+  const Texture* tracked = nullptr;
+  bool trackedRead = false;
+  std::vector<Rect> readers;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -338,6 +343,7 @@ void SetPropertyUniforms(const ShaderProgram& p, const Material& m, const Proper
         if (const ShaderValue* v = Resolve(u.propertyId, block, m); v && v->texture) t = v->texture.get();
       if (!t) t = D().white.get();
       t->MarkSampled();
+      if (t == D().tracked) D().trackedRead = true;
       glActiveTexture(GL_TEXTURE0 + u.textureUnit);
       glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->glId());
       glUniform1i(u.location, u.textureUnit);
@@ -614,6 +620,13 @@ void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resum
 
 bool GraphicsDevice::SplitReached() { return D().splitReached; }
 
+void GraphicsDevice::TrackReaders(const Texture* texture) {
+  D().tracked = texture;
+  D().readers.clear();
+}
+
+std::vector<Rect> GraphicsDevice::TakeReaders() { return std::exchange(D().readers, {}); }
+
 void GraphicsDevice::SetScreenSpaceBlending(bool on) {
   if (on) glDisable(GL_FRAMEBUFFER_SRGB);
   else glEnable(GL_FRAMEBUFFER_SRGB);
@@ -801,8 +814,18 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
         }
       }
       lastMaterial = &mat;
+      d.trackedRead = false;
       SetPropertyUniforms(prog, mat, block, mainTexture);
       return prog;
+  };
+  // Where the items [from, to) land, when the draw just set up reads the watched texture.
+  auto noteReaders = [&](size_t from, size_t to) {
+    if (!d.trackedRead || !Window::Main()) return;
+    // Read into a picture of another size (a reflection), it may show anywhere.
+    const int ww = Window::Main()->DrawableWidth(), wh = Window::Main()->DrawableHeight();
+    const bool window = vw == ww && vh == wh;
+    for (size_t k = from; k < to; ++k)
+      d.readers.push_back(window && order[k]->bounded ? order[k]->screen : Rect(0, 0, float(ww), float(wh)));
   };
   size_t i = 0;
   while (i < order.size()) {
@@ -835,6 +858,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       NormalMatrix(first.world, nm);
       for (const BakedSprites::Run& run : first.baked->runs()) {
         ShaderProgram& p = use(*run.material, &run.block, run.texture.get());
+        noteReaders(i, j);
         applyClip();
         UploadMatrix(p.Location(EngineUniform::Model), first.world);
         if (int normalLoc = p.Location(EngineUniform::NormalMatrix); normalLoc >= 0)
@@ -853,6 +877,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     }
     Material& mat = *first.material;
     ShaderProgram& prog = use(mat, first.block, first.mainTexture);
+    noteReaders(i, j);
     applyClip();
     const int modelLoc = prog.Location(EngineUniform::Model);
     const int normalLoc = prog.Location(EngineUniform::NormalMatrix);

@@ -168,6 +168,11 @@ class GraphicsDevice {
   static void SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture = {});
   // Whether the frame reached the split since SetSplit.
   static bool SplitReached();
+  // Keeps, from now on, the window pixels (from the bottom-left) of each item drawn that samples
+  // `texture` (null: none): where a change of its picture shows; all of the window for an item
+  // drawn into a target of another size. TakeReaders hands them over and starts anew.
+  static void TrackReaders(const Texture* texture);
+  static std::vector<Rect> TakeReaders();
   // Frees the GL objects the device holds (before the context goes away).
   static void Shutdown();
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "platform/render/device.h"
 #include "platform/render/material.h"
@@ -15,6 +16,7 @@ struct PostState {
   std::shared_ptr<Material> blit, prefilter, gather, combine, composite, compositeFxaa, fxaa;
   std::map<std::tuple<int, int, int>, std::shared_ptr<RenderTexture>> pool;
   const RenderTexture* lastGlow = nullptr;  // the glow the last picture was given
+  bool remakeNear = false;                  // see RemakeGlowNearRegion
 };
 
 PostState& P() {
@@ -64,6 +66,8 @@ BloomLevels BloomLevels::For(int width, int height, float scatter) {
   }
   return L;
 }
+
+void PostProcess::RemakeGlowNearRegion() { P().remakeNear = true; }
 
 void PostProcess::ReleaseTargets() {
   P() = PostState{};
@@ -147,13 +151,24 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   // The threshold is given as a brightness on screen, sRGB-encoded like colours.
   pre.SetFloat("_Threshold", Color::SrgbToLinear(std::max(bloom.threshold, 0.0f)));
   pre.SetFloat("_Quarter", quarter ? 1.0f : 0.0f);
-  // A part of the picture drawn anew keeps the glow the whole picture was given.
-  if (RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true); region && keepGlow && p.lastGlow == &glow) {
-    Composite(scene, glow, target, width, height, doAA, region, quarter);
+  // A part of the picture drawn anew keeps the glow the whole picture was given, or makes it anew
+  // near the part: there its bright part and its glow, the smaller levels whole (they are small).
+  const bool kept = region && keepGlow && p.lastGlow == &Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
+  const bool near = kept && std::exchange(p.remakeNear, false);
+  if (kept && !near) {
+    Composite(scene, Temp(bw, bh, 2, TextureFormat::RGBA8, false, true), target, width, height, doAA, region, quarter);
     return;
   }
+  p.remakeNear = false;
+  // The part in the glow's texels, two wider each way for the filters' reach.
+  const float sx = static_cast<float>(bw) / width, sy = static_cast<float>(bh) / height;
+  const Rect nearPart = region ? Rect(region->x * sx - 2, region->y * sy - 2, region->width * sx + 4, region->height * sy + 4)
+                               : Rect();
   RenderTexture& bright = Temp(bw, bh, 0, TextureFormat::RGBA16F);
-  GraphicsDevice::Blit(&scene, &bright, &pre);
+  {
+    OutputRegion only(near ? &nearPart : nullptr);
+    GraphicsDevice::Blit(&scene, &bright, &pre);
+  }
 
   // Without levels below the finest one (a tiny target) there is no wider glow.
   std::shared_ptr<Texture> wider = Texture::Black();
@@ -193,7 +208,10 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   // 8 bits as they are: read at output size, the glow costs least in that form (no sRGB
   // conversion on its way in or out).
   RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
-  GraphicsDevice::Blit(&bright, &glow, &combine);
+  {
+    OutputRegion only(near ? &nearPart : nullptr);
+    GraphicsDevice::Blit(&bright, &glow, &combine);
+  }
   combine.SetTexture("_BloomTex", nullptr);
   p.lastGlow = &glow;
   Composite(scene, glow, target, width, height, doAA, region, quarter);

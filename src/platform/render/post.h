@@ -40,5 +40,8 @@ class PostProcess {
                     const BloomSettings& bloom, AntialiasingMode aa, const Rect* region = nullptr,
                     bool keepGlow = false);
   static void Copy(Texture& source, RenderTexture* target, int width = 0, int height = 0);
+  // The next Apply asked to keep the glow makes it anew near its region instead: what changed
+  // there moves the glow (its far reach, too faint to see, is kept).
+  static void RemakeGlowNearRegion();
   static void ReleaseTargets();
 };

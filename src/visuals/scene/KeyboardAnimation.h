@@ -57,6 +57,11 @@ class KeyboardAnimation : public Component {
     Handle<GameObject> keyboardSaber;
     Handle<Renderer> keyboardSaberRenderer;
     std::shared_ptr<Material> SaberMaterial, SaberAdditiveMaterial;
+    // The band's two draws as one: the band over what lies under it plus its glow, the same but
+    // for the 8-bit rounding between the two. `one`: the saber draws so until called without.
+    // False (drawing as before) where the two do not show the same picture.
+    bool DrawSaberInOneDraw(bool one);
+    std::shared_ptr<Material> SaberCombinedMaterial;
     std::shared_ptr<VideoPlayer> keyboardSaberPlayer;
     // The media-player back end puts its frames on the saber's two materials while it is in use.
     bool SaberApplyToMaterial = false, SaberApplyToMaterialAdditive = false;
@@ -68,11 +73,18 @@ class KeyboardAnimation : public Component {
     // The player whose pictures the saber shows on the back end in use (null when none).
     VideoPlayer* ShownSaberPlayer() const;
     // The window pixels (from the bottom-left) the shown saber's quad covers through the cameras
-    // that draw it into the window; none when it is hidden or reaches behind a camera.
-    std::optional<Rect> SaberScreenRect() const;
+    // that draw it into the window, or the part of it showing `uv` of its picture; none when it is
+    // hidden or reaches behind a camera.
+    std::optional<Rect> SaberScreenRect(const Rect& uv = Rect(0, 0, 1, 1)) const;
+    // The part of the saber's picture that is not black (texture coordinates, a texel wider each
+    // way for its filtering): only there does the band add to what lies under it. Empty when the
+    // picture is black all over. Found when first asked for a picture.
+    Rect SaberLitUV();
     // Whether a draw read the note texture since the last ask (a note in view, its reflection): a
     // new picture of its video asks for a frame only then.
     static bool NoteTextureShown();
+    // The player whose pictures the notes show as their texture on the back end in use (null when none).
+    VideoPlayer* ShownNoteTexturePlayer() const;
     // True when the lower-cased extension of the shown note texture is ".mp4", ".mov" or ".webm".
     bool NoteTextureIsVideo();
     // The note texture drawn: NoteTextureFile, or the packaged default standing in for a chosen
@@ -251,6 +263,9 @@ class KeyboardAnimation : public Component {
 
   private:
     uint64_t shownSaberFrame_ = 0;
+    // The saber's picture as both its draws show it (null: another, or none), and its lit part.
+    std::shared_ptr<Texture> saberLitPicture_;
+    std::optional<Rect> saberLitUV_;
     uint64_t shownTextureFrame_ = 0;  // the note-texture player's picture last copied
     void BuildKeyboardObjects();
     bool Editing() const;

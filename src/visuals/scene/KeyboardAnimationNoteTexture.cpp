@@ -158,10 +158,13 @@ bool KeyboardAnimation::NoteTextureShown() {
     return !shown || shown->TakeSampled();
 }
 
+VideoPlayer* KeyboardAnimation::ShownNoteTexturePlayer() const {
+    return UseMediaPlayer() && MIDIControl::Instance ? MIDIControl::Instance->textureMediaPlayer.get()
+                                                     : noteTexturePlayer.get();
+}
+
 void KeyboardAnimation::ShowNoteTextureFrame() {
-    std::shared_ptr<VideoPlayer> player = UseMediaPlayer() && MIDIControl::Instance
-                                              ? MIDIControl::Instance->textureMediaPlayer
-                                              : noteTexturePlayer;
+    VideoPlayer* player = ShownNoteTexturePlayer();
     if (!player || !noteTextureRenderTexture || !player->hasFrame()) return;
     if (player->presentedFrameCount() == shownTextureFrame_) return;
     shownTextureFrame_ = player->presentedFrameCount();

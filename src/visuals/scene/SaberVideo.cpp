@@ -1,6 +1,7 @@
 // The saber's quad and its video: the load on either back end, the built-in player's load with its
 // frame-ready handshake, the reveal at the next frame, and the per-frame hand-over of the picture.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,30 @@ SceneSingleton* State() {
     return SceneSingleton::Instance.Get();
 }
 
+// The texels of `picture` that are not black, in texture coordinates, two texels wider each way
+// (its filtering, and a smaller level of it where the band is drawn smaller than the picture).
+Rect LitPart(const Texture& picture) {
+    const int w = picture.width(), h = picture.height();
+    const std::vector<Color32>& px = picture.pixels32();
+    if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h) return Rect(0, 0, 1, 1);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const Color32* row = &px[static_cast<size_t>(y) * w];
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x)
+            if (row[x].r | row[x].g | row[x].b) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    if (x1 < 0) return Rect(0, 0, 0, 0);
+    x0 = std::max(0, x0 - 2), y0 = std::max(0, y0 - 2), x1 = std::min(w, x1 + 3), y1 = std::min(h, y1 + 3);
+    return Rect(float(x0) / w, float(y0) / h, float(x1 - x0) / w, float(y1 - y0) / h);
+}
+
 void SetBaseAlpha(const Handle<Renderer>& renderer, MaterialPropertyBlock& block, float alpha) {
     if (!renderer) return;
     renderer->GetPropertyBlock(block);
@@ -38,6 +63,13 @@ void KeyboardAnimation::CreateKeyboardSaber() {
     Handle<MeshRenderer> renderer = keyboardSaber->AddComponent<MeshRenderer>();
     if (std::shared_ptr<Material> m = Material::TryLoad("SaberMaterial")) SaberMaterial = m->Clone();
     if (std::shared_ptr<Material> m = Material::TryLoad("SaberAdditiveMaterial")) SaberAdditiveMaterial = m->Clone();
+    if (SaberMaterial) {
+        SaberCombinedMaterial = SaberMaterial->Clone();
+        SaberCombinedMaterial->name = "SaberCombinedMaterial";
+        SaberCombinedMaterial->EnableKeyword("_COMBINED");
+        RenderState& state = SaberCombinedMaterial->state;
+        state.blend = true, state.srcBlend = BlendFactor::One, state.dstBlend = BlendFactor::OneMinusSrcAlpha;
+    }
     std::vector<std::shared_ptr<Material>> materials;
     for (const std::shared_ptr<Material>& m : {SaberMaterial, SaberAdditiveMaterial})
         if (m) materials.push_back(m);
@@ -92,8 +124,16 @@ void KeyboardAnimation::ShowSaberFrame() {
     shownSaberFrame_ = shown->presentedFrameCount();
     std::shared_ptr<Texture> picture = shown->texture();
     if (SaberMaterial) SaberMaterial->SetTexture("_BaseMap", picture);
-    if (SaberAdditiveMaterial && (!mediaBackEnd || SaberApplyToMaterialAdditive))
-        SaberAdditiveMaterial->SetTexture("_BaseMap", picture);
+    const bool bothShowIt = !mediaBackEnd || SaberApplyToMaterialAdditive;
+    if (SaberAdditiveMaterial && bothShowIt) SaberAdditiveMaterial->SetTexture("_BaseMap", picture);
+    // Where the glow keeps another picture, all of the band may show it.
+    saberLitPicture_ = bothShowIt ? picture : nullptr;
+    saberLitUV_.reset();
+}
+
+Rect KeyboardAnimation::SaberLitUV() {
+    if (!saberLitUV_) saberLitUV_ = saberLitPicture_ ? LitPart(*saberLitPicture_) : Rect(0, 0, 1, 1);
+    return *saberLitUV_;
 }
 
 Routine KeyboardAnimation::LoadSaberVideo() {
