@@ -1,0 +1,79 @@
+// The frame's UI comes from a picture of the canvases kept between frames: drawn from it, the
+// window shows what drawing the canvases over the scene shows, the scene beside the settings
+// window included, and a click that changes the settings window shows in the very frame it is
+// handled in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/render/device.h"
+#include "platform/render/scene.h"
+#include "platform/ui/draw.h"
+#include "support/scene_harness.h"
+
+namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int MaxDifference(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return 256;
+    int most = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) most = std::max(most, std::abs(a.pixels[i] - b.pixels[i]));
+    return most;
+}
+
+// Pixels that differ between two pictures of one size.
+long Differing(const Image& a, const Image& b) {
+    long n = 0;
+    for (size_t i = 0; i + 3 < a.pixels.size(); i += 4)
+        n += !std::equal(&a.pixels[i], &a.pixels[i] + 4, &b.pixels[i]);
+    return n;
+}
+
+class KeptCanvases : public SceneHarness {
+  protected:
+    // The scene with the canvases drawn straight over it, as a frame did before it kept them.
+    static Image DrawnDirectly() {
+        RenderPipeline::RenderFrame(*window_);
+        GraphicsDevice::SetRegion(nullptr);
+        UIRenderer::DrawCanvases();
+        return ReadWindow();
+    }
+    // A frame whose UI picture is made anew from the canvases.
+    static Image DrawnAfresh() {
+        UIRenderer::ForgetKeptCanvases();
+        return ReadFrame();
+    }
+};
+
+TEST_F(KeptCanvases, AFrameFromTheKeptPictureShowsWhatTheCanvasesDraw) {
+    StartProgram();
+    GameObject* side = GameObject::Find("SettingsSidePanel").Get();
+    ASSERT_TRUE(side && side->activeInHierarchy()) << "the settings window is shown";
+    const Image fresh = DrawnAfresh();
+    const Image kept = ReadFrame();  // nothing changed: the kept picture is copied
+    EXPECT_EQ(Differing(fresh, kept), 0) << "the kept picture differs from the canvases it was made of";
+    // Colours with their coverage are kept in 8 bits: a step of rounding at most.
+    const Image direct = DrawnDirectly();
+    EXPECT_LE(MaxDifference(kept, direct), 2) << "the UI or the scene beside it is drawn otherwise than before";
+}
+
+TEST_F(KeptCanvases, AClickOnTheSettingsWindowShowsInTheFrameThatHandlesIt) {
+    StartProgram();
+    DrawEveryFrame(true);
+    Frame(2);
+    const Image before = ReadWindow();
+    ClickShown("VisualSettingsButton", 0);  // one frame: the click and its draw
+    const Image clicked = ReadWindow();
+    EXPECT_GT(Differing(before, clicked), 100) << "the click changed nothing drawn";
+    EXPECT_EQ(Differing(clicked, DrawnAfresh()), 0) << "the frame after the click showed a stale UI";
+    // And back: the kept picture follows every change, not only the first.
+    ClickShown("KeyboardSettingsButton", 0);
+    const Image again = ReadWindow();
+    EXPECT_GT(Differing(clicked, again), 100);
+    EXPECT_EQ(Differing(again, DrawnAfresh()), 0);
+    DrawEveryFrame(false);
+}
+
+}  // namespace
