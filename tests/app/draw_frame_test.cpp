@@ -68,11 +68,15 @@ TEST_F(KeptCanvases, AClickOnTheSettingsWindowShowsInTheFrameThatHandlesIt) {
     const Image clicked = ReadWindow();
     EXPECT_GT(Differing(before, clicked), 100) << "the click changed nothing drawn";
     EXPECT_EQ(Differing(clicked, DrawnAfresh()), 0) << "the frame after the click showed a stale UI";
-    // And back: the kept picture follows every change, not only the first.
-    ClickShown("KeyboardSettingsButton", 0);
-    const Image again = ReadWindow();
-    EXPECT_GT(Differing(clicked, again), 100);
-    EXPECT_EQ(Differing(again, DrawnAfresh()), 0);
+    // A switch moves its knob and changes its colour, the settings window's quads all kept: only
+    // the part that changed is made anew, and it follows every change, not only the first.
+    for (int flip = 0; flip < 2; ++flip) {
+        const Image shown = ReadWindow();
+        ClickShown("ParticlesSwitch", 0);
+        const Image switched = ReadWindow();
+        EXPECT_GT(Differing(shown, switched), 20) << "flip " << flip << " changed nothing drawn";
+        EXPECT_EQ(Differing(switched, DrawnAfresh()), 0) << "flip " << flip << " showed a stale switch";
+    }
     DrawEveryFrame(false);
 }
 
