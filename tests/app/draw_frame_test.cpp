@@ -10,7 +10,10 @@
 
 #include "platform/render/device.h"
 #include "platform/render/scene.h"
+#include "platform/ui/build.h"
 #include "platform/ui/draw.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
 #include "support/scene_harness.h"
 
 namespace {
@@ -78,6 +81,38 @@ TEST_F(KeptCanvases, AClickOnTheSettingsWindowShowsInTheFrameThatHandlesIt) {
         EXPECT_EQ(Differing(switched, DrawnAfresh()), 0) << "flip " << flip << " showed a stale switch";
     }
     DrawEveryFrame(false);
+}
+
+// A picture a camera draws once, during the scene's draw, into a texture a canvas shows (a
+// preview): the frame it is drawn in shows it, though the UI's print was taken before.
+TEST_F(KeptCanvases, ATextureDrawnIntoDuringTheSceneShowsInThatFrame) {
+    StartProgram();
+    GameObject* side = GameObject::Find("SettingsSidePanel").Get();
+    ASSERT_NE(side, nullptr);
+    auto preview = CreateUIObject("Preview", side->transform());
+    PlaceFixed(GetRect(preview.Get()), {0, 0}, {100, 100}, {50, 50});
+    auto picture = RenderTexture::Create(16, 16, 0);
+    preview->AddComponent<UIImage>()->texture = picture;
+    auto shooter = GameObject::Create("Preview Camera");
+    Camera* camera = shooter->AddComponent<Camera>().Get();
+    camera->targetTexture = picture;
+    camera->cullingMask = 0;  // its clear is its picture
+    const Vector2 inside = {100, 100};  // window units of the 1920x1080-unit screen, from the bottom-left
+    auto shownAt = [&](const Image& img) {
+        const int x = static_cast<int>(inside.x / UIScreen::width() * img.width);
+        const int y = img.height - 1 - static_cast<int>(inside.y / UIScreen::height() * img.height);
+        return img.At(x, y);
+    };
+    for (const Color colour : {Color(1, 0, 0, 1), Color(0, 0, 1, 1)}) {
+        camera->backgroundColor = colour;
+        camera->SetEnabled(true);
+        ReadFrame();  // the print before the scene, the camera's picture during it
+        camera->SetEnabled(false);
+        const Image shown = ReadWindow();
+        const uint8_t* p = shownAt(shown);
+        EXPECT_EQ(p[0] > 200, colour.r > 0.5f) << "red " << int(p[0]) << " for " << colour.r;
+        EXPECT_EQ(p[2] > 200, colour.b > 0.5f) << "blue " << int(p[2]) << " for " << colour.b;
+    }
 }
 
 }  // namespace

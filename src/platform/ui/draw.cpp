@@ -320,6 +320,7 @@ CanvasPrint Fingerprint(const CanvasBatches& built, int width, int height) {
             run.Add(b.clip.has_value());
             if (b.clip) run.Add(*b.clip);
             whole.Add(run.value), whole.Add(b.vertices.size());
+            if (b.texture) out.reads.push_back({b.texture, b.texture->contentVersion(), out.quads.size(), b.vertices.size() / 4});
             for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
                 Print quad = run;
                 quad.Bytes(&b.vertices[i], 4 * sizeof(UIVertex));
@@ -370,8 +371,13 @@ void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatche
         for (size_t i = 0; i < print.quads.size(); ++i)
             if (kept.print.quads[i].first != print.quads[i].first)
                 stale = Union(Union(stale, kept.print.quads[i].second), print.quads[i].second);
-        stale = Within(stale, all);
     }
+    // What was drawn into since the print was taken (during the scene's draw).
+    for (const CanvasPrint::Read& read : print.reads)
+        if (const std::shared_ptr<Texture> t = read.texture.lock(); t && t->contentVersion() != read.version)
+            for (size_t i = read.firstQuad; i < read.firstQuad + read.quadCount && i < print.quads.size(); ++i)
+                stale = Union(stale, print.quads[i].second);
+    if (stale) stale = Within(stale, all);
     if (stale) {
         const CanvasBatches built = build();
         GraphicsDevice::SetRegion(&*stale);

@@ -50,6 +50,14 @@ std::optional<Rect> OpaqueCover(const CanvasBatches& built, int width, int heigh
 struct CanvasPrint {
     uint64_t whole = 0;
     std::vector<std::pair<uint64_t, Rect>> quads;
+    // The textures read as the print was taken, with their content then and their quads: a
+    // texture drawn into after the print (a camera's target shown on a canvas) is read anew.
+    struct Read {
+        std::weak_ptr<Texture> texture;
+        uint64_t version = 0;
+        size_t firstQuad = 0, quadCount = 0;
+    };
+    std::vector<Read> reads;
 };
 CanvasPrint Fingerprint(const CanvasBatches& built, int width, int height);
 
