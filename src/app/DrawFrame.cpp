@@ -65,13 +65,21 @@ void DrawPicture(Window& window, const Rect* region) {
     if (skipMain) main->SetEnabled(false);
     // Every enabled camera by depth, the overlay with its main camera; none of the window's where
     // an opaque panel hides the whole window (nor do the videos they show ask for pictures then).
-    // The UI as it stands, built once for both (its canvases drawn over the finished scene).
-    const UIRenderer::CanvasBatches ui = UIRenderer::BuildCanvases();
-    RenderPipeline::RenderFrame(window, region, WindowCovered(window, ui));
+    // The UI as it stands tells both and its print; its batches are let go before the scene is
+    // drawn: held across the scene's draw, the same batches cost a software rasteriser twice
+    // the time to draw after it.
+    const int width = window.DrawableWidth(), height = window.DrawableHeight();
+    bool covered = false;
+    UIRenderer::CanvasPrint print;
+    {
+        const UIRenderer::CanvasBatches ui = UIRenderer::BuildCanvases();
+        covered = WindowCovered(window, ui);
+        print = UIRenderer::Fingerprint(ui, width, height);
+    }
+    RenderPipeline::RenderFrame(window, region, covered);
     if (skipMain) main->SetEnabled(true);
-    // The settings canvas and its windows over the finished scene.
-    GraphicsDevice::SetRegion(region);
-    UIRenderer::DrawCanvases(ui);
+    // The settings canvas and its windows over the finished scene, drawn anew only when changed.
+    UIRenderer::DrawKeptCanvases(print, UIRenderer::BuildCanvases, width, height, region);
     GraphicsDevice::SetRegion(nullptr);
 }
 

@@ -654,6 +654,7 @@ void GraphicsDevice::Shutdown() {
 void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : Window::CurrentFramebuffer());
   if (target) {
+    target->MarkChanged();  // bound to be drawn into
     width = target->width();
     height = target->height();
   }

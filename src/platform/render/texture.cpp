@@ -58,8 +58,14 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
   return t;
 }
 
+void Texture::MarkChanged() {
+  static uint64_t next = 0;
+  version_ = ++next;
+}
+
 void Texture::Allocate(int width, int height, TextureFormat format, bool mipmaps, bool cpuCopy) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
+  MarkChanged();
   width_ = width;
   height_ = height;
   format_ = format;
@@ -204,6 +210,7 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 void Texture::Apply() {
+  MarkChanged();
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (format_ == TextureFormat::RGBA8)
@@ -269,6 +276,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
 
 void RenderTexture::GenerateMips(int maxLevel) {
   if (!mipmaps_ || !id_) return;
+  MarkChanged();
   glBindTexture(GL_TEXTURE_2D, id_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(maxLevel, 0));

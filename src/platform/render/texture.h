@@ -81,6 +81,10 @@ class Texture {
   // Whether a draw read this texture since the last call: what shows it was on screen.
   bool TakeSampled() const { return std::exchange(sampled_, false); }
   void MarkSampled() const { sampled_ = true; }
+  // Grows whenever the pixels may have changed (an upload, a resize, a draw into a target), so a
+  // picture made from this texture can tell whether it is still current. Unique across textures.
+  uint64_t contentVersion() const { return version_; }
+  void MarkChanged();
   virtual bool IsRenderTexture() const { return false; }
   virtual bool IsCube() const { return false; }
 
@@ -100,6 +104,7 @@ class Texture {
   std::vector<Color32> pixels8_;
   std::vector<float> pixelsF_;
   mutable bool sampled_ = false;
+  uint64_t version_ = 0;
 };
 
 // An off-screen colour target with an optional depth and stencil buffer. An 8-bit one stores

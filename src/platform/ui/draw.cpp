@@ -1,6 +1,7 @@
 #include "platform/ui/draw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/device.h"
 #include "platform/render/material.h"
@@ -206,6 +207,209 @@ std::optional<Rect> OpaqueCover(const CanvasBatches& built, int width, int heigh
     }
     return best;
 }
+
+namespace {
+
+// FNV-1a over the bytes of what a picture is made from.
+struct Print {
+    uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const Texture* t) {
+        Add(reinterpret_cast<uintptr_t>(t));
+        if (t) Add(t->glId()), Add(t->contentVersion());
+    }
+};
+
+struct KeptCanvases {
+    std::shared_ptr<RenderTexture> picture;  // the canvases over transparent black, alpha as coverage
+    UIRenderer::CanvasPrint print;
+    bool current = false;
+    std::vector<Rect> covered;  // target pixels the canvases draw on
+};
+
+KeptCanvases& Kept() {
+    static KeptCanvases kept;
+    static const bool registered = (OnRenderContextLost([] { kept = {}; }), true);
+    (void)registered;
+    return kept;
+}
+
+// The kept picture over the target: its colours carry their coverage already.
+Material* KeptMaterial() {
+    static std::shared_ptr<Material> m = [] {
+        auto made = MakeMaterial("Hidden/Blit");
+        made->name = "UI kept canvases";
+        made->state.srcBlend = BlendFactor::One;
+        return made;
+    }();
+    return m.get();
+}
+
+// The parts of the target the batches touch, in whole tiles of 32 pixels: runs of tiles along
+// a row, joined with the same run of the row below. The kept picture is copied only there.
+std::vector<Rect> Covered(const UIRenderer::CanvasBatches& built, int width, int height) {
+    constexpr int kTile = 32;
+    const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<size_t>(cols) * rows, 0);
+    const float px = width / static_cast<float>(UIScreen::width()), py = height / static_cast<float>(UIScreen::height());
+    for (const auto& canvas : built.canvases)
+        for (const UIRenderer::Batch& b : canvas.second)
+            for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int k = 0; k < 4; ++k) {
+                    const Vector2 p = b.vertices[i + k].position;
+                    x0 = std::min(x0, p.x * px), x1 = std::max(x1, p.x * px);
+                    y0 = std::min(y0, p.y * py), y1 = std::max(y1, p.y * py);
+                }
+                // A pixel beyond each side for the filtering at its edges.
+                const int c0 = std::max(0, static_cast<int>(std::floor((x0 - 1) / kTile)));
+                const int c1 = std::min(cols - 1, static_cast<int>(std::floor((x1 + 1) / kTile)));
+                const int r0 = std::max(0, static_cast<int>(std::floor((y0 - 1) / kTile)));
+                const int r1 = std::min(rows - 1, static_cast<int>(std::floor((y1 + 1) / kTile)));
+                for (int r = r0; r <= r1; ++r)
+                    for (int c = c0; c <= c1; ++c) touched[static_cast<size_t>(r) * cols + c] = 1;
+            }
+    std::vector<Rect> out;
+    std::vector<size_t> open, next;  // rects reaching the row above
+    for (int r = 0; r < rows; ++r) {
+        next.clear();
+        for (int c = 0; c < cols;) {
+            if (!touched[static_cast<size_t>(r) * cols + c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < cols && touched[static_cast<size_t>(r) * cols + end]) ++end;
+            const float x = static_cast<float>(c * kTile), w = static_cast<float>(std::min(end * kTile, width)) - x;
+            const float y = static_cast<float>(r * kTile), h = static_cast<float>(std::min((r + 1) * kTile, height)) - y;
+            size_t joined = out.size();
+            for (size_t k : open)
+                if (out[k].x == x && out[k].width == w) joined = k;
+            if (joined < out.size())
+                out[joined].height = y + h - out[joined].y;
+            else
+                out.emplace_back(x, y, w, h);
+            next.push_back(joined < out.size() ? joined : out.size() - 1);
+            c = end;
+        }
+        open.swap(next);
+    }
+    return out;
+}
+
+}  // namespace
+
+CanvasPrint Fingerprint(const CanvasBatches& built, int width, int height) {
+    CanvasPrint out;
+    Print whole;
+    whole.Add(width), whole.Add(height), whole.Add(UIScreen::width()), whole.Add(UIScreen::height());
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) whole.Add(Font::Get(style).atlas().get());
+    const float px = width / static_cast<float>(UIScreen::width()), py = height / static_cast<float>(UIScreen::height());
+    for (const auto& [canvas, batches] : built.canvases) {
+        whole.Add(canvas), whole.Add(batches.size());
+        for (const Batch& b : batches) {
+            Print run;
+            run.Add(b.texture.get());
+            run.Add(b.clip.has_value());
+            if (b.clip) run.Add(*b.clip);
+            whole.Add(run.value), whole.Add(b.vertices.size());
+            if (b.texture) out.reads.push_back({b.texture, b.texture->contentVersion(), out.quads.size(), b.vertices.size() / 4});
+            for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
+                Print quad = run;
+                quad.Bytes(&b.vertices[i], 4 * sizeof(UIVertex));
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int k = 0; k < 4; ++k) {
+                    const Vector2 p = b.vertices[i + k].position;
+                    x0 = std::min(x0, p.x * px), x1 = std::max(x1, p.x * px);
+                    y0 = std::min(y0, p.y * py), y1 = std::max(y1, p.y * py);
+                }
+                // Whole pixels, one more each side for the filtering at its edges.
+                x0 = std::floor(x0) - 1, y0 = std::floor(y0) - 1, x1 = std::ceil(x1) + 1, y1 = std::ceil(y1) + 1;
+                out.quads.emplace_back(quad.value, Rect(x0, y0, x1 - x0, y1 - y0));
+            }
+        }
+    }
+    out.whole = whole.value;
+    return out;
+}
+
+namespace {
+Rect Union(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    const float x0 = std::min(a->x, b.x), y0 = std::min(a->y, b.y);
+    return Rect(x0, y0, std::max(a->xMax(), b.xMax()) - x0, std::max(a->yMax(), b.yMax()) - y0);
+}
+std::optional<Rect> Within(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return std::nullopt;
+    const float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    const float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatches()>& build, int width, int height,
+                      const Rect* region) {
+    KeptCanvases& kept = Kept();
+    if (!kept.picture || kept.picture->width() != width || kept.picture->height() != height) {
+        kept.picture = RenderTexture::Create(width, height, 0, TextureFormat::RGBA8, false, true);
+        kept.current = false;
+    }
+    const Rect all(0, 0, static_cast<float>(width), static_cast<float>(height));
+    // Where the kept picture is out of date: the quads that differ, where they were and are.
+    std::optional<Rect> stale;
+    if (!kept.current || kept.print.whole != print.whole || kept.print.quads.size() != print.quads.size()) {
+        stale = all;
+    } else {
+        for (size_t i = 0; i < print.quads.size(); ++i)
+            if (kept.print.quads[i].first != print.quads[i].first)
+                stale = Union(Union(stale, kept.print.quads[i].second), print.quads[i].second);
+    }
+    // What was drawn into since the print was taken (during the scene's draw).
+    for (const CanvasPrint::Read& read : print.reads)
+        if (const std::shared_ptr<Texture> t = read.texture.lock(); t && t->contentVersion() != read.version)
+            for (size_t i = read.firstQuad; i < read.firstQuad + read.quadCount && i < print.quads.size(); ++i)
+                stale = Union(stale, print.quads[i].second);
+    if (stale) stale = Within(stale, all);
+    if (stale) {
+        const CanvasBatches built = build();
+        GraphicsDevice::SetRegion(&*stale);
+        RenderView clear;
+        clear.target = kept.picture.get();
+        clear.width = width;
+        clear.height = height;
+        clear.clearColor = true;
+        clear.background = Color(0, 0, 0, 0);
+        clear.clearDepth = false;
+        DrawList none;
+        GraphicsDevice::Execute(clear, none);
+        DrawCanvases(built, kept.picture.get(), width, height);
+        GraphicsDevice::SetRegion(nullptr);
+        kept.covered = Covered(built, width, height);
+        kept.print = print;
+        // A frame resumed after its split leaves every target untouched: made again next time.
+        kept.current = kept.covered.empty() || lastDrawCalls() > 0;
+    }
+    GraphicsDevice::SetScreenSpaceBlending(true);
+    for (const Rect& part : kept.covered) {
+        const std::optional<Rect> shown = region ? Within(part, *region) : std::optional<Rect>(part);
+        if (!shown) continue;
+        GraphicsDevice::SetRegion(&*shown);
+        GraphicsDevice::Blit(kept.picture.get(), nullptr, KeptMaterial(), width, height);
+        --GraphicsDevice::Stats().postPasses;  // the UI, not a pass of the scene's
+    }
+    GraphicsDevice::SetScreenSpaceBlending(false);
+    GraphicsDevice::SetRegion(region);
+}
+
+void ForgetKeptCanvases() { Kept().current = false; }
 
 int lastDrawCalls() { return DrawCalls(); }
 

@@ -3,6 +3,8 @@
 // runs of quads with the same texture, look and clip joined into one geometry), drawn over the
 // target without clearing it. The frame's draw hook calls DrawCanvases after the cameras.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +42,33 @@ void DrawCanvases(const CanvasBatches& built, RenderTexture* target = nullptr, i
 // The largest opaque plain quad the root canvases draw over the window (`width` × `height`
 // pixels), in its pixels: what lies under it is never seen. None when there is none.
 std::optional<Rect> OpaqueCover(const CanvasBatches& built, int width, int height);
+
+// A print of what the built canvases draw into a target of `width` × `height` pixels: `whole`
+// of the sizes, face atlases and the batches' runs (textures read and their content, clips),
+// and one a quad (its corners and colours, its batch's texture and clip) with the target pixels
+// it touches. Equal prints draw the same picture; quads whose prints differ tell where not.
+struct CanvasPrint {
+    uint64_t whole = 0;
+    std::vector<std::pair<uint64_t, Rect>> quads;
+    // The textures read as the print was taken, with their content then and their quads: a
+    // texture drawn into after the print (a camera's target shown on a canvas) is read anew.
+    struct Read {
+        std::weak_ptr<Texture> texture;
+        uint64_t version = 0;
+        size_t firstQuad = 0, quadCount = 0;
+    };
+    std::vector<Read> reads;
+};
+CanvasPrint Fingerprint(const CanvasBatches& built, int width, int height);
+
+// The root canvases over the window (`width` × `height` pixels) from a picture of them kept
+// between frames, made anew from `build()` where `print` (Fingerprint) differs from the kept
+// picture's (all of it when its whole differs); the part of the window the canvases cover is
+// then one copy of it. Within `region` when given.
+void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatches()>& build, int width, int height,
+                      const Rect* region = nullptr);
+// The kept picture is made anew at the next DrawKeptCanvases.
+void ForgetKeptCanvases();
 
 // Draw calls issued by the last DrawCanvas/DrawCanvases.
 int lastDrawCalls();
