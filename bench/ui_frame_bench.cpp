@@ -2,6 +2,8 @@
 // pointer, building the draw batches, drawing, and scrolling a list of 10,000 rows.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
@@ -77,9 +79,17 @@ struct Scene {
     }
 };
 
-Scene& TheScene() {
-    static Scene scene;
+// Made at the first bench and ended by main, before the exit handlers destroy the caches its
+// shutdown still touches.
+std::optional<Scene>& HeldScene() {
+    static std::optional<Scene> scene;
     return scene;
+}
+
+Scene& TheScene() {
+    std::optional<Scene>& scene = HeldScene();
+    if (!scene) scene.emplace();
+    return *scene;
 }
 
 void BM_CanvasLayoutPass(benchmark::State& state) {
@@ -129,4 +139,11 @@ BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    HeldScene().reset();
+    benchmark::Shutdown();
+    return 0;
+}
