@@ -44,6 +44,11 @@ class NotesScene : public SceneHarness {
         StepClockEveryFrame(1.0 / 60.0);
         BuildScene();
         Frame();
+        // The start-up's later steps (the aspect, the keyboard, the library) would change the
+        // scene under the tests at a moment that follows the machine's pace: it stops after its
+        // first step.
+        ASSERT_TRUE(SceneSingleton::Instance);
+        SceneSingleton::Instance->StopAllCoroutines();
         scene = SceneSingleton::Instance;
         media = MIDIControl::Instance;
         na = NoteAnimation::Instance;
