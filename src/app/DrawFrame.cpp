@@ -1,5 +1,6 @@
 #include "app/DrawFrame.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -49,11 +50,21 @@ bool Fits(const std::shared_ptr<RenderTexture>& kept, const Window& window) {
     return kept && kept->width() == window.DrawableWidth() && kept->height() == window.DrawableHeight();
 }
 
-// Whether an opaque panel hides all of the window (the welcome).
-bool WindowCovered(const Window& window, const UIRenderer::CanvasBatches& ui) {
+// How an opaque panel hides the window: all of it (the welcome), or a strip of its full height
+// from its left or right edge (the settings window), beside which `shown` is the part seen.
+enum class Cover { None, Whole, Side };
+Cover WindowCover(const Window& window, const UIRenderer::CanvasBatches& ui, Rect& shown) {
     const int w = window.DrawableWidth(), h = window.DrawableHeight();
     const std::optional<Rect> cover = UIRenderer::OpaqueCover(ui, w, h);
-    return cover && cover->x <= 0 && cover->y <= 0 && cover->xMax() >= w && cover->yMax() >= h;
+    if (!cover || cover->y > 0 || cover->yMax() < h) return Cover::None;
+    const bool left = cover->x <= 0, right = cover->xMax() >= w;
+    if (left && right) return Cover::Whole;
+    // Only whole columns hidden count.
+    const float x0 = left ? std::floor(cover->xMax()) : 0;
+    const float x1 = right ? std::ceil(cover->x) : static_cast<float>(w);
+    if ((!left && !right) || x1 - x0 >= w) return Cover::None;
+    shown = Rect(x0, 0, x1 - x0, static_cast<float>(h));
+    return Cover::Side;
 }
 
 void DrawPicture(Window& window, const Rect* region) {
@@ -69,14 +80,15 @@ void DrawPicture(Window& window, const Rect* region) {
     // drawn: held across the scene's draw, the same batches cost a software rasteriser twice
     // the time to draw after it.
     const int width = window.DrawableWidth(), height = window.DrawableHeight();
-    bool covered = false;
+    Cover cover = Cover::None;
+    Rect shown;
     UIRenderer::CanvasPrint print;
     {
         const UIRenderer::CanvasBatches ui = UIRenderer::BuildCanvases();
-        covered = WindowCovered(window, ui);
+        cover = WindowCover(window, ui, shown);
         print = UIRenderer::Fingerprint(ui, width, height);
     }
-    RenderPipeline::RenderFrame(window, region, covered);
+    RenderPipeline::RenderFrame(window, region, cover == Cover::Whole, cover == Cover::Side ? &shown : nullptr);
     if (skipMain) main->SetEnabled(true);
     // The settings canvas and its windows over the finished scene, drawn anew only when changed.
     UIRenderer::DrawKeptCanvases(print, UIRenderer::BuildCanvases, width, height, region);

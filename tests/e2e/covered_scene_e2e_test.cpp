@@ -1,13 +1,20 @@
 // The welcome covers the whole window with its opaque panel: the scene under it is not drawn, and
 // its looping videos (the saber band's, the note texture's) ask for no picture while nobody sees
-// them. Enter shows the scene again, and the band moves again.
+// them. Enter shows the scene again, and the band moves again. The settings window covers a strip
+// of the window's full height: the scene is drawn only beside it, the same there as drawn whole.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include <epoxy/gl.h>
 
 #include "app/FrameLoop.h"
+#include "platform/render/scene.h"
+#include "platform/ui/draw.h"
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -64,6 +71,59 @@ TEST_F(CoveredScene, TheWelcomeHidesTheSceneAndItsVideosAskForNoPicture) {
     const long drawn = DrawnOver(4, 3);
     EXPECT_GT(drawn, 4 * 10) << "the saber band moves once seen";
     EXPECT_LE(drawn, 4 * 30 + 1);
+}
+
+// Magenta over the whole window, so that what a draw leaves alone shows.
+void FillWindow(Window& window) {
+    GraphicsDevice::BindTarget(nullptr, window.DrawableWidth(), window.DrawableHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+TEST_F(CoveredScene, BesideTheSettingsWindowTheSceneIsDrawnAsWholeAndNothingFarUnderIt) {
+    StartProgram();
+    Resize(1920, 1080);
+    Frame(30);
+    ASSERT_TRUE(scene->UIManager->SettingsPanelClass) << "the settings window is open";
+    ASSERT_GT(Camera::main()->EffectiveBloom().intensity, 0) << "the default look glows";
+    const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+    // The settings window is an opaque strip of the window's full height at its left edge.
+    const std::optional<Rect> cover = UIRenderer::OpaqueCover(UIRenderer::BuildCanvases(), w, h);
+    ASSERT_TRUE(cover);
+    EXPECT_LE(cover->x, 0);
+    EXPECT_LE(cover->y, 0);
+    EXPECT_GE(cover->yMax(), h);
+    ASSERT_GT(cover->xMax(), w / 5.0f);
+    ASSERT_LT(cover->xMax(), w / 2.0f);
+    const int x0 = static_cast<int>(std::floor(cover->xMax()));
+    const Rect shown(static_cast<float>(x0), 0, static_cast<float>(w - x0), static_cast<float>(h));
+
+    // The part first: what the glow could read of an older picture is not the one drawn now.
+    for (int k = 0; k < 3; ++k) {
+        RunFor(1.0 / 15);
+        FillWindow(*window_);
+        RenderPipeline::RenderFrame(*window_, nullptr, false, &shown);
+        const Image part = ReadWindow();
+        RenderPipeline::RenderFrame(*window_);
+        const Image whole = ReadWindow();
+        if (k == 0) KeepShot(part, "scene-beside-settings");
+        int worst = 0;
+        long magenta = 0, under = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t *a = whole.At(x, y), *b = part.At(x, y);
+                if (x >= x0) {
+                    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[c]) - int(b[c])));
+                } else if (x < x0 / 2) {
+                    ++under;
+                    magenta += b[0] == 255 && b[1] == 0 && b[2] == 255;
+                }
+            }
+        std::printf("frame %d: largest difference beside %d\n", k, worst);
+        EXPECT_LE(worst, 2) << "frame " << k << ": the scene beside the settings window differs from a whole draw";
+        EXPECT_EQ(magenta, under) << "frame " << k << ": the scene was drawn far under the settings window";
+    }
 }
 
 }  // namespace

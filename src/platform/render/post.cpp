@@ -121,7 +121,8 @@ void Composite(Texture& scene, RenderTexture& glow, RenderTexture* target, int w
 }  // namespace
 
 void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int height,
-                        const BloomSettings& bloom, AntialiasingMode aa, const Rect* region, bool keepGlow) {
+                        const BloomSettings& bloom, AntialiasingMode aa, const Rect* region, bool keepGlow,
+                        bool sceneOnlyInRegion) {
   PostState& p = P();
   if (target) {
     width = target->width();
@@ -154,7 +155,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   // A part of the picture drawn anew keeps the glow the whole picture was given, or makes it anew
   // near the part: there its bright part and its glow, the smaller levels whole (they are small).
   const bool kept = region && keepGlow && p.lastGlow == &Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
-  const bool near = kept && std::exchange(p.remakeNear, false);
+  const bool near = (kept && std::exchange(p.remakeNear, false)) || (region && sceneOnlyInRegion);
   if (kept && !near) {
     Composite(scene, Temp(bw, bh, 2, TextureFormat::RGBA8, false, true), target, width, height, doAA, region, quarter);
     return;

@@ -421,8 +421,15 @@ void Collect(DrawList& list, int mask, Transform* root) {
 }
 }  // namespace
 
+namespace {
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
+}
+}  // namespace
+
 void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
-                        const Rect* region) {
+                        const Rect* region, const Rect* shown) {
   CameraScratch& s = Scratch();
   BloomSettings bloom = EffectiveBloom();
   const bool post = postProcessing && ((bloom.enabled && bloom.intensity > 0) ||
@@ -446,18 +453,37 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   if (!clear) view.clearColor = false;
   Collect(s.list, cullingMask, root);
   // The scene before post-processing is drawn only in the region where it holds this camera's
-  // last picture; else whole, and its glow made anew.
-  const bool kept = post && s.hdrHolds == this;
-  GraphicsDevice::SetRegion(!post || kept ? region : nullptr);
+  // last picture; else whole, and its glow made anew. Where only a part is shown, that part is
+  // drawn, and the glow made anew from it; the picture then held is not whole.
+  Rect part;
+  if (shown) part = region ? Intersection(*region, *shown) : *shown;
+  const Rect* drawn = shown ? &part : region;
+  const bool kept = post && s.hdrHolds == this && !shown;
+  if (post && shown) {
+    // A clear of part of a target costs a software rasteriser a pass over that part; of all of
+    // it, next to nothing.
+    GraphicsDevice::BindTarget(s.hdr.get(), width, height);
+    glDisable(GL_SCISSOR_TEST);
+    const Color bg = view.background.linear();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(view.clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                            : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    s.hdr->SetDepthCleared(true);
+    view.clearColor = false;
+  }
+  GraphicsDevice::SetRegion(!post || kept || shown ? drawn : nullptr);
   GraphicsDevice::Execute(view, s.list);
   GraphicsDevice::SetRegion(nullptr);
   if (post) {
-    s.hdrHolds = !target && !root ? this : nullptr;
+    s.hdrHolds = !target && !root && !shown ? this : nullptr;
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
     // Nothing else was post-processed since this camera's last picture: its glow still stands.
-    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, region, kept);
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, drawn, kept, shown != nullptr);
   }
-  GraphicsDevice::SetRegion(region);
+  GraphicsDevice::SetRegion(drawn);
   for (auto& h : stack) {
     Camera* overlay = h.Get();
     if (!overlay || overlay == this || !Live(overlay)) continue;
@@ -515,7 +541,13 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 // ---- pipeline
 
-void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool windowCovered) {
+namespace {
+// How far into the hidden part the window's cameras draw beside a shown part: the glow and the
+// edge smoothing at the shown part's edge read the picture that far around it.
+constexpr float kHiddenReach = 64;
+}  // namespace
+
+void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool windowCovered, const Rect* shown) {
   window.MakeCurrent();
   GraphicsDevice::SetTime(static_cast<float>(Time::time()));
   std::vector<Camera*> cams;
@@ -527,6 +559,11 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool window
   for (Camera* c : cams)
     for (auto& h : c->stack)
       if (h.Get()) overlays.push_back(h.Get());
+  const int width = window.DrawableWidth(), height = window.DrawableHeight();
+  Rect drawn;
+  if (shown) drawn = Intersection(Rect(shown->x - kHiddenReach, shown->y - kHiddenReach, shown->width + 2 * kHiddenReach,
+                                       shown->height + 2 * kHiddenReach),
+                                  Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
   bool any = false;
   for (Camera* c : cams) {
     if (std::find(overlays.begin(), overlays.end(), c) != overlays.end()) continue;
@@ -535,12 +572,12 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool window
     } else if (windowCovered) {
       any = true;
     } else {
-      c->RenderInto(nullptr, window.DrawableWidth(), window.DrawableHeight(), nullptr, true, region);
+      c->RenderInto(nullptr, width, height, nullptr, true, region, shown ? &drawn : nullptr);
       any = true;
     }
   }
   if (!any) {
-    GraphicsDevice::BindTarget(nullptr, window.DrawableWidth(), window.DrawableHeight());
+    GraphicsDevice::BindTarget(nullptr, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }

@@ -213,9 +213,10 @@ class Camera : public Component {
  private:
   friend class RenderPipeline;
   Matrix4x4 ProjectionFor(float aspect) const;
-  // `region`: only that part of the target is drawn anew, the rest kept as it stands.
+  // `region`: only that part of the target is drawn anew, the rest kept as it stands. `shown`:
+  // the part of the target anyone sees; nothing outside it is drawn.
   void RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
-                  const Rect* region = nullptr);
+                  const Rect* region = nullptr, const Rect* shown = nullptr);
   void FillView(RenderView& view, RenderTexture* target, int width, int height) const;
 };
 
@@ -245,8 +246,10 @@ class RenderPipeline {
   // (window pixels from the bottom-left) the window's cameras draw only that part anew over the
   // picture the window holds, which must be their last one; cameras with a target draw whole.
   // `windowCovered`: what is drawn over the scene hides all of the window, whose cameras then
-  // draw nothing.
-  static void RenderFrame(Window& window, const Rect* region = nullptr, bool windowCovered = false);
+  // draw nothing. `shown`: the part of the window not hidden by what is drawn over the scene; the
+  // window's cameras draw only that part and what its glow reads around it.
+  static void RenderFrame(Window& window, const Rect* region = nullptr, bool windowCovered = false,
+                          const Rect* shown = nullptr);
   // Copies the window's picture into `kept` (of the window's size), or back with `toWindow`;
   // only `region` of it when given. The bytes go as they are.
   static void CopyWindowPicture(Window& window, RenderTexture& kept, bool toWindow, const Rect* region = nullptr);
