@@ -90,8 +90,15 @@ void DrawPicture(Window& window, const Rect* region) {
     }
     RenderPipeline::RenderFrame(window, region, cover == Cover::Whole, cover == Cover::Side ? &shown : nullptr);
     if (skipMain) main->SetEnabled(true);
-    // The settings canvas and its windows over the finished scene, drawn anew only when changed.
-    UIRenderer::DrawKeptCanvases(print, UIRenderer::BuildCanvases, width, height, region);
+    if (cover == Cover::Whole) {
+        // The UI is all of the picture: drawn straight, as a copy of its kept picture over the
+        // whole window would cost more.
+        GraphicsDevice::SetRegion(region);
+        UIRenderer::DrawCanvases(UIRenderer::BuildCanvases());
+    } else {
+        // The settings canvas and its windows over the finished scene, drawn anew only when changed.
+        UIRenderer::DrawKeptCanvases(print, UIRenderer::BuildCanvases, width, height, region);
+    }
     GraphicsDevice::SetRegion(nullptr);
 }
 
