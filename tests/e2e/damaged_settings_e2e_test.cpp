@@ -36,6 +36,13 @@ struct DamagedValue {
     std::function<bool(const SceneSingleton&)> mended;
 };
 
+// Whether `hit` is `root` or lies inside it.
+bool Within(GameObject* hit, GameObject* root) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+
 class DamagedSettings : public SceneHarness {
   protected:
     // The shared alert once it shows `title`; null when it does not within a few seconds.
@@ -47,14 +54,20 @@ class DamagedSettings : public SceneHarness {
         }, 10);
         return shown ? alert : nullptr;
     }
+    // The notice's OK is what a click at its centre meets, and a click on it closes the notice.
+    void AnswerNotice(ModalWindowAlert& alert, const WindowManager& window) {
+        GameObject* ok = alert.modalWindowOkButton->gameObject();
+        ASSERT_TRUE(ok->activeInHierarchy());
+        const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
+        ASSERT_FALSE(hits.empty());
+        EXPECT_TRUE(Within(hits.front().gameObject.Get(), ok))
+            << "the OK button is covered by " << hits.front().gameObject->name;
+        Click(ok);
+        EXPECT_FALSE(window.isOn()) << "OK closes the notice";
+        const UIManager& ui = *scene->UIManager;
+        ASSERT_TRUE(RunUntil([&] { return !ui.ModalWindowAlertPanel || !ui.ModalWindowAlertPanel->activeInHierarchy(); }, 10));
+    }
 };
-
-// Whether `hit` is `root` or lies inside it.
-bool Within(GameObject* hit, GameObject* root) {
-    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == root) return true;
-    return false;
-}
 
 TEST_F(DamagedSettings, TheProgramStartsWithEachDamagedValueMended) {
     const TonelumeSettingsSave defaults;
@@ -520,17 +533,9 @@ TEST_F(DamagedSettings, TheWelcomeUnderANoticeClosesOnceTheNoticeIsAnswered) {
     Frame(30);
     EXPECT_TRUE(ui.HelpClass) << "the click on Enter is taken by the notice";
     EXPECT_TRUE(window->isOn()) << "the notice stays";
-    GameObject* ok = alert->modalWindowOkButton->gameObject();
-    ASSERT_TRUE(ok->activeInHierarchy());
-    const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
-    ASSERT_FALSE(hits.empty());
-    EXPECT_TRUE(Within(hits.front().gameObject.Get(), ok))
-        << "the OK button is covered by " << hits.front().gameObject->name;
     EXPECT_FALSE(ui.SettingsPanel && ui.SettingsPanel->activeInHierarchy()) << "the settings window stands over the notice";
-
-    Click(ok);
-    EXPECT_FALSE(window->isOn()) << "OK closes the notice";
-    ASSERT_TRUE(RunUntil([&] { return !ui.ModalWindowAlertPanel || !ui.ModalWindowAlertPanel->activeInHierarchy(); }, 10));
+    AnswerNotice(*alert, *window);
+    if (HasFatalFailure()) return;
     Click(enter);
     Frame(30);
     EXPECT_FALSE(ui.HelpClass) << "Enter closes the welcome";
@@ -570,16 +575,8 @@ TEST_F(DamagedSettings, TheWelcomeUnderANoticeInTheTouchLayoutClosesOnceTheNotic
     KeepShot(ReadFrame(), "e2e-touch-notice-over-welcome");
     EXPECT_TRUE(ui.HelpClass) << "the click beside the notice is taken by it";
     EXPECT_TRUE(window->isOn()) << "the notice stays";
-    GameObject* ok = alert->modalWindowOkButton->gameObject();
-    ASSERT_TRUE(ok->activeInHierarchy());
-    const std::vector<RaycastResult> hits = Events().RaycastAll(ScreenCenterOf(ok));
-    ASSERT_FALSE(hits.empty());
-    EXPECT_TRUE(Within(hits.front().gameObject.Get(), ok))
-        << "the OK button is covered by " << hits.front().gameObject->name;
-
-    Click(ok);
-    EXPECT_FALSE(window->isOn()) << "OK closes the notice";
-    ASSERT_TRUE(RunUntil([&] { return !ui.ModalWindowAlertPanel || !ui.ModalWindowAlertPanel->activeInHierarchy(); }, 10));
+    AnswerNotice(*alert, *window);
+    if (HasFatalFailure()) return;
     ClickAt(enterEnd);
     Frame(30);
     EXPECT_FALSE(ui.HelpClass) << "Enter closes the welcome";
