@@ -47,6 +47,7 @@ class IdleLoop : public SceneHarness {
     struct Span {
         long drawn = 0;
         uint64_t pictures = 0;  // the player's new pictures over the same frames
+        long showing = 0;       // those frames in which it showed a new picture (a loaded machine may show two in one)
     };
     // The same, going on past `seconds` until `player` has shown `pictures` new pictures, and past
     // `later` until it shows another picture than `otherThan`: its decoder works on its own
@@ -56,14 +57,18 @@ class IdleLoop : public SceneHarness {
         const long start = std::lround(settle * 60), least = start + std::lround(seconds * 60);
         const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(runLimit);
         long frame = 0, end = -1, before = 0;
-        uint64_t shownBefore = 0;
+        uint64_t shownBefore = 0, last = 0;
         Span span;
         auto shown = [&] { return player ? player->presentedFrameCount() : 0; };
         RunFrameLoop(*window_, 0, {}, [&] {
             const long f = frame++;
             if (f == start) {
                 before = FramesDrawnByLoop();
-                shownBefore = shown();
+                shownBefore = last = shown();
+            }
+            if (f > start && end < 0 && shown() != last) {
+                ++span.showing;
+                last = shown();
             }
             if (end < 0 && f >= least && shown() - shownBefore >= pictures) {
                 end = f;
@@ -175,7 +180,7 @@ TEST_F(IdleLoop, TheNoteTexturesPicturesAreDrawnOnlyWhileANoteShowsThem) {
     ASSERT_GT(NoteAnimation::Instance->notes->transform()->childCount(), 0) << "notes in view at the start";
     ASSERT_TRUE(keyboard->noteTexturePlayer);
     const Span withNotes = DrawnWhileShowing(4, 3, 0, keyboard->noteTexturePlayer.get(), 40);
-    EXPECT_GE(withNotes.drawn, long(withNotes.pictures) - 2) << "the notes' faces move with the video";
+    EXPECT_GE(withNotes.drawn, withNotes.showing - 2) << "the notes' faces move with the video";
     EXPECT_LE(withNotes.drawn, long(withNotes.pictures) + 1) << "frames beyond the video's own pictures";
 
     hub->trackTime = hub->trackLength + 5;
