@@ -88,7 +88,10 @@ void DrawPicture(Window& window, const Rect* region) {
         cover = WindowCover(window, ui, shown);
         print = UIRenderer::Fingerprint(ui, width, height);
     }
-    RenderPipeline::RenderFrame(window, region, cover == Cover::Whole, cover == Cover::Side ? &shown : nullptr);
+    // A part drawn anew over the kept picture (the saber band) keeps the cameras' kept scene
+    // picture and glow: only a whole picture is cut to the part beside the settings window.
+    RenderPipeline::RenderFrame(window, region, cover == Cover::Whole,
+                                cover == Cover::Side && !region ? &shown : nullptr);
     if (skipMain) main->SetEnabled(true);
     if (cover == Cover::Whole) {
         // The UI is all of the picture: drawn straight, as a copy of its kept picture over the
