@@ -54,6 +54,16 @@ class DamagedSettings : public SceneHarness {
         }, 10);
         return shown ? alert : nullptr;
     }
+    // Starts the program on the written files until the notice `title` stands over the welcome;
+    // null when it does not.
+    ModalWindowAlert* NoticeOverWelcome(const std::string& title) {
+        StartProgram(false);
+        ModalWindowAlert* alert = Notice(title);
+        if (!alert) return nullptr;
+        Frame(60);  // the window fades in
+        EXPECT_TRUE(scene->UIManager->HelpClass) << "the welcome is still open";
+        return scene->UIManager->HelpClass ? alert : nullptr;
+    }
     // The notice's OK is what a click at its centre meets, and a click on it closes the notice.
     void AnswerNotice(ModalWindowAlert& alert, const WindowManager& window) {
         GameObject* ok = alert.modalWindowOkButton->gameObject();
@@ -520,12 +530,9 @@ namespace {
 TEST_F(DamagedSettings, TheWelcomeUnderANoticeClosesOnceTheNoticeIsAnswered) {
     Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize><Brok");
-    StartProgram(false);
-    UIManager& ui = *scene->UIManager;
-    ModalWindowAlert* alert = Notice("Preferences Could Not Be Read");
+    ModalWindowAlert* alert = NoticeOverWelcome("Preferences Could Not Be Read");
     ASSERT_TRUE(alert);
-    Frame(60);  // the window fades in
-    ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
+    UIManager& ui = *scene->UIManager;
     Handle<WindowManager> window = ui.ModalWindowAlertPanel->GetComponent<WindowManager>();
 
     GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get();
@@ -557,13 +564,10 @@ TEST_F(DamagedSettings, TheWelcomeUnderANoticeInTheTouchLayoutClosesOnceTheNotic
     Write(data / "Save Files" / "A Songs.tonelume",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
           "<Piece Title=\"Etude\" KeyColor=\"0.6 0.82\" /></Pieces></TonelumeSave>");
-    StartProgram(false);
+    ModalWindowAlert* alert = NoticeOverWelcome("Some Piece Settings Could Not Be Read");
+    ASSERT_TRUE(alert);
     ASSERT_FALSE(scene->UseDesktopUI);
     UIManager& ui = *scene->UIManager;
-    ModalWindowAlert* alert = Notice("Some Piece Settings Could Not Be Read");
-    ASSERT_TRUE(alert);
-    Frame(60);  // the window fades in
-    ASSERT_TRUE(ui.HelpClass) << "the welcome is still open";
     Handle<WindowManager> window = ui.ModalWindowAlertPanel->GetComponent<WindowManager>();
 
     // The notice covers the middle of the welcome's Enter bar; its end beside the notice is clicked.
