@@ -125,4 +125,37 @@ TEST_F(UILabelTest, PreferredSizesDriveALayoutGroup) {
     EXPECT_NEAR(label->rectTransform()->width(), label->LayoutAt(0).size.x, 1e-3f);
 }
 
+// Fitting the height: text that fits keeps its size; taller text is drawn at the largest size, down
+// to half, whose block fits; text too tall even at half stays at half.
+TEST_F(UILabelTest, FitHeightShrinksOnlyTextTallerThanTheRectangle) {
+    label->fitHeight = true;
+    struct Case {
+        int words;
+        bool shrinks, fits;
+    };
+    for (const Case c : {Case{3, false, true}, Case{40, true, true}, Case{400, true, false}}) {
+        SCOPED_TRACE(c.words);
+        std::string text;
+        for (int i = 0; i < c.words; ++i) text += "word ";
+        label->text = text;
+        const LabelLayout& laid = label->Layout();
+        ASSERT_FALSE(laid.glyphs.empty());
+        const float size = laid.glyphs.front().size;
+        EXPECT_EQ(size < 20, c.shrinks) << size;
+        EXPECT_GE(size, 10 - 1e-3f);
+        EXPECT_EQ(laid.size.y <= 100 + 1e-3f, c.fits) << laid.size.y;
+        if (c.shrinks && c.fits) {
+            // A size a little larger would not have fitted.
+            label->fitHeight = false;
+            label->fontSize = size * 1.1f;
+            EXPECT_GT(label->Layout().size.y, 100);
+            label->fontSize = 20;
+            label->fitHeight = true;
+        }
+    }
+    label->fitHeight = false;
+    label->text = "word word word word word word word word word word word word word word word word word";
+    EXPECT_FLOAT_EQ(label->Layout().glyphs.front().size, 20) << "off, text overflows at its size";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/input_field.h"
 #include "playback/midicontrol_scene.h"
 #include "support/file_sync_calls.h"
+#include "support/shown_objects.h"
 #include "ui/shell/ModalWindowAlert.h"
 
 namespace {
@@ -43,6 +44,26 @@ class Recording : public HubScene {
         ASSERT_FALSE(scene->isRecording);
     }
     void Name(const std::string& text) { Alert().modalWindowInputField1Component->SetText(text); }
+    // The alert's words, however long, are drawn inside their part of the window: nothing light
+    // between the text's part and the buttons.
+    void ExpectTextAboveButtons() {
+        Frame(60);  // the window fades in
+        const Label& words = *Alert().modalWindowTextComponent;
+        const Rect text = GetRect(words.gameObject())->WorldRect();
+        const Rect button = GetRect(Alert().modalWindowOkButton->gameObject())->WorldRect();
+        ASSERT_GT(text.y, button.yMax()) << "the text's part stands above the buttons";
+        const Image frame = KeepShot(ReadFrame(), "recording-not-saved-both");
+        int light = 0;
+        for (int y = int(button.yMax()) + 1; y < int(text.y); ++y)
+            for (int x = int(text.x); x < int(text.xMax()); ++x) {
+                const uint8_t* p = frame.At(x, frame.height - 1 - y);
+                light += (p[0] + p[1] + p[2]) / 3 > 150;
+            }
+        EXPECT_EQ(light, 0) << "text drawn below its part, over the buttons";
+        const LabelLayout& laid = words.Layout();
+        ASSERT_FALSE(laid.glyphs.empty());
+        EXPECT_LE(laid.size.y, GetRect(words.gameObject())->rect().height + 0.5f);
+    }
 };
 
 TEST_F(Recording, WithNoKindOnNothingStartsAndTheUserIsTold) {
@@ -204,6 +225,7 @@ TEST_F(Recording, RecordingsTheLibraryCannotTakeAreToldAndNotAssigned) {
                   std::string::npos) << text;
         EXPECT_EQ(text.find("The audio recording") != std::string::npos, c.audio) << text;
         EXPECT_EQ(Alert().modalWindowOkButtonText->text, "Back");
+        if (c.audio) ExpectTextAboveButtons();
         EXPECT_EQ(scene->MIDIFile, "Before.mid");
         EXPECT_EQ(scene->AudioFile, "Before.wav");
         Click(Alert().modalWindowOkButton);

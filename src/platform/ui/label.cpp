@@ -147,7 +147,7 @@ std::vector<StyledChar> ParseRichText(const std::string& utf8, bool bold, float 
 Label::Key Label::MakeKey(float width, float height) const {
     Rect r = rectTransform()->rect();  // its corner places the block
     return Key{text, fontSize, lineSpacing, tabStopWidth, width, height, r.x, r.y, bold, richText, enableWordWrapping,
-               keepWordsWhole, keepTopInside, alignment};
+               keepWordsWhole, keepTopInside, fitHeight, alignment};
 }
 
 const LabelLayout& Label::Cached(const Key& key) const {
@@ -171,6 +171,28 @@ const LabelLayout& Label::Layout() const {
 }
 
 LabelLayout Label::Compute(const Key& key) const {
+    LabelLayout out = ComputeWordsWhole(key);
+    if (!key.fitHeight || key.height <= 0 || out.size.y <= key.height) return out;
+    // The largest size, down to half, whose block fits the rectangle's height.
+    Key smaller = key;
+    float fits = 0.5f, over = 1;
+    smaller.fontSize = key.fontSize * fits;
+    LabelLayout best = ComputeWordsWhole(smaller);
+    for (int i = 0; i < 6 && best.size.y <= key.height; ++i) {
+        const float scale = (fits + over) / 2;
+        smaller.fontSize = key.fontSize * scale;
+        LabelLayout tried = ComputeWordsWhole(smaller);
+        if (tried.size.y <= key.height) {
+            fits = scale;
+            best = std::move(tried);
+        } else {
+            over = scale;
+        }
+    }
+    return best;
+}
+
+LabelLayout Label::ComputeWordsWhole(const Key& key) const {
     if (!key.keepWordsWhole || !key.wrap || key.width <= 0) return ComputeWrapped(key);
     // The widest word at the label's size decides how much smaller the text must be.
     const std::vector<StyledChar> chars = ParseRichText(key.text, key.bold, key.fontSize, key.richText);

@@ -64,6 +64,9 @@ public:
     // Text taller than the rectangle overflows below it only: its first line never stands over
     // what is above the rectangle (a title's rule), whatever the vertical alignment.
     bool keepTopInside = false;
+    // Text taller than the rectangle is drawn smaller (down to half its size) to fit in it, rather
+    // than over what lies below.
+    bool fitHeight = false;
 
     void SetText(const std::string& value) { text = value; }
 
@@ -82,12 +85,13 @@ private:
     struct Key {
         std::string text;
         float fontSize, lineSpacing, tabStopWidth, width, height, rectX, rectY;
-        bool bold, richText, wrap, keepWordsWhole, keepTopInside;
+        bool bold, richText, wrap, keepWordsWhole, keepTopInside, fitHeight;
         TextAnchor alignment;
         bool operator==(const Key&) const = default;
     };
     Key MakeKey(float width, float height) const;
     LabelLayout Compute(const Key& key) const;
+    LabelLayout ComputeWordsWhole(const Key& key) const;
     LabelLayout ComputeWrapped(const Key& key) const;
     const LabelLayout& Cached(const Key& key) const;
     // The last few layouts (the rectangle's, and the preferred-size ones the layout pass asks for).

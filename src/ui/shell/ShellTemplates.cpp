@@ -106,6 +106,7 @@ Handle<GameObject> BuildAlert() {
         Body(w.body, "modalWindowText", "modalWindowTextComponent", alert->modalWindowText);
     alert->modalWindowTextComponent->fontSize = 18;
     alert->modalWindowTextComponent->keepTopInside = true;
+    alert->modalWindowTextComponent->fitHeight = true;  // a long path must not run under the buttons
 
     alert->modalWindowInputFields = Container(w.body, "modalWindowInputFields", 120);
     Column(alert->modalWindowInputFields.Get(), 4);
