@@ -370,4 +370,35 @@ TEST_F(ColourJourney, AKeyColourPickedWhileThePictureStandsStillColoursTheLitKey
     }
 }
 
+// In gradient colouring the notes take their opacity from the scene: a lower Note Opacity typed in
+// the notes panel while the picture stands still shows on the notes already drawn.
+TEST_F(ColourJourney, ANoteOpacityTypedInGradientColouringDimsTheStandingNotes) {
+    StartWithTwoTrackPiece();
+    OpenColourTab();
+    ClickSegment(*tab->ColorModeControl, 3);
+    ASSERT_EQ(scene->ColorMode, "gradient");
+    ASSERT_FALSE(scene->playing);
+    Frame(3);
+    const Image before = ReadFrame();
+    const Seen bright = NotesOf(before, kLowPitch);
+    ASSERT_GT(bright.pixels, 100) << "the low notes are drawn";
+
+    ClickShown("VisualSettingsButton", 3);
+    ClickShown("NoteSettingsButton", 3);
+    GameObject* row = ShownInView("Note Opacity Slider");
+    ASSERT_NE(row, nullptr);
+    Handle<InputField> field = row->GetComponentInChildren<InputField>();
+    ASSERT_TRUE(field);
+    TypeInto(*field, "0.3");
+    ASSERT_NEAR(scene->NoteOpacity, 0.3f, 1e-4f);
+    Frame(3);
+    const Image after = ReadFrame();
+    Dump(after, "opacity-after");
+    const Seen dim = NotesOf(after, kLowPitch);
+    const auto level = [](const Seen& seen) { return seen.mean.r + seen.mean.g + seen.mean.b; };
+    EXPECT_TRUE(dim.pixels < bright.pixels / 2 || level(dim) < level(bright) * 0.6f)
+        << "the notes are as bright as before: " << dim.pixels << " pixels of " << level(dim) << " against "
+        << bright.pixels << " of " << level(bright);
+}
+
 }  // namespace
