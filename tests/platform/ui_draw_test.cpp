@@ -2,6 +2,7 @@
 #include "platform/ui/draw.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/ui/color_picker.h"
@@ -201,6 +202,32 @@ TEST_F(UIDrawTest, ColourPickerWindowShowsItsShadesAndAFadedWindowIsNotDrawn) {
     for (int i = 0; i < 30; ++i) Engine::RunFrame();
     Image after = Draw();
     EXPECT_LT(Brightness(At(after, {box.x + 4, box.yMax() - 4})), 5);
+}
+
+// A new context makes its shader programs anew, in its own order: the UI's materials are made
+// again with it, and a panel drawn in it looks as it did in the first.
+TEST_F(UIDrawTest, APanelLooksTheSameInANewContext) {
+    auto panel = BuildPanel(canvas->transform(), "Panel");
+    PlaceFixed(GetRect(panel.Get()), {0, 0}, {400, 300}, {20, 20});
+    auto title = BuildLabel(panel->transform(), "Title", "Tonelume Settings", UITheme::titleSize);
+    PlaceFixed(GetRect(title.Get()), {0, 1}, {300, 30}, {20, -15});
+    const Image first = Draw();
+
+    RenderPipeline::Shutdown();
+    delete window_;
+    window_ = Window::CreateOffscreenContext().release();
+    // Other programs first, so the names the UI's old programs had now belong to others.
+    auto scratch = RenderTexture::Create(16, 16);
+    for (const char* shader : {"Tonelume/Sprite", "Hidden/Blit"}) {
+        auto m = Material::Create(Shader::Find(shader));
+        GraphicsDevice::Blit(Texture::White().get(), scratch.get(), m.get());
+    }
+    const Image second = Draw();
+    long differing = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            differing += std::memcmp(first.At(x, y), second.At(x, y), 3) != 0;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -31,8 +31,12 @@ std::shared_ptr<Material> MakeMaterial(const char* shader) {
 }
 
 // The one UI material; the face atlases are set on it before each canvas draws (they grow).
+// Both are made again in a new context: the old one's shader programs are gone with it.
 Material* UIMaterial() {
-    static std::shared_ptr<Material> m = MakeMaterial("UI/Default");
+    static std::shared_ptr<Material> m;
+    static const bool registered = (OnRenderContextLost([] { m.reset(); }), true);
+    (void)registered;
+    if (!m) m = MakeMaterial("UI/Default");
     m->SetTexture("_FontTex", Font::Get(FontStyle::Regular).atlas());
     m->SetTexture("_FontBoldTex", Font::Get(FontStyle::Bold).atlas());
     return m.get();
@@ -243,12 +247,14 @@ KeptCanvases& Kept() {
 
 // The kept picture over the target: its colours carry their coverage already.
 Material* KeptMaterial() {
-    static std::shared_ptr<Material> m = [] {
-        auto made = MakeMaterial("Hidden/Blit");
-        made->name = "UI kept canvases";
-        made->state.srcBlend = BlendFactor::One;
-        return made;
-    }();
+    static std::shared_ptr<Material> m;
+    static const bool registered = (OnRenderContextLost([] { m.reset(); }), true);
+    (void)registered;
+    if (!m) {
+        m = MakeMaterial("Hidden/Blit");
+        m->name = "UI kept canvases";
+        m->state.srcBlend = BlendFactor::One;
+    }
     return m.get();
 }
 
