@@ -198,7 +198,14 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
     RenderTexture& sum = quarter ? Temp(level[2]->width(), level[2]->height(), 1, TextureFormat::RGBA16F)
                                  : Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
-    GraphicsDevice::Blit(level[1], &sum, &g);
+    {
+      // Near a part the glow's pass reads the sum only there (one texel wider for its filter, one
+      // more for rounding): the sum is made there alone, its most costly pass of all.
+      const float gx = static_cast<float>(sum.width()) / bw, gy = static_cast<float>(sum.height()) / bh;
+      const Rect sumPart(nearPart.x * gx - 2, nearPart.y * gy - 2, nearPart.width * gx + 4, nearPart.height * gy + 4);
+      OutputRegion only(near ? &sumPart : nullptr);
+      GraphicsDevice::Blit(level[1], &sum, &g);
+    }
     for (const char* name : kLevelNames) g.SetTexture(name, nullptr);
     wider = Borrow(&sum);
   }
