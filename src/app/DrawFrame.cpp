@@ -1,5 +1,6 @@
 #include "app/DrawFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -67,6 +68,21 @@ Cover WindowCover(const Window& window, const UIRenderer::CanvasBatches& ui, Rec
     return Cover::Side;
 }
 
+// Where the last picture drawn showed the scene beside an opaque side panel, at its window size.
+struct ShownBeside {
+    bool known = false;
+    int width = 0, height = 0;
+    Rect shown;
+};
+ShownBeside lastShownBeside;
+
+// `r` within `shown`; empty when they do not meet.
+Rect Within(const Rect& r, const Rect& shown) {
+    const float x0 = std::max(r.x, shown.x), y0 = std::max(r.y, shown.y);
+    const float x1 = std::min(r.xMax(), shown.xMax()), y1 = std::min(r.yMax(), shown.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 void DrawPicture(Window& window, const Rect* region) {
     // While a video renders, the encoder's own draw of the main camera is the frame's one scene
     // draw, and the audio pass needs none: the window shows the render panel and its preview.
@@ -88,6 +104,7 @@ void DrawPicture(Window& window, const Rect* region) {
         cover = WindowCover(window, ui, shown);
         print = UIRenderer::Fingerprint(ui, width, height);
     }
+    lastShownBeside = {cover == Cover::Side, width, height, shown};
     // A part drawn anew over the kept picture (the saber band) keeps the cameras' kept scene
     // picture and glow: only a whole picture is cut to the part beside the settings window.
     RenderPipeline::RenderFrame(window, region, cover == Cover::Whole,
@@ -146,7 +163,12 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
     if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, true);
     showing = {kept.inPlace, false, {}};
     for (const RegionPart& part : parts) {
-        const Rect& region = part.rect;
+        // Behind an opaque side panel nothing drawn anew shows: a part is cut to beside it. A
+        // change of the panel asks a whole picture, so the last one's stands.
+        const ShownBeside& beside = lastShownBeside;
+        const bool cut = beside.known && beside.width == window.DrawableWidth() && beside.height == window.DrawableHeight();
+        const Rect region = cut ? Within(part.rect, beside.shown) : part.rect;
+        if (region.width <= 0 || region.height <= 0) continue;
         bool drawn = false;
         // What lies beneath the moving draws glows: its glow is made anew.
         if (part.beneath) PostProcess::RemakeGlowNearRegion();

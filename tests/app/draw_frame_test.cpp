@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/render/device.h"
 #include "platform/render/scene.h"
@@ -81,6 +84,51 @@ TEST_F(KeptCanvases, AClickOnTheSettingsWindowShowsInTheFrameThatHandlesIt) {
         EXPECT_EQ(Differing(switched, DrawnAfresh()), 0) << "flip " << flip << " showed a stale switch";
     }
     DrawEveryFrame(false);
+}
+
+// A part of the window drawn anew gets the UI back over it wherever a quad of the UI reaches it,
+// to the quad's last column, and keeps what was drawn there where none does, though the tile of
+// the kept picture that holds the settings window's edge reaches past it.
+TEST_F(KeptCanvases, APartDrawnAnewGetsTheUIBackWhereverAQuadReachesIt) {
+    StartProgram();
+    const Image whole = ReadFrame();
+    const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+    const UIRenderer::CanvasBatches built = UIRenderer::BuildCanvases();
+    const std::optional<Rect> cover = UIRenderer::OpaqueCover(built, w, h);
+    ASSERT_TRUE(cover && cover->x <= 0 && cover->xMax() < w - 40) << "the settings window is on the left";
+    const int edge = static_cast<int>(cover->xMax());  // the first column beside it
+    const UIRenderer::CanvasPrint print = UIRenderer::Fingerprint(built, w, h);
+    struct Case {
+        const char* name;
+        int x0, x1;  // columns of the part
+    };
+    for (const Case& c : {Case{"across the edge", edge - 3, edge + 20}, Case{"beside it", edge + 1, edge + 20},
+                          Case{"under it", edge - 30, edge - 2}}) {
+        SCOPED_TRACE(c.name);
+        // The part drawn anew in a colour the UI does not show, then the UI over it.
+        const Rect part(static_cast<float>(c.x0), 200, static_cast<float>(c.x1 - c.x0), 40);
+        window_->MakeCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, Window::CurrentFramebuffer());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.x0, 200, c.x1 - c.x0, 40);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        UIRenderer::DrawKeptCanvases(print, UIRenderer::BuildCanvases, w, h, &part);
+        GraphicsDevice::SetRegion(nullptr);
+        const Image drawn = ReadWindow();
+        int wrong = 0;
+        for (int up = 200; up < 240; ++up)
+            for (int x = c.x0; x < c.x1; ++x) {
+                const uint8_t* p = drawn.At(x, drawn.height - 1 - up);
+                const uint8_t* expected = whole.At(x, drawn.height - 1 - up);
+                const bool magenta = p[0] == 255 && p[1] == 0 && p[2] == 255;
+                // Under the settings window its own pixels; beside it what was drawn there.
+                if (x < edge ? std::abs(p[0] - expected[0]) + std::abs(p[1] - expected[1]) > 2 : !magenta) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        ReadFrame();  // the window whole again
+    }
 }
 
 // A picture a camera draws once, during the scene's draw, into a texture a canvas shows (a

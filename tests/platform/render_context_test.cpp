@@ -31,3 +31,30 @@ TEST(RenderContext, CachedAssetsSurviveANewContext) {
     Engine::Reset();
   }
 }
+
+// A material held across contexts (as the UI holds its own) draws with its own shader in the
+// next context, though other shaders compiled there first were given the names its programs had.
+TEST(RenderContext, AMaterialHeldAcrossContextsDrawsWithItsShaderInTheNext) {
+  RenderAssets::SetRoot(TONELUME_ASSETS);
+  std::shared_ptr<Material> held;
+  for (int round = 0; round < 2; ++round) {
+    auto window = Window::CreateOffscreenContext();
+    std::shared_ptr<Material> other;
+    if (held) {
+      for (const char* name : {"Tonelume/Sprite", "Hidden/BloomPrefilter", "Hidden/BloomCombine"})
+        other = Material::Create(Shader::Find(name));
+    } else {
+      held = Material::Create(Shader::Find("Hidden/Blit"));
+    }
+    auto red = Texture::Create(1, 1);
+    red->pixels32()[0] = {255, 0, 0, 255};
+    red->Apply();
+    auto target = RenderTexture::Create(8, 8);
+    GraphicsDevice::Blit(red.get(), target.get(), held.get(), 8, 8);
+    const Image img = target->ReadPixels();
+    EXPECT_EQ(img.At(4, 4)[0], 255) << "round " << round;
+    EXPECT_EQ(img.At(4, 4)[1], 0) << "round " << round;
+    EXPECT_EQ(img.At(4, 4)[3], 255) << "round " << round;
+    Engine::Reset();
+  }
+}

@@ -274,6 +274,14 @@ bool Shader::IsKeywordEnabled(const std::string& k) {
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   static std::map<std::string, std::weak_ptr<Shader>> cache;
+  // A shader kept past its context (by a material held across it) compiles its programs again
+  // in the next one: the old ones' names may stand there for others.
+  static const bool registered = (OnRenderContextLost([] {
+                                    for (auto& [key, held] : cache)
+                                      if (const std::shared_ptr<Shader> s = held.lock()) s->variants_.clear();
+                                  }),
+                                  true);
+  (void)registered;
   if (auto it = cache.find(name); it != cache.end())
     if (auto s = it->second.lock()) return s;
   auto path = RenderAssets::Find("shaders", name, {".shader"});

@@ -181,9 +181,30 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     Material& box = Mat(p.blit, "Hidden/Blit");
     RenderTexture* level[BloomLevels::kMaxLevels] = {};
     level[first] = &bright;
-    for (int k = first + 1; k < levels.count; ++k) {
+    for (int k = first + 1; k < levels.count; ++k)
       level[k] = &Temp(std::max(1, level[k - 1]->width() / 2), std::max(1, level[k - 1]->height() / 2), 4 + k,
                        TextureFormat::RGBA16F);
+    RenderTexture& sum = quarter ? Temp(level[2]->width(), level[2]->height(), 1, TextureFormat::RGBA16F)
+                                 : Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
+    // Near a part the glow's pass reads the sum only there, the sum each level there, and each
+    // level the one above it there: each is made only where it is read (two texels wider for the
+    // filtered reads and their rounding), the rest kept. The sum is the most costly pass of all.
+    auto scaled = [](const Rect& r, const RenderTexture& from, const RenderTexture& to) {
+      const float sx = static_cast<float>(to.width()) / from.width(), sy = static_cast<float>(to.height()) / from.height();
+      return Rect(r.x * sx - 2, r.y * sy - 2, r.width * sx + 4, r.height * sy + 4);
+    };
+    const Rect sumPart = scaled(nearPart, bright, sum);
+    Rect read[BloomLevels::kMaxLevels];
+    for (int k = levels.count - 1; near && k > first; --k) {
+      read[k] = scaled(sumPart, sum, *level[k]);
+      if (k + 1 < levels.count) {
+        const Rect below = scaled(read[k + 1], *level[k + 1], *level[k]);
+        const float x0 = std::min(read[k].x, below.x), y0 = std::min(read[k].y, below.y);
+        read[k] = Rect(x0, y0, std::max(read[k].xMax(), below.xMax()) - x0, std::max(read[k].yMax(), below.yMax()) - y0);
+      }
+    }
+    for (int k = first + 1; k < levels.count; ++k) {
+      OutputRegion only(near ? &read[k] : nullptr);
       GraphicsDevice::Blit(level[k - 1], level[k], &box);
       ++stats.levelPasses;
     }
@@ -196,9 +217,10 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     g.SetVector("_Weights0", {quarter ? 0.0f : w[0], w[1], w[2], w[3]});
     g.SetVector("_Weights1", {w[4], w[5], w[6], 0});
     g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
-    RenderTexture& sum = quarter ? Temp(level[2]->width(), level[2]->height(), 1, TextureFormat::RGBA16F)
-                                 : Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
-    GraphicsDevice::Blit(level[1], &sum, &g);
+    {
+      OutputRegion only(near ? &sumPart : nullptr);
+      GraphicsDevice::Blit(level[1], &sum, &g);
+    }
     for (const char* name : kLevelNames) g.SetTexture(name, nullptr);
     wider = Borrow(&sum);
   }

@@ -359,6 +359,17 @@ std::optional<Rect> Within(const std::optional<Rect>& a, const Rect& b) {
     if (x1 <= x0 || y1 <= y0) return std::nullopt;
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
+// The part of `area` the print's quads draw into (their whole pixels, without the filtering's
+// pixel beyond each side: nothing is drawn outside a quad); none when they miss it.
+std::optional<Rect> QuadsWithin(const CanvasPrint& print, const Rect& area) {
+    std::optional<Rect> drawn;
+    for (const auto& quad : print.quads) {
+        const Rect& r = quad.second;
+        if (const std::optional<Rect> in = Within(Rect(r.x + 1, r.y + 1, r.width - 2, r.height - 2), area))
+            drawn = Union(drawn, *in);
+    }
+    return drawn;
+}
 }  // namespace
 
 void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatches()>& build, int width, int height,
@@ -405,7 +416,10 @@ void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatche
     }
     GraphicsDevice::SetScreenSpaceBlending(true);
     for (const Rect& part : kept.covered) {
-        const std::optional<Rect> shown = region ? Within(part, *region) : std::optional<Rect>(part);
+        std::optional<Rect> shown = region ? Within(part, *region) : std::optional<Rect>(part);
+        // Within a region the covered tiles reach past the quads: only where a quad lies does
+        // the kept picture hold anything, and a copy that adds nothing still costs its pass.
+        if (shown && region) shown = QuadsWithin(print, *shown);
         if (!shown) continue;
         GraphicsDevice::SetRegion(&*shown);
         GraphicsDevice::Blit(kept.picture.get(), nullptr, KeptMaterial(), width, height);
