@@ -524,6 +524,27 @@ std::vector<uint8_t> DenseNotes(std::size_t notes) {
     return Concat({Header(0, 1, 480), Chunk(events)});
 }
 
+// A read that fills many blocks has them mapped and faulted in ahead by helper threads: its events
+// are whole in them, and the blocks made ahead that the read did not need are given back with it.
+TEST(MidiFileMemory, ALargeReadsBlocksMadeAheadHoldItsEventsAndNoneIsKept) {
+    const std::size_t before = EventArena::MappedBytes();
+    for (std::size_t notes : {std::size_t{150000}, std::size_t{400000}}) {
+        MidiFile file(DenseNotes(notes), false);
+        EXPECT_GE(EventArena::MappedBytes() - before, notes * 2 * 56 / EventArena::BlockSize * EventArena::BlockSize);
+        const MidiTrack& track = file.Events().GetTrack(0);
+        ASSERT_EQ(track.size(), notes * 2 + 1);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+            const auto note = EventCast<NoteEvent>(track[i]);
+            ASSERT_TRUE(note) << i;
+            const int key = i == 0 ? 60 : static_cast<int>(21 + (i / 2) % 88);
+            wrong += note->GetNoteNumber() != key || note->Velocity() != (i % 2 ? 0 : 64);
+        }
+        EXPECT_EQ(wrong, 0u) << notes << " notes";
+    }
+    EXPECT_EQ(EventArena::MappedBytes(), before);
+}
+
 struct BudgetScope {
     explicit BudgetScope(uint64_t bytes) { MidiFile::SetMemoryBudget(bytes); }
     ~BudgetScope() { MidiFile::SetMemoryBudget(0); }
