@@ -1,9 +1,11 @@
 #include "midi/EventArena.h"
+#include "midi/EventArenaSupply.h"
 
 #include <sys/mman.h>
 
+#include <array>
+#include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -55,18 +57,21 @@ void UnmapBlock(void* block) {
 class BlockSupply {
   public:
     static constexpr int Helpers = 3;
-    // Blocks faulted in and waiting for the reader, at most.
-    static constexpr std::size_t Ahead = 6;
+    // Blocks faulted in and waiting for the reader, with those being made, at most.
+    static constexpr std::size_t Ahead = 4;
     // Blocks a helper maps at once (one mapping for several spares the address space's lock,
     // which the other helpers' page faults share).
     static constexpr std::size_t Run = 8;
 
-    // Without a thread to spare the supply has failed, and the reader maps its own blocks.
+    // Without a thread to spare the reader maps every block itself.
     BlockSupply() {
-        try {
-            for (int i = 0; i < Helpers; ++i) helpers_.emplace_back([this] { Supply(); });
-        } catch (const std::system_error&) {
-            if (helpers_.empty()) failed_ = true;  // no helper runs to read it
+        helpers_.reserve(Helpers);
+        for (int i = 0; i < Helpers; ++i) {
+            try {
+                helpers_.emplace_back([this] { Supply(); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
     // The blocks made and not taken are given back.
@@ -77,63 +82,71 @@ class BlockSupply {
         }
         changed_.notify_all();
         for (std::thread& helper : helpers_) helper.join();
-        for (void* block : ready_) UnmapBlock(block);
+        for (; count_ > 0; --count_, head_ = (head_ + 1) % Ahead) UnmapBlock(ready_[head_]);
     }
     BlockSupply(const BlockSupply&) = delete;
     BlockSupply& operator=(const BlockSupply&) = delete;
 
-    // The next block made ahead, or null once the helpers can make none (the reader maps its own).
+    // The next block made ahead, or null when none is ready: the reader then maps its own rather
+    // than wait for a helper (on a busy machine a helper may not run for a while).
     void* Take() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !ready_.empty() || failed_; });
-        if (ready_.empty()) return nullptr;
-        void* block = ready_.front();
-        ready_.pop_front();
+        if (count_ == 0) return nullptr;
+        void* block = ready_[head_];
+        head_ = (head_ + 1) % Ahead;
+        --count_;
         lock.unlock();
         changed_.notify_all();
         return block;
     }
 
   private:
-    void Supply() {
-        // Blocks this helper has mapped and not yet faulted in.
-        std::vector<void*> run;
-        struct GiveBack {
-            std::vector<void*>& run;
-            ~GiveBack() {
-                for (void* block : run) UnmapBlock(block);
+    // Blocks a helper has mapped and not yet faulted in; given back when it stops.
+    struct RunOfBlocks {
+        std::array<void*, Run> blocks{};
+        std::size_t left = 0;
+        ~RunOfBlocks() {
+            while (left > 0) UnmapBlock(blocks[--left]);
+        }
+        // The next block, faulted in; null when there is no memory for another run.
+        void* Next() {
+            if (left == 0) {
+                try {
+                    std::byte* mappedRun = MapBlocks(BlockSupply::Run, true);
+                    for (; left < BlockSupply::Run; ++left)
+                        blocks[left] = mappedRun + (BlockSupply::Run - 1 - left) * EventArena::BlockSize;
+                } catch (const std::bad_alloc&) {
+                    return nullptr;
+                }
             }
-        } giveBack{run};
+            void* block = blocks[--left];
+            madvise(block, EventArena::BlockSize, MADV_POPULATE_WRITE);
+            return block;
+        }
+    };
+
+    void Supply() {
+        RunOfBlocks run;
         std::unique_lock lock(mutex_);
         while (true) {
-            changed_.wait(lock, [this] { return stopping_ || failed_ || ready_.size() + making_ < Ahead; });
+            changed_.wait(lock, [this] { return stopping_ || failed_ || count_ + making_ < Ahead; });
             if (stopping_ || failed_) return;
             ++making_;
             lock.unlock();
-            void* block = nullptr;
-            try {
-                if (run.empty()) {
-                    std::byte* blocks = MapBlocks(Run, true);
-                    for (std::size_t i = Run; i-- > 0;) run.push_back(blocks + i * EventArena::BlockSize);
-                }
-                block = run.back();
-                run.pop_back();
-                madvise(block, EventArena::BlockSize, MADV_POPULATE_WRITE);
-            } catch (const std::bad_alloc&) {
-            }
+            void* block = run.Next();
             lock.lock();
             --making_;
-            if (block)
-                ready_.push_back(block);
-            else
-                failed_ = true;
+            // Out of memory: the reader maps what it still needs, or fails as it would have.
+            if (!block) failed_ = true;
+            else ready_[(head_ + count_++) % Ahead] = block;
             changed_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<void*> ready_;
+    std::array<void*, Ahead> ready_{};
+    std::size_t head_ = 0, count_ = 0;
     std::size_t making_ = 0;
     bool stopping_ = false;
     bool failed_ = false;
@@ -145,18 +158,35 @@ class BlockSupply {
 std::mutex suppliesMutex;
 std::unordered_map<const EventArena*, std::unique_ptr<BlockSupply>> supplies;
 
-// Past this many blocks a read is taken to be a large one and gets its blocks made ahead.
-constexpr int SuppliedFromBlock = 4;
+// From this block on a read is a large one: each block it maps itself is timed as it is faulted
+// in, and the first slow one starts the helpers (where pages come quickly they would only take
+// the reader's share of a busy machine).
+constexpr int SupplyStartsAtBlock = 3;
+// A fresh block faulted in more slowly than this is slow: new pages come at well over 4 GB/s
+// from memory the system has at hand, but several times slower where it must first fetch or
+// clear them.
+constexpr double DefaultSlowBlockSeconds = 0.0005;
+std::atomic<double> slowBlockSeconds{DefaultSlowBlockSeconds};
 
-void* SuppliedBlock(const EventArena* arena) {
-    std::unique_ptr<BlockSupply>* supply;
-    {
-        std::lock_guard lock(suppliesMutex);
-        supply = &supplies[arena];
-        if (!*supply) *supply = std::make_unique<BlockSupply>();
-    }
-    // Only the arena's own thread reaches its entry, and only it removes it.
-    return (*supply)->Take();
+bool FaultsInSlowly(void* block) {
+    const auto started = std::chrono::steady_clock::now();
+    madvise(block, EventArena::BlockSize, MADV_POPULATE_WRITE);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >=
+           slowBlockSeconds.load(std::memory_order_relaxed);
+}
+
+void StartSupply(const EventArena* arena) {
+    std::unique_ptr<BlockSupply> supply = std::make_unique<BlockSupply>();
+    std::lock_guard lock(suppliesMutex);
+    supplies[arena] = std::move(supply);
+}
+
+// The arena's helpers, or null. Only the arena's own thread reaches its entry, and only it
+// removes it.
+BlockSupply* SupplyOf(const EventArena* arena) {
+    std::lock_guard lock(suppliesMutex);
+    auto it = supplies.find(arena);
+    return it == supplies.end() ? nullptr : it->second.get();
 }
 
 void EndSupply(const EventArena* arena) {
@@ -168,8 +198,13 @@ void EndSupply(const EventArena* arena) {
         supply = std::move(it->second);
         supplies.erase(it);
     }
+    // The helpers stop here, outside the lock.
 }
 }  // namespace
+
+void EventArenaSupply::SetSlowBlockSeconds(double seconds) {
+    slowBlockSeconds.store(seconds < 0 ? DefaultSlowBlockSeconds : seconds, std::memory_order_relaxed);
+}
 
 struct alignas(16) EventArena::Block {
     std::atomic<int64_t> live{Bias};
@@ -177,7 +212,7 @@ struct alignas(16) EventArena::Block {
 
 EventArena::~EventArena() {
     Seal();
-    if (blocks_ > SuppliedFromBlock) EndSupply(this);
+    if (blocks_ > SupplyStartsAtBlock) EndSupply(this);
 }
 
 EventArena::Scope::Scope(EventArena& arena) : previous_(current_) { current_ = &arena; }
@@ -198,8 +233,12 @@ std::size_t EventArena::MappedBytes() { return mapped.load(std::memory_order_rel
 
 void EventArena::StartBlock() {
     Seal();
-    void* memory = blocks_ >= SuppliedFromBlock ? SuppliedBlock(this) : nullptr;
-    if (!memory) memory = MapBlock(blocks_ > 0);
+    BlockSupply* supply = blocks_ > SupplyStartsAtBlock ? SupplyOf(this) : nullptr;
+    void* memory = supply ? supply->Take() : nullptr;
+    if (!memory) {
+        memory = MapBlock(blocks_ > 0);
+        if (blocks_ >= SupplyStartsAtBlock && !supply && FaultsInSlowly(memory)) StartSupply(this);
+    }
     ++blocks_;
     block_ = new (memory) Block();
     next_ = static_cast<std::byte*>(memory) + sizeof(Block);
