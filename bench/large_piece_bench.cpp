@@ -3,7 +3,8 @@
 // to the benches' generated piece (16 tracks, ten minutes) as the player tab changes it.
 //
 //   BM_LoadAndPlayInTheFrameLoop/N  N notes. The load: "load_s" from the change until the notes are
-//       loaded and the closing seek is done; "load_frames" the frames run meanwhile;
+//       loaded and the closing seek is done; "read_s" until the notes are read and timed (the
+//       closing seek's drawing is the rest); "load_frames" the frames run meanwhile;
 //       "longest_load_frame_ms" the longest of them (the window's pause); "progress_shown" the
 //       largest share the load's bar showed; "peak_rss_mb" the peak resident set from the change
 //       on, "rss_mb" the resident set after it; "scene_objects" the scene's objects then (the notes
@@ -113,10 +114,16 @@ void BM_LoadAndPlayInTheFrameLoop(benchmark::State& state) {
         scene->SavePiecesXML(true, false);
         scene->StartCoroutine(scene->ChangePieceTo(scene->selectedPieceIndex, true));
         float shown = 0;
+        double readSeconds = 0;
+        bool oldPieceGone = false;  // the last piece's notes count as loaded until the read begins
         const LoopRun load = RunLoopUntil(
             [&] { return !scene->pieceChangeWaiting && !hub->loading && !hub->seeking; }, 900, [&] {
                 if (LoadProgressIndicator* indicator = hub->loadProgressIndicator.Get())
                     if (indicator->bar) shown = std::max(shown, indicator->bar->currentPercent());
+                if (!hub->MIDILoaded)
+                    oldPieceGone = true;
+                else if (oldPieceGone && readSeconds == 0)
+                    readSeconds = Since(started);
             });
         const double loadSeconds = Since(started);
         if (!load.finished || !hub->MIDILoaded) {
@@ -124,6 +131,7 @@ void BM_LoadAndPlayInTheFrameLoop(benchmark::State& state) {
             break;
         }
         state.counters["load_s"] = loadSeconds;
+        state.counters["read_s"] = readSeconds;
         state.counters["load_frames"] = static_cast<double>(load.frames);
         state.counters["longest_load_frame_ms"] = load.longest * 1000;
         state.counters["progress_shown"] = shown;

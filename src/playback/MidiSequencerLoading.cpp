@@ -70,6 +70,46 @@ int64_t TruncateToTick(double ticks) {
     return static_cast<int64_t>(ticks);
 }
 
+// The tick to seconds conversion of a tempo map (MidiSequencer::ConvertTicksToTime, to the bit)
+// with each tempo's beats per second worked out once: a load converts the ticks of every note, and
+// the divisions of the tempo took most of that time.
+class TickSeconds {
+  public:
+    TickSeconds(const TempoList* map, int ppqn) : ppqn_(ppqn) {
+        if (!map) return;
+        for (const EventPtr<TempoEvent>& t : *map) {
+            ticks_.push_back(static_cast<double>(t->AbsoluteTime));
+            starts_.push_back(t->StartTime);
+            beatsPerSecond_.push_back(MidiSequencer::Bpm(*t) / 60.0);
+        }
+    }
+
+    // ConvertTicksToTime(ticks, assignStartPos, startPos), `assigned` standing for the sequencer's
+    // ticksToTimeStartPos.
+    float Convert(double ticks, bool assignStartPos, int startPos, int& assigned) const {
+        const int size = static_cast<int>(ticks_.size());
+        if (size == 0) return static_cast<float>(ticks * 0.5 / ppqn_);
+        int i = startPos < 0 ? 0 : startPos;
+        if (i >= size) return 0;
+        while (ticks >= ticks_[i] && i != size - 1) ++i;
+        float result;
+        if (i == 0) {
+            result = static_cast<float>(ticks / beatsPerSecond_[0] / ppqn_);
+        } else {
+            const int k = ticks < ticks_[i] ? i - 1 : i;
+            result = starts_[k] + static_cast<float>((ticks - ticks_[k]) / beatsPerSecond_[k] / ppqn_);
+        }
+        if (assignStartPos && i > 0) assigned = i - 1;
+        return result;
+    }
+
+  private:
+    int ppqn_;
+    std::vector<double> ticks_;
+    std::vector<float> starts_;
+    std::vector<double> beatsPerSecond_;
+};
+
 template <class List>
 void SortIfNeeded(List& list) {
     MidiEventComparer comparer;
@@ -363,6 +403,10 @@ void MidiSequencer::CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoB
     for (std::size_t k = sustainEvents->size(); k-- > 0;)
         nextPedalUp[k] = (*sustainEvents)[k]->ControllerValue() == 0 ? static_cast<int>(k) : nextPedalUp[k + 1];
 
+    const TickSeconds seconds(TempoMap(), PPQN);
+    auto toSeconds = [&](int64_t tick, bool assignStartPos) {
+        return seconds.Convert(static_cast<double>(tick), assignStartPos, ticksToTimeStartPos, ticksToTimeStartPos);
+    };
     bool channelSeen[17] = {};
     std::size_t eventCount = 0, eventsDone = 0;
     if (loadProgress)
@@ -386,7 +430,7 @@ void MidiSequencer::CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoB
 
             const MidiCommandCode code = e.CommandCode();
             if (code == MidiCommandCode::NoteOn || code == MidiCommandCode::NoteOff) {
-                e.StartTime = ConvertTicksToTime(static_cast<double>(e.AbsoluteTime), true, ticksToTimeStartPos);
+                e.StartTime = toSeconds(e.AbsoluteTime, true);
                 RandomValueSeed += 1;
                 e.RandomValue = SeededRandomValue(RandomValueSeed);
             }
@@ -394,8 +438,7 @@ void MidiSequencer::CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoB
                 auto* note = dynamic_cast<NoteOnEvent*>(&e);
                 if (!note) continue;
                 if (note->OffEvent()) {
-                    note->EndTime = ConvertTicksToTime(static_cast<double>(note->OffEvent()->AbsoluteTime), false,
-                                                       ticksToTimeStartPos);
+                    note->EndTime = toSeconds(note->OffEvent()->AbsoluteTime, false);
                     duration = std::max(duration, static_cast<double>(note->EndTime));
                     note->Duration = note->EndTime - note->StartTime;
                 } else if (note->Velocity() > 0) {
@@ -408,8 +451,7 @@ void MidiSequencer::CalculateMIDIEventSeconds(bool tempoOverrideOn, float tempoB
                 duration = std::max(duration, static_cast<double>(note->StartTime));
                 SetSustainFields(*note, searchStart, pedalTimes, pedalTimesSorted, nextPedalUp);
             } else if (code == MidiCommandCode::ControlChange) {
-                duration = std::max(duration, static_cast<double>(ConvertTicksToTime(
-                                                  static_cast<double>(e.AbsoluteTime), true, ticksToTimeStartPos)));
+                duration = std::max(duration, static_cast<double>(toSeconds(e.AbsoluteTime, true)));
             }
         }
     }

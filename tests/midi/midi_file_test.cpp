@@ -8,6 +8,7 @@
 #include "MidiTestBytes.h"
 #include "platform/core/atomic_file.h"
 #include "midi/EventArena.h"
+#include "midi/EventArenaSupply.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiExceptions.h"
 #include "midi/MidiFile.h"
@@ -522,6 +523,37 @@ std::vector<uint8_t> DenseNotes(std::size_t notes) {
     }
     events.insert(events.end(), EndOfTrack.begin(), EndOfTrack.end());
     return Concat({Header(0, 1, 480), Chunk(events)});
+}
+
+// A read that fills many blocks, with or without helper threads that map and fault in its blocks
+// ahead of it: its events are whole, and the blocks made ahead that the read did not need are
+// given back with it.
+TEST(MidiFileMemory, ALargeReadsBlocksMadeAheadHoldItsEventsAndNoneIsKept) {
+    struct Helpers {
+        explicit Helpers(double slowBlockSeconds) { EventArenaSupply::SetSlowBlockSeconds(slowBlockSeconds); }
+        ~Helpers() { EventArenaSupply::SetSlowBlockSeconds(-1); }
+    };
+    const std::size_t before = EventArena::MappedBytes();
+    // Helpers for every large read, and for none.
+    for (double slowBlockSeconds : {0.0, 1e9}) {
+        Helpers helpers(slowBlockSeconds);
+        for (std::size_t notes : {std::size_t{150000}, std::size_t{400000}}) {
+            MidiFile file(DenseNotes(notes), false);
+            EXPECT_GE(EventArena::MappedBytes() - before,
+                      notes * 2 * 56 / EventArena::BlockSize * EventArena::BlockSize);
+            const MidiTrack& track = file.Events().GetTrack(0);
+            ASSERT_EQ(track.size(), notes * 2 + 1);
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+                const auto note = EventCast<NoteEvent>(track[i]);
+                ASSERT_TRUE(note) << i;
+                const int key = i == 0 ? 60 : static_cast<int>(21 + (i / 2) % 88);
+                wrong += note->GetNoteNumber() != key || note->Velocity() != (i % 2 ? 0 : 64);
+            }
+            EXPECT_EQ(wrong, 0u) << notes << " notes, helpers past " << slowBlockSeconds << " s";
+        }
+        EXPECT_EQ(EventArena::MappedBytes(), before) << "helpers past " << slowBlockSeconds << " s";
+    }
 }
 
 struct BudgetScope {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "playback/midicontrol_scene.h"
 #include "support/shown_objects.h"
@@ -272,6 +273,7 @@ class DenseSeek : public SceneHarness {
         RedrawAt(kTime);  // on the manual clock: every note at once
         EXPECT_FALSE(hub->seeking);
         reference = StartTimes();
+        referencePlaces = Places();
         referenceFrame = KeepShot(ReadFrame(), "dense-seek-at-once");
     }
     void TearDown() override {
@@ -282,6 +284,16 @@ class DenseSeek : public SceneHarness {
         std::multiset<float> out;
         for (const Handle<GameObject>& go : NotesOnScreen(*hub->NoteAnimation))
             out.insert(go->GetComponent<::Note>()->startTime);
+        return out;
+    }
+    // Where each note stands: its time, key and position in the notes parent (to a thousandth).
+    std::multiset<std::tuple<float, float, long, long>> Places() const {
+        std::multiset<std::tuple<float, float, long, long>> out;
+        for (const Handle<GameObject>& go : NotesOnScreen(*hub->NoteAnimation)) {
+            const Vector3 p = go->transform()->localPosition;
+            const ::Note& n = *go->GetComponent<::Note>();
+            out.insert({n.startTime, n.pitch, std::lround(p.x * 1000), std::lround(p.y * 1000)});
+        }
         return out;
     }
     // A seek that draws the view anew, as a load's or a setting's.
@@ -312,6 +324,7 @@ class DenseSeek : public SceneHarness {
     }
     static constexpr float kTime = 8;
     std::multiset<float> reference;
+    std::multiset<std::tuple<float, float, long, long>> referencePlaces;
     Image referenceFrame, emptyFrame;
 };
 
@@ -338,6 +351,7 @@ TEST_F(DenseSeek, OnTheRealClockTheNotesComeOverFramesNearestFirstAndEndAsTheWho
 
     EXPECT_GT(FramesUntilTheSeekEnds(), 0);
     EXPECT_EQ(StartTimes(), reference) << "every note of the view is drawn, none twice";
+    EXPECT_TRUE(Places() == referencePlaces) << "each note stands where the seek at once puts it";
     ExpectTheWholePicture(KeepShot(ReadFrame(), "dense-seek-over-frames"));
 }
 

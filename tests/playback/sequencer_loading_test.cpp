@@ -236,6 +236,45 @@ TEST_F(SequencerLoading, TicksAndSecondsConvertBackAndForth) {
     }
 }
 
+TEST_F(SequencerLoading, EveryNotesSecondsAreTheTickConversionsToTheBit) {
+    struct Map {
+        const char* name;
+        std::vector<std::pair<int, int64_t>> tempos;  // microseconds per quarter, tick
+        int ppqn;
+    };
+    const Map maps[] = {
+        {"changes on and between the notes", {{500000, 0}, {750000, 1920}, {333333, 4000}, {1000000, 4001}}, 480},
+        {"first tempo after the first notes", {{400000, 480}, {900000, 2000}}, 96},
+        {"a tempo of 0 and an odd division", {{0, 0}, {123457, 700}, {7, 5000}}, 1000},
+        {"ticks past 2^31", {{500000, 0}, {610000, int64_t{3} << 30}}, 480},
+    };
+    for (const Map& m : maps) {
+        MidiSequencer& seq = NewSequencer("mainTrack");
+        std::vector<EventPtr<NoteOnEvent>> notes;
+        TrackBuilder conductor{};
+        for (auto [micro, tick] : m.tempos) conductor.Add(Tempo(micro, tick));
+        TrackBuilder played{}, second{};
+        for (int64_t tick : {int64_t{0}, int64_t{1}, int64_t{479}, int64_t{480}, int64_t{1919}, int64_t{1920},
+                             int64_t{3999}, int64_t{4000}, int64_t{4001}, int64_t{6999}, (int64_t{3} << 30) - 1,
+                             (int64_t{3} << 30) + 17}) {
+            notes.push_back(Note(tick, 1 + static_cast<int>(tick % 977)));
+            played.Add(notes.back());
+            played.Add(Controller(tick, 7, 64));
+        }
+        notes.push_back(Note(2500, 3000, 64));
+        second.Add(notes.back());
+        LoadTracks(seq, {conductor, played, second}, m.ppqn);
+        for (const auto& note : notes) {
+            const auto at = [&](int64_t tick) { return seq.ConvertTicksToTime(static_cast<double>(tick), false, 0); };
+            EXPECT_EQ(note->StartTime, at(note->AbsoluteTime)) << m.name << " at tick " << note->AbsoluteTime;
+            EXPECT_EQ(note->EndTime, at(note->OffEvent()->AbsoluteTime)) << m.name << " at tick " << note->AbsoluteTime;
+            EXPECT_EQ(note->OffEvent()->StartTime, note->EndTime) << m.name;
+        }
+        EXPECT_GE(seq.originalLength, seq.ConvertTicksToTime(static_cast<double>((int64_t{3} << 30) + 17), false, 0))
+            << m.name << ": a controller's time extends the piece";
+    }
+}
+
 TEST_F(SequencerLoading, TheFirstTempoGovernsTheTimeBeforeIt) {
     MidiSequencer& seq = NewSequencer("mainTrack");
     LoadTracks(seq, {TrackBuilder{Tempo(1000000, 960), Note(0, 480)}});
