@@ -462,17 +462,8 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   if (post && shown) {
     // A clear of part of a target costs a software rasteriser a pass over that part; of all of
     // it, next to nothing.
-    GraphicsDevice::BindTarget(s.hdr.get(), width, height);
-    glDisable(GL_SCISSOR_TEST);
-    const Color bg = view.background.linear();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(view.clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
-                            : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    s.hdr->SetDepthCleared(true);
-    view.clearColor = false;
+    view.clearWhole = true;
+    view.clearDepth = true;
   }
   GraphicsDevice::SetRegion(!post || kept || shown ? drawn : nullptr);
   GraphicsDevice::Execute(view, s.list);
