@@ -701,6 +701,26 @@ void DrawList::AddBaked(const BakedSprites* baked, const Matrix4x4& world, int s
 
 RenderStats& GraphicsDevice::Stats() { return D().stats; }
 void GraphicsDevice::Finish() { glFinish(); }
+
+void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region) {
+  if (toWindow && D().resume && !D().splitReached) return;
+  const GLuint windowFbo = Window::CurrentFramebuffer();
+  GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
+  if (region) {
+    x0 = std::clamp(static_cast<GLint>(std::floor(region->x)), 0, x1);
+    y0 = std::clamp(static_cast<GLint>(std::floor(region->y)), 0, y1);
+    x1 = std::clamp(static_cast<GLint>(std::ceil(region->xMax())), x0, x1);
+    y1 = std::clamp(static_cast<GLint>(std::ceil(region->yMax())), y0, y1);
+  }
+  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? kept.framebuffer() : windowFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? windowFbo : kept.framebuffer());
+  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, windowFbo);
+  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+}
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 
 void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture) {

@@ -152,6 +152,10 @@ class GraphicsDevice {
   // framebuffer of the given size).
   static void Blit(Texture* source, RenderTexture* target, Material* material, int width = 0,
                    int height = 0);
+  // Copies the pixels of `kept` (or its `region`) to the same pixels of the default framebuffer
+  // or back, as they are: no blending, no sRGB conversion. Where `kept` is opaque, the copy is
+  // what blending it over the framebuffer gives.
+  static void CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region = nullptr);
   // Waits until the GPU has finished every command issued so far.
   static void Finish();
   // While on, what is drawn into an sRGB-encoded target is blended with the encoded values as
