@@ -188,21 +188,18 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
       GraphicsDevice::Blit(level[k - 1], level[k], &box);
       ++stats.levelPasses;
     }
-    // The sum starts at level 1, the pass's main texture; levels past the last carry no weight.
-    // From quarter size, level 1 is the finest level, added with the half-size level's weight in
-    // the glow, so the sum starts at level 2.
-    const int from = first + 1;
-    for (int k = from + 1; k < from + 1 + 6; ++k)
-      g.SetTexture(kLevelNames[k - from - 1], k < levels.count ? Borrow(level[k]) : Texture::Black());
+    // Level 1 is the pass's main texture; levels past the last carry no weight. From quarter
+    // size, level 1 is the finest level, added with the half-size level's weight in the glow.
+    for (int k = 2; k < BloomLevels::kMaxLevels; ++k)
+      g.SetTexture(kLevelNames[k - 2], k < levels.count ? Borrow(level[k]) : Texture::Black());
     stats.postPasses -= levels.count - 1 - first;
-    auto w = [&](int k) { return k < levels.count ? levels.weights[k] : 0.0f; };
-    g.SetVector("_Weights0", {w(from), w(from + 1), w(from + 2), w(from + 3)});
-    g.SetVector("_Weights1", {w(from + 4), w(from + 5), w(from + 6), 0});
-    g.SetFloat("_Levels", static_cast<float>(levels.count - from));
-    g.SetFloat("_MainWidth", from == 1 ? 0.6f : 0.75f);
+    const float* w = levels.weights + 1;
+    g.SetVector("_Weights0", {quarter ? 0.0f : w[0], w[1], w[2], w[3]});
+    g.SetVector("_Weights1", {w[4], w[5], w[6], 0});
+    g.SetFloat("_Levels", static_cast<float>(levels.count - 1));
     RenderTexture& sum = quarter ? Temp(level[2]->width(), level[2]->height(), 1, TextureFormat::RGBA16F)
                                  : Temp(std::max(1, hw / 2), std::max(1, hh / 2), 1, TextureFormat::RGBA16F);
-    GraphicsDevice::Blit(level[from], &sum, &g);
+    GraphicsDevice::Blit(level[1], &sum, &g);
     for (const char* name : kLevelNames) g.SetTexture(name, nullptr);
     wider = Borrow(&sum);
   }
