@@ -296,3 +296,67 @@ TEST_F(RenderDevice, TheReadersOfAWatchedTextureAreKeptWhereTheyDraw) {
   draw(*windowSized);
   EXPECT_TRUE(GraphicsDevice::TakeReaders().empty());
 }
+
+// A plain-colour plane over the whole target, drawn first, is drawn as the clear colour, with the
+// picture it would have drawn; a plane that leaves part of the target bare, faces away, is
+// textured or coloured per vertex is drawn. Each picture is checked against the same plane given
+// a white texture, which is drawn as a plane whatever it covers.
+TEST_F(RenderDevice, APlainPlaneOverTheWholeTargetIsDrawnAsItsClearColour) {
+  auto plane = Mesh::Plane();  // 10 × 10 in xz, facing +y
+  auto tinted = Mesh::Plane()->Copy();
+  std::vector<Color> colours(tinted->vertexCount(), Color(1, 1, 1, 1));
+  colours[0] = Color(1, 0, 0, 1);
+  tinted->SetColors(colours);
+  auto blended = Material::TryLoad("BackgroundMaterial")->Clone();  // alpha-blended, no depth written
+  auto opaque = Material::Create(Shader::Find("Tonelume/Unlit"));
+  opaque->state.zWrite = false;
+  struct Case {
+    const char* what;
+    Mesh* mesh;
+    Material* material;
+    Color colour;
+    Matrix4x4 world;
+    bool drawnAsClear;
+  };
+  const Quaternion facing = Quaternion::Euler(90, 0, 0), away = Quaternion::Euler(-90, 0, 0);
+  const Case cases[] = {
+      {"blended over the clear", plane.get(), blended.get(), Color(0.2f, 0.6f, 0.9f, 0.4f),
+       Matrix4x4::TRS({0, 0, 0}, facing, {0.4f, 1, 0.4f}), true},
+      {"opaque", plane.get(), opaque.get(), Color(0.8f, 0.3f, 0.1f, 1), Matrix4x4::TRS({0, 0, 0}, facing, {0.4f, 1, 0.4f}),
+       true},
+      {"a part of the target bare", plane.get(), blended.get(), Color(0.2f, 0.6f, 0.9f, 0.4f),
+       Matrix4x4::TRS({0.8f, 0, 0}, facing, {0.4f, 1, 0.4f}), false},
+      {"turned so its corners leave the target's", plane.get(), blended.get(), Color(0.2f, 0.6f, 0.9f, 0.4f),
+       Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 45) * facing, {0.22f, 1, 0.22f}), false},
+      {"facing away", plane.get(), opaque.get(), Color(0.8f, 0.3f, 0.1f, 1), Matrix4x4::TRS({0, 0, 0}, away, {0.4f, 1, 0.4f}),
+       false},
+      {"coloured per vertex", tinted.get(), blended.get(), Color(0.2f, 0.6f, 0.9f, 0.4f),
+       Matrix4x4::TRS({0, 0, 0}, facing, {0.4f, 1, 0.4f}), false},
+  };
+  auto rt = RenderTexture::Create(48, 32, 24, TextureFormat::RGBA16F);
+  RenderView view = FrontView(*rt);
+  view.background = Color(0.1f, 0.5f, 0.2f, 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](bool textured) {
+      std::shared_ptr<Material> m = c.material->Clone();
+      if (textured) m->SetTexture("_BaseMap", Texture::White());
+      MaterialPropertyBlock block;
+      block.SetColor("_BaseColor", c.colour);
+      DrawList list;
+      list.AddMesh(c.mesh, c.world, m.get(), &block.properties());
+      GraphicsDevice::Stats().Reset();
+      GraphicsDevice::Execute(view, list);
+      return rt->ReadPixels();
+    };
+    const Image drawn = draw(true);
+    EXPECT_EQ(GraphicsDevice::Stats().drawsIntoClear, 0);
+    const Image folded = draw(false);
+    EXPECT_EQ(GraphicsDevice::Stats().drawsIntoClear, c.drawnAsClear ? 1 : 0);
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, c.drawnAsClear ? 0 : 1);
+    ASSERT_EQ(drawn.pixels.size(), folded.pixels.size());
+    int worst = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); ++i) worst = std::max(worst, std::abs(drawn.pixels[i] - folded.pixels[i]));
+    EXPECT_LE(worst, 1);
+  }
+}

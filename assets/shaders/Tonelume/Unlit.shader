@@ -1,6 +1,7 @@
 // Unlit colour and texture, opaque unless the material sets blending.
 #pragma queue 2000
 #pragma tintalpha
+#pragma plaincolor _BaseMap
 #vertex
 out vec2 v_uv;
 out vec4 v_color;

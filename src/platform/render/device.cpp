@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/devices/window.h"
@@ -239,6 +240,98 @@ bool DrawsNothing(const DrawList::Item& it) {
   const bool over = s.blend && s.srcBlend == BlendFactor::SrcAlpha && s.dstBlend == BlendFactor::OneMinusSrcAlpha;
   if (!over || s.zWrite || s.stencilPass != StencilOp::Keep) return false;
   return (BaseColor(it.block, m) * it.tint).a <= 0;
+}
+
+// What `it` leaves on a target cleared to `below` when it is a plain colour filling the whole
+// target in one layer, drawn first: the clear colour that gives the same picture. On a software
+// rasteriser such a plane (a background) costs a blended full-screen pass, a clear next to nothing.
+std::optional<Color> DrawnIntoClear(const DrawList::Item& it, const Matrix4x4& vp, const RenderState& state,
+                                    bool depthPasses, Color below) {
+  const Material& m = *it.material;
+  const int texture = m.shader()->plainColorTexture();
+  if (texture < 0 || !it.mesh || it.baked || it.quadCount > 0 || it.clip >= 0 || !it.bounded) return std::nullopt;
+  if (const ShaderValue* v = Resolve(texture, it.block, m); v && v->texture) return std::nullopt;
+  if (!state.colorWrite || state.zWrite || state.stencilPass != StencilOp::Keep ||
+      state.stencilComp != CompareFunction::Disabled)
+    return std::nullopt;
+  if (!depthPasses && state.zTest != CompareFunction::Always && state.zTest != CompareFunction::Disabled)
+    return std::nullopt;
+  const Mesh& mesh = *it.mesh;
+  for (const Color& c : mesh.colors())
+    if (c.r != 1 || c.g != 1 || c.b != 1 || c.a != 1) return std::nullopt;
+  // A flat mesh whose triangles tile its bounding rectangle once, every one facing as drawn.
+  const Bounds b = mesh.bounds();
+  const float e[3] = {b.extents.x, b.extents.y, b.extents.z};
+  int flat = -1;
+  for (int k = 0; k < 3; ++k)
+    if (e[k] <= 1e-6f * std::max({e[0], e[1], e[2]})) flat = k;
+  if (flat < 0) return std::nullopt;
+  const int u = (flat + 1) % 3, w = (flat + 2) % 3;
+  const Matrix4x4 mvp = vp * it.world;
+  auto clip = [&](const Vector3& p) {
+    const float* q = mvp.m;
+    return Vector4{q[0] * p.x + q[4] * p.y + q[8] * p.z + q[12], q[1] * p.x + q[5] * p.y + q[9] * p.z + q[13],
+                   q[2] * p.x + q[6] * p.y + q[10] * p.z + q[14], q[3] * p.x + q[7] * p.y + q[11] * p.z + q[15]};
+  };
+  const auto& vs = mesh.vertices();
+  const auto& tris = mesh.triangles();
+  if (tris.empty()) return std::nullopt;
+  double area = 0;
+  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+    if (tris[t] >= vs.size() || tris[t + 1] >= vs.size() || tris[t + 2] >= vs.size()) return std::nullopt;
+    const Vector3 p[3] = {vs[tris[t]], vs[tris[t + 1]], vs[tris[t + 2]]};
+    const float c[3][3] = {{p[0].x, p[0].y, p[0].z}, {p[1].x, p[1].y, p[1].z}, {p[2].x, p[2].y, p[2].z}};
+    area += 0.5 * std::abs((double(c[1][u]) - c[0][u]) * (double(c[2][w]) - c[0][w]) -
+                           (double(c[2][u]) - c[0][u]) * (double(c[1][w]) - c[0][w]));
+    // Facing on screen: the corners are in front of the camera (checked below), so the sign of
+    // the projected area tells it; clockwise faces the camera.
+    Vector4 q[3] = {clip(p[0]), clip(p[1]), clip(p[2])};
+    if (q[0].w <= 0 || q[1].w <= 0 || q[2].w <= 0) return std::nullopt;
+    const float ax = q[0].x / q[0].w, ay = q[0].y / q[0].w, bx = q[1].x / q[1].w, by = q[1].y / q[1].w;
+    const float cx = q[2].x / q[2].w, cy = q[2].y / q[2].w;
+    const float s = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+    if ((state.cull == CullMode::Back && s >= 0) || (state.cull == CullMode::Front && s <= 0)) return std::nullopt;
+  }
+  const double rect = 4.0 * double(e[u]) * e[w];
+  if (rect <= 0 || std::abs(area - rect) > 1e-4 * rect) return std::nullopt;
+  // The rectangle's corners, in order round it, hold the whole view between near and far.
+  Vector4 corner[4];
+  for (int k = 0; k < 4; ++k) {
+    float p[3] = {b.center.x, b.center.y, b.center.z};
+    p[u] += (k == 1 || k == 2) ? e[u] : -e[u];
+    p[w] += (k >= 2) ? e[w] : -e[w];
+    corner[k] = clip({p[0], p[1], p[2]});
+    if (corner[k].w <= 0 || corner[k].z < -corner[k].w || corner[k].z > corner[k].w) return std::nullopt;
+  }
+  float side = 0;
+  for (int k = 0; k < 4; ++k) {
+    const Vector4 &a = corner[k], &c = corner[(k + 1) % 4];
+    const float ax = a.x / a.w, ay = a.y / a.w, dx = c.x / c.w - ax, dy = c.y / c.w - ay;
+    for (const float vx : {-1.0f, 1.0f})
+      for (const float vy : {-1.0f, 1.0f}) {
+        const float cross = dx * (vy - ay) - dy * (vx - ax);
+        if (cross == 0 || (side != 0 && (cross > 0) != (side > 0))) return std::nullopt;
+        side = cross;
+      }
+  }
+  // The colour the shader gives (vertex colour in linear light), blended over the clear.
+  const Color c = BaseColor(it.block, m) * it.tint;
+  const Color src(Color::SrgbToLinear(std::max(c.r, 0.0f)), Color::SrgbToLinear(std::max(c.g, 0.0f)),
+                  Color::SrgbToLinear(std::max(c.b, 0.0f)), c.a);
+  if (!state.blend) return src;
+  auto factor = [&](BlendFactor f) -> std::optional<float> {
+    switch (f) {
+      case BlendFactor::Zero: return 0.0f;
+      case BlendFactor::One: return 1.0f;
+      case BlendFactor::SrcAlpha: return src.a;
+      case BlendFactor::OneMinusSrcAlpha: return 1 - src.a;
+      default: return std::nullopt;
+    }
+  };
+  const std::optional<float> fs = factor(state.srcBlend), fd = factor(state.dstBlend);
+  if (!fs || !fd) return std::nullopt;
+  return Color(src.r * *fs + below.r * *fd, src.g * *fs + below.g * *fd, src.b * *fs + below.b * *fd,
+               src.a + below.a * (1 - src.a));
 }
 
 bool PerVertexProperty(int id, const Material& m) {
@@ -608,6 +701,26 @@ void DrawList::AddBaked(const BakedSprites* baked, const Matrix4x4& world, int s
 
 RenderStats& GraphicsDevice::Stats() { return D().stats; }
 void GraphicsDevice::Finish() { glFinish(); }
+
+void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region) {
+  if (toWindow && D().resume && !D().splitReached) return;
+  const GLuint windowFbo = Window::CurrentFramebuffer();
+  GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
+  if (region) {
+    x0 = std::clamp(static_cast<GLint>(std::floor(region->x)), 0, x1);
+    y0 = std::clamp(static_cast<GLint>(std::floor(region->y)), 0, y1);
+    x1 = std::clamp(static_cast<GLint>(std::ceil(region->xMax())), x0, x1);
+    y1 = std::clamp(static_cast<GLint>(std::ceil(region->yMax())), y0, y1);
+  }
+  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? kept.framebuffer() : windowFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? windowFbo : kept.framebuffer());
+  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, windowFbo);
+  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+}
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 
 void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture) {
@@ -684,25 +797,6 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   if (view.clearDepth && !deferDepth) ++(clearDepth ? d.stats.depthClears : d.stats.depthClearsSkipped);
   // Depth and stencil hold their cleared values on the whole target.
   bool depthAsCleared = view.target ? view.target->depthCleared() || clearDepth : d.windowDepthPending;
-  if ((view.clearColor || clearDepth) && !before) {
-    GLbitfield bits = 0;
-    if (view.clearColor) {
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      const Color bg = view.background.linear();  // written out sRGB-encoded again
-      glClearColor(bg.r, bg.g, bg.b, bg.a);
-      bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if (clearDepth) {
-      glDepthMask(GL_TRUE);
-      glStencilMask(0xFF);
-      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-      if (view.target && !d.hasRegion) view.target->SetDepthCleared(true);
-    }
-    ApplyClip(nullptr);
-    glClear(bits);
-  }
-  if (list.items_.empty()) return;
-
   const Matrix4x4 vp = view.projection * view.view;
   // Culling and sort keys.
   std::vector<DrawList::Item*> order;
@@ -776,6 +870,34 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     return a->seq < b->seq;
   });
 
+  Color background = view.background.linear();  // written out sRGB-encoded again
+  if (view.clearColor && !before && !order.empty() &&
+      std::find(d.split.begin(), d.split.end(), order.front()->material) == d.split.end()) {
+    RenderState state = order.front()->material->EffectiveState();
+    if (const std::optional<Color> c = DrawnIntoClear(*order.front(), vp, state, depthAsCleared && !ReadsClearedDepth(state), background)) {
+      background = *c;
+      order.erase(order.begin());
+      ++d.stats.drawsIntoClear;
+    }
+  }
+  if ((view.clearColor || clearDepth) && !before) {
+    GLbitfield bits = 0;
+    if (view.clearColor) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(background.r, background.g, background.b, background.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearDepth) {
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      if (view.target && (!d.hasRegion || view.clearWhole)) view.target->SetDepthCleared(true);
+    }
+    if (view.clearWhole) glDisable(GL_SCISSOR_TEST);
+    else ApplyClip(nullptr);
+    glClear(bits);
+  }
+  if (order.empty()) return;
   GatherBatches(order);
 
   EnsureBatchBuffers();

@@ -28,6 +28,7 @@ struct RenderStats {
   int levelPasses = 0;        // the glow's smaller levels, each a box of the one above (not in postPasses)
   int depthClears = 0;        // depth and stencil clears done
   int depthClearsSkipped = 0; // asked for on a target whose depth nothing wrote since its clear
+  int drawsIntoClear = 0;     // plain-colour planes over the whole target, drawn as its clear colour
   long long vertices = 0;
   long long triangles = 0;
   void Reset() { *this = RenderStats{}; }
@@ -59,6 +60,8 @@ struct RenderView {
   int width = 0, height = 0;        // viewport size in pixels
   bool clearColor = true;
   bool clearDepth = true;
+  // The clears reach the whole target, past the region being drawn anew.
+  bool clearWhole = false;
   Color background{0, 0, 0, 1};
   ViewLights lights;
 };
@@ -149,6 +152,10 @@ class GraphicsDevice {
   // framebuffer of the given size).
   static void Blit(Texture* source, RenderTexture* target, Material* material, int width = 0,
                    int height = 0);
+  // Copies the pixels of `kept` (or its `region`) to the same pixels of the default framebuffer
+  // or back, as they are: no blending, no sRGB conversion. Where `kept` is opaque, the copy is
+  // what blending it over the framebuffer gives.
+  static void CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region = nullptr);
   // Waits until the GPU has finished every command issued so far.
   static void Finish();
   // While on, what is drawn into an sRGB-encoded target is blended with the encoded values as

@@ -337,6 +337,10 @@ void Shader::Parse(const std::string& source) {
         alphaFromTint_ = true;
         continue;
       }
+      if (k == "plaincolor" && !rest.empty()) {
+        plainColorTexture_ = PropertyToID(rest[0]);
+        continue;
+      }
       if (k == "queue" && !rest.empty()) {
         queue_ = static_cast<int>(ParseFloat(rest[0], name_));
         continue;

@@ -11,6 +11,8 @@
 //   #pragma tintalpha                          the output's alpha is the tint's times the rest:
 //                                              alpha-blended at tint alpha 0 it draws nothing,
 //                                              so the draw is left out
+//   #pragma plaincolor _BaseMap                the output is the vertex colour times the named
+//                                              texture: without one, one plain colour
 //   #vertex ... #fragment ...                  the two stages; #include "name.glsl" allowed
 //
 // Every stage gets a prelude with the standard inputs and the engine uniforms (see
@@ -131,6 +133,8 @@ class Shader {
   const std::vector<std::string>& keywords() const { return keywords_; }
   const std::vector<int>& instancedProperties() const { return instanced_; }
   bool alphaFromTint() const { return alphaFromTint_; }
+  // The texture property whose absence leaves the output the vertex colour alone (-1: none).
+  int plainColorTexture() const { return plainColorTexture_; }
   int defaultQueue() const { return queue_; }
   const RenderState& defaultState() const { return state_; }
   // Bit i set = keyword i of keywords() on.
@@ -145,6 +149,7 @@ class Shader {
   std::vector<std::string> keywords_;
   std::vector<int> instanced_;
   bool alphaFromTint_ = false;
+  int plainColorTexture_ = -1;
   int queue_ = RenderQueue::Geometry;
   RenderState state_;
   std::map<uint32_t, std::unique_ptr<ShaderProgram>> variants_;

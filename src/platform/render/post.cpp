@@ -122,8 +122,9 @@ void Composite(Texture& scene, RenderTexture& glow, RenderTexture* target, int w
 
 void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int height,
                         const BloomSettings& bloom, AntialiasingMode aa, const Rect* region, bool keepGlow,
-                        bool sceneOnlyInRegion) {
+                        bool sceneOnlyInRegion, const Rect* written) {
   PostState& p = P();
+  const Rect* output = written ? written : region;
   if (target) {
     width = target->width();
     height = target->height();
@@ -132,7 +133,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   const bool doAA = aa != AntialiasingMode::None;
   RenderStats& stats = GraphicsDevice::Stats();
   if (!doBloom) {
-    OutputRegion only(region);
+    OutputRegion only(output);
     if (doAA) GraphicsDevice::Blit(&scene, target, &Mat(p.fxaa, "Hidden/FXAA"), width, height);
     else Copy(scene, target, width, height);
     ++stats.outputSizePasses;
@@ -157,7 +158,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   const bool kept = region && keepGlow && p.lastGlow == &Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
   const bool near = (kept && std::exchange(p.remakeNear, false)) || (region && sceneOnlyInRegion);
   if (kept && !near) {
-    Composite(scene, Temp(bw, bh, 2, TextureFormat::RGBA8, false, true), target, width, height, doAA, region, quarter);
+    Composite(scene, Temp(bw, bh, 2, TextureFormat::RGBA8, false, true), target, width, height, doAA, output, quarter);
     return;
   }
   p.remakeNear = false;
@@ -237,5 +238,5 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   }
   combine.SetTexture("_BloomTex", nullptr);
   p.lastGlow = &glow;
-  Composite(scene, glow, target, width, height, doAA, region, quarter);
+  Composite(scene, glow, target, width, height, doAA, output, quarter);
 }

@@ -36,10 +36,11 @@ class PostProcess {
   // target is written; with `keepGlow` too, the glow the last call made is used again when it is
   // of this size: the caller vouches that the scene changed since only within the region, too
   // little to move the soft glow. With `sceneOnlyInRegion` the scene holds a picture only in the
-  // region (no one sees the rest): the glow is made anew from near the region alone.
+  // region (no one sees the rest): the glow is made anew from near the region alone. With
+  // `written` (within the region) only that part is written: the rest lends the glow its reach.
   static void Apply(Texture& scene, RenderTexture* target, int width, int height,
                     const BloomSettings& bloom, AntialiasingMode aa, const Rect* region = nullptr,
-                    bool keepGlow = false, bool sceneOnlyInRegion = false);
+                    bool keepGlow = false, bool sceneOnlyInRegion = false, const Rect* written = nullptr);
   static void Copy(Texture& source, RenderTexture* target, int width = 0, int height = 0);
   // The next Apply asked to keep the glow makes it anew near its region instead: what changed
   // there moves the glow (its far reach, too faint to see, is kept).

@@ -422,6 +422,10 @@ void Collect(DrawList& list, int mask, Transform* root) {
 }  // namespace
 
 namespace {
+// How far into the hidden part the window's cameras draw beside a shown part: the glow and the
+// edge smoothing at the shown part's edge read the picture that far around it.
+constexpr float kHiddenReach = 64;
+
 Rect Intersection(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
@@ -453,37 +457,36 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   if (!clear) view.clearColor = false;
   Collect(s.list, cullingMask, root);
   // The scene before post-processing is drawn only in the region where it holds this camera's
-  // last picture; else whole, and its glow made anew. Where only a part is shown, that part is
-  // drawn, and the glow made anew from it; the picture then held is not whole.
-  Rect part;
-  if (shown) part = region ? Intersection(*region, *shown) : *shown;
+  // last picture; else whole, and its glow made anew. Where only a part is shown, the scene is
+  // drawn there and as far beside it as the glow and the edge smoothing at its edge read, the
+  // glow made anew from that, and only the shown part written; the picture then held is not whole.
+  Rect part, out;
+  if (shown) {
+    const Rect reach = Intersection(Rect(shown->x - kHiddenReach, shown->y - kHiddenReach, shown->width + 2 * kHiddenReach,
+                                         shown->height + 2 * kHiddenReach),
+                                    Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    part = region ? Intersection(*region, reach) : reach;
+    out = region ? Intersection(*region, *shown) : *shown;
+  }
   const Rect* drawn = shown ? &part : region;
+  const Rect* written = shown ? &out : region;
   const bool kept = post && s.hdrHolds == this && !shown;
   if (post && shown) {
     // A clear of part of a target costs a software rasteriser a pass over that part; of all of
     // it, next to nothing.
-    GraphicsDevice::BindTarget(s.hdr.get(), width, height);
-    glDisable(GL_SCISSOR_TEST);
-    const Color bg = view.background.linear();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(view.clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
-                            : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    s.hdr->SetDepthCleared(true);
-    view.clearColor = false;
+    view.clearWhole = true;
+    view.clearDepth = true;
   }
-  GraphicsDevice::SetRegion(!post || kept || shown ? drawn : nullptr);
+  GraphicsDevice::SetRegion(!post ? written : kept || shown ? drawn : nullptr);
   GraphicsDevice::Execute(view, s.list);
   GraphicsDevice::SetRegion(nullptr);
   if (post) {
     s.hdrHolds = !target && !root && !shown ? this : nullptr;
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
     // Nothing else was post-processed since this camera's last picture: its glow still stands.
-    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, drawn, kept, shown != nullptr);
+    PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, drawn, kept, shown != nullptr, written);
   }
-  GraphicsDevice::SetRegion(drawn);
+  GraphicsDevice::SetRegion(written);
   for (auto& h : stack) {
     Camera* overlay = h.Get();
     if (!overlay || overlay == this || !Live(overlay)) continue;
@@ -541,12 +544,6 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 // ---- pipeline
 
-namespace {
-// How far into the hidden part the window's cameras draw beside a shown part: the glow and the
-// edge smoothing at the shown part's edge read the picture that far around it.
-constexpr float kHiddenReach = 64;
-}  // namespace
-
 void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool windowCovered, const Rect* shown) {
   window.MakeCurrent();
   GraphicsDevice::SetTime(static_cast<float>(Time::time()));
@@ -560,10 +557,6 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool window
     for (auto& h : c->stack)
       if (h.Get()) overlays.push_back(h.Get());
   const int width = window.DrawableWidth(), height = window.DrawableHeight();
-  Rect drawn;
-  if (shown) drawn = Intersection(Rect(shown->x - kHiddenReach, shown->y - kHiddenReach, shown->width + 2 * kHiddenReach,
-                                       shown->height + 2 * kHiddenReach),
-                                  Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
   bool any = false;
   for (Camera* c : cams) {
     if (std::find(overlays.begin(), overlays.end(), c) != overlays.end()) continue;
@@ -572,7 +565,7 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool window
     } else if (windowCovered) {
       any = true;
     } else {
-      c->RenderInto(nullptr, width, height, nullptr, true, region, shown ? &drawn : nullptr);
+      c->RenderInto(nullptr, width, height, nullptr, true, region, shown);
       any = true;
     }
   }
@@ -585,22 +578,7 @@ void RenderPipeline::RenderFrame(Window& window, const Rect* region, bool window
 
 void RenderPipeline::CopyWindowPicture(Window& window, RenderTexture& kept, bool toWindow, const Rect* region) {
   window.MakeCurrent();
-  const GLuint windowFbo = Window::CurrentFramebuffer();
-  GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
-  if (region) {
-    x0 = std::clamp(static_cast<GLint>(std::floor(region->x)), 0, x1);
-    y0 = std::clamp(static_cast<GLint>(std::floor(region->y)), 0, y1);
-    x1 = std::clamp(static_cast<GLint>(std::ceil(region->xMax())), x0, x1);
-    y1 = std::clamp(static_cast<GLint>(std::ceil(region->yMax())), y0, y1);
-  }
-  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
-  glDisable(GL_FRAMEBUFFER_SRGB);
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? kept.framebuffer() : windowFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? windowFbo : kept.framebuffer());
-  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, windowFbo);
-  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+  GraphicsDevice::CopyWindowPicture(kept, toWindow, region);
 }
 
 void RenderPipeline::Shutdown() { ReleaseRenderContextObjects(); }

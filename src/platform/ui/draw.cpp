@@ -236,6 +236,7 @@ struct KeptCanvases {
     UIRenderer::CanvasPrint print;
     bool current = false;
     std::vector<Rect> covered;  // target pixels the canvases draw on
+    std::optional<Rect> opaque; // whole pixels of the picture that are opaque
 };
 
 KeptCanvases& Kept() {
@@ -370,6 +371,16 @@ std::optional<Rect> QuadsWithin(const CanvasPrint& print, const Rect& area) {
     }
     return drawn;
 }
+// The parts of `r` outside `inner` (which lies within it): the strips below and above it, and
+// beside it between them.
+std::vector<Rect> Around(const Rect& r, const Rect& inner) {
+    std::vector<Rect> out;
+    if (inner.y > r.y) out.emplace_back(r.x, r.y, r.width, inner.y - r.y);
+    if (inner.yMax() < r.yMax()) out.emplace_back(r.x, inner.yMax(), r.width, r.yMax() - inner.yMax());
+    if (inner.x > r.x) out.emplace_back(r.x, inner.y, inner.x - r.x, inner.height);
+    if (inner.xMax() < r.xMax()) out.emplace_back(inner.xMax(), inner.y, r.xMax() - inner.xMax(), inner.height);
+    return out;
+}
 }  // namespace
 
 void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatches()>& build, int width, int height,
@@ -410,6 +421,11 @@ void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatche
         DrawCanvases(built, kept.picture.get(), width, height);
         GraphicsDevice::SetRegion(nullptr);
         kept.covered = Covered(built, width, height);
+        kept.opaque = OpaqueCover(built, width, height);
+        if (kept.opaque) {
+            const float x0 = std::ceil(kept.opaque->x), y0 = std::ceil(kept.opaque->y);
+            kept.opaque = Within(Rect(x0, y0, std::floor(kept.opaque->xMax()) - x0, std::floor(kept.opaque->yMax()) - y0), all);
+        }
         kept.print = print;
         // A frame resumed after its split leaves every target untouched: made again next time.
         kept.current = kept.covered.empty() || lastDrawCalls() > 0;
@@ -421,9 +437,14 @@ void DrawKeptCanvases(const CanvasPrint& print, const std::function<CanvasBatche
         // the kept picture hold anything, and a copy that adds nothing still costs its pass.
         if (shown && region) shown = QuadsWithin(print, *shown);
         if (!shown) continue;
-        GraphicsDevice::SetRegion(&*shown);
-        GraphicsDevice::Blit(kept.picture.get(), nullptr, KeptMaterial(), width, height);
-        --GraphicsDevice::Stats().postPasses;  // the UI, not a pass of the scene's
+        // Where the picture is opaque it is copied as it is, which costs a fraction of a blend.
+        const std::optional<Rect> opaque = Within(kept.opaque, *shown);
+        if (opaque) GraphicsDevice::CopyWindowPicture(*kept.picture, true, &*opaque);
+        for (const Rect& rest : opaque ? Around(*shown, *opaque) : std::vector<Rect>{*shown}) {
+            GraphicsDevice::SetRegion(&rest);
+            GraphicsDevice::Blit(kept.picture.get(), nullptr, KeptMaterial(), width, height);
+            --GraphicsDevice::Stats().postPasses;  // the UI, not a pass of the scene's
+        }
     }
     GraphicsDevice::SetScreenSpaceBlending(false);
     GraphicsDevice::SetRegion(region);
