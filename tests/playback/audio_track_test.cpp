@@ -40,7 +40,9 @@ TEST(AudioSamples, ARangeStartsAtTheFrameOfItsStartTimeWhateverTheChannels) {
         ASSERT_EQ(v.size(), c.count) << c.channels << " channels from " << c.start;
         for (size_t i = 0; i < c.zeros; ++i) ASSERT_EQ(v[i], 0.0f) << "value " << i;
         EXPECT_FLOAT_EQ(v[c.zeros], c.firstValue) << c.channels << " channels from " << c.start;
-        if (c.channels == 2) EXPECT_FLOAT_EQ(v[c.zeros + 1], -c.firstValue) << "left, then right";
+        if (c.channels == 2) {
+            EXPECT_FLOAT_EQ(v[c.zeros + 1], -c.firstValue) << "left, then right";
+        }
     }
     // Past the clip's end the values are silence, never read beyond the clip.
     const std::vector<float> tail = MIDIControl::GetSamplesFromClip(*Ramp(200, 2), 1.5f, 2.5f);
