@@ -76,13 +76,6 @@ struct ShownBeside {
 };
 ShownBeside lastShownBeside;
 
-// `r` within `shown`; empty when they do not meet.
-Rect Within(const Rect& r, const Rect& shown) {
-    const float x0 = std::max(r.x, shown.x), y0 = std::max(r.y, shown.y);
-    const float x1 = std::min(r.xMax(), shown.xMax()), y1 = std::min(r.yMax(), shown.yMax());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
 void DrawPicture(Window& window, const Rect* region) {
     // While a video renders, the encoder's own draw of the main camera is the frame's one scene
     // draw, and the audio pass needs none: the window shows the render panel and its preview.
@@ -167,7 +160,7 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
         // change of the panel asks a whole picture, so the last one's stands.
         const ShownBeside& beside = lastShownBeside;
         const bool cut = beside.known && beside.width == window.DrawableWidth() && beside.height == window.DrawableHeight();
-        const Rect region = cut ? Within(part.rect, beside.shown) : part.rect;
+        const Rect region = cut ? RectIntersection(part.rect, beside.shown) : part.rect;
         if (region.width <= 0 || region.height <= 0) continue;
         bool drawn = false;
         // What lies beneath the moving draws glows: its glow is made anew.

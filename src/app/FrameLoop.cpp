@@ -105,13 +105,6 @@ bool Intersect(const Rect& a, const Rect& b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
 }
 
-// The smallest rectangle holding both; an empty one holds nothing.
-Rect Union(const Rect& a, const Rect& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return Rect(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
-}
 
 // Where the band's current picture is lit, in the window (empty when it is black all over).
 std::optional<Rect> LitRect() {
@@ -130,7 +123,7 @@ void BandMotion::Drawn(bool whole) {
     TrackNoteTexture();
     if (!whole) return;
     notes_ = Rect(0, 0, 0, 0);
-    for (const Rect& r : readers) notes_ = Union(*notes_, r);
+    for (const Rect& r : readers) notes_ = RectUnion(*notes_, r);
 }
 
 namespace {
@@ -160,7 +153,7 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
         Rect anew = *band;
         if (lit && lit_) {
             // The lit parts, now and before, within the band.
-            const Rect both = Union(*lit, *lit_);
+            const Rect both = RectUnion(*lit, *lit_);
             const std::optional<Rect> grown = Empty(both) ? std::nullopt : WithEdge(both, width, height);
             const float x0 = grown ? std::max(band->x, grown->x) : 0, y0 = grown ? std::max(band->y, grown->y) : 0;
             const float x1 = grown ? std::min(band->xMax(), grown->xMax()) : 0;
@@ -175,7 +168,7 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
         if (notes && band && Intersect(*notes, *band)) {
             // Notes under the band: drawn anew with all of it, the saber's draw and what lies beneath.
             parts.clear();
-            notes = Union(*notes, *band);
+            notes = RectUnion(*notes, *band);
         }
         if (notes) parts.push_back({*notes, true});
     }

@@ -234,6 +234,19 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// The part both cover; empty (no width or height) when they do not meet.
+inline Rect RectIntersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
+}
+// The smallest rectangle holding both; an empty one holds nothing.
+inline Rect RectUnion(const Rect& a, const Rect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return Rect(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
+}
+
 // Axis-aligned box by centre and half extents.
 struct Bounds {
   Vector3 center;

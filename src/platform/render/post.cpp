@@ -198,11 +198,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
     Rect read[BloomLevels::kMaxLevels];
     for (int k = levels.count - 1; near && k > first; --k) {
       read[k] = scaled(sumPart, sum, *level[k]);
-      if (k + 1 < levels.count) {
-        const Rect below = scaled(read[k + 1], *level[k + 1], *level[k]);
-        const float x0 = std::min(read[k].x, below.x), y0 = std::min(read[k].y, below.y);
-        read[k] = Rect(x0, y0, std::max(read[k].xMax(), below.xMax()) - x0, std::max(read[k].yMax(), below.yMax()) - y0);
-      }
+      if (k + 1 < levels.count) read[k] = RectUnion(read[k], scaled(read[k + 1], *level[k + 1], *level[k]));
     }
     for (int k = first + 1; k < levels.count; ++k) {
       OutputRegion only(near ? &read[k] : nullptr);

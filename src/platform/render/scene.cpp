@@ -426,10 +426,6 @@ namespace {
 // edge smoothing at the shown part's edge read the picture that far around it.
 constexpr float kHiddenReach = 64;
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
-}
 }  // namespace
 
 void Camera::RenderInto(RenderTexture* target, int width, int height, Transform* root, bool clear,
@@ -462,11 +458,11 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
   // glow made anew from that, and only the shown part written; the picture then held is not whole.
   Rect part, out;
   if (shown) {
-    const Rect reach = Intersection(Rect(shown->x - kHiddenReach, shown->y - kHiddenReach, shown->width + 2 * kHiddenReach,
+    const Rect reach = RectIntersection(Rect(shown->x - kHiddenReach, shown->y - kHiddenReach, shown->width + 2 * kHiddenReach,
                                          shown->height + 2 * kHiddenReach),
                                     Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-    part = region ? Intersection(*region, reach) : reach;
-    out = region ? Intersection(*region, *shown) : *shown;
+    part = region ? RectIntersection(*region, reach) : reach;
+    out = region ? RectIntersection(*region, *shown) : *shown;
   }
   const Rect* drawn = shown ? &part : region;
   const Rect* written = shown ? &out : region;
