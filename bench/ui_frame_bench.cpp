@@ -93,7 +93,7 @@ Scene& TheScene() {
 }
 
 void BM_CanvasLayoutPass(benchmark::State& state) {
-    Scene& s = TheScene();
+    TheScene();
     for (auto _ : state) Canvas::ForceUpdateCanvases();
     state.SetLabel("150 rows of label, slider and field, 21 list cells");
 }

@@ -234,12 +234,14 @@ TEST_F(RenderJourney, ParticlesAndTheBackgroundVideoFollowOutputTime) {
     EXPECT_EQ(renderer()->backgroundFramesStepped, 30) << "3 s of output time: 30 frames of the background";
     // The saber and note-texture videos, when their packaged clips loaded, follow it too.
     KeyboardAnimation& keyboard = *KeyboardAnimation::Instance;
-    if (keyboard.saberVideoLoaded)
+    if (keyboard.saberVideoLoaded) {
         EXPECT_EQ(renderer()->saberFramesStepped,
                   VideoRenderer::LayerFrameTarget(keyboard.keyboardSaberPlayer->frameRate(), total - 1, 30));
-    if (keyboard.noteTextureLoaded && keyboard.NoteTextureIsVideo())
+    }
+    if (keyboard.noteTextureLoaded && keyboard.NoteTextureIsVideo()) {
         EXPECT_EQ(renderer()->textureFramesStepped,
                   VideoRenderer::LayerFrameTarget(keyboard.noteTexturePlayer->frameRate(), total - 1, 30));
+    }
     for (const Sample& s : samples) {
         // Between engine frames the step of the next output frame may already have moved it.
         const int due = VideoRenderer::LayerFrameTarget(10, s.committed - 1, 30);

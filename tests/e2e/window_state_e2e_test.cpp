@@ -132,7 +132,7 @@ TEST_F(WindowStateScene, ANewPieceIsSelectedAndNamedOnEveryPieceLabel) {
     Frame(2);
     EXPECT_EQ(scene->Title, "Evening Song");
     EXPECT_EQ(ui->SettingsPanelClass->PieceLabel->text, "Evening Song") << "the playback bar's title";
-    if (ui->SettingsIndicator) EXPECT_EQ(ui->SettingsIndicator->PieceLabelScene->text, "Evening Song");
+    if (ui->SettingsIndicator) { EXPECT_EQ(ui->SettingsIndicator->PieceLabelScene->text, "Evening Song"); }
     ASSERT_TRUE(ui->SettingsPiece);
     EXPECT_EQ(ui->SettingsPiece->PieceScrollerController->selectedIndex, before) << "the list shows the new piece";
 

@@ -80,7 +80,7 @@ TEST_F(CommandsTest, SplitAtTheBarMakesTwoNotesAndLeavesNotesTouchingIt) {
     ExpectNotes(Sorted(), {{40, 1, 1, 80, 1}, {40, 2, 1, 80, 1}, {45, 2, 1, 90, 1}, {50, 0, 2, 90, 1}});
     MidiFile file(PiecePath(), false);
     for (const MidiEventPtr& e : file.Events().GetTrack(1))
-        if (auto on = EventCast<NoteOnEvent>(e); on && on->GetNoteNumber() == 61) EXPECT_EQ(on->GetChannel(), 3);
+        if (auto on = EventCast<NoteOnEvent>(e); on && on->GetNoteNumber() == 61) { EXPECT_EQ(on->GetChannel(), 3); }
 }
 
 TEST_F(CommandsTest, SplitWithoutABarStillWritesBack) {

@@ -76,7 +76,7 @@ TEST_F(ImportEntryTest, TheDialogTitleAndFiltersFollowTheFirstRowThatHolds) {
             if (f.name == "All supported") EXPECT_EQ(f.extensions.size(), c.allSupported);
             else kindExtensions += f.extensions.size();
         }
-        if (c.allSupported) EXPECT_EQ(kindExtensions, c.allSupported) << "every kind's extensions";
+        if (c.allSupported) { EXPECT_EQ(kindExtensions, c.allSupported) << "every kind's extensions"; }
     }
     EXPECT_EQ(ui->OpenFileAsyncFunction, "AddFiles");
 }

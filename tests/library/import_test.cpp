@@ -195,7 +195,7 @@ TEST_F(ImportTest, AFailedCopyIsReportedInWordsAndLeavesNothingBehind) {
         EXPECT_EQ(AlertText(), "<b>" + fs::path(source).filename().string() + "</b>\r\n\r\n" + c.text);
         EXPECT_EQ(AlertButtons(), std::vector<std::string>{"Ok"});
         std::error_code ec;
-        if (fs::exists(midiFolder, ec)) EXPECT_TRUE(fs::is_empty(midiFolder)) << "no copy and no temporary file is left";
+        if (fs::exists(midiFolder, ec)) { EXPECT_TRUE(fs::is_empty(midiFolder)) << "no copy and no temporary file is left"; }
         ui->CloseModalAlertWindow(true);
         Frames(1);
     }

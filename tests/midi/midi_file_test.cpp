@@ -290,7 +290,7 @@ TEST(MidiFileRoundTrip, ReadWriteReadKeepsEveryEvent) {
             for (std::size_t i = 0; i < again.Events().GetTrack(t).size(); ++i) {
                 auto before = EventCast<NoteOnEvent>(original.Events().GetTrack(t)[i]);
                 auto after = EventCast<NoteOnEvent>(again.Events().GetTrack(t)[i]);
-                if (before) EXPECT_EQ(bool(before->OffEvent()), bool(after->OffEvent())) << name;
+                if (before) { EXPECT_EQ(bool(before->OffEvent()), bool(after->OffEvent())) << name; }
             }
         }
     }

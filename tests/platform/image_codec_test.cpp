@@ -128,7 +128,7 @@ TEST(ImageCodec, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
     // after fill bytes before the start marker, and with a file cut inside the table's counts.
     for (int form = 0; form < 4; ++form) {
         SCOPED_TRACE(form);
-        std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, form == 1 ? 0x03 : 0x13, 0x00};
+        std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, static_cast<unsigned char>(form == 1 ? 0x03 : 0x13), 0x00};
         if (form == 2) jpeg.insert(jpeg.begin(), 5, 0xFF);
         jpeg.insert(jpeg.end(), form == 3 ? 12 : 16, 0xFF);
         if (form != 3) {

@@ -93,7 +93,7 @@ constexpr ValueKind PlainKind() {
     using V = Value;
     constexpr auto idx = []<size_t... I>(std::index_sequence<I...>) {
         size_t found = 0;
-        ((std::is_same_v<T, std::variant_alternative_t<I, V>> ? (found = I, true) : false) || ...);
+        (void)((std::is_same_v<T, std::variant_alternative_t<I, V>> ? (found = I, true) : false) || ...);
         return found;
     }
     (std::make_index_sequence<std::variant_size_v<V>>());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -40,6 +41,11 @@ class SelectionChangedEvent {
 };
 
 struct ScrollerRowData {
+    ScrollerRowData() = default;
+    // Most rows are only their texts; the rest of the row keeps its defaults.
+    ScrollerRowData(std::string name, std::string secondary = {}, std::string third = {})
+        : Name(std::move(name)), SecondaryText(std::move(secondary)), ThirdText(std::move(third)) {}
+
     std::string Name;
     std::string SecondaryText;
     std::string ThirdText;

@@ -23,13 +23,6 @@ std::shared_ptr<Material> LoadMaterial(const char* name) {
 }
 
 
-// The twelve pitch-class names (index 0 = A) while the key-label tables are not there.
-
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
-    return s;
-}
-
 // Number of UTF-8 characters.
 size_t CharCount(const std::string& s) {
     size_t n = 0;

@@ -326,7 +326,7 @@ TEST_F(ControlRowsTest, RefreshOfAColourRowWritesNothing) {
     Frames(2);
     EXPECT_EQ(state->OutlineColor, Color(0.2f, 0.4f, 0.6f, 0.3f));
     EXPECT_EQ(UndoSteps(), steps);
-    if (std::filesystem::exists(PreferencesFile())) EXPECT_EQ(std::filesystem::last_write_time(PreferencesFile()), stamp);
+    if (std::filesystem::exists(PreferencesFile())) { EXPECT_EQ(std::filesystem::last_write_time(PreferencesFile()), stamp); }
 }
 
 }  // namespace

@@ -166,8 +166,9 @@ TEST_F(FileChoosersTest, UnassignFileClosesTheChooserClearsTheFileAndReloadsTheP
         EXPECT_EQ(row.ButtonText->text, "Click to Assign");
         EXPECT_TRUE(ui->DynamicSettingsPanel->activeSelf()) << "the panel stays in view";
         EXPECT_TRUE(state->BackgroundImageOn) << "the image switch keeps its value";
-        if (c.setting == &SceneSingleton::VideoFile)
+        if (c.setting == &SceneSingleton::VideoFile) {
             EXPECT_TRUE(log.Contains("Changing piece to: 0")) << "the piece is reloaded";
+        }
         DynamicPanelOpeners::CloseDynamicSettingsAction();
         Frames(2);
     }

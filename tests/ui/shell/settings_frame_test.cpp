@@ -104,7 +104,7 @@ TEST_F(SettingsFrameTest, SetControlsShowsThePlaybackBarAndOnTheDesktopTheQuickB
         // The recording state reaches only the desktop's quick buttons.
         EXPECT_EQ(f.TimeRecordedText->gameObject()->activeSelf(), desktop);
         EXPECT_EQ(f.TimeRecordedPanel->flexibleHeightValue, desktop ? 5.0f : 2.0f);
-        if (desktop) EXPECT_FALSE(f.recordMIDIButton->enabled());
+        if (desktop) { EXPECT_FALSE(f.recordMIDIButton->enabled()); }
     }
     // A track without length leaves the slider at its start.
     midi->trackLength = 0;

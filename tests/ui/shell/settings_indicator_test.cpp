@@ -176,8 +176,8 @@ TEST_F(SettingsIndicatorTest, BackStepsOutOfTheDetailPanelByItsName) {
         ui->BackButtonDesktopAction();
         Frames(1);
         EXPECT_EQ(!ui->DynamicSettingsPanel, c.closes) << c.name;
-        if (c.closes) EXPECT_TRUE(ui->SettingsPanel->activeSelf()) << "the window comes back: " << c.name;
-        if (c.parent && ui->DynamicSettingsPanel) EXPECT_EQ(ui->DynamicSettingsPanel->name, c.parent) << c.name;
+        if (c.closes) { EXPECT_TRUE(ui->SettingsPanel->activeSelf()) << "the window comes back: " << c.name; }
+        if (c.parent && ui->DynamicSettingsPanel) { EXPECT_EQ(ui->DynamicSettingsPanel->name, c.parent) << c.name; }
         DestroyImmediate(ui->DynamicSettingsPanel);
         ui->DynamicSettingsPanel.Reset();
     }

@@ -8,12 +8,6 @@ namespace {
 
 using ParticleEmissionTest = ParticleScene;
 
-int MainCount(const ParticleSystem& system) {
-    int n = 0;
-    for (const Particle& p : system.particles()) n += p.custom1.x == 1;
-    return n;
-}
-
 TEST_F(ParticleEmissionTest, NoSoundingKeyEmitsNothingAndDrawsNoSeed) {
     const auto seeds = particles->emissionRandomSeeds;
     particles->EmitParticles();
@@ -97,10 +91,13 @@ TEST_F(ParticleEmissionTest, WithoutVisibleFireEveryFireParticleIsSmokeAtHalfThe
             EXPECT_EQ(p.custom1.y, 1);
             smoke += p.custom1.z == 1;
             EXPECT_FLOAT_EQ(p.startSize, p.custom1.z == 1 ? 1.15f : 1.302f);
-            if (c.size > 0) EXPECT_FLOAT_EQ(p.custom2.x, c.size);
+            if (c.size > 0) { EXPECT_FLOAT_EQ(p.custom2.x, c.size); }
         }
-        if (c.smoke >= 0) EXPECT_EQ(smoke, c.smoke);
-        else EXPECT_TRUE(smoke > 0 && smoke < c.count) << smoke;
+        if (c.smoke >= 0) {
+            EXPECT_EQ(smoke, c.smoke);
+        } else {
+            EXPECT_TRUE(smoke > 0 && smoke < c.count) << smoke;
+        }
     }
 }
 
