@@ -1,8 +1,9 @@
 // What the program costs while nothing happens: the program started as main.cpp starts it (its
 // window takes the display's size), left alone on the real clock through its own frame loop on
 // each still screen. Reports the processor cores in use (process CPU time over wall time), the
-// loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s") and those of them
-// drawn anew only where what moved lies ("band/s").
+// loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s"), those of them
+// drawn anew only where what moved lies ("band/s") and the parts of those copied from the same
+// drawn before ("again/s").
 //
 //   BM_IdleWelcomeScreen                the welcome of a first start, the default look (the saber
 //                                       band's and the note texture's looping videos on)
@@ -162,7 +163,7 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
     const double seconds = 5;
     for (auto _ : state) {
         long frames = 0;
-        const long drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop();
+        const long drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop(), again0 = PartsCopiedAgain();
         const auto start = Clock::now();
         const double cpu0 = ProcessCpuSeconds();
         RunFrameLoop(window, 0, {}, [&] {
@@ -175,6 +176,7 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         state.counters["frames/s"] = double(frames) / wall;
         state.counters["drawn/s"] = double(FramesDrawnByLoop() - drawn0) / wall;
         state.counters["band/s"] = double(BandFramesDrawnByLoop() - band0) / wall;
+        state.counters["again/s"] = double(PartsCopiedAgain() - again0) / wall;
     }
     state.SetLabel(std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()));
 }

@@ -23,7 +23,19 @@ struct KeptPictures {
     std::shared_ptr<RenderTexture> whole, before;
     // The window's back buffer holds the picture: it is shown in place, never swapped.
     bool inPlace = false;
+    // Parts drawn anew over this picture, each with what the moving draws showed in it: a
+    // looping video shows the same pictures again, and the same part is then copied, not drawn.
+    struct Part {
+        Rect rect;
+        std::vector<int64_t> shows;
+        std::shared_ptr<RenderTexture> picture;
+    };
+    std::vector<Part> parts;
+    long long partPixels = 0;
 };
+
+// What the kept parts may hold at most: a few seconds of the band at 1080p.
+constexpr long long kKeptPartPixels = 1LL << 24;
 
 // How ShowFrame shows the last picture drawn: swapped, or in place, all or `regions` of it.
 struct Showing {
@@ -32,6 +44,7 @@ struct Showing {
     std::vector<Rect> regions;
 };
 Showing showing;
+long partsCopiedAgain = 0;
 
 KeptPictures& Kept() {
     static KeptPictures kept;
@@ -141,12 +154,41 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
     else
         kept.whole.reset();
     showing = {kept.inPlace, true, {}};
+    kept.parts.clear();
+    kept.partPixels = 0;
     kept.kept = true;
     kept.width = window.DrawableWidth();
     kept.height = window.DrawableHeight();
 }
 
-bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const std::vector<const Material*>& moving) {
+namespace {
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The kept part drawn at `region` while the moving draws showed `shows`, if any.
+RenderTexture* KeptPart(KeptPictures& kept, const Rect& region, const std::vector<int64_t>& shows) {
+    for (KeptPictures::Part& p : kept.parts)
+        if (SameRect(p.rect, region) && p.shows == shows) return p.picture.get();
+    return nullptr;
+}
+
+// Keeps what the window holds at `region`, where there is room.
+void KeepPart(KeptPictures& kept, Window& window, const Rect& region, const std::vector<int64_t>& shows) {
+    const int w = static_cast<int>(std::ceil(region.width)), h = static_cast<int>(std::ceil(region.height));
+    if (kept.partPixels + static_cast<long long>(w) * h > kKeptPartPixels) return;
+    std::shared_ptr<RenderTexture> picture = RenderTexture::Create(w, h, 0);
+    window.MakeCurrent();
+    GraphicsDevice::CopyWindowPart(*picture, false, region);
+    kept.partPixels += static_cast<long long>(w) * h;
+    kept.parts.push_back({region, shows, std::move(picture)});
+}
+
+}  // namespace
+
+bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const std::vector<const Material*>& moving,
+                     const std::vector<int64_t>* shows) {
     KeptPictures& kept = Kept();
     const bool keeps = window.KeepsPictureAcrossSwaps() || kept.inPlace;
     if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
@@ -162,6 +204,16 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
         const bool cut = beside.known && beside.width == window.DrawableWidth() && beside.height == window.DrawableHeight();
         const Rect region = cut ? RectIntersection(part.rect, beside.shown) : part.rect;
         if (region.width <= 0 || region.height <= 0) continue;
+        showing.regions.push_back(region);
+        // A part over what stands still, drawn before with what the moving draws show now.
+        const bool reusable = shows && !part.beneath;
+        if (RenderTexture* again = reusable ? KeptPart(kept, region, *shows) : nullptr) {
+            window.MakeCurrent();
+            GraphicsDevice::CopyWindowPart(*again, true, region);
+            ++partsCopiedAgain;
+            if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+            continue;
+        }
         bool drawn = false;
         // What lies beneath the moving draws glows: its glow is made anew.
         if (part.beneath) PostProcess::RemakeGlowNearRegion();
@@ -181,11 +233,13 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             GraphicsDevice::SetSplit({}, false);
         }
         if (!drawn) DrawPicture(window, &region);
+        if (reusable) KeepPart(kept, window, region, *shows);
         if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
-        showing.regions.push_back(region);
     }
     return true;
 }
+
+long PartsCopiedAgain() { return partsCopiedAgain; }
 
 void ShowFrame(Window& window) {
     bool shown = showing.inPlace;

@@ -2,6 +2,7 @@
 // The frame's picture: the scene through its cameras, then the UI canvases over it. The program's
 // draw hook and the tests that read the window back draw through these functions.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/math.h"
@@ -25,9 +26,13 @@ struct RegionPart {
 // what moves by itself) changed since, and what lies under them where a part says so: a part
 // from the kept picture before their draw when there is one, else whole (and the kept picture
 // before their draw made anew there). Puts the result in the window and the copy. False, drawing
-// nothing, while no picture of the window's size is kept.
+// nothing, while no picture of the window's size is kept. `shows`: what the moving draws show
+// (their videos' pictures); a part that none of the rest changed in is then kept, and copied when
+// it is asked again with the same since the kept picture.
 bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts,
-                     const std::vector<const Material*>& moving = {});
+                     const std::vector<const Material*>& moving = {}, const std::vector<int64_t>* shows = nullptr);
+// The parts DrawFrameRegion copied from those it kept, since the program started.
+long PartsCopiedAgain();
 // Shows what the last of these drew: a kept picture in place where the window can show its back
 // buffer so (only the parts drawn anew, and the back buffer keeps the picture), else by a swap.
 void ShowFrame(Window& window);

@@ -133,8 +133,14 @@ namespace {
 bool DrawnInParts(Window& window, const std::vector<RegionPart>& parts) {
     KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     const bool one = keyboard && keyboard->DrawSaberInOneDraw(true);
-    const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials());
+    const std::vector<int64_t> shows = BandMotion::Shows();
+    const long copied = PartsCopiedAgain();
+    const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials(), &shows);
     if (one) keyboard->DrawSaberInOneDraw(false);
+    // A band copied shows the saber's picture as much as one drawn: its next picture asks a frame.
+    VideoPlayer* player = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
+    if (PartsCopiedAgain() != copied && player)
+        if (const std::shared_ptr<Texture> picture = player->texture()) picture->MarkSampled();
     return drawn;
 }
 
@@ -179,6 +185,12 @@ std::optional<Rect> BandMotion::Region(int width, int height) {
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     std::optional<Rect> quad = keyboard ? keyboard->SaberScreenRect() : std::nullopt;
     return quad ? WithEdge(*quad, width, height) : std::nullopt;
+}
+
+std::vector<int64_t> BandMotion::Shows() {
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    const VideoPlayer* player = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
+    return {player ? player->frame() : -1};
 }
 
 std::vector<const Material*> BandMotion::Materials() {
