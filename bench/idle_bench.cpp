@@ -160,16 +160,25 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         return;
     }
     Window& window = Reach(*started, screen, look);
-    const double seconds = 5;
+    // Measured in the same loop after a few seconds of it, as the program's one loop runs on: the
+    // videos' loops came round by then.
+    const double warm = 5, seconds = 5;
     for (auto _ : state) {
-        long frames = 0;
-        const long drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop(), again0 = PartsCopiedAgain();
-        const auto start = Clock::now();
-        const double cpu0 = ProcessCpuSeconds();
+        long frames = 0, drawn0 = 0, band0 = 0, again0 = 0;
+        double cpu0 = 0;
+        bool measuring = false;
+        const auto begin = Clock::now();
+        auto start = begin;
         RunFrameLoop(window, 0, {}, [&] {
-            ++frames;
+            if (!measuring && Clock::now() - begin > std::chrono::duration<double>(warm)) {
+                measuring = true;
+                drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop(), again0 = PartsCopiedAgain();
+                cpu0 = ProcessCpuSeconds();
+                start = Clock::now();
+            }
+            frames += measuring;
             if (everyFrame) Engine::NoteMotion();
-            return Clock::now() - start > std::chrono::duration<double>(seconds);
+            return measuring && Clock::now() - start > std::chrono::duration<double>(seconds);
         });
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["cores"] = (ProcessCpuSeconds() - cpu0) / wall;

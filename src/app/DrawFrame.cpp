@@ -23,19 +23,21 @@ struct KeptPictures {
     std::shared_ptr<RenderTexture> whole, before;
     // The window's back buffer holds the picture: it is shown in place, never swapped.
     bool inPlace = false;
-    // Parts drawn anew over this picture, each with what the moving draws showed in it: a
-    // looping video shows the same pictures again, and the same part is then copied, not drawn.
+    // Parts drawn anew over this picture, each with what it showed: a looping video shows the
+    // same pictures again, and the same part is then copied, not drawn. A part drawn with what
+    // lies beneath the moving draws keeps `before` of it too.
     struct Part {
         Rect rect;
         std::vector<int64_t> shows;
-        std::shared_ptr<RenderTexture> picture;
+        std::shared_ptr<RenderTexture> picture, before;
     };
     std::vector<Part> parts;
     long long partPixels = 0;
 };
 
-// What the kept parts may hold at most: a few seconds of the band at 1080p.
-constexpr long long kKeptPartPixels = 1LL << 24;
+// What the kept parts may hold at most (100 MB): the band's and the notes' parts over their
+// videos' loops at 1080p.
+constexpr long long kKeptPartPixels = 25LL << 20;
 
 // How ShowFrame shows the last picture drawn: swapped, or in place, all or `regions` of it.
 struct Showing {
@@ -167,28 +169,34 @@ bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// The kept part drawn at `region` while the moving draws showed `shows`, if any.
-RenderTexture* KeptPart(KeptPictures& kept, const Rect& region, const std::vector<int64_t>& shows) {
-    for (KeptPictures::Part& p : kept.parts)
-        if (SameRect(p.rect, region) && p.shows == shows) return p.picture.get();
+// The kept part drawn at `region` showing `shows`, if any.
+const KeptPictures::Part* KeptPart(const KeptPictures& kept, const Rect& region, const std::vector<int64_t>& shows) {
+    for (const KeptPictures::Part& p : kept.parts)
+        if (SameRect(p.rect, region) && p.shows == shows) return &p;
     return nullptr;
 }
 
-// Keeps what the window holds at `region`, where there is room.
-void KeepPart(KeptPictures& kept, Window& window, const Rect& region, const std::vector<int64_t>& shows) {
+// Keeps what the window holds at `region` (and the kept picture before the moving draws, with
+// `before`), where there is room.
+void KeepPart(KeptPictures& kept, Window& window, const Rect& region, const std::vector<int64_t>& shows, bool before) {
     const int w = static_cast<int>(std::ceil(region.width)), h = static_cast<int>(std::ceil(region.height));
-    if (kept.partPixels + static_cast<long long>(w) * h > kKeptPartPixels) return;
-    std::shared_ptr<RenderTexture> picture = RenderTexture::Create(w, h, 0);
+    before = before && Fits(kept.before, window);
+    const long long pixels = static_cast<long long>(w) * h * (before ? 2 : 1);
+    if (kept.partPixels + pixels > kKeptPartPixels) return;
+    KeptPictures::Part part{region, shows, RenderTexture::Create(w, h, 0), nullptr};
     window.MakeCurrent();
-    GraphicsDevice::CopyWindowPart(*picture, false, region);
-    kept.partPixels += static_cast<long long>(w) * h;
-    kept.parts.push_back({region, shows, std::move(picture)});
+    GraphicsDevice::CopyWindowPart(*part.picture, false, region);
+    if (before) {
+        part.before = RenderTexture::Create(w, h, 0);
+        GraphicsDevice::CopyWindowPart(*part.before, false, region, kept.before.get());
+    }
+    kept.partPixels += pixels;
+    kept.parts.push_back(std::move(part));
 }
 
 }  // namespace
 
-bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const std::vector<const Material*>& moving,
-                     const std::vector<int64_t>* shows) {
+bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const std::vector<const Material*>& moving) {
     KeptPictures& kept = Kept();
     const bool keeps = window.KeepsPictureAcrossSwaps() || kept.inPlace;
     if (!kept.kept || kept.width != window.DrawableWidth() || kept.height != window.DrawableHeight() ||
@@ -205,11 +213,12 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
         const Rect region = cut ? RectIntersection(part.rect, beside.shown) : part.rect;
         if (region.width <= 0 || region.height <= 0) continue;
         showing.regions.push_back(region);
-        // A part over what stands still, drawn before with what the moving draws show now.
-        const bool reusable = shows && !part.beneath;
-        if (RenderTexture* again = reusable ? KeptPart(kept, region, *shows) : nullptr) {
+        // A part drawn before showing what it shows now.
+        const bool reusable = !part.shows.empty();
+        if (const KeptPictures::Part* again = reusable ? KeptPart(kept, region, part.shows) : nullptr) {
             window.MakeCurrent();
-            GraphicsDevice::CopyWindowPart(*again, true, region);
+            GraphicsDevice::CopyWindowPart(*again->picture, true, region);
+            if (again->before) GraphicsDevice::CopyWindowPart(*again->before, true, region, kept.before.get());
             ++partsCopiedAgain;
             if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
             continue;
@@ -233,7 +242,7 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             GraphicsDevice::SetSplit({}, false);
         }
         if (!drawn) DrawPicture(window, &region);
-        if (reusable) KeepPart(kept, window, region, *shows);
+        if (reusable) KeepPart(kept, window, region, part.shows, part.beneath);
         if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
     }
     return true;

@@ -18,19 +18,21 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 // A part of the window (pixels from the bottom-left) drawn anew by DrawFrameRegion. `beneath`:
 // what lies under the moving draws changed there too; such a part that none of them reaches
 // leaves the kept picture before them as it was, so it must lie away from where they draw.
+// `shows`: what is drawn there shows (the moving draws' pictures, and what lies beneath where it
+// moved); a part asked again with the same rect and the same since the kept picture is copied from
+// the part kept when it was drawn. Empty: drawn each time.
 struct RegionPart {
     Rect rect;
     bool beneath = false;
+    std::vector<int64_t> shows;
 };
 // Draws anew only `parts` of the kept picture, where only what `moving` draws (the materials of
 // what moves by itself) changed since, and what lies under them where a part says so: a part
 // from the kept picture before their draw when there is one, else whole (and the kept picture
 // before their draw made anew there). Puts the result in the window and the copy. False, drawing
-// nothing, while no picture of the window's size is kept. `shows`: what the moving draws show
-// (their videos' pictures); a part that none of the rest changed in is then kept, and copied when
-// it is asked again with the same since the kept picture.
+// nothing, while no picture of the window's size is kept.
 bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts,
-                     const std::vector<const Material*>& moving = {}, const std::vector<int64_t>* shows = nullptr);
+                     const std::vector<const Material*>& moving = {});
 // The parts DrawFrameRegion copied from those it kept, since the program started.
 long PartsCopiedAgain();
 // Shows what the last of these drew: a kept picture in place where the window can show its back

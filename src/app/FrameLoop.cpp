@@ -133,14 +133,16 @@ namespace {
 bool DrawnInParts(Window& window, const std::vector<RegionPart>& parts) {
     KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     const bool one = keyboard && keyboard->DrawSaberInOneDraw(true);
-    const std::vector<int64_t> shows = BandMotion::Shows();
     const long copied = PartsCopiedAgain();
-    const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials(), &shows);
+    const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials());
     if (one) keyboard->DrawSaberInOneDraw(false);
-    // A band copied shows the saber's picture as much as one drawn: its next picture asks a frame.
-    VideoPlayer* player = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
-    if (PartsCopiedAgain() != copied && player)
-        if (const std::shared_ptr<Texture> picture = player->texture()) picture->MarkSampled();
+    // A part copied shows the videos' pictures as much as one drawn: their next pictures ask frames.
+    if (PartsCopiedAgain() != copied && keyboard) {
+        if (VideoPlayer* player = keyboard->ShownSaberPlayer())
+            if (const std::shared_ptr<Texture> picture = player->texture()) picture->MarkSampled();
+        const bool notes = std::any_of(parts.begin(), parts.end(), [](const RegionPart& p) { return p.beneath; });
+        if (notes && keyboard->noteTextureRenderTexture) keyboard->noteTextureRenderTexture->MarkSampled();
+    }
     return drawn;
 }
 
@@ -154,6 +156,14 @@ void BandMotion::TrackNoteTexture() {
 std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int height) const {
     const std::optional<Rect> band = Region(width, height);
     std::vector<RegionPart> parts;
+    // What the parts show: the videos loop, and a part drawn with the same frames over the same
+    // kept picture is the same part. The band's parts lie away from the notes drawn anew (or are
+    // one part with them): only the saber's frame is shown there. The glow made anew near the
+    // notes may read the band: both frames there.
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    const VideoPlayer* saber = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
+    const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
+    const int64_t saberFrame = saber ? saber->frame() : -1, textureFrame = texture ? texture->frame() : -1;
     if (band && bandMoved_) {
         const std::optional<Rect> lit = LitRect();
         Rect anew = *band;
@@ -166,7 +176,7 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             const float y1 = grown ? std::min(band->yMax(), grown->yMax()) : 0;
             anew = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
-        if (!Empty(anew)) parts.push_back({anew, false});
+        if (!Empty(anew)) parts.push_back({anew, false, {saberFrame}});
     }
     if (textureMoved_) {
         if (!notes_) return std::nullopt;  // where the notes lie is not known
@@ -176,7 +186,7 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             parts.clear();
             notes = RectUnion(*notes, *band);
         }
-        if (notes) parts.push_back({*notes, true});
+        if (notes) parts.push_back({*notes, true, {saberFrame, textureFrame}});
     }
     return parts;
 }
@@ -185,12 +195,6 @@ std::optional<Rect> BandMotion::Region(int width, int height) {
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     std::optional<Rect> quad = keyboard ? keyboard->SaberScreenRect() : std::nullopt;
     return quad ? WithEdge(*quad, width, height) : std::nullopt;
-}
-
-std::vector<int64_t> BandMotion::Shows() {
-    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
-    const VideoPlayer* player = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
-    return {player ? player->frame() : -1};
 }
 
 std::vector<const Material*> BandMotion::Materials() {

@@ -81,10 +81,6 @@ class BandMotion {
     static void TrackNoteTexture();
     // The materials the band draws with.
     static std::vector<const Material*> Materials();
-    // What the band's draws show: the number of the saber video's frame (-1 for none). The video
-    // loops, and a part of the band drawn with the same frame over the same kept picture is the
-    // same part (the notes drawn anew lie away from the band's parts, or are one part with it).
-    static std::vector<int64_t> Shows();
 
   private:
     unsigned long motionCount_ = 0;

@@ -75,6 +75,7 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     // threads' time, so the wait is for their pictures, bounded in real time.
     const long band0 = BandFramesDrawnByLoop();
     long drawnSeen = FramesDrawnByLoop(), bandSeen = band0, againSeen = PartsCopiedAgain();
+    // Again: every part of the last band picture was copied (none, else).
     bool lastWasBand = false, lastWasAgain = false;
     auto notesDrawnAnew = [] {
         for (const RegionPart& part : PartsDrawnAnewByLoop())
@@ -85,7 +86,9 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     RunFrameLoop(*window_, 0, {}, [&] {
         if (FramesDrawnByLoop() != drawnSeen) {
             lastWasBand = BandFramesDrawnByLoop() != bandSeen;
-            lastWasAgain = PartsCopiedAgain() != againSeen;
+            const long copied = PartsCopiedAgain() - againSeen;
+            lastWasAgain = copied > 0 && copied == long(PartsDrawnAnewByLoop().size());
+            if (copied > 0 && !lastWasAgain) lastWasBand = false;  // neither
         }
         drawnSeen = FramesDrawnByLoop();
         bandSeen = BandFramesDrawnByLoop();
@@ -95,7 +98,7 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
         return done || std::chrono::steady_clock::now() > limit;
     });
     ASSERT_TRUE(lastWasBand) << "no band picture drawn";
-    ASSERT_EQ(lastWasAgain, GetParam().again) << "the band's part copied as drawn before";
+    ASSERT_EQ(lastWasAgain, GetParam().again) << "the band's parts copied as drawn before";
     // The band's one draw stands in only while a part is drawn anew: whole pictures keep the two.
     EXPECT_EQ(keyboard->keyboardSaberRenderer->sharedMaterials().size(), 2u);
     const std::optional<Rect> region = BandMotion::Region(1920, 1080);
