@@ -3,7 +3,7 @@
 // each still screen. Reports the processor cores in use (process CPU time over wall time), the
 // loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s"), those of them
 // drawn anew only where what moved lies ("band/s") and the parts of those copied from the same
-// drawn before ("again/s").
+// drawn before ("again/s"), and the resident set at the end ("rss_mb").
 //
 //   BM_IdleWelcomeScreen                the welcome of a first start, the default look (the saber
 //                                       band's and the note texture's looping videos on)
@@ -185,6 +185,7 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         state.counters["frames/s"] = double(frames) / wall;
         state.counters["drawn/s"] = double(FramesDrawnByLoop() - drawn0) / wall;
         state.counters["band/s"] = double(BandFramesDrawnByLoop() - band0) / wall;
+        state.counters["rss_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
         state.counters["again/s"] = double(PartsCopiedAgain() - again0) / wall;
     }
     state.SetLabel(std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()));

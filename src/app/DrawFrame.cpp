@@ -24,8 +24,8 @@ struct KeptPictures {
     // The window's back buffer holds the picture: it is shown in place, never swapped.
     bool inPlace = false;
     // Parts drawn anew over this picture, each with what it showed: a looping video shows the
-    // same pictures again, and the same part is then copied, not drawn. A part drawn with what
-    // lies beneath the moving draws keeps `before` of it too.
+    // same pictures again, and the same part is then copied, not drawn. A part whose kept
+    // picture before the moving draws was made anew keeps `before` of it too.
     struct Part {
         Rect rect;
         std::vector<int64_t> shows;
@@ -177,7 +177,7 @@ const KeptPictures::Part* KeptPart(const KeptPictures& kept, const Rect& region,
 }
 
 // Keeps what the window holds at `region` (and the kept picture before the moving draws, with
-// `before`), where there is room.
+// `before`: where they drew there, it was made anew), where there is room.
 void KeepPart(KeptPictures& kept, Window& window, const Rect& region, const std::vector<int64_t>& shows, bool before) {
     const int w = static_cast<int>(std::ceil(region.width)), h = static_cast<int>(std::ceil(region.height));
     before = before && Fits(kept.before, window);
@@ -223,12 +223,13 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
             continue;
         }
-        bool drawn = false;
+        bool drawn = false, before = false;
         // What lies beneath the moving draws glows: its glow is made anew.
         if (part.beneath) PostProcess::RemakeGlowNearRegion();
         if (part.beneath && !moving.empty() && Fits(kept.before, window)) {
             GraphicsDevice::SetSplit(moving, false, [&] {
                 RenderPipeline::CopyWindowPicture(window, *kept.before, false, &region);
+                before = true;
             });
             DrawPicture(window, &region);
             GraphicsDevice::SetSplit({}, false);
@@ -242,7 +243,7 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             GraphicsDevice::SetSplit({}, false);
         }
         if (!drawn) DrawPicture(window, &region);
-        if (reusable) KeepPart(kept, window, region, part.shows, part.beneath);
+        if (reusable) KeepPart(kept, window, region, part.shows, before);
         if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
     }
     return true;

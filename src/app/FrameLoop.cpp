@@ -157,13 +157,16 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
     const std::optional<Rect> band = Region(width, height);
     std::vector<RegionPart> parts;
     // What the parts show: the videos loop, and a part drawn with the same frames over the same
-    // kept picture is the same part. The band's parts lie away from the notes drawn anew (or are
-    // one part with them): only the saber's frame is shown there. The glow made anew near the
-    // notes may read the band: both frames there.
+    // kept picture is the same part. The band's parts show the saber's frame, and where the notes
+    // lie under the band, the note texture's in the kept picture they are drawn over; the glow
+    // made anew near the notes may read the band: both frames there.
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     const VideoPlayer* saber = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
     const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
     const int64_t saberFrame = saber ? saber->frame() : -1, textureFrame = texture ? texture->frame() : -1;
+    std::optional<Rect> notes =
+        notes_ && !Empty(*notes_) ? WithEdge(*notes_, width, height, kNotesGlow) : std::nullopt;
+    const bool notesUnderBand = !notes_ || (notes && band && Intersect(*notes, *band));
     if (band && bandMoved_) {
         const std::optional<Rect> lit = LitRect();
         Rect anew = *band;
@@ -176,12 +179,13 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             const float y1 = grown ? std::min(band->yMax(), grown->yMax()) : 0;
             anew = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
-        if (!Empty(anew)) parts.push_back({anew, false, {saberFrame}});
+        if (!Empty(anew))
+            parts.push_back({anew, false, notesUnderBand ? std::vector<int64_t>{saberFrame, textureFrame}
+                                                         : std::vector<int64_t>{saberFrame}});
     }
     if (textureMoved_) {
         if (!notes_) return std::nullopt;  // where the notes lie is not known
-        std::optional<Rect> notes = Empty(*notes_) ? std::nullopt : WithEdge(*notes_, width, height, kNotesGlow);
-        if (notes && band && Intersect(*notes, *band)) {
+        if (notes && notesUnderBand) {
             // Notes under the band: drawn anew with all of it, the saber's draw and what lies beneath.
             parts.clear();
             notes = RectUnion(*notes, *band);
