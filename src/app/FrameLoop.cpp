@@ -158,8 +158,10 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
     std::vector<RegionPart> parts;
     // What the parts show: the videos loop, and a part drawn with the same frames over the same
     // kept picture is the same part. The band's parts show the saber's frame, and where the notes
-    // lie under the band, the note texture's in the kept picture they are drawn over; the glow
-    // made anew near the notes may read the band: both frames there.
+    // lie under the band, the note texture's in the kept picture they are drawn over. The notes
+    // away from the band show the note texture's: the glow made anew near them reads the band
+    // only in its widest, faintest levels, and as the band drawn anew keeps the glow of the last
+    // whole picture, they keep the band's far glow of when they were drawn.
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     const VideoPlayer* saber = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
     const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
@@ -189,8 +191,10 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             // Notes under the band: drawn anew with all of it, the saber's draw and what lies beneath.
             parts.clear();
             notes = RectUnion(*notes, *band);
+            parts.push_back({*notes, true, {saberFrame, textureFrame}});
+        } else if (notes) {
+            parts.push_back({*notes, true, {textureFrame}});
         }
-        if (notes) parts.push_back({*notes, true, {saberFrame, textureFrame}});
     }
     return parts;
 }
