@@ -1,8 +1,9 @@
 // What the program costs while nothing happens: the program started as main.cpp starts it (its
 // window takes the display's size), left alone on the real clock through its own frame loop on
 // each still screen. Reports the processor cores in use (process CPU time over wall time), the
-// loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s") and those of them
-// drawn anew only where what moved lies ("band/s").
+// loop's frames a second ("frames/s"), the pictures it drew a second ("drawn/s"), those of them
+// drawn anew only where what moved lies ("band/s") and the parts of those copied from the same
+// drawn before ("again/s"), and the resident set at the end ("rss_mb").
 //
 //   BM_IdleWelcomeScreen                the welcome of a first start, the default look (the saber
 //                                       band's and the note texture's looping videos on)
@@ -159,22 +160,33 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         return;
     }
     Window& window = Reach(*started, screen, look);
-    const double seconds = 5;
+    // Measured in the same loop after a few seconds of it, as the program's one loop runs on: the
+    // videos' loops came round by then.
+    const double warm = 5, seconds = 5;
     for (auto _ : state) {
-        long frames = 0;
-        const long drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop();
-        const auto start = Clock::now();
-        const double cpu0 = ProcessCpuSeconds();
+        long frames = 0, drawn0 = 0, band0 = 0, again0 = 0;
+        double cpu0 = 0;
+        bool measuring = false;
+        const auto begin = Clock::now();
+        auto start = begin;
         RunFrameLoop(window, 0, {}, [&] {
-            ++frames;
+            if (!measuring && Clock::now() - begin > std::chrono::duration<double>(warm)) {
+                measuring = true;
+                drawn0 = FramesDrawnByLoop(), band0 = BandFramesDrawnByLoop(), again0 = PartsCopiedAgain();
+                cpu0 = ProcessCpuSeconds();
+                start = Clock::now();
+            }
+            frames += measuring;
             if (everyFrame) Engine::NoteMotion();
-            return Clock::now() - start > std::chrono::duration<double>(seconds);
+            return measuring && Clock::now() - start > std::chrono::duration<double>(seconds);
         });
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["cores"] = (ProcessCpuSeconds() - cpu0) / wall;
         state.counters["frames/s"] = double(frames) / wall;
         state.counters["drawn/s"] = double(FramesDrawnByLoop() - drawn0) / wall;
         state.counters["band/s"] = double(BandFramesDrawnByLoop() - band0) / wall;
+        state.counters["rss_mb"] = static_cast<double>(ResidentBytes()) / 1e6;
+        state.counters["again/s"] = double(PartsCopiedAgain() - again0) / wall;
     }
     state.SetLabel(std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()));
 }

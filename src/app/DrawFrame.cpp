@@ -23,7 +23,21 @@ struct KeptPictures {
     std::shared_ptr<RenderTexture> whole, before;
     // The window's back buffer holds the picture: it is shown in place, never swapped.
     bool inPlace = false;
+    // Parts drawn anew over this picture, each with what it showed: a looping video shows the
+    // same pictures again, and the same part is then copied, not drawn. A part whose kept
+    // picture before the moving draws was made anew keeps `before` of it too.
+    struct Part {
+        Rect rect;
+        std::vector<int64_t> shows;
+        std::shared_ptr<RenderTexture> picture, before;
+    };
+    std::vector<Part> parts;
+    long long partPixels = 0;
 };
+
+// What the kept parts may hold at most (100 MB): the band's and the notes' parts over their
+// videos' loops at 1080p.
+constexpr long long kKeptPartPixels = 25LL << 20;
 
 // How ShowFrame shows the last picture drawn: swapped, or in place, all or `regions` of it.
 struct Showing {
@@ -32,6 +46,7 @@ struct Showing {
     std::vector<Rect> regions;
 };
 Showing showing;
+long partsCopiedAgain = 0;
 
 KeptPictures& Kept() {
     static KeptPictures kept;
@@ -141,10 +156,45 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
     else
         kept.whole.reset();
     showing = {kept.inPlace, true, {}};
+    kept.parts.clear();
+    kept.partPixels = 0;
     kept.kept = true;
     kept.width = window.DrawableWidth();
     kept.height = window.DrawableHeight();
 }
+
+namespace {
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The kept part drawn at `region` showing `shows`, if any.
+const KeptPictures::Part* KeptPart(const KeptPictures& kept, const Rect& region, const std::vector<int64_t>& shows) {
+    for (const KeptPictures::Part& p : kept.parts)
+        if (SameRect(p.rect, region) && p.shows == shows) return &p;
+    return nullptr;
+}
+
+// Keeps what the window holds at `region` (and the kept picture before the moving draws, with
+// `before`: where they drew there, it was made anew), where there is room.
+void KeepPart(KeptPictures& kept, Window& window, const Rect& region, const std::vector<int64_t>& shows, bool before) {
+    const int w = static_cast<int>(std::ceil(region.width)), h = static_cast<int>(std::ceil(region.height));
+    before = before && Fits(kept.before, window);
+    const long long pixels = static_cast<long long>(w) * h * (before ? 2 : 1);
+    if (kept.partPixels + pixels > kKeptPartPixels) return;
+    KeptPictures::Part part{region, shows, RenderTexture::Create(w, h, 0), nullptr};
+    window.MakeCurrent();
+    GraphicsDevice::CopyWindowPart(*part.picture, false, region);
+    if (before) {
+        part.before = RenderTexture::Create(w, h, 0);
+        GraphicsDevice::CopyWindowPart(*part.before, false, region, kept.before.get());
+    }
+    kept.partPixels += pixels;
+    kept.parts.push_back(std::move(part));
+}
+
+}  // namespace
 
 bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const std::vector<const Material*>& moving) {
     KeptPictures& kept = Kept();
@@ -162,12 +212,24 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
         const bool cut = beside.known && beside.width == window.DrawableWidth() && beside.height == window.DrawableHeight();
         const Rect region = cut ? RectIntersection(part.rect, beside.shown) : part.rect;
         if (region.width <= 0 || region.height <= 0) continue;
-        bool drawn = false;
+        showing.regions.push_back(region);
+        // A part drawn before showing what it shows now.
+        const bool reusable = !part.shows.empty();
+        if (const KeptPictures::Part* again = reusable ? KeptPart(kept, region, part.shows) : nullptr) {
+            window.MakeCurrent();
+            GraphicsDevice::CopyWindowPart(*again->picture, true, region);
+            if (again->before) GraphicsDevice::CopyWindowPart(*again->before, true, region, kept.before.get());
+            ++partsCopiedAgain;
+            if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+            continue;
+        }
+        bool drawn = false, before = false;
         // What lies beneath the moving draws glows: its glow is made anew.
         if (part.beneath) PostProcess::RemakeGlowNearRegion();
         if (part.beneath && !moving.empty() && Fits(kept.before, window)) {
             GraphicsDevice::SetSplit(moving, false, [&] {
                 RenderPipeline::CopyWindowPicture(window, *kept.before, false, &region);
+                before = true;
             });
             DrawPicture(window, &region);
             GraphicsDevice::SetSplit({}, false);
@@ -181,11 +243,13 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             GraphicsDevice::SetSplit({}, false);
         }
         if (!drawn) DrawPicture(window, &region);
+        if (reusable) KeepPart(kept, window, region, part.shows, before);
         if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
-        showing.regions.push_back(region);
     }
     return true;
 }
+
+long PartsCopiedAgain() { return partsCopiedAgain; }
 
 void ShowFrame(Window& window) {
     bool shown = showing.inPlace;

@@ -2,6 +2,7 @@
 // The frame's picture: the scene through its cameras, then the UI canvases over it. The program's
 // draw hook and the tests that read the window back draw through these functions.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/math.h"
@@ -17,9 +18,13 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 // A part of the window (pixels from the bottom-left) drawn anew by DrawFrameRegion. `beneath`:
 // what lies under the moving draws changed there too; such a part that none of them reaches
 // leaves the kept picture before them as it was, so it must lie away from where they draw.
+// `shows`: what is drawn there shows (the moving draws' pictures, and what lies beneath where it
+// moved); a part asked again with the same rect and the same since the kept picture is copied from
+// the part kept when it was drawn. Empty: drawn each time.
 struct RegionPart {
     Rect rect;
     bool beneath = false;
+    std::vector<int64_t> shows;
 };
 // Draws anew only `parts` of the kept picture, where only what `moving` draws (the materials of
 // what moves by itself) changed since, and what lies under them where a part says so: a part
@@ -28,6 +33,8 @@ struct RegionPart {
 // nothing, while no picture of the window's size is kept.
 bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts,
                      const std::vector<const Material*>& moving = {});
+// The parts DrawFrameRegion copied from those it kept, since the program started.
+long PartsCopiedAgain();
 // Shows what the last of these drew: a kept picture in place where the window can show its back
 // buffer so (only the parts drawn anew, and the back buffer keeps the picture), else by a swap.
 void ShowFrame(Window& window);

@@ -133,8 +133,16 @@ namespace {
 bool DrawnInParts(Window& window, const std::vector<RegionPart>& parts) {
     KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
     const bool one = keyboard && keyboard->DrawSaberInOneDraw(true);
+    const long copied = PartsCopiedAgain();
     const bool drawn = DrawFrameRegion(window, parts, BandMotion::Materials());
     if (one) keyboard->DrawSaberInOneDraw(false);
+    // A part copied shows the videos' pictures as much as one drawn: their next pictures ask frames.
+    if (PartsCopiedAgain() != copied && keyboard) {
+        if (VideoPlayer* player = keyboard->ShownSaberPlayer())
+            if (const std::shared_ptr<Texture> picture = player->texture()) picture->MarkSampled();
+        const bool notes = std::any_of(parts.begin(), parts.end(), [](const RegionPart& p) { return p.beneath; });
+        if (notes && keyboard->noteTextureRenderTexture) keyboard->noteTextureRenderTexture->MarkSampled();
+    }
     return drawn;
 }
 
@@ -148,6 +156,19 @@ void BandMotion::TrackNoteTexture() {
 std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int height) const {
     const std::optional<Rect> band = Region(width, height);
     std::vector<RegionPart> parts;
+    // What the parts show: the videos loop, and a part drawn with the same frames over the same
+    // kept picture is the same part. The band's parts show the saber's frame, and where the notes
+    // lie under the band, the note texture's in the kept picture they are drawn over. The notes
+    // away from the band show the note texture's: the glow made anew near them reads the band
+    // only in its widest, faintest levels, and as the band drawn anew keeps the glow of the last
+    // whole picture, they keep the band's far glow of when they were drawn.
+    const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
+    const VideoPlayer* saber = keyboard ? keyboard->ShownSaberPlayer() : nullptr;
+    const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
+    const int64_t saberFrame = saber ? saber->frame() : -1, textureFrame = texture ? texture->frame() : -1;
+    std::optional<Rect> notes =
+        notes_ && !Empty(*notes_) ? WithEdge(*notes_, width, height, kNotesGlow) : std::nullopt;
+    const bool notesUnderBand = !notes_ || (notes && band && Intersect(*notes, *band));
     if (band && bandMoved_) {
         const std::optional<Rect> lit = LitRect();
         Rect anew = *band;
@@ -160,17 +181,20 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             const float y1 = grown ? std::min(band->yMax(), grown->yMax()) : 0;
             anew = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
-        if (!Empty(anew)) parts.push_back({anew, false});
+        if (!Empty(anew))
+            parts.push_back({anew, false, notesUnderBand ? std::vector<int64_t>{saberFrame, textureFrame}
+                                                         : std::vector<int64_t>{saberFrame}});
     }
     if (textureMoved_) {
         if (!notes_) return std::nullopt;  // where the notes lie is not known
-        std::optional<Rect> notes = Empty(*notes_) ? std::nullopt : WithEdge(*notes_, width, height, kNotesGlow);
-        if (notes && band && Intersect(*notes, *band)) {
+        if (notes && notesUnderBand) {
             // Notes under the band: drawn anew with all of it, the saber's draw and what lies beneath.
             parts.clear();
             notes = RectUnion(*notes, *band);
+            parts.push_back({*notes, true, {saberFrame, textureFrame}});
+        } else if (notes) {
+            parts.push_back({*notes, true, {textureFrame}});
         }
-        if (notes) parts.push_back({*notes, true});
     }
     return parts;
 }

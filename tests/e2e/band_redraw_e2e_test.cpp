@@ -23,12 +23,14 @@ namespace {
 // leaves after drawing only the band anew, against the whole picture of the same moment.
 // The band's look: as it starts, as bright as its intensity, colour and opacity go, or with the
 // glow off (the band drawn then by the one camera that draws everything); the note texture off, or
-// on as in the default look.
+// on as in the default look; and run until the saber's video came round, its band then copied
+// from the part drawn with the same frame before.
 struct Look {
     const char* name;
     bool brightest;
     bool glowOff;
     bool noteTexture = false;
+    bool again = false;
 };
 
 class BandRedraw : public SceneHarness, public testing::WithParamInterface<Look> {
@@ -72,8 +74,9 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     // notes drawn anew in it, where the note texture is on). The videos' decoders run on their own
     // threads' time, so the wait is for their pictures, bounded in real time.
     const long band0 = BandFramesDrawnByLoop();
-    long drawnSeen = FramesDrawnByLoop(), bandSeen = band0;
-    bool lastWasBand = false;
+    long drawnSeen = FramesDrawnByLoop(), bandSeen = band0, againSeen = PartsCopiedAgain();
+    // Again: every part of the last band picture was copied (none, else).
+    bool lastWasBand = false, lastWasAgain = false;
     auto notesDrawnAnew = [] {
         for (const RegionPart& part : PartsDrawnAnewByLoop())
             if (part.beneath) return true;
@@ -81,13 +84,21 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
     };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(runLimit);
     RunFrameLoop(*window_, 0, {}, [&] {
-        if (FramesDrawnByLoop() != drawnSeen) lastWasBand = BandFramesDrawnByLoop() != bandSeen;
+        if (FramesDrawnByLoop() != drawnSeen) {
+            lastWasBand = BandFramesDrawnByLoop() != bandSeen;
+            const long copied = PartsCopiedAgain() - againSeen;
+            lastWasAgain = copied > 0 && copied == long(PartsDrawnAnewByLoop().size());
+            if (copied > 0 && !lastWasAgain) lastWasBand = false;  // neither
+        }
         drawnSeen = FramesDrawnByLoop();
         bandSeen = BandFramesDrawnByLoop();
-        const bool done = lastWasBand && bandSeen - band0 >= 20 && (!GetParam().noteTexture || notesDrawnAnew());
+        againSeen = PartsCopiedAgain();
+        const bool done = lastWasBand && bandSeen - band0 >= 20 && (!GetParam().noteTexture || notesDrawnAnew()) &&
+                          lastWasAgain == GetParam().again;
         return done || std::chrono::steady_clock::now() > limit;
     });
     ASSERT_TRUE(lastWasBand) << "no band picture drawn";
+    ASSERT_EQ(lastWasAgain, GetParam().again) << "the band's parts copied as drawn before";
     // The band's one draw stands in only while a part is drawn anew: whole pictures keep the two.
     EXPECT_EQ(keyboard->keyboardSaberRenderer->sharedMaterials().size(), 2u);
     const std::optional<Rect> region = BandMotion::Region(1920, 1080);
@@ -150,7 +161,10 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
 INSTANTIATE_TEST_SUITE_P(Looks, BandRedraw, testing::Values(Look{"Default", false, false}, Look{"Brightest", true, false},
                                                          Look{"GlowOff", false, true},
                                                          Look{"NoteTexture", false, false, true},
-                                                         Look{"NoteTextureGlowOff", false, true, true}),
+                                                         Look{"NoteTextureGlowOff", false, true, true},
+                                                         Look{"Again", false, false, false, true},
+                                                         Look{"BrightestAgain", true, false, false, true},
+                                                         Look{"NoteTextureAgain", false, false, true, true}),
                          [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -146,6 +146,10 @@ TEST_P(IdleScreens, AStillScreenIsDrawnOnlyForTheSabersNewPictures) {
     } else {
         EXPECT_GT(drawn, 0) << "the saber band moves";
         EXPECT_LE(drawn, long(span.pictures) + 1) << "frames beyond the saber's own pictures";
+        // Each new picture asks its frame, past the video's loop too, where the band is copied from
+        // the part drawn with the same picture before; pictures in frames one after another are
+        // drawn one frame in two at the least.
+        EXPECT_GE(drawn, span.showing / 2) << "new pictures left undrawn";
         EXPECT_GE(bandDrawn, drawn - 2) << "the band alone moves: its pictures are drawn only where it lies";
         EXPECT_GT(changed, 0) << "the saber band moves";
         EXPECT_LT(bottom - top, after.height / 8) << "what moves lies in one band, rows " << top << " to " << bottom;

@@ -702,9 +702,30 @@ void DrawList::AddBaked(const BakedSprites* baked, const Matrix4x4& world, int s
 RenderStats& GraphicsDevice::Stats() { return D().stats; }
 void GraphicsDevice::Finish() { glFinish(); }
 
-void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region) {
-  if (toWindow && D().resume && !D().splitReached) return;
+namespace {
+
+// Copies the pixels x0..x1, y0..y1 of the window (or of `picture`) to `kept` at `at` (its own
+// pixels from there), or back.
+void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GLint x1, GLint y1, GLint atX, GLint atY,
+                      RenderTexture* picture = nullptr) {
+  if (toWindow && !picture && D().resume && !D().splitReached) return;
   const GLuint windowFbo = Window::CurrentFramebuffer();
+  const GLuint other = picture ? picture->framebuffer() : windowFbo;
+  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? kept.framebuffer() : other);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? other : kept.framebuffer());
+  const GLint ax1 = atX + x1 - x0, ay1 = atY + y1 - y0;
+  if (toWindow) glBlitFramebuffer(atX, atY, ax1, ay1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  else glBlitFramebuffer(x0, y0, x1, y1, atX, atY, ax1, ay1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, windowFbo);
+  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+}
+
+}  // namespace
+
+void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region) {
   GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
   if (region) {
     x0 = std::clamp(static_cast<GLint>(std::floor(region->x)), 0, x1);
@@ -712,14 +733,13 @@ void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const
     x1 = std::clamp(static_cast<GLint>(std::ceil(region->xMax())), x0, x1);
     y1 = std::clamp(static_cast<GLint>(std::ceil(region->yMax())), y0, y1);
   }
-  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
-  glDisable(GL_FRAMEBUFFER_SRGB);
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? kept.framebuffer() : windowFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? windowFbo : kept.framebuffer());
-  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, windowFbo);
-  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+  CopyWindowPixels(kept, toWindow, x0, y0, x1, y1, x0, y0);
+}
+
+void GraphicsDevice::CopyWindowPart(RenderTexture& part, bool toWindow, const Rect& region, RenderTexture* picture) {
+  const GLint x0 = static_cast<GLint>(std::floor(region.x)), y0 = static_cast<GLint>(std::floor(region.y));
+  CopyWindowPixels(part, toWindow, x0, y0, x0 + std::min(part.width(), static_cast<int>(std::ceil(region.xMax())) - x0),
+                   y0 + std::min(part.height(), static_cast<int>(std::ceil(region.yMax())) - y0), 0, 0, picture);
 }
 void GraphicsDevice::SetTime(float seconds) { D().time = seconds; }
 

@@ -156,6 +156,9 @@ class GraphicsDevice {
   // or back, as they are: no blending, no sRGB conversion. Where `kept` is opaque, the copy is
   // what blending it over the framebuffer gives.
   static void CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region = nullptr);
+  // The same for the `region` of the default framebuffer (or of `picture`) and `part`, a picture
+  // of that part alone (its bottom-left pixel is the region's).
+  static void CopyWindowPart(RenderTexture& part, bool toWindow, const Rect& region, RenderTexture* picture = nullptr);
   // Waits until the GPU has finished every command issued so far.
   static void Finish();
   // While on, what is drawn into an sRGB-encoded target is blended with the encoded values as
