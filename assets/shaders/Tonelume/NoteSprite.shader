@@ -15,11 +15,32 @@
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_worldPos;
+#ifdef _NOTETEXTURE
+// What is the same across a note, or linear across it, is worked out here once a corner: the
+// rasteriser runs every branch of the fragment stage for every fragment.
+uniform float _MovesWithNotes;
+uniform float _TextureScale;
+uniform float _LockedImageSpaceWidth;
+uniform float _LockedImageSpaceHeight;
+uniform float _TextureUVXOffset;
+uniform float _TextureUVYOffset;
+uniform float _TextureHue;
+out vec2 v_textureUV;
+flat out vec2 v_hueTurn;
+#endif
 void main() {
   PassInstanceData();
   v_uv = a_uv;
   v_color = VertexColor();
   v_worldPos = WorldPosition();
+#ifdef _NOTETEXTURE
+  vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
+  v_textureUV = _MovesWithNotes > 0.5
+      ? (a_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
+      : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+  float turn = _TextureHue * 6.2831853;
+  v_hueTurn = vec2(cos(turn), sin(turn));
+#endif
   gl_Position = WorldToClip(v_worldPos);
 }
 #fragment
@@ -39,28 +60,20 @@ in vec3 v_worldPos;
 uniform sampler2D _OriginalNoteTexture;
 uniform sampler2D _NoteTextureLocked;
 uniform float _NoteTextureOn;
-uniform float _MovesWithNotes;
 uniform float _TextureIsVideo;
 uniform float _TextureMirroringOn;
 uniform float _TextureBlendAlpha;
-uniform float _TextureScale;
-uniform float _LockedImageSpaceWidth;
-uniform float _LockedImageSpaceHeight;
-uniform float _TextureUVXOffset;
-uniform float _TextureUVYOffset;
 uniform float _TextureBrightness;
 uniform float _TextureContrast;
-uniform float _TextureHue;
 uniform float _TextureSaturation;
+in vec2 v_textureUV;
+flat in vec2 v_hueTurn;
 vec3 NoteTexture(vec3 base) {
-  vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
-  vec2 uv = _MovesWithNotes > 0.5
-      ? (v_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
-      : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+  vec2 uv = v_textureUV;
   if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
   vec3 t = texture(_NoteTextureLocked, uv).rgb;
   // A picture was adjusted when it was locked; a video is adjusted here.
-  if (_TextureIsVideo > 0.5) t = AdjustColor(t, _TextureBrightness, _TextureContrast, _TextureHue, _TextureSaturation);
+  if (_TextureIsVideo > 0.5) t = AdjustColorTurned(t, _TextureBrightness, _TextureContrast, v_hueTurn, _TextureSaturation);
   // The blend is how much the note's own colour tints the picture: none leaves the picture as it
   // is, all of it keeps the picture's light and shade in the note's colour, so colours chosen for
   // notes still show through the texture.
