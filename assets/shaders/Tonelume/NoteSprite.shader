@@ -9,12 +9,17 @@
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_worldPos;
+#ifdef _NOTECOLOR_SOLID
+// The note colour texture is of one colour: read once a corner.
+uniform sampler2D _NoteColorTex;
+flat out vec3 v_noteColor;
+#endif
 #ifdef _NOTETEXTURE
 // What is the same across a note, or linear across it, is worked out here once a corner: the
 // rasteriser runs every branch of the fragment stage for every fragment.
@@ -33,6 +38,9 @@ void main() {
   v_uv = a_uv;
   v_color = VertexColor();
   v_worldPos = WorldPosition();
+#ifdef _NOTECOLOR_SOLID
+  v_noteColor = textureLod(_NoteColorTex, vec2(0.5), 0.0).rgb;
+#endif
 #ifdef _NOTETEXTURE
   vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
   v_textureUV = _MovesWithNotes > 0.5
@@ -55,6 +63,9 @@ uniform vec4 _SelectedNoteColor;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
+#ifdef _NOTECOLOR_SOLID
+flat in vec3 v_noteColor;
+#endif
 #ifdef _NOTETEXTURE
 #include "color_adjust.glsl"
 uniform sampler2D _OriginalNoteTexture;
@@ -95,7 +106,11 @@ void main() {
   if (_TwelveColorBlending > 0.5) {
     c = tex * v_color;
   } else {
+#ifdef _NOTECOLOR_SOLID
+    vec3 overlay = v_noteColor;
+#else
     vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
+#endif
     c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
   }
 #ifdef _NOTETEXTURE

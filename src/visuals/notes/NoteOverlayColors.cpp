@@ -192,4 +192,9 @@ void NoteOverlayColors::SetOverlayColor(SceneSingleton& s) {
         if (noteGlowMaterial) noteGlowMaterial->SetColor("_BaseColor", Color(1, 1, 1, s.NoteOpacity));
     }
     Shader::SetGlobalFloat("_AlbedoFactor", AlbedoFactor(s));
+    // Only a gradient varies across the view: the note sprites read one colour once a corner.
+    if (PerNoteColoring(s) || !gradient)
+        Shader::EnableKeyword("_NOTECOLOR_SOLID");
+    else
+        Shader::DisableKeyword("_NOTECOLOR_SOLID");
 }

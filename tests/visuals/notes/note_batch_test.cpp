@@ -85,17 +85,21 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         const char* colorMode;
         bool glow;
         Picture picture;  // a note texture, as the keyboard's note texture sets it
+        bool varied;      // the notes' colours vary across the view: the picture's stripes or a gradient
     };
     const Look looks[] = {
-        {"down", "singleColor", true, kNoPicture},
-        {"down", "singleColor", false, kNoPicture},
-        {"down", "velocity", false, kNoPicture},
-        {"down", "velocity", true, kNoPicture},
-        {"down", "singleColor", true, kMovesWithNotes},
-        {"down", "velocity", false, kLockedToView},
-        {"down", "singleColor", true, kTurnedVideo},
+        {"down", "singleColor", true, kNoPicture, false},
+        {"down", "singleColor", false, kNoPicture, false},
+        {"down", "velocity", false, kNoPicture, false},
+        {"down", "velocity", true, kNoPicture, false},
+        {"down", "singleColor", true, kMovesWithNotes, false},
+        {"down", "velocity", false, kLockedToView, true},
+        {"down", "singleColor", true, kTurnedVideo, false},
+        // After the looks of one note colour, a gradient's.
+        {"down", "gradient", true, kNoPicture, true},
+        {"down", "gradient", false, kMovesWithNotes, true},
     };
-    // Stripes of three colours across and a ramp down: every note shows where it reads the picture.
+    // Stripes of three colours across and a ramp down: a note's colours tell where it reads the picture.
     Image stripes;
     stripes.width = 12;
     stripes.height = 8;
@@ -114,6 +118,10 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         scene->AnimationDirection = look.direction;
         scene->ColorMode = look.colorMode;
         scene->GlowMasterOn = scene->NoteGlowOn = look.glow;
+        scene->GradientColors = {Color(1, 0.2f, 0.1f, 1), Color(0.1f, 0.3f, 1, 1)};
+        scene->GradientPoints = {0, 1};
+        scene->NumberOfGradientColors = 2;
+        scene->GradientDirection = "horizontal";
         na->overlayColors.SetOverlayColor(*scene);
         const bool textured = look.picture != kNoPicture;
         Shader::SetGlobalTexture("_NoteTextureLocked", textured ? picture : nullptr);
@@ -143,7 +151,9 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
             SCOPED_TRACE("at " + std::to_string(times[i]) + " s");
             EXPECT_GT(Lit(own[i]), 500) << "the notes are in view";
             EXPECT_LE(Differing(own[i], baked[i]), 20);
-            if (look.picture == kLockedToView) EXPECT_GT(Colours(own[i]), 40) << "the notes show the picture's stripes";
+            // One colour shades into a score of colours at the notes' rims; varied ones give more.
+            if (look.varied) EXPECT_GT(Colours(own[i]), 40) << "the notes' colours vary across the view";
+            if (!look.varied) EXPECT_LT(Colours(own[i]), 30) << "the notes are of one colour";
         }
     }
     Shader::SetGlobalTexture("_NoteTextureLocked", nullptr);
