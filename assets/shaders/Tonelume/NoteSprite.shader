@@ -1,15 +1,17 @@
 // Falling-note sprites (body, trace, outline, glow). Per-note colouring tints the sprite with its
 // own colour; overlay colouring multiplies the white sprite by the screen-space note colour texture.
 // The per-note floats travel per vertex so every note of one material draws in one batch.
-// Body materials with _NOTETEXTURE blend in the note texture while one is bound: locked to the
-// view, or moving with each note from its own offsets. With the note glow on, a body's sprite is the
-// glow halo (white, alpha = halo) and "_OriginalNoteTexture" holds the lit note (alpha = coverage):
-// the lit body is laid over its own halo, both in the note's colour.
+// Body materials with _NOTETEXTURE blend in the note texture while one is bound (_NOTETEXTURE_ON):
+// locked to the view, or moving with each note from its own offsets. With the note glow on
+// (_NOTEGLOW_ON), a body's sprite is the glow halo (white, alpha = halo) and "_OriginalNoteTexture"
+// holds the lit note (alpha = coverage): the lit body is laid over its own halo, both in the note's
+// colour. The switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
+// both sides of a branch for every fragment.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _NOTEGLOW_ON _NOTETEXTURE_ON
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
@@ -65,7 +67,6 @@ uniform sampler2D _MainTex;
 uniform sampler2D _NoteColorTex;
 uniform float _TwelveColorBlending;
 uniform float _NoteOpacity;
-uniform float _NoteGlowOn;
 uniform float _NoteClipOn;
 uniform float _NoteClipY;
 uniform vec4 _SelectedNoteColor;
@@ -78,7 +79,6 @@ flat in vec3 v_noteColor;
 #ifdef _NOTETEXTURE
 uniform sampler2D _OriginalNoteTexture;
 uniform sampler2D _NoteTextureLocked;
-uniform float _NoteTextureOn;
 uniform float _TextureMirroringOn;
 uniform float _TextureBlendAlpha;
 in vec2 v_textureUV;
@@ -98,12 +98,10 @@ vec3 NoteTexture(vec3 base) {
 void main() {
   if (_NoteClipOn > 0.5 && v_worldPos.y < _NoteClipY) discard;
   vec4 tex = texture(_MainTex, v_uv);
-#ifdef _NOTETEXTURE
-  if (_NoteGlowOn > 0.5) {
-    vec4 lit = texture(_OriginalNoteTexture, v_uv);
-    float a = lit.a + tex.a * (1.0 - lit.a);
-    tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
-  }
+#if defined(_NOTETEXTURE) && defined(_NOTEGLOW_ON)
+  vec4 lit = texture(_OriginalNoteTexture, v_uv);
+  float a = lit.a + tex.a * (1.0 - lit.a);
+  tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
 #endif
   vec4 c;
   if (_TwelveColorBlending > 0.5) {
@@ -116,8 +114,8 @@ void main() {
 #endif
     c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
   }
-#ifdef _NOTETEXTURE
-  if (_NoteTextureOn > 0.5) c.rgb = NoteTexture(c.rgb);
+#if defined(_NOTETEXTURE) && defined(_NOTETEXTURE_ON)
+  c.rgb = NoteTexture(c.rgb);
 #endif
   c.rgb = mix(c.rgb, _SelectedNoteColor.rgb, _Selected * _SelectedNoteColor.a);
   o_color = c;

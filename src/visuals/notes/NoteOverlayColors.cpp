@@ -193,8 +193,5 @@ void NoteOverlayColors::SetOverlayColor(SceneSingleton& s) {
     }
     Shader::SetGlobalFloat("_AlbedoFactor", AlbedoFactor(s));
     // Only a gradient varies across the view: the note sprites read one colour once a corner.
-    if (PerNoteColoring(s) || !gradient)
-        Shader::EnableKeyword("_NOTECOLOR_SOLID");
-    else
-        Shader::DisableKeyword("_NOTECOLOR_SOLID");
+    ((PerNoteColoring(s) || !gradient) ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTECOLOR_SOLID");
 }

@@ -228,7 +228,7 @@ class KeyboardAnimation : public Component {
     // Makes the overlay planes and the snapshot rig once.
     void BuildNoteTextureObjects();
     // The notes sample the locked texture only while the layer shows, its style takes a texture
-    // and one is bound ("_NoteTextureOn").
+    // and one is bound (the note sprites' keyword "_NOTETEXTURE_ON").
     void UpdateNoteTextureSampling();
     // Copies the player's new picture into the note texture's render texture (the media hub runs
     // the players).

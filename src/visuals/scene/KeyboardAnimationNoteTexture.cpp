@@ -192,7 +192,7 @@ void KeyboardAnimation::UpdateNoteTextureSampling() {
     const bool shown = !ui || !ui->noteTexture || ui->noteTexture->activeSelf();
     const bool sampled =
         s->NoteTextureOn && styled && shown && Shader::GetGlobalTexture("_NoteTextureLocked") != nullptr;
-    Shader::SetGlobalFloat("_NoteTextureOn", sampled ? 1 : 0);
+    (sampled ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTETEXTURE_ON");
 }
 
 // ---------------------------------------------------------------- loading

@@ -125,7 +125,7 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         na->overlayColors.SetOverlayColor(*scene);
         const bool textured = look.picture != kNoPicture;
         Shader::SetGlobalTexture("_NoteTextureLocked", textured ? picture : nullptr);
-        Shader::SetGlobalFloat("_NoteTextureOn", textured ? 1 : 0);
+        (textured ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTETEXTURE_ON");
         Shader::SetGlobalFloat("_MovesWithNotes", look.picture == kMovesWithNotes ? 1 : 0);
         Shader::SetGlobalFloat("_TextureIsVideo", look.picture == kTurnedVideo ? 1 : 0);
         Shader::SetGlobalFloat("_TextureMirroringOn", look.picture == kTurnedVideo ? 1 : 0);
@@ -157,7 +157,7 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         }
     }
     Shader::SetGlobalTexture("_NoteTextureLocked", nullptr);
-    Shader::SetGlobalFloat("_NoteTextureOn", 0);
+    Shader::DisableKeyword("_NOTETEXTURE_ON");
 }
 
 TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {

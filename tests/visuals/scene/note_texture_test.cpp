@@ -123,7 +123,7 @@ TEST_F(NoteTextureTest, PictureBecomesTheLockedTextureThatTheNotesSample) {
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_LockedImageAspect"), 48.0f / 27);
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_TextureScale"), 0.5f);
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_TextureIsVideo"), 0);
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 1) << "a piano-roll note samples the texture";
+    EXPECT_TRUE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON")) << "a piano-roll note samples the texture";
     // 48 / 27 is below l / m = 2: the plane fills the width and overflows the height.
     EXPECT_FLOAT_EQ(keyboard->noteTextureWidth, 1.6f);
     EXPECT_FLOAT_EQ(keyboard->noteTextureHeight, 1.6f * 27 / 48);
@@ -132,7 +132,7 @@ TEST_F(NoteTextureTest, PictureBecomesTheLockedTextureThatTheNotesSample) {
     // A style that shows no texture stops the notes from sampling it.
     state->NoteStyle = "bar";
     ui->ToggleNoteTexture(false);
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 0);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON"));
 }
 
 TEST_F(NoteTextureTest, CutOutAndEmbossShapeTheLockedImage) {
@@ -174,7 +174,7 @@ TEST_F(NoteTextureTest, MissingFileHidesTheLayerAndLeavesNoTexture) {
     ASSERT_TRUE(ui->noteTexture);
     EXPECT_FALSE(ui->noteTexture->activeSelf());
     EXPECT_FALSE(Shader::GetGlobalTexture("_NoteTextureLocked"));
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 0);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON"));
 }
 
 TEST_F(NoteTextureTest, VideoPlaysIntoTheLockedRenderTextureThroughTheHub) {
