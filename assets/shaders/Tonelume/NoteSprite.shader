@@ -31,16 +31,7 @@ uniform float _LockedImageSpaceWidth;
 uniform float _LockedImageSpaceHeight;
 uniform float _TextureUVXOffset;
 uniform float _TextureUVYOffset;
-uniform float _TextureIsVideo;
-uniform float _TextureBrightness;
-uniform float _TextureContrast;
-uniform float _TextureHue;
-uniform float _TextureSaturation;
 out vec2 v_textureUV;
-// A picture was adjusted when it was locked; a video is adjusted in the fragment stage by these.
-flat out mat3 v_adjust;
-flat out vec3 v_adjustOffset;
-#include "color_adjust.glsl"
 #endif
 void main() {
   PassInstanceData();
@@ -55,10 +46,6 @@ void main() {
   v_textureUV = _MovesWithNotes > 0.5
       ? (a_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
       : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
-  v_adjust = mat3(1.0);
-  v_adjustOffset = vec3(0.0);
-  if (_TextureIsVideo > 0.5)
-    AdjustColorMatrix(_TextureBrightness, _TextureContrast, _TextureHue, _TextureSaturation, v_adjust, v_adjustOffset);
 #endif
   gl_Position = WorldToClip(v_worldPos);
 }
@@ -81,13 +68,12 @@ uniform sampler2D _OriginalNoteTexture;
 uniform sampler2D _NoteTextureLocked;
 uniform float _TextureMirroringOn;
 uniform float _TextureBlendAlpha;
+uniform mat4 _TextureAdjust;  // a video's colour adjustment, made once for every pixel
 in vec2 v_textureUV;
-flat in mat3 v_adjust;
-flat in vec3 v_adjustOffset;
 vec3 NoteTexture(vec3 base) {
   vec2 uv = v_textureUV;
   if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
-  vec3 t = v_adjust * texture(_NoteTextureLocked, uv).rgb + v_adjustOffset;
+  vec3 t = (_TextureAdjust * vec4(texture(_NoteTextureLocked, uv).rgb, 1.0)).rgb;
   // The blend is how much the note's own colour tints the picture: none leaves the picture as it
   // is, all of it keeps the picture's light and shade in the note's colour, so colours chosen for
   // notes still show through the texture.

@@ -26,6 +26,10 @@ class Renderer;
 class Sprite;
 class VisualEffect;
 
+// The note texture video's colour adjustment as a matrix on (r, g, b, 1): brightness added,
+// contrast about mid grey, hue turned about the grey axis, saturation towards the luminance.
+Matrix4x4 NoteTextureAdjustment(float brightness, float contrast, float hue, float saturation);
+
 class KeyboardAnimation : public Component {
   public:
     static inline Handle<KeyboardAnimation> Instance;

@@ -6,6 +6,7 @@
 
 #include "platform/render/device.h"
 #include "visuals/notes/NoteBatch.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace notestest {
 namespace {
@@ -127,7 +128,9 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         Shader::SetGlobalTexture("_NoteTextureLocked", textured ? picture : nullptr);
         (textured ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTETEXTURE_ON");
         Shader::SetGlobalFloat("_MovesWithNotes", look.picture == kMovesWithNotes ? 1 : 0);
-        Shader::SetGlobalFloat("_TextureIsVideo", look.picture == kTurnedVideo ? 1 : 0);
+        Shader::SetGlobalMatrix("_TextureAdjust", look.picture == kTurnedVideo
+                                                      ? NoteTextureAdjustment(0.05f, 0.75f, 0.3f, 0.6f)
+                                                      : Matrix4x4::Identity());
         Shader::SetGlobalFloat("_TextureMirroringOn", look.picture == kTurnedVideo ? 1 : 0);
         Shader::SetGlobalFloat("_TextureScale", 0.5f);
         Shader::SetGlobalFloat("_LockedImageSpaceWidth", 1.5f);
@@ -135,10 +138,6 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
         Shader::SetGlobalFloat("_TextureUVXOffset", 0.25f);
         Shader::SetGlobalFloat("_TextureUVYOffset", 0.1f);
         Shader::SetGlobalFloat("_TextureBlendAlpha", look.picture == kLockedToView ? 0.4f : 1.0f);
-        Shader::SetGlobalFloat("_TextureBrightness", 0.05f);
-        Shader::SetGlobalFloat("_TextureContrast", 0.75f);
-        Shader::SetGlobalFloat("_TextureHue", 0.3f);
-        Shader::SetGlobalFloat("_TextureSaturation", 0.6f);
         BuildSprites();
         const std::vector<float> times = {3.5f, 4.25f, 5.9f};
         const auto own = Pictures(false, times);

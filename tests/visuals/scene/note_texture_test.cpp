@@ -73,6 +73,32 @@ TEST_F(NoteTextureTest, NeighboursAreMirroredAtTheImageEdges) {
             << c.x << "," << c.y << " + " << c.dx << "," << c.dy;
 }
 
+TEST(NoteTextureAdjustment, AVideosAdjustmentTakesEachColourWhereItsStepsDo) {
+    const Vector3 colour{0.8f, 0.3f, 0.1f};
+    const float grey = 0.299f * 0.8f + 0.587f * 0.3f + 0.114f * 0.1f;
+    struct Case {
+        const char* what;
+        float brightness, contrast, hue, saturation;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"neutral", 0, 1, 0, 1, colour},
+        {"turned once round", 0, 1, 1, 1, colour},
+        {"brightened", 0.1f, 1, 0, 1, {0.9f, 0.4f, 0.2f}},
+        {"no contrast", 0.05f, 0, 0, 1, {0.55f, 0.55f, 0.55f}},
+        {"halved contrast", 0, 0.5f, 0, 1, {0.65f, 0.4f, 0.3f}},
+        {"no saturation", 0, 1, 0, 0, {grey, grey, grey}},
+        // A third of a turn about the grey axis takes red to green, green to blue, blue to red.
+        {"a third of a turn", 0, 1, 1.0f / 3, 1, {0.1f, 0.8f, 0.3f}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 got = NoteTextureAdjustment(c.brightness, c.contrast, c.hue, c.saturation).MultiplyPoint(colour);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-4f) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4f) << c.what;
+        EXPECT_NEAR(got.z, c.expected.z, 1e-4f) << c.what;
+    }
+}
+
 TEST_F(NoteTextureTest, NormalMapIsFlatForOneColourAndTiltsAlongARamp) {
     auto flat = Texture::Create(4, 3);
     for (Color32& p : flat->pixels32()) p = {90, 140, 30, 255};
