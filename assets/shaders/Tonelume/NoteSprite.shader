@@ -17,11 +17,6 @@
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_worldPos;
-#ifdef _NOTECOLOR_SOLID
-// The note colour texture is of one colour: read once a corner.
-uniform sampler2D _NoteColorTex;
-flat out vec3 v_noteColor;
-#endif
 #ifdef _NOTETEXTURE
 // What is the same across a note, or linear across it, is worked out here once a corner: the
 // rasteriser runs every branch of the fragment stage for every fragment.
@@ -38,9 +33,6 @@ void main() {
   v_uv = a_uv;
   v_color = VertexColor();
   v_worldPos = WorldPosition();
-#ifdef _NOTECOLOR_SOLID
-  v_noteColor = textureLod(_NoteColorTex, vec2(0.5), 0.0).rgb;
-#endif
 #ifdef _NOTETEXTURE
   vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
   v_textureUV = _MovesWithNotes > 0.5
@@ -61,7 +53,7 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
 #ifdef _NOTECOLOR_SOLID
-flat in vec3 v_noteColor;
+uniform vec4 _NoteColorSolid;  // the note colour texture's one colour, as it reads
 #endif
 #ifdef _NOTETEXTURE
 uniform sampler2D _OriginalNoteTexture;
@@ -94,7 +86,7 @@ void main() {
     c = tex * v_color;
   } else {
 #ifdef _NOTECOLOR_SOLID
-    vec3 overlay = v_noteColor;
+    vec3 overlay = _NoteColorSolid.rgb;
 #else
     vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
 #endif
