@@ -111,7 +111,7 @@ TEST_F(EditorLayersJourney, TheSaberAndTheNoteTextureAreNotDrawnWhileEditing) {
     const int keysTop = row(keyboard.keyboardTop), keysBottom = row(keyboard.keyboardTop - scene->keyboardHeight);
     // The notes do not sample the texture while it is hidden.
     EXPECT_FALSE(keyboard.NoteTexture->activeInHierarchy());
-    EXPECT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 0);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON"));
     ASSERT_NO_FATAL_FAILURE(ToggleEditor());
     EXPECT_TRUE(keyboard.keyboardSaber->activeInHierarchy()) << "the saber is back after the editor";
     EXPECT_TRUE(keyboard.NoteTexture->activeSelf()) << "the note texture is back after the editor";

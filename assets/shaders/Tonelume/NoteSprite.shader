@@ -1,25 +1,44 @@
 // Falling-note sprites (body, trace, outline, glow). Per-note colouring tints the sprite with its
 // own colour; overlay colouring multiplies the white sprite by the screen-space note colour texture.
 // The per-note floats travel per vertex so every note of one material draws in one batch.
-// Body materials with _NOTETEXTURE blend in the note texture while one is bound: locked to the
-// view, or moving with each note from its own offsets. With the note glow on, a body's sprite is the
-// glow halo (white, alpha = halo) and "_OriginalNoteTexture" holds the lit note (alpha = coverage):
-// the lit body is laid over its own halo, both in the note's colour.
+// Body materials with _NOTETEXTURE blend in the note texture while one is bound (_NOTETEXTURE_ON):
+// locked to the view, or moving with each note from its own offsets. With the note glow on
+// (_NOTEGLOW_ON), a body's sprite is the glow halo (white, alpha = halo) and "_OriginalNoteTexture"
+// holds the lit note (alpha = coverage): the lit body is laid over its own halo, both in the note's
+// colour. The switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
+// both sides of a branch for every fragment.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _NOTEGLOW_ON _NOTETEXTURE_ON
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_worldPos;
+#ifdef _NOTETEXTURE
+// What is the same across a note, or linear across it, is worked out here once a corner: the
+// rasteriser runs every branch of the fragment stage for every fragment.
+uniform float _MovesWithNotes;
+uniform float _TextureScale;
+uniform float _LockedImageSpaceWidth;
+uniform float _LockedImageSpaceHeight;
+uniform float _TextureUVXOffset;
+uniform float _TextureUVYOffset;
+out vec2 v_textureUV;
+#endif
 void main() {
   PassInstanceData();
   v_uv = a_uv;
   v_color = VertexColor();
   v_worldPos = WorldPosition();
+#ifdef _NOTETEXTURE
+  vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
+  v_textureUV = _MovesWithNotes > 0.5
+      ? (a_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
+      : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+#endif
   gl_Position = WorldToClip(v_worldPos);
 }
 #fragment
@@ -27,40 +46,26 @@ uniform sampler2D _MainTex;
 uniform sampler2D _NoteColorTex;
 uniform float _TwelveColorBlending;
 uniform float _NoteOpacity;
-uniform float _NoteGlowOn;
 uniform float _NoteClipOn;
 uniform float _NoteClipY;
 uniform vec4 _SelectedNoteColor;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
+#ifdef _NOTECOLOR_SOLID
+uniform vec4 _NoteColorSolid;  // the note colour texture's one colour, as it reads
+#endif
 #ifdef _NOTETEXTURE
-#include "color_adjust.glsl"
 uniform sampler2D _OriginalNoteTexture;
 uniform sampler2D _NoteTextureLocked;
-uniform float _NoteTextureOn;
-uniform float _MovesWithNotes;
-uniform float _TextureIsVideo;
 uniform float _TextureMirroringOn;
 uniform float _TextureBlendAlpha;
-uniform float _TextureScale;
-uniform float _LockedImageSpaceWidth;
-uniform float _LockedImageSpaceHeight;
-uniform float _TextureUVXOffset;
-uniform float _TextureUVYOffset;
-uniform float _TextureBrightness;
-uniform float _TextureContrast;
-uniform float _TextureHue;
-uniform float _TextureSaturation;
+uniform mat4 _TextureAdjust;  // a video's colour adjustment, made once for every pixel
+in vec2 v_textureUV;
 vec3 NoteTexture(vec3 base) {
-  vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
-  vec2 uv = _MovesWithNotes > 0.5
-      ? (v_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
-      : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+  vec2 uv = v_textureUV;
   if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
-  vec3 t = texture(_NoteTextureLocked, uv).rgb;
-  // A picture was adjusted when it was locked; a video is adjusted here.
-  if (_TextureIsVideo > 0.5) t = AdjustColor(t, _TextureBrightness, _TextureContrast, _TextureHue, _TextureSaturation);
+  vec3 t = (_TextureAdjust * vec4(texture(_NoteTextureLocked, uv).rgb, 1.0)).rgb;
   // The blend is how much the note's own colour tints the picture: none leaves the picture as it
   // is, all of it keeps the picture's light and shade in the note's colour, so colours chosen for
   // notes still show through the texture.
@@ -71,22 +76,24 @@ vec3 NoteTexture(vec3 base) {
 void main() {
   if (_NoteClipOn > 0.5 && v_worldPos.y < _NoteClipY) discard;
   vec4 tex = texture(_MainTex, v_uv);
-#ifdef _NOTETEXTURE
-  if (_NoteGlowOn > 0.5) {
-    vec4 lit = texture(_OriginalNoteTexture, v_uv);
-    float a = lit.a + tex.a * (1.0 - lit.a);
-    tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
-  }
+#if defined(_NOTETEXTURE) && defined(_NOTEGLOW_ON)
+  vec4 lit = texture(_OriginalNoteTexture, v_uv);
+  float a = lit.a + tex.a * (1.0 - lit.a);
+  tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
 #endif
   vec4 c;
   if (_TwelveColorBlending > 0.5) {
     c = tex * v_color;
   } else {
+#ifdef _NOTECOLOR_SOLID
+    vec3 overlay = _NoteColorSolid.rgb;
+#else
     vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
+#endif
     c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
   }
-#ifdef _NOTETEXTURE
-  if (_NoteTextureOn > 0.5) c.rgb = NoteTexture(c.rgb);
+#if defined(_NOTETEXTURE) && defined(_NOTETEXTURE_ON)
+  c.rgb = NoteTexture(c.rgb);
 #endif
   c.rgb = mix(c.rgb, _SelectedNoteColor.rgb, _Selected * _SelectedNoteColor.a);
   o_color = c;

@@ -275,7 +275,7 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
     }
     Shader::SetGlobalFloat("_NoteOpacity", s->NoteOpacity);
     const bool glowOn = s->NoteGlowOn && s->GlowMasterOn;
-    Shader::SetGlobalFloat("_NoteGlowOn", glowOn ? 1.0f : 0.0f);
+    (glowOn ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTEGLOW_ON");
     const bool glow3D = glowOn && is3D;
 
     // 2. Objects: the container with its Note, and the body child.

@@ -192,4 +192,14 @@ void NoteOverlayColors::SetOverlayColor(SceneSingleton& s) {
         if (noteGlowMaterial) noteGlowMaterial->SetColor("_BaseColor", Color(1, 1, 1, s.NoteOpacity));
     }
     Shader::SetGlobalFloat("_AlbedoFactor", AlbedoFactor(s));
+    // Only a gradient varies across the view: the note sprites take one colour as it is read.
+    const bool solid = PerNoteColoring(s) || !gradient;
+    (solid ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTECOLOR_SOLID");
+    Color read(1, 1, 1, 1);
+    if (!PerNoteColoring(s) && overlayTexture && !overlayTexture->pixels32().empty()) {
+        const Color32 p = overlayTexture->pixels32().front();
+        read = Color(Color::SrgbToLinear(p.r / 255.0f), Color::SrgbToLinear(p.g / 255.0f),
+                     Color::SrgbToLinear(p.b / 255.0f), 1);
+    }
+    Shader::SetGlobalVector("_NoteColorSolid", {read.r, read.g, read.b, 1});
 }

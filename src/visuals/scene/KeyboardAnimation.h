@@ -26,6 +26,10 @@ class Renderer;
 class Sprite;
 class VisualEffect;
 
+// The note texture video's colour adjustment as a matrix on (r, g, b, 1): brightness added,
+// contrast about mid grey, hue turned about the grey axis, saturation towards the luminance.
+Matrix4x4 NoteTextureAdjustment(float brightness, float contrast, float hue, float saturation);
+
 class KeyboardAnimation : public Component {
   public:
     static inline Handle<KeyboardAnimation> Instance;
@@ -228,7 +232,7 @@ class KeyboardAnimation : public Component {
     // Makes the overlay planes and the snapshot rig once.
     void BuildNoteTextureObjects();
     // The notes sample the locked texture only while the layer shows, its style takes a texture
-    // and one is bound ("_NoteTextureOn").
+    // and one is bound (the note sprites' keyword "_NOTETEXTURE_ON").
     void UpdateNoteTextureSampling();
     // Copies the player's new picture into the note texture's render texture (the media hub runs
     // the players).

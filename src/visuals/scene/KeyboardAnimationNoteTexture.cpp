@@ -192,7 +192,7 @@ void KeyboardAnimation::UpdateNoteTextureSampling() {
     const bool shown = !ui || !ui->noteTexture || ui->noteTexture->activeSelf();
     const bool sampled =
         s->NoteTextureOn && styled && shown && Shader::GetGlobalTexture("_NoteTextureLocked") != nullptr;
-    Shader::SetGlobalFloat("_NoteTextureOn", sampled ? 1 : 0);
+    (sampled ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTETEXTURE_ON");
 }
 
 // ---------------------------------------------------------------- loading
@@ -402,9 +402,41 @@ Routine KeyboardAnimation::LoadNoteTextureImage(std::string path) {
 
 // ---------------------------------------------------------------- the locked image
 
+Matrix4x4 NoteTextureAdjustment(float brightness, float contrast, float hue, float saturation) {
+    // Each step is linear in the colour: (c - 0.5) * contrast + 0.5 + brightness, then
+    // c * cos + cross(k, c) * sin + k * dot(k, c) * (1 - cos) about the grey axis k, then
+    // c * saturation + dot(c, luminance) * (1 - saturation).
+    const float q = 0.57735f, turn = hue * 6.2831853f;
+    const float ca = std::cos(turn), sa = std::sin(turn), g = q * q * (1 - ca);
+    const float cross[3][3] = {{0, -q, q}, {q, 0, -q}, {-q, q, 0}};
+    const float lum[3] = {0.299f, 0.587f, 0.114f};
+    float st[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            st[i][j] = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float sat = saturation * (i == k) + (1 - saturation) * lum[k];
+                st[i][j] += sat * (ca * (k == j) + g + sa * cross[k][j]);
+            }
+        }
+    const float offset = 0.5f - 0.5f * contrast + brightness;
+    Matrix4x4 m;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m(i, j) = st[i][j] * contrast;
+        m(i, 3) = (st[i][0] + st[i][1] + st[i][2]) * offset;
+    }
+    return m;
+}
+
 void KeyboardAnimation::SetGlobalTextureColorVariables() {
     SceneSingleton* s = State();
     if (!s) return;
+    // A picture was adjusted when it was locked; a video's frames by the note sprites.
+    Shader::SetGlobalMatrix("_TextureAdjust", NoteTextureIsVideo() ? NoteTextureAdjustment(s->NoteTextureBrightness,
+                                                                                           s->NoteTextureContrast,
+                                                                                           s->NoteTextureHue,
+                                                                                           s->NoteTextureSaturation)
+                                                                   : Matrix4x4::Identity());
     Shader::SetGlobalFloat("_TextureBrightnessOn", s->NoteTextureBrightness != 0 ? 1 : 0);
     Shader::SetGlobalFloat("_TextureHueOn", s->NoteTextureHue != 0 ? 1 : 0);
     Shader::SetGlobalFloat("_TextureRotationOn", s->NoteTextureRotation != 0 ? 1 : 0);

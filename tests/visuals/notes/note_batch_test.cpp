@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "platform/render/device.h"
 #include "visuals/notes/NoteBatch.h"
+#include "visuals/scene/KeyboardAnimation.h"
 
 namespace notestest {
 namespace {
@@ -43,6 +45,16 @@ class NoteBatchLook : public NotesScene {
                     }
         return n;
     }
+    // The distinct colours among the lit pixels, a sixteenth of a channel apart.
+    static int Colours(const Image& a) {
+        std::set<int> seen;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const uint8_t* p = a.At(x, y);
+                if (std::max({p[0], p[1], p[2]}) > 40) seen.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4);
+            }
+        return static_cast<int>(seen.size());
+    }
     static int Lit(const Image& a) {
         int n = 0;
         for (int y = 0; y < a.height; ++y)
@@ -68,23 +80,64 @@ class NoteBatchLook : public NotesScene {
 };
 
 TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
+    enum Picture { kNoPicture, kMovesWithNotes, kLockedToView, kTurnedVideo };
     struct Look {
         const char* direction;
         const char* colorMode;
         bool glow;
+        Picture picture;  // a note texture, as the keyboard's note texture sets it
+        bool varied;      // the notes' colours vary across the view: the picture's stripes or a gradient
     };
     const Look looks[] = {
-        {"down", "singleColor", true},
-        {"down", "singleColor", false},
-        {"down", "velocity", false},
-        {"down", "velocity", true},
+        {"down", "singleColor", true, kNoPicture, false},
+        {"down", "singleColor", false, kNoPicture, false},
+        {"down", "velocity", false, kNoPicture, false},
+        {"down", "velocity", true, kNoPicture, false},
+        {"down", "singleColor", true, kMovesWithNotes, false},
+        {"down", "velocity", false, kLockedToView, true},
+        {"down", "singleColor", true, kTurnedVideo, false},
+        // After the looks of one note colour, a gradient's.
+        {"down", "gradient", true, kNoPicture, true},
+        {"down", "gradient", false, kMovesWithNotes, true},
     };
+    // Stripes of three colours across and a ramp down: a note's colours tell where it reads the picture.
+    Image stripes;
+    stripes.width = 12;
+    stripes.height = 8;
+    stripes.pixels.assign(size_t(stripes.width) * stripes.height * 4, 255);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x) {
+            uint8_t* p = stripes.At(x, y);
+            p[0] = x % 3 == 0 ? 250 : 20;
+            p[1] = x % 3 == 1 ? 230 : uint8_t(30 * y);
+            p[2] = x % 3 == 2 ? 240 : 10;
+        }
+    const std::shared_ptr<Texture> picture = Texture::FromImage(stripes);
     for (const Look& look : looks) {
-        SCOPED_TRACE(std::string(look.direction) + " " + look.colorMode + (look.glow ? " glow" : ""));
+        SCOPED_TRACE(std::string(look.direction) + " " + look.colorMode + (look.glow ? " glow" : "") + " picture " +
+                     std::to_string(look.picture));
         scene->AnimationDirection = look.direction;
         scene->ColorMode = look.colorMode;
         scene->GlowMasterOn = scene->NoteGlowOn = look.glow;
+        scene->GradientColors = {Color(1, 0.2f, 0.1f, 1), Color(0.1f, 0.3f, 1, 1)};
+        scene->GradientPoints = {0, 1};
+        scene->NumberOfGradientColors = 2;
+        scene->GradientDirection = "horizontal";
         na->overlayColors.SetOverlayColor(*scene);
+        const bool textured = look.picture != kNoPicture;
+        Shader::SetGlobalTexture("_NoteTextureLocked", textured ? picture : nullptr);
+        (textured ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTETEXTURE_ON");
+        Shader::SetGlobalFloat("_MovesWithNotes", look.picture == kMovesWithNotes ? 1 : 0);
+        Shader::SetGlobalMatrix("_TextureAdjust", look.picture == kTurnedVideo
+                                                      ? NoteTextureAdjustment(0.05f, 0.75f, 0.3f, 0.6f)
+                                                      : Matrix4x4::Identity());
+        Shader::SetGlobalFloat("_TextureMirroringOn", look.picture == kTurnedVideo ? 1 : 0);
+        Shader::SetGlobalFloat("_TextureScale", 0.5f);
+        Shader::SetGlobalFloat("_LockedImageSpaceWidth", 1.5f);
+        Shader::SetGlobalFloat("_LockedImageSpaceHeight", 1.0f);
+        Shader::SetGlobalFloat("_TextureUVXOffset", 0.25f);
+        Shader::SetGlobalFloat("_TextureUVYOffset", 0.1f);
+        Shader::SetGlobalFloat("_TextureBlendAlpha", look.picture == kLockedToView ? 0.4f : 1.0f);
         BuildSprites();
         const std::vector<float> times = {3.5f, 4.25f, 5.9f};
         const auto own = Pictures(false, times);
@@ -97,8 +150,13 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
             SCOPED_TRACE("at " + std::to_string(times[i]) + " s");
             EXPECT_GT(Lit(own[i]), 500) << "the notes are in view";
             EXPECT_LE(Differing(own[i], baked[i]), 20);
+            // One colour shades into a score of colours at the notes' rims; varied ones give more.
+            if (look.varied) EXPECT_GT(Colours(own[i]), 40) << "the notes' colours vary across the view";
+            if (!look.varied) EXPECT_LT(Colours(own[i]), 30) << "the notes are of one colour";
         }
     }
+    Shader::SetGlobalTexture("_NoteTextureLocked", nullptr);
+    Shader::DisableKeyword("_NOTETEXTURE_ON");
 }
 
 TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {

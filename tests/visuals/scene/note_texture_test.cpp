@@ -73,6 +73,32 @@ TEST_F(NoteTextureTest, NeighboursAreMirroredAtTheImageEdges) {
             << c.x << "," << c.y << " + " << c.dx << "," << c.dy;
 }
 
+TEST(NoteTextureAdjustment, AVideosAdjustmentTakesEachColourWhereItsStepsDo) {
+    const Vector3 colour{0.8f, 0.3f, 0.1f};
+    const float grey = 0.299f * 0.8f + 0.587f * 0.3f + 0.114f * 0.1f;
+    struct Case {
+        const char* what;
+        float brightness, contrast, hue, saturation;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"neutral", 0, 1, 0, 1, colour},
+        {"turned once round", 0, 1, 1, 1, colour},
+        {"brightened", 0.1f, 1, 0, 1, {0.9f, 0.4f, 0.2f}},
+        {"no contrast", 0.05f, 0, 0, 1, {0.55f, 0.55f, 0.55f}},
+        {"halved contrast", 0, 0.5f, 0, 1, {0.65f, 0.4f, 0.3f}},
+        {"no saturation", 0, 1, 0, 0, {grey, grey, grey}},
+        // A third of a turn about the grey axis takes red to green, green to blue, blue to red.
+        {"a third of a turn", 0, 1, 1.0f / 3, 1, {0.1f, 0.8f, 0.3f}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 got = NoteTextureAdjustment(c.brightness, c.contrast, c.hue, c.saturation).MultiplyPoint(colour);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-4f) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4f) << c.what;
+        EXPECT_NEAR(got.z, c.expected.z, 1e-4f) << c.what;
+    }
+}
+
 TEST_F(NoteTextureTest, NormalMapIsFlatForOneColourAndTiltsAlongARamp) {
     auto flat = Texture::Create(4, 3);
     for (Color32& p : flat->pixels32()) p = {90, 140, 30, 255};
@@ -123,7 +149,7 @@ TEST_F(NoteTextureTest, PictureBecomesTheLockedTextureThatTheNotesSample) {
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_LockedImageAspect"), 48.0f / 27);
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_TextureScale"), 0.5f);
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_TextureIsVideo"), 0);
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 1) << "a piano-roll note samples the texture";
+    EXPECT_TRUE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON")) << "a piano-roll note samples the texture";
     // 48 / 27 is below l / m = 2: the plane fills the width and overflows the height.
     EXPECT_FLOAT_EQ(keyboard->noteTextureWidth, 1.6f);
     EXPECT_FLOAT_EQ(keyboard->noteTextureHeight, 1.6f * 27 / 48);
@@ -132,7 +158,7 @@ TEST_F(NoteTextureTest, PictureBecomesTheLockedTextureThatTheNotesSample) {
     // A style that shows no texture stops the notes from sampling it.
     state->NoteStyle = "bar";
     ui->ToggleNoteTexture(false);
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 0);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON"));
 }
 
 TEST_F(NoteTextureTest, CutOutAndEmbossShapeTheLockedImage) {
@@ -174,7 +200,7 @@ TEST_F(NoteTextureTest, MissingFileHidesTheLayerAndLeavesNoTexture) {
     ASSERT_TRUE(ui->noteTexture);
     EXPECT_FALSE(ui->noteTexture->activeSelf());
     EXPECT_FALSE(Shader::GetGlobalTexture("_NoteTextureLocked"));
-    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_NoteTextureOn"), 0);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_NOTETEXTURE_ON"));
 }
 
 TEST_F(NoteTextureTest, VideoPlaysIntoTheLockedRenderTextureThroughTheHub) {
