@@ -151,8 +151,11 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
             EXPECT_GT(Lit(own[i]), 500) << "the notes are in view";
             EXPECT_LE(Differing(own[i], baked[i]), 20);
             // One colour shades into a score of colours at the notes' rims; varied ones give more.
-            if (look.varied) EXPECT_GT(Colours(own[i]), 40) << "the notes' colours vary across the view";
-            if (!look.varied) EXPECT_LT(Colours(own[i]), 30) << "the notes are of one colour";
+            if (look.varied) {
+                EXPECT_GT(Colours(own[i]), 40) << "the notes' colours vary across the view";
+            } else {
+                EXPECT_LT(Colours(own[i]), 30) << "the notes are of one colour";
+            }
         }
     }
     Shader::SetGlobalTexture("_NoteTextureLocked", nullptr);
