@@ -17,6 +17,8 @@ using devicedetail::kBatchFloats;
 using devicedetail::BaseColor;
 using devicedetail::InstanceValues;
 constexpr uint32_t kBatchMaxVertices = 1024;  // meshes up to this size join batches
+// A draw of at least this many quads is set up apart from the work queued before it.
+constexpr uint32_t kQuadsBinnedApart = 1024;
 
 struct DeviceState {
   GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
@@ -1042,6 +1044,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       glVertexAttrib4fv(6, inst);
       glVertexAttrib4fv(7, inst + 4);
       if (first.quadCount > 0) {
+        // Many quads cost this thread their vertices and their binning: what is queued before
+        // goes to the rasteriser first, so that both work at once.
+        if (first.quadCount >= kQuadsBinnedApart) glFlush();
         DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
         d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
         d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;

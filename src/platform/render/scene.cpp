@@ -481,6 +481,8 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
     std::shared_ptr<RenderTexture> hdr = s.hdr;  // keep while in use
     // Nothing else was post-processed since this camera's last picture: its glow still stands.
     PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, drawn, kept, shown != nullptr, written);
+    // The rasteriser takes the composite while the overlays are gathered and set up.
+    if (!stack.empty()) glFlush();
   }
   GraphicsDevice::SetRegion(written);
   for (auto& h : stack) {
