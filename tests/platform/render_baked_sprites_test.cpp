@@ -119,6 +119,12 @@ TEST(BakedSpritesPacking, PackedVerticesReadBackBitForBitAndTakeOnlyWhatVaries) 
              v[11] = static_cast<float>(i) / 64;
          },
          12 + 4 + 16},
+        {"the alpha apart in the last vertex only",
+         [](size_t i, float* v) {
+             Plain(i, v);
+             if (i == 36) v[17] = 0.5f;
+         },
+         12 + 16 + 16},
         {"every value at once varying",
          [](size_t i, float* v) {
              for (int k = 0; k < F; ++k) v[k] = 0.1f * static_cast<float>(k + 1) + static_cast<float>(i);

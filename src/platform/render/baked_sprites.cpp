@@ -75,29 +75,44 @@ uint32_t Bits(float f) {
     return b;
 }
 
+// Whether the float's bits are a half float's value exactly: zero, a normal half (exponent -14 to
+// 15, ten mantissa bits), or a multiple of 2^-24 below 2^-14. Never an infinity or a NaN.
+inline bool IsHalf(uint32_t b) {
+    const uint32_t a = b & 0x7fffffffu;
+    if (a == 0) return true;
+    const int exponent = static_cast<int>(a >> 23) - 127;
+    if (exponent >= -14 && exponent <= 15) return (a & 0x1fffu) == 0;
+    if (exponent < -24 || exponent > 15) return false;
+    // The significand in 2^-24 steps: it drops its bits below the shift.
+    const int shift = -exponent - 1;
+    return (((a & 0x7fffffu) | 0x800000u) & ((1u << shift) - 1)) == 0;
+}
+
+// The half float of a value IsHalf took.
+inline uint16_t ToHalf(uint32_t b) {
+    const uint16_t sign = static_cast<uint16_t>((b >> 16) & 0x8000u);
+    const int exponent = static_cast<int>((b >> 23) & 0xffu) - 127;
+    const uint32_t mantissa = b & 0x7fffffu;
+    if ((b & 0x7fffffffu) == 0) return sign;
+    if (exponent >= -14) return static_cast<uint16_t>(sign | ((exponent + 15) << 10) | (mantissa >> 13));
+    return static_cast<uint16_t>(sign | ((mantissa | 0x800000u) >> (-exponent - 1)));
+}
+
+void Put(uint8_t* to, float value, bool half) {
+    if (half) {
+        const uint16_t h = ToHalf(Bits(value));
+        std::memcpy(to, &h, sizeof h);
+    } else {
+        std::memcpy(to, &value, sizeof value);
+    }
+}
+
 }  // namespace
 
 bool bakeddetail::HalfOf(float f, uint16_t& half) {
     const uint32_t b = Bits(f);
-    const uint16_t sign = static_cast<uint16_t>((b >> 16) & 0x8000u);
-    const int exponent = static_cast<int>((b >> 23) & 0xffu) - 127;
-    const uint32_t mantissa = b & 0x7fffffu;
-    if ((b & 0x7fffffffu) == 0) {
-        half = sign;
-        return true;
-    }
-    if (exponent == 128) return false;  // infinities and NaNs are never baked
-    if (exponent >= -14 && exponent <= 15) {
-        if (mantissa & 0x1fffu) return false;
-        half = static_cast<uint16_t>(sign | ((exponent + 15) << 10) | (mantissa >> 13));
-        return true;
-    }
-    // Below the smallest normal half: a multiple of 2^-24 under 2^-14.
-    if (exponent < -24 || exponent >= -14) return false;
-    const uint32_t significand = mantissa | 0x800000u;
-    const int shift = -exponent - 1;  // 2^-24 steps: significand * 2^(exponent - 23) / 2^-24
-    if (significand & ((1u << shift) - 1)) return false;
-    half = static_cast<uint16_t>(sign | (significand >> shift));
+    if (!IsHalf(b)) return false;
+    half = ToHalf(b);
     return true;
 }
 
@@ -123,28 +138,51 @@ std::vector<bakeddetail::Attribute> bakeddetail::PackVertices(const std::vector<
     const size_t count = vertices.size() / F;
     std::vector<Attribute> layout(kAttributes);
     static constexpr float kDefaults[4] = {0, 0, 0, 1};  // what a shorter attribute reads in the rest
+    // One pass over the vertices for every attribute: whether it is the same everywhere, which of
+    // its components hold more than their default, whether half floats hold it.
+    bool same[kAttributes], halves[kAttributes], settled[kAttributes];
+    int used[kAttributes];
+    auto look = [&](int a, const float* x) {
+        for (int c = 0; c < kSizes[a]; ++c) {
+            const uint32_t b = Bits(x[c]);
+            if (b != Bits(kDefaults[c])) used[a] = std::max(used[a], c + 1);
+            halves[a] = halves[a] && IsHalf(b);
+        }
+        // Nothing left to find.
+        settled[a] = !same[a] && !halves[a] && used[a] == kSizes[a];
+    };
+    for (int a = 0; a < kAttributes; ++a) {
+        same[a] = halves[a] = true;
+        settled[a] = false;
+        used[a] = 0;
+        if (count) look(a, vertices.data() + kOffsets[a]);
+    }
+    for (size_t v = 1; v < count; ++v) {
+        const float* vertex = vertices.data() + v * F;
+        for (int a = 0; a < kAttributes; ++a) {
+            if (settled[a]) continue;
+            const float* x = vertex + kOffsets[a];
+            if (same[a]) {
+                // While every vertex is the first one again, it tells nothing new.
+                const float* first = vertices.data() + kOffsets[a];
+                bool again = true;
+                for (int c = 0; c < kSizes[a]; ++c) again = again && Bits(x[c]) == Bits(first[c]);
+                if (again) continue;
+                same[a] = false;
+            }
+            look(a, x);
+        }
+    }
     size_t stride = 0;
     for (int a = 0; a < kAttributes; ++a) {
         Attribute& at = layout[static_cast<size_t>(a)];
-        const float* first = vertices.data() + kOffsets[a];
-        bool same = true, halves = true;
-        int used = 0;  // components up to the last one that is not its default everywhere
-        uint16_t h;
-        for (size_t v = 0; v < count; ++v) {
-            const float* x = vertices.data() + v * F + kOffsets[a];
-            for (int c = 0; c < kSizes[a]; ++c) {
-                same = same && Bits(x[c]) == Bits(first[c]);
-                if (Bits(x[c]) != Bits(kDefaults[c])) used = std::max(used, c + 1);
-                halves = halves && HalfOf(x[c], h);
-            }
-        }
-        at.components = std::max(used, 1);
-        at.half = halves;
-        at.constant = same;
-        if (!same) {
+        at.components = std::max(used[a], 1);
+        at.half = halves[a];
+        at.constant = same[a];
+        if (!same[a]) {
             at.offset = stride;
             // Each attribute starts four-byte aligned.
-            stride += (static_cast<size_t>(at.components) * (halves ? 2 : 4) + 3) & ~size_t{3};
+            stride += (static_cast<size_t>(at.components) * (at.half ? 2 : 4) + 3) & ~size_t{3};
         }
     }
     size_t constants = 0;
@@ -154,26 +192,39 @@ std::vector<bakeddetail::Attribute> bakeddetail::PackVertices(const std::vector<
             constants += (static_cast<size_t>(at.components) * (at.half ? 2 : 4) + 3) & ~size_t{3};
         }
     packed.assign(stride * count + constants, 0);
-    auto put = [&](uint8_t* to, const float* from, const Attribute& at) {
-        for (int c = 0; c < at.components; ++c) {
-            if (at.half) {
-                uint16_t h = 0;
-                HalfOf(from[c], h);
-                std::memcpy(to + c * 2, &h, 2);
-            } else {
-                std::memcpy(to + c * 4, from + c, 4);
-            }
-        }
+    // The stored components as moves from a vertex's floats to their places in the packed one:
+    // neighbouring floats that stay floats in one copy.
+    struct Move {
+        int from, floats;
+        size_t to;
+        bool half;
     };
+    std::vector<Move> moves;
     for (int a = 0; a < kAttributes; ++a) {
         Attribute& at = layout[static_cast<size_t>(a)];
         at.stride = at.constant ? 0 : stride;
-        if (at.constant) {
-            if (count) put(packed.data() + at.offset, vertices.data() + kOffsets[a], at);
-            continue;
+        const size_t width = at.half ? 2 : 4;
+        for (int c = 0; c < at.components; ++c) {
+            const Move m{kOffsets[a] + c, 1, at.offset + static_cast<size_t>(c) * width, at.half};
+            if (at.constant) {
+                Put(packed.data() + m.to, vertices[static_cast<size_t>(m.from)], m.half);
+            } else if (!moves.empty() && !m.half && !moves.back().half &&
+                       moves.back().from + moves.back().floats == m.from &&
+                       moves.back().to + static_cast<size_t>(moves.back().floats) * 4 == m.to) {
+                ++moves.back().floats;
+            } else {
+                moves.push_back(m);
+            }
         }
-        for (size_t v = 0; v < count; ++v)
-            put(packed.data() + v * stride + at.offset, vertices.data() + v * F + kOffsets[a], at);
+    }
+    for (size_t v = 0; v < count; ++v) {
+        const float* from = vertices.data() + v * F;
+        uint8_t* to = packed.data() + v * stride;
+        for (const Move& m : moves)
+            if (m.half)
+                Put(to + m.to, from[m.from], true);
+            else
+                std::memcpy(to + m.to, from + m.from, static_cast<size_t>(m.floats) * sizeof(float));
     }
     return layout;
 }
@@ -251,6 +302,9 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
             if (base == 0) {
                 pattern = idx;
                 verticesPer = static_cast<uint32_t>(scratch.size());
+                // Sprites mostly take what the first takes: the buffers grow once.
+                vertices.reserve(entries.size() * scratch.size() * devicedetail::kBatchFloats);
+                indices.reserve(entries.size() * idx.size());
             } else if (repeats) {
                 repeats = scratch.size() == verticesPer && idx == pattern && base % verticesPer == 0;
             }
