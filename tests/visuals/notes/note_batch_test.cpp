@@ -147,6 +147,49 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
     EXPECT_EQ(na->noteBatch->NoteCount(), 0u);
 }
 
+TEST_F(NoteBatchLook, NotesAreBakedAgainWhereTheirTextureOffsetsChange) {
+    scene->NoteTextureOn = true;
+    scene->TextureMovesWithNotes = true;
+    scene->RandomizeTexture = false;
+    BuildSprites();
+    Pictures(true, {4});
+    ASSERT_FALSE(Notes().empty());
+    auto offsets = [](const Note& n) {
+        const PropertySheet& b = n.noteSpriteRenderer->propertyBlock();
+        const ShaderValue* x = b.Find(Shader::PropertyToID("_UVXOffset"));
+        const ShaderValue* y = b.Find(Shader::PropertyToID("_UVYOffset"));
+        return std::pair<float, float>(x ? x->v.x : NAN, y ? y->v.x : NAN);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moved;  // some note's offsets change
+    };
+    const Case cases[] = {
+        {"set again as they stand", [] {}, false},
+        {"over a texture shown larger", [this] { scene->NoteTextureScale *= 2; }, true},
+        {"set again as they stand after it", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture();
+        std::vector<std::pair<float, float>> before;
+        for (Note* n : Notes()) {
+            ASSERT_TRUE(na->noteBatch->Baked(*n));
+            before.push_back(offsets(*n));
+        }
+        c.change();
+        na->SetNotesUVOffset();
+        size_t moved = 0, i = 0;
+        for (Note* n : Notes()) {
+            const bool same = offsets(*n) == before[i++];
+            moved += !same;
+            if (!same || !c.moved) EXPECT_EQ(na->noteBatch->Baked(*n), same) << "note " << i;
+        }
+        EXPECT_EQ(moved > 0, c.moved);
+    }
+}
+
 TEST_F(NoteBatchLook, LiveAndEditorNotesKeepTheirOwnRenderers) {
     Note* live = Draw(60, 100, 0, 1, 0, 1);
     ASSERT_TRUE(live);
