@@ -147,46 +147,58 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
     EXPECT_EQ(na->noteBatch->NoteCount(), 0u);
 }
 
-TEST_F(NoteBatchLook, NotesAreBakedAgainWhereTheirTextureOffsetsChange) {
+TEST_F(NoteBatchLook, NotesAreBakedAgainWhereTheirValuesChange) {
     scene->NoteTextureOn = true;
     scene->TextureMovesWithNotes = true;
     scene->RandomizeTexture = false;
+    scene->ColorMode = "velocity";
     BuildSprites();
     Pictures(true, {4});
     ASSERT_FALSE(Notes().empty());
-    auto offsets = [](const Note& n) {
-        const PropertySheet& b = n.noteSpriteRenderer->propertyBlock();
-        const ShaderValue* x = b.Find(Shader::PropertyToID("_UVXOffset"));
-        const ShaderValue* y = b.Find(Shader::PropertyToID("_UVYOffset"));
-        return std::pair<float, float>(x ? x->v.x : NAN, y ? y->v.x : NAN);
+    auto colourEach = [](NoteAnimation& na) {
+        for (Transform* t : na.notes->transform()->children())
+            if (auto n = t->gameObject()->GetComponent<Note>()) na.SetNoteColor(*n, 1, 0, -1);
     };
     struct Case {
         const char* what;
-        std::function<void()> change;
-        bool moved;  // some note's offsets change
+        std::function<void(NoteAnimation&)> change;
+        bool changes;  // some note's values change
     };
     const Case cases[] = {
-        {"set again as they stand", [] {}, false},
-        {"over a texture shown larger", [this] { scene->NoteTextureScale *= 2; }, true},
-        {"set again as they stand after it", [] {}, false},
+        {"texture offsets set again as they stand", [](NoteAnimation& na) { na.SetNotesUVOffset(); }, false},
+        {"texture offsets over a texture shown larger",
+         [this](NoteAnimation& na) {
+             scene->NoteTextureScale *= 2;
+             na.SetNotesUVOffset();
+         },
+         true},
+        {"texture offsets set again after it", [](NoteAnimation& na) { na.SetNotesUVOffset(); }, false},
+        {"colours set again as they stand", colourEach, false},
+        {"colours of each note's track",
+         [this, colourEach](NoteAnimation& na) {
+             scene->ColorMode = "track";
+             colourEach(na);
+         },
+         true},
+        {"colours of the tracks set again", colourEach, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Picture();
-        std::vector<std::pair<float, float>> before;
+        std::vector<PropertySheet> before;
         for (Note* n : Notes()) {
             ASSERT_TRUE(na->noteBatch->Baked(*n));
-            before.push_back(offsets(*n));
+            before.push_back(n->noteSpriteRenderer->propertyBlock());
         }
-        c.change();
-        na->SetNotesUVOffset();
-        size_t moved = 0, i = 0;
+        c.change(*na);
+        size_t changed = 0, i = 0;
         for (Note* n : Notes()) {
-            const bool same = offsets(*n) == before[i++];
-            moved += !same;
-            if (!same || !c.moved) EXPECT_EQ(na->noteBatch->Baked(*n), same) << "note " << i;
+            const bool same = n->noteSpriteRenderer->propertyBlock() == before[i++];
+            changed += !same;
+            // A chunk holds several notes: one that changed bakes its neighbours too.
+            if (!same || !c.changes) EXPECT_EQ(na->noteBatch->Baked(*n), same) << "note " << i;
         }
-        EXPECT_EQ(moved > 0, c.moved);
+        EXPECT_EQ(changed > 0, c.changes);
     }
 }
 
