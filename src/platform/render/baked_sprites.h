@@ -18,6 +18,24 @@
 
 class SpriteRenderer;
 
+namespace bakeddetail {
+// The float as a half float when it is one exactly.
+bool HalfOf(float f, uint16_t& half);
+float FloatOf(uint16_t half);
+
+// Where one of the batch vertex's attributes stands in the packed buffer.
+struct Attribute {
+    int components = 0;  // leading ones stored: those left out hold the 0 (y, z) or 1 (w) read for them
+    bool half = false;   // stored as half floats: every value is one exactly
+    bool constant = false;  // one value for every vertex, stored once after them
+    size_t offset = 0, stride = 0;
+};
+// Packs batch vertices (devicedetail::kBatchFloats floats each) as tightly as their values allow
+// without changing one: the same value everywhere stored once, components that only hold what a
+// shorter attribute reads anyway left out, half floats where every value is one.
+std::vector<Attribute> PackVertices(const std::vector<float>& vertices, std::vector<uint8_t>& packed);
+}  // namespace bakeddetail
+
 class BakedSprites {
   public:
     struct Entry {
@@ -56,6 +74,7 @@ class BakedSprites {
     Bounds bounds_;
     uint32_t sprites_ = 0;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+    bool ownIndices_ = false;  // else the element buffer is shared with the other batches
     size_t bytes_ = 0;
     uint64_t context_ = 0;  // the context the names belong to
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/time.h"
@@ -72,7 +73,18 @@ Color NoteAnimation::GetSelectionColor(Color x) {
 }
 
 void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
-    TouchBatched(n);
+    // The batch bakes the note again only when its body's values change: a seek sets every
+    // note's colour again, mostly as it stands.
+    struct TouchIfChanged {
+        NoteAnimation& animation;
+        Note& note;
+        std::optional<PropertySheet> held;
+        ~TouchIfChanged() {
+            if (held && !(note.noteSpriteRenderer && note.noteSpriteRenderer->propertyBlock() == *held))
+                animation.TouchBatched(note);
+        }
+    } touch{*this, n, {}};
+    if (n.batched && n.noteSpriteRenderer) touch.held = n.noteSpriteRenderer->propertyBlock();
     const SceneSingleton* s = Scene();
     if (!s) return;
     const float sel = n.Selected ? 1.0f : 0.0f;

@@ -76,6 +76,12 @@ void NoteBatch::Split(float low) {
     lower.dirty = upper.dirty = true;
 }
 
+bool NoteBatch::Baked(const Note& note) const {
+    if (!note.batched) return false;
+    auto it = chunks_.find(note.batchChunk);
+    return it != chunks_.end() && !it->second.dirty;
+}
+
 void NoteBatch::Touch(const Note& note) {
     if (Chunk* chunk = ChunkOf(note)) chunk->dirty = true;
 }

@@ -38,6 +38,8 @@ class NoteBatch {
     void Submit(DrawList& list, const Matrix4x4& parent, float trackTime, int sortingOrder);
 
     size_t NoteCount() const { return notes_; }
+    // The note is drawn from its chunk as last baked: nothing asks for the chunk to be baked again.
+    bool Baked(const Note& note) const;
     size_t ChunkCount() const { return chunks_.size(); }
     Vector3 velocity() const { return velocity_; }
 

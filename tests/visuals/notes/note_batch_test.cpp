@@ -208,6 +208,61 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
     EXPECT_EQ(na->noteBatch->NoteCount(), 0u);
 }
 
+TEST_F(NoteBatchLook, NotesAreBakedAgainWhereTheirValuesChange) {
+    scene->NoteTextureOn = true;
+    scene->TextureMovesWithNotes = true;
+    scene->RandomizeTexture = false;
+    scene->ColorMode = "velocity";
+    BuildSprites();
+    Pictures(true, {4});
+    ASSERT_FALSE(Notes().empty());
+    auto colourEach = [](NoteAnimation& na) {
+        for (Transform* t : na.notes->transform()->children())
+            if (auto n = t->gameObject()->GetComponent<Note>()) na.SetNoteColor(*n, 1, 0, -1);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(NoteAnimation&)> change;
+        bool changes;  // some note's values change
+    };
+    const Case cases[] = {
+        {"texture offsets set again as they stand", [](NoteAnimation& na) { na.SetNotesUVOffset(); }, false},
+        {"texture offsets over a texture shown larger",
+         [this](NoteAnimation& na) {
+             scene->NoteTextureScale *= 2;
+             na.SetNotesUVOffset();
+         },
+         true},
+        {"texture offsets set again after it", [](NoteAnimation& na) { na.SetNotesUVOffset(); }, false},
+        {"colours set again as they stand", colourEach, false},
+        {"colours of each note's track",
+         [this, colourEach](NoteAnimation& na) {
+             scene->ColorMode = "track";
+             colourEach(na);
+         },
+         true},
+        {"colours of the tracks set again", colourEach, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture();
+        std::vector<PropertySheet> before;
+        for (Note* n : Notes()) {
+            ASSERT_TRUE(na->noteBatch->Baked(*n));
+            before.push_back(n->noteSpriteRenderer->propertyBlock());
+        }
+        c.change(*na);
+        size_t changed = 0, i = 0;
+        for (Note* n : Notes()) {
+            const bool same = n->noteSpriteRenderer->propertyBlock() == before[i++];
+            changed += !same;
+            // A chunk holds several notes: one that changed bakes its neighbours too.
+            if (!same || !c.changes) EXPECT_EQ(na->noteBatch->Baked(*n), same) << "note " << i;
+        }
+        EXPECT_EQ(changed > 0, c.changes);
+    }
+}
+
 TEST_F(NoteBatchLook, LiveAndEditorNotesKeepTheirOwnRenderers) {
     Note* live = Draw(60, 100, 0, 1, 0, 1);
     ASSERT_TRUE(live);
