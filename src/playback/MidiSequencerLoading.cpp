@@ -158,7 +158,8 @@ void MidiSequencer::InitializeWithData(
     int tempoTrackToUseData) {
     SharedData shared{std::move(tempoEventsData), std::move(sustainEventsData), std::move(timeSignatureEventsData),
                       std::move(barsData),        std::move(tracksData),        std::move(channelsData),
-                      durationData,               originalLengthData,           tempoTrackToUseData};
+                      durationData,               originalLengthData,           tempoTrackToUseData,
+                      nullptr};
     InitializeCommon(midiPath, std::move(musicClip), false, 120, &shared);
 }
 

@@ -64,7 +64,7 @@ TEST(BakedSpritesPacking, HalfFloatsAreTakenOnlyWhereTheyHoldTheValueExactly) {
         SCOPED_TRACE(c.value);
         uint16_t h = 0;
         EXPECT_EQ(bakeddetail::HalfOf(c.value, h), c.exact);
-        if (c.exact) EXPECT_EQ(Bits(bakeddetail::FloatOf(h)), Bits(c.value));
+        if (c.exact) { EXPECT_EQ(Bits(bakeddetail::FloatOf(h)), Bits(c.value)); }
     }
 }
 
@@ -142,7 +142,7 @@ TEST(BakedSpritesPacking, PackedVerticesReadBackBitForBitAndTakeOnlyWhatVaries) 
             const std::vector<float> back = Unpack(layout, packed, count);
             for (size_t k = 0; k < vertices.size(); ++k)
                 ASSERT_EQ(Bits(back[k]), Bits(vertices[k])) << "vertex " << k / F << " float " << k % F;
-            if (count > 1) EXPECT_LE(layout[0].stride, c.maxStride);
+            if (count > 1) { EXPECT_LE(layout[0].stride, c.maxStride); }
             // Every attribute keeps to its four-byte places, inside the buffer.
             for (const auto& at : layout) {
                 EXPECT_EQ(at.offset % 4, 0u);

@@ -257,7 +257,7 @@ TEST_F(NoteBatchLook, NotesAreBakedAgainWhereTheirValuesChange) {
             const bool same = n->noteSpriteRenderer->propertyBlock() == before[i++];
             changed += !same;
             // A chunk holds several notes: one that changed bakes its neighbours too.
-            if (!same || !c.changes) EXPECT_EQ(na->noteBatch->Baked(*n), same) << "note " << i;
+            if (!same || !c.changes) { EXPECT_EQ(na->noteBatch->Baked(*n), same) << "note " << i; }
         }
         EXPECT_EQ(changed > 0, c.changes);
     }
