@@ -165,14 +165,10 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 
 namespace {
 
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // The kept part drawn at `region` showing `shows`, if any.
 const KeptPictures::Part* KeptPart(const KeptPictures& kept, const Rect& region, const std::vector<int64_t>& shows) {
     for (const KeptPictures::Part& p : kept.parts)
-        if (SameRect(p.rect, region) && p.shows == shows) return &p;
+        if (p.rect == region && p.shows == shows) return &p;
     return nullptr;
 }
 

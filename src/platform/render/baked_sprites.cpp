@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -20,11 +21,14 @@ uint64_t& ContextsLost() {
     return lost;
 }
 
-// The batch vertex's attributes, in floats: position, normal, tangent, uv, uv2, colour, instance values.
-constexpr int kAttributes = 8;
-constexpr int kSizes[kAttributes] = {3, 3, 4, 2, 2, 4, 4, 4};
-constexpr int kOffsets[kAttributes] = {0, 3, 6, 10, 12, 14, 18, 22};
-static_assert(kOffsets[kAttributes - 1] + kSizes[kAttributes - 1] == devicedetail::kBatchFloats);
+// The batch vertex's attributes, as the device lays them out, and where each starts in its floats.
+constexpr int kAttributes = devicedetail::kBatchAttributes;
+constexpr const int (&kSizes)[kAttributes] = devicedetail::kBatchAttributeSizes;
+constexpr std::array<int, kAttributes> kOffsets = [] {
+    std::array<int, kAttributes> offsets{};
+    for (int a = 1; a < kAttributes; ++a) offsets[a] = offsets[a - 1] + kSizes[a - 1];
+    return offsets;
+}();
 
 // The index pattern that repeats sprite after sprite, in one element buffer per context that every
 // batch of such sprites shares: the indices of a batch of sliced sprites are an eighth of its bytes.

@@ -221,13 +221,12 @@ void devicedetail::InstanceValues(const PropertySheet* block, const Material& m,
 }
 
 void devicedetail::SetBatchVertexLayout() {
-  const int sizes[] = {3, 3, 4, 2, 2, 4, 4, 4};
   size_t off = 0;
-  for (int a = 0; a < 8; ++a) {
+  for (int a = 0; a < kBatchAttributes; ++a) {
     glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kBatchFloats * sizeof(float),
+    glVertexAttribPointer(a, kBatchAttributeSizes[a], GL_FLOAT, GL_FALSE, kBatchFloats * sizeof(float),
                           reinterpret_cast<void*>(off * sizeof(float)));
-    off += sizes[a];
+    off += kBatchAttributeSizes[a];
   }
 }
 

@@ -189,7 +189,15 @@ class GraphicsDevice {
 
 // What the baked sprites share with the device's own batches.
 namespace devicedetail {
-constexpr int kBatchFloats = 26;  // pos 3, normal 3, tangent 4, uv 2, uv2 2, colour 4, inst 8
+// The batch vertex's attributes in floats, in order: position, normal, tangent, uv, uv2, colour,
+// and the instance values in two.
+constexpr int kBatchAttributes = 8;
+constexpr int kBatchAttributeSizes[kBatchAttributes] = {3, 3, 4, 2, 2, 4, 4, 4};
+constexpr int kBatchFloats = 26;
+static_assert(kBatchAttributeSizes[0] + kBatchAttributeSizes[1] + kBatchAttributeSizes[2] + kBatchAttributeSizes[3] +
+                  kBatchAttributeSizes[4] + kBatchAttributeSizes[5] + kBatchAttributeSizes[6] +
+                  kBatchAttributeSizes[7] ==
+              kBatchFloats);
 // The batches' vertex layout on the bound vertex array and buffer.
 void SetBatchVertexLayout();
 // A draw's colour before its tint, and its per-vertex instance values.

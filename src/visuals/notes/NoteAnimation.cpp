@@ -165,11 +165,19 @@ float NoteAnimation::GetOffsetRand() {
     return SeededRandom(NextSeed(offsetRandomCounter));
 }
 
-void NoteAnimation::WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set) {
-    if (!renderer) return;
+bool NoteAnimation::WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set) {
+    if (!renderer) return false;
     renderer->GetPropertyBlock(propertyBlock);
     set(propertyBlock);
+    const bool changed = !(renderer->propertyBlock() == propertyBlock.properties());
     renderer->SetPropertyBlock(propertyBlock);
+    return changed;
+}
+
+void NoteAnimation::WriteBodyBlock(Note& n, const std::function<void(MaterialPropertyBlock&)>& set) {
+    // A seek sets every note's colour again and a note texture every note's offsets, mostly as
+    // they stand: the chunks stay baked.
+    if (WriteBlock(n.noteSpriteRenderer.Get(), set)) TouchBatched(n);
 }
 
 void NoteAnimation::SetNoteChildPositions(Note& n) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "app/SceneSingleton.h"
 #include "platform/core/time.h"
@@ -73,23 +72,11 @@ Color NoteAnimation::GetSelectionColor(Color x) {
 }
 
 void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
-    // The batch bakes the note again only when its body's values change: a seek sets every
-    // note's colour again, mostly as it stands.
-    struct TouchIfChanged {
-        NoteAnimation& animation;
-        Note& note;
-        std::optional<PropertySheet> held;
-        ~TouchIfChanged() {
-            if (held && !(note.noteSpriteRenderer && note.noteSpriteRenderer->propertyBlock() == *held))
-                animation.TouchBatched(note);
-        }
-    } touch{*this, n, {}};
-    if (n.batched && n.noteSpriteRenderer) touch.held = n.noteSpriteRenderer->propertyBlock();
     const SceneSingleton* s = Scene();
     if (!s) return;
     const float sel = n.Selected ? 1.0f : 0.0f;
     if (s->SyncerOpen) {
-        WriteBlock(n.noteSpriteRenderer.Get(), [](MaterialPropertyBlock& b) {
+        WriteBodyBlock(n, [](MaterialPropertyBlock& b) {
             b.SetColor("_BaseColor", kUIBlueColorBright);
             b.SetColor("_SelectedNoteColor", kUIBlueColorBright);
         });
@@ -104,7 +91,7 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
             base = GetPitchColor(static_cast<int>(n.pitch), n.track);
             selected = GetSelectionColor(base);
         }
-        WriteBlock(n.noteSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
+        WriteBodyBlock(n, [&](MaterialPropertyBlock& b) {
             b.SetColor("_BaseColor", base);
             b.SetColor("_SelectedNoteColor", selected);
         });
@@ -112,7 +99,7 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
     }
     Color c = GetNoteColor(n);
     if (s->NoteDimensions == "2D" && IsCircle(s->NoteStyle)) {
-        WriteBlock(n.noteSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
+        WriteBodyBlock(n, [&](MaterialPropertyBlock& b) {
             b.SetColor("_BaseColor", Color(c.r, c.g, c.b, s->NoteOpacity * fb));
             b.SetFloat("_Selected", sel);
         });
@@ -139,7 +126,7 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
             b.SetColor("_BaseColor", col);
             b.SetFloat("_Selected", sel);
         };
-        WriteBlock(n.noteSpriteRenderer.Get(), set);
+        WriteBodyBlock(n, set);
         WriteBlock(n.glowSpriteRenderer.Get(), set);
         WriteBlock(n.noteMeshRenderer.Get(), [&](MaterialPropertyBlock& b) {
             b.SetColor("_IndividualColor", col);
@@ -147,7 +134,7 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
         });
     } else {
         alpha = c.a;
-        WriteBlock(n.noteSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
+        WriteBodyBlock(n, [&](MaterialPropertyBlock& b) {
             b.SetColor("_BaseColor", Color(1, 1, 1, 0));
             b.SetFloat("_Selected", sel);
         });

@@ -2,7 +2,6 @@
 // the crystal bump map and the 3D lighting set-up.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "app/SceneSingleton.h"
@@ -288,20 +287,7 @@ void NoteAnimation::SetNoteUVOffset(Note& n, bool forMesh, bool forSprite, bool 
             b.SetFloat("_DrawHeight", n.drawHeight);
         };
         if (forMesh && n.noteMeshRenderer) WriteBlock(n.noteMeshRenderer.Get(), apply);
-        if (forSprite && n.noteSpriteRenderer) {
-            // The batch bakes the note again only for values it does not hold yet: offsets set
-            // anew for every note (a note texture loaded, the view changed) mostly come out the same.
-            const PropertySheet& held = n.noteSpriteRenderer->propertyBlock();
-            auto holds = [&](const char* name, float value) {
-                const ShaderValue* v = held.Find(Shader::PropertyToID(name));
-                return v && v->kind == ShaderValue::Kind::Float &&
-                       std::bit_cast<uint32_t>(v->v.x) == std::bit_cast<uint32_t>(value);
-            };
-            if (!holds("_UVXOffset", u2) || !holds("_UVYOffset", v2) || !holds("_DrawWidth", n.drawWidth) ||
-                !holds("_DrawHeight", n.drawHeight))
-                TouchBatched(n);
-            WriteBlock(n.noteSpriteRenderer.Get(), apply);
-        }
+        if (forSprite) WriteBodyBlock(n, apply);
         if (n.outlineSpriteRenderer && n.outlineSpriteRenderer->sharedMaterial()) {
             const bool crystal = s->NoteDimensions == "3D" && s->NoteShape3D == "crystal";
             WriteBlock(n.outlineSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
