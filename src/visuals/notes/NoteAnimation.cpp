@@ -165,19 +165,22 @@ float NoteAnimation::GetOffsetRand() {
     return SeededRandom(NextSeed(offsetRandomCounter));
 }
 
-bool NoteAnimation::WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set) {
-    if (!renderer) return false;
+void NoteAnimation::WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set,
+                               bool* changed) {
+    if (changed) *changed = false;
+    if (!renderer) return;
     renderer->GetPropertyBlock(propertyBlock);
     set(propertyBlock);
-    const bool changed = !(renderer->propertyBlock() == propertyBlock.properties());
+    if (changed) *changed = !(renderer->propertyBlock() == propertyBlock.properties());
     renderer->SetPropertyBlock(propertyBlock);
-    return changed;
 }
 
 void NoteAnimation::WriteBodyBlock(Note& n, const std::function<void(MaterialPropertyBlock&)>& set) {
     // A seek sets every note's colour again and a note texture every note's offsets, mostly as
     // they stand: the chunks stay baked.
-    if (WriteBlock(n.noteSpriteRenderer.Get(), set)) TouchBatched(n);
+    bool changed = false;
+    WriteBlock(n.noteSpriteRenderer.Get(), set, &changed);
+    if (changed) TouchBatched(n);
 }
 
 void NoteAnimation::SetNoteChildPositions(Note& n) {

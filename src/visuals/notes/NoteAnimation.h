@@ -264,8 +264,9 @@ class NoteAnimation : public Component {
   private:
     SceneSingleton* Scene() const;
     MIDIControl* Midi() const;
-    // Sets values in the renderer's property block; whether any of them changed.
-    bool WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set);
+    // Sets values in the renderer's property block; with `changed`, tells whether any of them did.
+    void WriteBlock(Renderer* renderer, const std::function<void(MaterialPropertyBlock&)>& set,
+                    bool* changed = nullptr);
     // The same for the note's body, which the batch bakes again only where its values changed.
     void WriteBodyBlock(Note& n, const std::function<void(MaterialPropertyBlock&)>& set);
     void MakeLabel(Note& note, bool barLook);
