@@ -47,7 +47,9 @@ class IdleLoop : public SceneHarness {
     struct Span {
         long drawn = 0;
         uint64_t pictures = 0;  // the player's new pictures over the same frames
-        long showing = 0;       // those frames in which it showed a new picture (a loaded machine may show two in one)
+        // Those frames in which it showed a new picture, as far apart as the loop draws motion: a
+        // loaded machine may show two in one frame, or in frames closer than that, drawn as one.
+        long showing = 0;
     };
     // The same, going on past `seconds` until `player` has shown `pictures` new pictures, and past
     // `later` until it shows another picture than `otherThan`: its decoder works on its own
@@ -58,6 +60,7 @@ class IdleLoop : public SceneHarness {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(runLimit);
         long frame = 0, end = -1, before = 0;
         uint64_t shownBefore = 0, last = 0;
+        auto counted = std::chrono::steady_clock::time_point{};
         Span span;
         auto shown = [&] { return player ? player->presentedFrameCount() : 0; };
         RunFrameLoop(*window_, 0, {}, [&] {
@@ -67,7 +70,11 @@ class IdleLoop : public SceneHarness {
                 shownBefore = last = shown();
             }
             if (f > start && end < 0 && shown() != last) {
-                ++span.showing;
+                const auto now = std::chrono::steady_clock::now();
+                if (now - counted >= std::chrono::duration<double>(IdleFrames::kMotionInterval)) {
+                    ++span.showing;
+                    counted = now;
+                }
                 last = shown();
             }
             if (end < 0 && f >= least && shown() - shownBefore >= pictures) {
