@@ -7,11 +7,15 @@
 // holds the lit note (alpha = coverage): the lit body is laid over its own halo, both in the note's
 // colour. The switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
 // both sides of a branch for every fragment.
+// Baked sliced sprites come as one quad each (_SLICED_QUAD): a_uv is where the corner stands from
+// the sprite's first slice edges, a_normal and a_tangent.xyz the other edges along x and y, and
+// _SliceU/_SliceV the texture coordinates at the edges; each pixel's coordinate is found as the
+// nine-sliced mesh gives it. The seams of nine quads cost the rasteriser far more than that.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _NOTEGLOW_ON _NOTETEXTURE_ON
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
@@ -28,16 +32,41 @@ uniform float _TextureUVXOffset;
 uniform float _TextureUVYOffset;
 out vec2 v_textureUV;
 #endif
+#ifdef _SLICED_QUAD
+uniform vec4 _SliceU;
+uniform vec4 _SliceV;
+flat out vec4 v_sliceEdges;  // the inner edges along x, then along y
+flat out vec3 v_slopeU;      // texture coordinate per local unit in each slice
+flat out vec3 v_slopeV;
+#ifdef _NOTETEXTURE
+flat out vec4 v_textureMove;  // a moving texture's coordinate from the sprite's: scale, then offset
+#endif
+vec3 Slopes(vec3 edges, vec4 t) {
+  vec3 w = vec3(edges.x, edges.y - edges.x, edges.z - edges.y);
+  vec3 d = vec3(t.y - t.x, t.z - t.y, t.w - t.z);
+  return vec3(w.x > 0.0 ? d.x / w.x : 0.0, w.y > 0.0 ? d.y / w.y : 0.0, w.z > 0.0 ? d.z / w.z : 0.0);
+}
+#endif
 void main() {
   PassInstanceData();
   v_uv = a_uv;
   v_color = VertexColor();
   v_worldPos = WorldPosition();
+#ifdef _SLICED_QUAD
+  v_sliceEdges = vec4(a_normal.xy, a_tangent.xy);
+  v_slopeU = Slopes(a_normal, _SliceU);
+  v_slopeV = Slopes(a_tangent.xyz, _SliceV);
+#endif
 #ifdef _NOTETEXTURE
   vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
+#ifdef _SLICED_QUAD
+  v_textureMove = vec4(vec2(_DrawWidth, _DrawHeight) / tile, vec2(_UVXOffset, _UVYOffset));
+  v_textureUV = v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+#else
   v_textureUV = _MovesWithNotes > 0.5
       ? (a_uv - 0.5) * vec2(_DrawWidth, _DrawHeight) / tile + vec2(_UVXOffset, _UVYOffset)
       : v_worldPos.xy / tile + vec2(_TextureUVXOffset, _TextureUVYOffset);
+#endif
 #endif
   gl_Position = WorldToClip(v_worldPos);
 }
@@ -62,8 +91,16 @@ uniform float _TextureMirroringOn;
 uniform float _TextureBlendAlpha;
 uniform mat4 _TextureAdjust;  // a video's colour adjustment, made once for every pixel
 in vec2 v_textureUV;
-vec3 NoteTexture(vec3 base) {
+#ifdef _SLICED_QUAD
+uniform float _MovesWithNotes;
+flat in vec4 v_textureMove;
+#endif
+vec3 NoteTexture(vec3 base, vec2 spriteUV) {
+#ifdef _SLICED_QUAD
+  vec2 uv = _MovesWithNotes > 0.5 ? (spriteUV - 0.5) * v_textureMove.xy + v_textureMove.zw : v_textureUV;
+#else
   vec2 uv = v_textureUV;
+#endif
   if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
   vec3 t = (_TextureAdjust * vec4(texture(_NoteTextureLocked, uv).rgb, 1.0)).rgb;
   // The blend is how much the note's own colour tints the picture: none leaves the picture as it
@@ -73,11 +110,28 @@ vec3 NoteTexture(vec3 base) {
   return mix(t, tinted, clamp(_TextureBlendAlpha, 0.0, 1.0));
 }
 #endif
+#ifdef _SLICED_QUAD
+uniform vec4 _SliceU;
+uniform vec4 _SliceV;
+flat in vec4 v_sliceEdges;
+flat in vec3 v_slopeU;
+flat in vec3 v_slopeV;
+// The coordinate at `p` local units from the first edge: each slice linear from its own edge.
+float SliceCoord(float p, vec2 edges, vec3 slopes, vec4 t) {
+  return p < edges.x ? t.x + p * slopes.x : (p < edges.y ? t.y + (p - edges.x) * slopes.y : t.z + (p - edges.y) * slopes.z);
+}
+#endif
 void main() {
   if (_NoteClipOn > 0.5 && v_worldPos.y < _NoteClipY) discard;
-  vec4 tex = texture(_MainTex, v_uv);
+#ifdef _SLICED_QUAD
+  vec2 uv = vec2(SliceCoord(v_uv.x, v_sliceEdges.xy, v_slopeU, _SliceU),
+                 SliceCoord(v_uv.y, v_sliceEdges.zw, v_slopeV, _SliceV));
+#else
+  vec2 uv = v_uv;
+#endif
+  vec4 tex = texture(_MainTex, uv);
 #if defined(_NOTETEXTURE) && defined(_NOTEGLOW_ON)
-  vec4 lit = texture(_OriginalNoteTexture, v_uv);
+  vec4 lit = texture(_OriginalNoteTexture, uv);
   float a = lit.a + tex.a * (1.0 - lit.a);
   tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
 #endif
@@ -93,7 +147,7 @@ void main() {
     c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
   }
 #if defined(_NOTETEXTURE) && defined(_NOTETEXTURE_ON)
-  c.rgb = NoteTexture(c.rgb);
+  c.rgb = NoteTexture(c.rgb, uv);
 #endif
   c.rgb = mix(c.rgb, _SelectedNoteColor.rgb, _Selected * _SelectedNoteColor.a);
   o_color = c;

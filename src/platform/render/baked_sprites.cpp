@@ -73,6 +73,15 @@ uint32_t BindSharedIndices(uint64_t context, uint32_t verticesPer, const std::ve
     return it->buffer;
 }
 
+int SliceUId() {
+    static const int id = Shader::PropertyToID("_SliceU");
+    return id;
+}
+int SliceVId() {
+    static const int id = Shader::PropertyToID("_SliceV");
+    return id;
+}
+
 uint32_t Bits(float f) {
     uint32_t b;
     std::memcpy(&b, &f, sizeof b);
@@ -270,19 +279,52 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
             if (!material) continue;
             const PropertySheet* block = &r->propertyBlock();
             const std::shared_ptr<Texture>& texture = r->sprite->texture();
+            const int slicedKeyword = material->shader() ? material->shader()->KeywordIndex("_SLICED_QUAD") : -1;
+            SpriteSlices slices;
+            const bool quad = slicedKeyword >= 0 && SliceSprite(*r->sprite, r->drawMode, r->size, slices);
+            const uint32_t keywords = quad ? 1u << slicedKeyword : 0u;
+            const Vector4 sliceU{slices.u[0], slices.u[1], slices.u[2], slices.u[3]};
+            const Vector4 sliceV{slices.v[0], slices.v[1], slices.v[2], slices.v[3]};
+            auto sameSlices = [&](const Run& run) {
+                if (run.keywords != keywords) return false;
+                if (!quad) return true;
+                const ShaderValue* u = run.block.Find(SliceUId());
+                const ShaderValue* v = run.block.Find(SliceVId());
+                return u && v && u->v == sliceU && v->v == sliceV;
+            };
             if (runs_.empty() || runs_.back().material != material || runs_.back().texture != texture ||
-                !devicedetail::SameUniforms(&runs_.back().block, block, *material)) {
+                !devicedetail::SameUniforms(&runs_.back().block, block, *material) || !sameSlices(runs_.back())) {
                 Run run;
                 run.material = material;
                 run.block = *block;
                 run.texture = texture;
+                run.keywords = keywords;
+                if (quad) {
+                    run.block.SetVector(SliceUId(), sliceU);
+                    run.block.SetVector(SliceVId(), sliceV);
+                }
                 run.firstIndex = static_cast<uint32_t>(indices.size());
                 runs_.push_back(std::move(run));
             }
             Run& run = runs_.back();
             scratch.clear();
             idx.clear();
-            BuildSpriteGeometry(*r->sprite, r->drawMode, r->size, r->flipX, r->flipY, scratch, idx);
+            // A sliced sprite's quad: its corners carry where they stand from the first slice edges
+            // (unflipped, as the texture coordinates run), the other edges ride in the normal and
+            // the tangent.
+            float normal[3] = {0, 0, -1}, tangent[3] = {e.local.m[0], e.local.m[1], e.local.m[2]};
+            if (quad) {
+                for (float y : {slices.y0, slices.y1})
+                    for (float x : {slices.x0, slices.x1})
+                        scratch.push_back({{r->flipX ? -x : x, r->flipY ? -y : y, 0}, {x - slices.x[0], y - slices.y[0]}});
+                idx = r->flipX != r->flipY ? std::vector<uint32_t>{0, 1, 3, 0, 3, 2} : std::vector<uint32_t>{0, 3, 1, 0, 2, 3};
+                for (int k = 0; k < 3; ++k) {
+                    normal[k] = slices.x[k + 1] - slices.x[0];
+                    tangent[k] = slices.y[k + 1] - slices.y[0];
+                }
+            } else {
+                BuildSpriteGeometry(*r->sprite, r->drawMode, r->size, r->flipX, r->flipY, scratch, idx);
+            }
             const uint32_t base = static_cast<uint32_t>(vertices.size() / devicedetail::kBatchFloats);
             float inst[8];
             devicedetail::InstanceValues(block, *material, inst);
@@ -295,11 +337,10 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
                 const float z = w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14];
                 lo = {std::min(lo.x, x), std::min(lo.y, y), std::min(lo.z, z)};
                 hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
-                // A sprite faces the camera: its normal and tangent as the batches give them.
-                const float tx = w[0], ty = w[1], tz = w[2];
+                // Else a sprite faces the camera: its normal and tangent as the batches give them.
                 const float out[devicedetail::kBatchFloats] = {
-                    x, y, z, 0, 0, -1, tx, ty, tz, 1, v.uv.x, v.uv.y, 0, 0, c.r, c.g, c.b, c.a,
-                    inst[0], inst[1], inst[2], inst[3], inst[4], inst[5], inst[6], inst[7]};
+                    x, y, z, normal[0], normal[1], normal[2], tangent[0], tangent[1], tangent[2], 1, v.uv.x, v.uv.y, 0, 0,
+                    c.r, c.g, c.b, c.a, inst[0], inst[1], inst[2], inst[3], inst[4], inst[5], inst[6], inst[7]};
                 vertices.insert(vertices.end(), out, out + devicedetail::kBatchFloats);
             }
             for (uint32_t i : idx) indices.push_back(base + i);

@@ -6,7 +6,8 @@
 // Build takes the sprites in the order they are to be drawn (back to front) with each one's
 // matrix into the batch's own space, and keeps what their renderers held then: sprite, size,
 // material, block values, colour. Neighbours that share material, texture and uniform values
-// draw as one run; a renderer changed later is not seen until the next Build.
+// draw as one run; a renderer changed later is not seen until the next Build. Sliced sprites whose
+// shader can find each pixel's slice itself ("_SLICED_QUAD") are baked as one quad each.
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,9 @@ class BakedSprites {
         std::shared_ptr<Texture> texture;  // the sprites' texture ("_MainTex")
         uint32_t firstIndex = 0, indexCount = 0;
         uint32_t sprites = 0;
+        // Keywords of the material's shader the run is drawn with besides the material's own: a
+        // run of sliced sprites baked as one quad each takes the shader's "_SLICED_QUAD".
+        uint32_t keywords = 0;
     };
 
     BakedSprites() = default;

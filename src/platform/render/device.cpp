@@ -927,8 +927,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   int currentClip = -1;
   ApplyClip(nullptr);
   // The program, state and uniforms of one draw's material.
-  auto use = [&](Material& mat, const PropertySheet* block, Texture* mainTexture) -> ShaderProgram& {
-      ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask());
+  auto use = [&](Material& mat, const PropertySheet* block, Texture* mainTexture, uint32_t keywords = 0) -> ShaderProgram& {
+      ShaderProgram& prog = mat.shader()->Variant(mat.KeywordMask() | keywords);
       if (&prog != lastProgram) {
         glUseProgram(prog.id());
         ++d.stats.shaderSwitches;
@@ -1001,7 +1001,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       float nm[9];
       NormalMatrix(first.world, nm);
       for (const BakedSprites::Run& run : first.baked->runs()) {
-        ShaderProgram& p = use(*run.material, &run.block, run.texture.get());
+        ShaderProgram& p = use(*run.material, &run.block, run.texture.get(), run.keywords);
         noteReaders(i, j);
         applyClip();
         UploadMatrix(p.Location(EngineUniform::Model), first.world);

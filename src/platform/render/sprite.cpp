@@ -240,9 +240,10 @@ std::shared_ptr<Sprite> SpriteAtlas::Find(const std::string& name) const {
   return Sprite::Load(name);
 }
 
-void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX,
-                         bool flipY, std::vector<SpriteVertex>& vertices,
-                         std::vector<uint32_t>& indices) {
+namespace {
+// Column and row edges in local units (pivot at the origin) and in texture coordinates, before
+// the cut to the drawn texels; 4 of each when sliced, else 2.
+bool SpriteEdges(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, float* xs, float* ys, float* us, float* vs) {
   const Rect r = sprite.rect();
   const Texture& tex = *sprite.texture();
   const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
@@ -250,10 +251,6 @@ void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size
   const Vector4 b = sprite.border();
   const bool sliced = mode != SpriteDrawMode::Simple && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0);
   Vector2 full = mode == SpriteDrawMode::Simple ? sprite.size() : size;
-
-  // Column and row edges in local units (pivot at the origin) and in texture coordinates.
-  float xs[4], ys[4], us[4], vs[4];
-  int nx, ny;
   const float left = -sprite.pivot().x * full.x, bottom = -sprite.pivot().y * full.y;
   if (sliced) {
     float bl = b.x / ppu, br = b.z / ppu, bb = b.y / ppu, bt = b.w / ppu;
@@ -264,14 +261,38 @@ void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size
     ys[0] = bottom, ys[1] = bottom + bb * sy, ys[2] = bottom + full.y - bt * sy, ys[3] = bottom + full.y;
     us[0] = r.x / tw, us[1] = (r.x + b.x) / tw, us[2] = (r.xMax() - b.z) / tw, us[3] = r.xMax() / tw;
     vs[0] = r.y / th, vs[1] = (r.y + b.y) / th, vs[2] = (r.yMax() - b.w) / th, vs[3] = r.yMax() / th;
-    nx = ny = 4;
   } else {
     xs[0] = left, xs[1] = left + full.x;
     ys[0] = bottom, ys[1] = bottom + full.y;
     us[0] = r.x / tw, us[1] = r.xMax() / tw;
     vs[0] = r.y / th, vs[1] = r.yMax() / th;
-    nx = ny = 2;
   }
+  return sliced;
+}
+}  // namespace
+
+bool SliceSprite(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, SpriteSlices& slices) {
+  if (!SpriteEdges(sprite, mode, size, slices.x, slices.y, slices.u, slices.v)) return false;
+  const Texture& tex = *sprite.texture();
+  const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+  const Rect drawn = sprite.drawnRect();
+  float xs[4], ys[4], us[4], vs[4];
+  std::copy(slices.x, slices.x + 4, xs), std::copy(slices.y, slices.y + 4, ys);
+  std::copy(slices.u, slices.u + 4, us), std::copy(slices.v, slices.v + 4, vs);
+  const int nx = CutEdges(xs, us, 4, drawn.x / tw, drawn.xMax() / tw);
+  const int ny = CutEdges(ys, vs, 4, drawn.y / th, drawn.yMax() / th);
+  slices.x0 = xs[0], slices.x1 = xs[nx - 1], slices.y0 = ys[0], slices.y1 = ys[ny - 1];
+  return true;
+}
+
+void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX,
+                         bool flipY, std::vector<SpriteVertex>& vertices,
+                         std::vector<uint32_t>& indices) {
+  const Texture& tex = *sprite.texture();
+  const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+  float xs[4], ys[4], us[4], vs[4];
+  int nx = 2, ny = 2;
+  if (SpriteEdges(sprite, mode, size, xs, ys, us, vs)) nx = ny = 4;
   const Rect drawn = sprite.drawnRect();
   nx = CutEdges(xs, us, nx, drawn.x / tw, drawn.xMax() / tw);
   ny = CutEdges(ys, vs, ny, drawn.y / th, drawn.yMax() / th);

@@ -75,3 +75,15 @@ struct SpriteVertex {
 void BuildSpriteGeometry(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX,
                          bool flipY, std::vector<SpriteVertex>& vertices,
                          std::vector<uint32_t>& indices);
+
+// A sliced sprite as one quad: the slices' edges along each axis (local units from the pivot,
+// unflipped) with the texture coordinates at them, and the quad's corners, the part the sliced
+// mesh covers. Within the quad each slice maps its pixels linearly, as the mesh does: a shader
+// given the edges finds every pixel's texture coordinate without the mesh's nine quads.
+struct SpriteSlices {
+  float x[4], y[4];  // edges, not decreasing; an edge pair may meet where borders shrink
+  float u[4], v[4];  // texture coordinates at the edges
+  float x0, x1, y0, y1;  // the quad
+};
+// False for a sprite drawn unsliced (simple, or without borders).
+bool SliceSprite(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, SpriteSlices& slices);

@@ -83,6 +83,9 @@ struct NoteState {
     // Set while the note batch draws the body (NoteBatch): its chunk, its place in the order of
     // additions, and where the container stands at track time 0.
     bool batched = false;
+    // The batch gave the note back whole (it began moving at another speed): the note joins it
+    // again at its next step, as it then moves.
+    bool batchGivenBack = false;
     float batchChunk = 0;  // the lowest depth its chunk takes
     uint32_t batchOrder = 0;
     uint32_t batchSlot = 0;

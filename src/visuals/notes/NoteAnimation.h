@@ -148,8 +148,10 @@ class NoteAnimation : public Component {
     bool BatchesNote(const Note& note) const;
     // Where AnimateNote puts the note's container at track time 0, and how far it moves a second.
     bool BatchMotion(const Note& note, Vector3& base, Vector3& velocity) const;
-    // Hands a new note's body to the batch when it may draw it.
-    void BatchNote(Note& note);
+    // Hands a new note's body to the batch when it may draw it. With `standing`, only when its
+    // motion puts it there now: a note whose layout changed (the view's size, the speed, the
+    // keyboard) joins again as it now moves.
+    void BatchNote(Note& note, const Vector3* standing = nullptr);
     // The note's look changed: the batch draws it anew.
     void TouchBatched(const Note& note);
 

@@ -79,10 +79,14 @@ bool NoteAnimation::BatchMotion(const Note& n, Vector3& base, Vector3& velocity)
     return true;
 }
 
-void NoteAnimation::BatchNote(Note& n) {
+void NoteAnimation::BatchNote(Note& n, const Vector3* standing) {
     if (!BatchesNote(n)) return;
     Vector3 base, velocity;
     if (!BatchMotion(n, base, velocity)) return;
+    if (standing) {
+        const MIDIControl* midi = Midi();
+        if (!midi || NoteBatchStandsApart(*standing, base + velocity * midi->trackTime)) return;
+    }
     if (!noteBatch) noteBatch = std::make_shared<NoteBatch>();
     if (!noteBatchRenderer) {
         Handle<GameObject> go = GameObject::Create("Note Batch", transform());

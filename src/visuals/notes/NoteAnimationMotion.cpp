@@ -125,11 +125,16 @@ void NoteAnimation::AnimateNote(GameObject* container) {
         n.animationProgress = progress;
         const float z = n.randomZOffset + progress * 0.05f + 0.15f - 0.01f * c / E - 0.05f * n.isLiveNote;
         t->localPosition = {x, y, z};
-        // The batch draws the note only where the note stands.
-        if (n.batched && noteBatch) {
-            const Vector3 drawn = n.batchBase + noteBatch->velocity() * midi->trackTime;
-            auto off = [](float a, float b, float tol) { return std::fabs(a - b) > tol * std::max(1.0f, std::fabs(a)); };
-            if (off(x, drawn.x, 1e-4f) || off(y, drawn.y, 1e-4f) || off(z, drawn.z, 1e-4f)) noteBatch->Remove(n, false);
+        // The batch draws the note only where the note stands. Off it (the view's layout changed),
+        // the note leaves and joins again as it now moves.
+        const Vector3 at{x, y, z};
+        if (n.batched && noteBatch &&
+            NoteBatchStandsApart(at, n.batchBase + noteBatch->velocity() * midi->trackTime)) {
+            noteBatch->Remove(n, false);
+            BatchNote(n, &at);
+        } else if (n.batchGivenBack) {
+            n.batchGivenBack = false;
+            BatchNote(n, &at);
         }
 
         // 4. Leaving the view.

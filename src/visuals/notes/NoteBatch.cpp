@@ -22,6 +22,11 @@ Matrix4x4 LocalMatrix(const Transform& t) {
 
 }  // namespace
 
+bool NoteBatchStandsApart(Vector3 at, Vector3 drawn) {
+    auto off = [](float a, float b) { return std::fabs(a - b) > 1e-4f * std::max(1.0f, std::fabs(a)); };
+    return off(at.x, drawn.x) || off(at.y, drawn.y) || off(at.z, drawn.z);
+}
+
 NoteBatch::Chunk* NoteBatch::ChunkOf(const Note& note) {
     if (!note.batched) return nullptr;
     auto it = chunks_.find(note.batchChunk);
@@ -34,6 +39,7 @@ void NoteBatch::Add(Note& note, Vector3 base, Vector3 velocity) {
     if (chunks_.empty()) chunks_.try_emplace(-INFINITY);
     auto it = std::prev(chunks_.upper_bound(base.z));
     note.batched = true;
+    note.batchGivenBack = false;
     note.batchBase = base;
     note.batchOrder = order_++;
     note.batchChunk = it->first;
@@ -114,7 +120,10 @@ void NoteBatch::Clear() {
     for (auto& [key, chunk] : chunks_)
         for (size_t i = 0; i < chunk.notes.size(); ++i)
             if (!chunk.left[i])
-                if (Note* n = chunk.notes[i].Get()) Unbatch(*n);
+                if (Note* n = chunk.notes[i].Get()) {
+                    Unbatch(*n);
+                    n->batchGivenBack = true;
+                }
     chunks_.clear();
     notes_ = 0;
 }

@@ -21,6 +21,10 @@
 
 class Note;
 
+// Whether a note standing at `at` lies off where the batch draws it (`drawn`), beyond what
+// float rounding of the motion gives.
+bool NoteBatchStandsApart(Vector3 at, Vector3 drawn);
+
 class NoteBatch {
   public:
     // Starts drawing a note: `base` is where its container stands at track time 0, `velocity`
@@ -31,7 +35,7 @@ class NoteBatch {
     // The note leaves the batch; `behind`: it left past the keyboard, where time only takes it
     // further, so its chunk need not be baked again for it.
     void Remove(Note& note, bool behind);
-    // Every note back to its own renderer.
+    // Every note back to its own renderer, marked as given back.
     void Clear();
 
     // Bakes what changed and adds the chunks, moved to `trackTime`, under `parent` to the list.

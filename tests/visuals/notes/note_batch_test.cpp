@@ -176,8 +176,8 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
              na.SetAllNotesColor();
          },
          true},
-        // Moved by other rules than the batch's, the notes go back to their own renderers.
-        {"the speed changes", [](NoteAnimation&) { SceneSingleton::Instance->physicalAnimationSpeed = 3; }, false},
+        // Moved by other rules than the batch's, the notes join it again as they now move.
+        {"the speed changes", [](NoteAnimation&) { SceneSingleton::Instance->physicalAnimationSpeed = 3; }, true},
         {"the speed changes and the notes are sized again in place", [](NoteAnimation& na) {
              SceneSingleton::Instance->physicalAnimationSpeed = 3;
              for (Transform* t : na.notes->transform()->children())
