@@ -15,6 +15,39 @@ uint8_t AmbientFloor(float ambient) {
     return static_cast<uint8_t>(std::nearbyint(std::clamp(ambient, 0.0f, 1.0f) * 255));
 }
 
+// The four glow pictures of one kind in one texture, two by two, when each is there and the rim
+// of every one is one and the same texel: a filtered read at a picture's edge then finds, past it,
+// what its own texture clamped to its edge would. Null otherwise.
+std::shared_ptr<Texture> PackGlowPictures(std::shared_ptr<Texture>* const (&pictures)[4]) {
+    const size_t count = size_t(kGlowSize) * kGlowSize;
+    for (int k = 0; k < 4; ++k)
+        if (!*pictures[k] || (*pictures[k])->pixels32().size() != count) return nullptr;
+    const Color32 rim = (*pictures[0])->pixels32().front();
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<Color32>& px = (*pictures[k])->pixels32();
+        for (int i = 0; i < kGlowSize; ++i) {
+            const size_t last = size_t(kGlowSize - 1);
+            if (!(px[size_t(i)] == rim) || !(px[last * kGlowSize + size_t(i)] == rim) ||
+                !(px[size_t(i) * kGlowSize] == rim) || !(px[size_t(i) * kGlowSize + last] == rim))
+                return nullptr;
+        }
+    }
+    const Texture& first = **pictures[0];
+    if (first.mipmaps()) return nullptr;  // smaller levels would mix neighbouring pictures
+    std::shared_ptr<Texture> atlas = Texture::Create(2 * kGlowSize, 2 * kGlowSize, first.format(), first.mipmaps(), first.linear());
+    atlas->SetFilterMode(first.filterMode());
+    atlas->SetWrapMode(first.wrapMode());
+    std::vector<Color32>& to = atlas->pixels32();
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<Color32>& from = (*pictures[k])->pixels32();
+        const size_t x0 = size_t(k % 2 * kGlowSize), y0 = size_t(k / 2 * kGlowSize);
+        for (size_t row = 0; row < size_t(kGlowSize); ++row)
+            std::copy_n(from.begin() + std::ptrdiff_t(row * kGlowSize), kGlowSize,
+                        to.begin() + std::ptrdiff_t((y0 + row) * 2 * kGlowSize + x0));
+    }
+    return atlas;
+}
+
 // Clears the busy flag however the build ends.
 struct BuildFlag {
     bool& flag;
@@ -282,9 +315,22 @@ Routine NoteAnimation::CreateNoteSprites() {
                 g = {255, 255, 255, a};
             }
         }
+        // The four widths' pictures side by side in one texture of each kind, so that notes of
+        // every width draw in one run, where their rims allow it.
+        Rect places[4];
+        for (int k = 0; k < 4; ++k) places[k] = Rect{0, 0, kGlowSize, kGlowSize};
+        if (std::shared_ptr<Texture> atlas = PackGlowPictures(glow)) {
+            if (std::shared_ptr<Texture> noteAtlas = PackGlowPictures(glowNote)) {
+                for (int k = 0; k < 4; ++k) {
+                    *glow[k] = atlas;
+                    *glowNote[k] = noteAtlas;
+                    places[k] = Rect{float(k % 2 * kGlowSize), float(k / 2 * kGlowSize), kGlowSize, kGlowSize};
+                }
+            }
+        }
         for (int k = 0; k < 4; ++k) {
-            if (*glow[k]) (*glow[k])->Apply();
-            if (*glowNote[k]) (*glowNote[k])->Apply();
+            if (*glow[k] && (k == 0 || *glow[k] != *glow[k - 1])) (*glow[k])->Apply();
+            if (*glowNote[k] && (k == 0 || *glowNote[k] != *glowNote[k - 1])) (*glowNote[k])->Apply();
         }
         const float fractions[3] = {glowInnerEdgeFraction0, glowInnerEdgeFraction1, glowInnerEdgeFraction2};
         std::shared_ptr<Sprite>* sprites[4] = {&glowSprite0, &glowSprite1, &glowSprite2, &glowSprite3};
@@ -293,7 +339,7 @@ Routine NoteAnimation::CreateNoteSprites() {
             if (*glow[k])
                 // Tight: the halo fills a small middle of its picture, and the lit body drawn with
                 // it lies inside the halo (its alpha is at least 6 there).
-                *sprites[k] = Sprite::Create(*glow[k], Rect{0, 0, kGlowSize, kGlowSize}, {0.5f, 0.5f}, 170.66666f, 0,
+                *sprites[k] = Sprite::Create(*glow[k], places[k], {0.5f, 0.5f}, 170.66666f, 0,
                                              SpriteMeshType::Tight, {b, b, b, b});
         }
         LightsOff(*this);
