@@ -9,8 +9,8 @@
 // both sides of a branch for every fragment.
 // Baked sliced sprites come as one quad each (_SLICED_QUAD): a_uv is where the corner stands from
 // the sprite's first slice edges, a_normal and a_tangent.xyz the other edges along x and y, and
-// _SliceU/_SliceV the texture coordinates at the edges; each pixel's coordinate is found as the
-// nine-sliced mesh gives it. The seams of nine quads cost the rasteriser far more than that.
+// the columns a_uv2.x of _SliceU/_SliceV the texture coordinates at the edges; each pixel's
+// coordinate is found as the nine-sliced mesh gives it, from a quarter of the mesh's vertices.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
@@ -33,11 +33,11 @@ uniform float _TextureUVYOffset;
 out vec2 v_textureUV;
 #endif
 #ifdef _SLICED_QUAD
-uniform vec4 _SliceU;
-uniform vec4 _SliceV;
-flat out vec4 v_sliceEdges;  // the inner edges along x, then along y
-flat out vec3 v_slopeU;      // texture coordinate per local unit in each slice
-flat out vec3 v_slopeV;
+uniform mat4 _SliceU;
+uniform mat4 _SliceV;
+// Along each axis: the inner edges, then the coordinate at the first three edges and the
+// coordinate per local unit in each slice.
+flat out vec4 v_sliceU0, v_sliceU1, v_sliceV0, v_sliceV1;
 #ifdef _NOTETEXTURE
 flat out vec4 v_textureMove;  // a moving texture's coordinate from the sprite's: scale, then offset
 #endif
@@ -53,9 +53,13 @@ void main() {
   v_color = VertexColor();
   v_worldPos = WorldPosition();
 #ifdef _SLICED_QUAD
-  v_sliceEdges = vec4(a_normal.xy, a_tangent.xy);
-  v_slopeU = Slopes(a_normal, _SliceU);
-  v_slopeV = Slopes(a_tangent.xyz, _SliceV);
+  int column = int(a_uv2.x + 0.5);
+  vec4 su = _SliceU[column], sv = _SliceV[column];
+  vec3 ku = Slopes(a_normal, su), kv = Slopes(a_tangent.xyz, sv);
+  v_sliceU0 = vec4(a_normal.xy, su.xy);
+  v_sliceU1 = vec4(su.z, ku);
+  v_sliceV0 = vec4(a_tangent.xy, sv.xy);
+  v_sliceV1 = vec4(sv.z, kv);
 #endif
 #ifdef _NOTETEXTURE
   vec2 tile = max(vec2(_LockedImageSpaceWidth, _LockedImageSpaceHeight) * _TextureScale, vec2(1e-4));
@@ -111,21 +115,16 @@ vec3 NoteTexture(vec3 base, vec2 spriteUV) {
 }
 #endif
 #ifdef _SLICED_QUAD
-uniform vec4 _SliceU;
-uniform vec4 _SliceV;
-flat in vec4 v_sliceEdges;
-flat in vec3 v_slopeU;
-flat in vec3 v_slopeV;
+flat in vec4 v_sliceU0, v_sliceU1, v_sliceV0, v_sliceV1;
 // The coordinate at `p` local units from the first edge: each slice linear from its own edge.
-float SliceCoord(float p, vec2 edges, vec3 slopes, vec4 t) {
-  return p < edges.x ? t.x + p * slopes.x : (p < edges.y ? t.y + (p - edges.x) * slopes.y : t.z + (p - edges.y) * slopes.z);
+float SliceCoord(float p, vec4 a, vec4 b) {
+  return p < a.x ? a.z + p * b.y : (p < a.y ? a.w + (p - a.x) * b.z : b.x + (p - a.y) * b.w);
 }
 #endif
 void main() {
   if (_NoteClipOn > 0.5 && v_worldPos.y < _NoteClipY) discard;
 #ifdef _SLICED_QUAD
-  vec2 uv = vec2(SliceCoord(v_uv.x, v_sliceEdges.xy, v_slopeU, _SliceU),
-                 SliceCoord(v_uv.y, v_sliceEdges.zw, v_slopeV, _SliceV));
+  vec2 uv = vec2(SliceCoord(v_uv.x, v_sliceU0, v_sliceU1), SliceCoord(v_uv.y, v_sliceV0, v_sliceV1));
 #else
   vec2 uv = v_uv;
 #endif

@@ -269,6 +269,10 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
     uint32_t verticesPer = 0;
     bool repeats = true;
     Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    struct SliceTable {
+        Vector4 u[4], v[4];
+    };
+    std::vector<SliceTable> sliceTables;  // one a run
     for (const Entry& e : entries) {
         const SpriteRenderer* r = e.renderer;
         if (!r || !r->sprite || !r->sprite->texture()) continue;
@@ -285,26 +289,32 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
             const uint32_t keywords = quad ? 1u << slicedKeyword : 0u;
             const Vector4 sliceU{slices.u[0], slices.u[1], slices.u[2], slices.u[3]};
             const Vector4 sliceV{slices.v[0], slices.v[1], slices.v[2], slices.v[3]};
-            auto sameSlices = [&](const Run& run) {
-                if (run.keywords != keywords) return false;
-                if (!quad) return true;
-                const ShaderValue* u = run.block.Find(SliceUId());
-                const ShaderValue* v = run.block.Find(SliceVId());
-                return u && v && u->v == sliceU && v->v == sliceV;
+            // A run holds up to four sprites' slice coordinates, the columns of "_SliceU" and
+            // "_SliceV"; each quad names its column.
+            auto sliceColumn = [&](Run& run) -> int {
+                if (run.keywords != keywords) return -1;
+                if (!quad) return 0;
+                for (uint32_t c = 0; c < run.slices; ++c)
+                    if (sliceTables[runs_.size() - 1].u[c] == sliceU && sliceTables[runs_.size() - 1].v[c] == sliceV)
+                        return static_cast<int>(c);
+                if (run.slices == 4) return -1;
+                sliceTables[runs_.size() - 1].u[run.slices] = sliceU;
+                sliceTables[runs_.size() - 1].v[run.slices] = sliceV;
+                return static_cast<int>(run.slices++);
             };
+            int column = -1;
             if (runs_.empty() || runs_.back().material != material || runs_.back().texture != texture ||
-                !devicedetail::SameUniforms(&runs_.back().block, block, *material) || !sameSlices(runs_.back())) {
+                !devicedetail::SameUniforms(&runs_.back().block, block, *material) ||
+                (column = sliceColumn(runs_.back())) < 0) {
                 Run run;
                 run.material = material;
                 run.block = *block;
                 run.texture = texture;
                 run.keywords = keywords;
-                if (quad) {
-                    run.block.SetVector(SliceUId(), sliceU);
-                    run.block.SetVector(SliceVId(), sliceV);
-                }
                 run.firstIndex = static_cast<uint32_t>(indices.size());
                 runs_.push_back(std::move(run));
+                sliceTables.emplace_back();
+                column = sliceColumn(runs_.back());
             }
             Run& run = runs_.back();
             scratch.clear();
@@ -339,7 +349,8 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
                 hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
                 // Else a sprite faces the camera: its normal and tangent as the batches give them.
                 const float out[devicedetail::kBatchFloats] = {
-                    x, y, z, normal[0], normal[1], normal[2], tangent[0], tangent[1], tangent[2], 1, v.uv.x, v.uv.y, 0, 0,
+                    x, y, z, normal[0], normal[1], normal[2], tangent[0], tangent[1], tangent[2], 1, v.uv.x, v.uv.y,
+                    quad ? static_cast<float>(column) : 0.0f, 0,
                     c.r, c.g, c.b, c.a, inst[0], inst[1], inst[2], inst[3], inst[4], inst[5], inst[6], inst[7]};
                 vertices.insert(vertices.end(), out, out + devicedetail::kBatchFloats);
             }
@@ -358,6 +369,17 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
         }
         ++sprites_;
     }
+    for (size_t r = 0; r < runs_.size(); ++r)
+        if (runs_[r].slices > 0) {
+            Matrix4x4 u, v;
+            for (int c = 0; c < 4; ++c) {
+                const Vector4 su = sliceTables[r].u[c], sv = sliceTables[r].v[c];
+                const float cu[4] = {su.x, su.y, su.z, su.w}, cv[4] = {sv.x, sv.y, sv.z, sv.w};
+                for (int k = 0; k < 4; ++k) u.m[4 * c + k] = cu[k], v.m[4 * c + k] = cv[k];
+            }
+            runs_[r].block.SetMatrix(SliceUId(), u);
+            runs_[r].block.SetMatrix(SliceVId(), v);
+        }
     if (runs_.empty() || indices.empty()) {
         runs_.clear();
         sprites_ = 0;

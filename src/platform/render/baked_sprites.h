@@ -53,6 +53,7 @@ class BakedSprites {
         // Keywords of the material's shader the run is drawn with besides the material's own: a
         // run of sliced sprites baked as one quad each takes the shader's "_SLICED_QUAD".
         uint32_t keywords = 0;
+        uint32_t slices = 0;  // the sprites whose slice coordinates the run's block holds
     };
 
     BakedSprites() = default;
