@@ -46,11 +46,14 @@ namespace {
 // The colour a note's body shows: its mode's colour under the lit note of the sprite build.
 Color ExpectedNoteColor(const NoteAnimation& notes, const SceneSingleton& s, const Note& note) {
     Color c = NoteOverlayColors::PerNoteColoring(s) ? notes.GetNoteColor(note) : s.KeyColor;
-    const std::shared_ptr<Texture>& lit =
-        s.GlowMasterOn && s.NoteGlowOn ? notes.glowNoteTexture3 : notes.noteSnapshotTexture;
+    const bool glow = s.GlowMasterOn && s.NoteGlowOn;
+    const std::shared_ptr<Texture>& lit = glow ? notes.glowNoteTexture3 : notes.noteSnapshotTexture;
     float light = 1;
     if (lit && !lit->pixels32().empty()) {
-        const size_t centre = lit->pixels32().size() / 2 + static_cast<size_t>(lit->width() / 2);
+        // The middle of the widest glow's picture, which may share its texture with the others.
+        const Rect place = glow && notes.glowSprite3 ? notes.glowSprite3->rect()
+                                                     : Rect(0, 0, float(lit->width()), float(lit->height()));
+        const size_t centre = size_t(place.y + place.height / 2) * size_t(lit->width()) + size_t(place.x + place.width / 2);
         light = lit->pixels32()[centre].r / 255.0f;
     }
     return Color(std::min(c.r * light, 1.0f), std::min(c.g * light, 1.0f), std::min(c.b * light, 1.0f), 1);

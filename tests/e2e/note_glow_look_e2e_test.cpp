@@ -10,6 +10,7 @@
 
 #include "support/scene_harness.h"
 #include "platform/render/scene.h"
+#include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
 
 namespace {
@@ -36,12 +37,17 @@ TEST_F(NoteGlowLook, TightHaloQuadsDrawTheFrameTheFullQuadsDrew) {
     }
     const Image tight = ReadFrame();
     int swapped = 0;
-    for (Renderer* r : Renderer::All())
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r); sprite && sprite->VisibleTo(~0))
-            if (auto it = fullOf.find(sprite->sprite.get()); it != fullOf.end()) {
-                sprite->sprite = it->second;
-                ++swapped;
-            }
+    // The notes' own renderers, drawn by them or from the note batch, which bakes them again.
+    for (Transform* child : notes.notes->transform()->children()) {
+        Handle<Note> note = child->gameObject()->GetComponent<Note>();
+        SpriteRenderer* sprite = note ? note->noteSpriteRenderer.Get() : nullptr;
+        if (!sprite || !sprite->gameObject()->activeInHierarchy()) continue;
+        if (auto it = fullOf.find(sprite->sprite.get()); it != fullOf.end()) {
+            sprite->sprite = it->second;
+            notes.TouchBatched(*note);
+            ++swapped;
+        }
+    }
     ASSERT_GT(swapped, 10) << "notes glow on the screen";
     const Image full = ReadFrame();
     ASSERT_EQ(full.pixels.size(), tight.pixels.size());

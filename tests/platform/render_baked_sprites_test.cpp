@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -7,6 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/render/baked_sprites.h"
 #include "platform/render/device.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite.h"
 #include "render_test_context.h"
 
 namespace {
@@ -256,6 +259,76 @@ TEST_F(BakedSpritesDraw, ABatchDrawsTheSameAfterALargerOneGrewTheSharedIndices) 
     EXPECT_GT(both.At(48 + 8 * -4, 32 - 8 * 3)[1], 200) << "the larger batch draws too";
     large.Release();
     EXPECT_EQ(Draw({&small}).pixels, before.pixels) << "a batch released leaves the shared indices in place";
+}
+
+// A sliced sprite baked as one quad, its slices found per pixel, against the nine-sliced mesh the
+// same renderer draws unbaked: the same texels at every pixel, for sizes past and within the
+// borders, flipped, and cut to the drawn texels.
+TEST_F(BakedSpritesDraw, ASlicedSpriteBakedAsOneQuadDrawsAsItsNineSlicedMesh) {
+    Shader::SetGlobalFloat("_NoteOpacity", 1);
+    Shader::SetGlobalFloat("_TwelveColorBlending", 1);
+    std::shared_ptr<Material> material = Material::Load("NoteSprite2023Material");
+    ASSERT_GE(material->shader()->KeywordIndex("_SLICED_QUAD"), 0);
+    // Every texel its own colour, so a coordinate read off by a texel shows; a clear rim, so
+    // that the tight sprite is cut.
+    std::shared_ptr<Texture> texture = Texture::Create(24, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool rim = x < 2 || y < 2 || x > 21 || y > 21;
+            texture->pixels32()[size_t(y * 24 + x)] = {uint8_t(x * 10), uint8_t(y * 10), uint8_t(255 - x * 5), uint8_t(rim ? 0 : 255)};
+        }
+    texture->Apply();
+    struct Case {
+        const char* what;
+        Vector2 size;
+        bool flipX, flipY, tight;
+    };
+    const Case cases[] = {
+        {"wider and taller than its borders", {2.6f, 1.9f}, false, false, false},
+        {"narrower than its borders, which shrink", {0.9f, 1.7f}, false, false, false},
+        {"smaller both ways", {0.7f, 0.6f}, false, false, false},
+        {"flipped", {2.2f, 1.4f}, true, false, false},
+        {"flipped both ways", {1.1f, 2.0f}, true, true, false},
+        {"cut to its drawn texels", {2.4f, 1.6f}, false, false, true},
+        {"cut and shrunk", {0.8f, 0.9f}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Sprite> sprite = Sprite::Create(texture, Rect(0, 0, 24, 24), {0.5f, 0.5f}, 10, 0,
+                                                        c.tight ? SpriteMeshType::Tight : SpriteMeshType::FullRect,
+                                                        {7, 5, 6, 8});
+        auto go = GameObject::Create("Sliced");
+        auto sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = sprite;
+        sr->drawMode = SpriteDrawMode::Sliced;
+        sr->size = c.size;
+        sr->flipX = c.flipX;
+        sr->flipY = c.flipY;
+        sr->SetSharedMaterial(material);
+        const Matrix4x4 place = Matrix4x4::TRS({0.2f, -0.1f, 0}, Quaternion::Identity(), {1.3f, 1.1f, 1});
+        BakedSprites baked;
+        baked.Build({{sr.Get(), place}});
+        ASSERT_EQ(baked.runs().size(), 1u);
+        EXPECT_NE(baked.runs()[0].keywords, 0u) << "baked as one quad";
+
+        auto rt = RenderTexture::Create(160, 120);
+        DrawList quad;
+        quad.AddBaked(&baked, Matrix4x4::Translate({0, 0, 0}));
+        GraphicsDevice::Execute(FrontView(*rt, 2), quad);
+        const Image a = rt->ReadPixels();
+        DrawList mesh;
+        mesh.AddSprite(sprite.get(), SpriteDrawMode::Sliced, c.size, place, material.get(), nullptr, Color(1, 1, 1, 1), 0,
+                       c.flipX, c.flipY);
+        GraphicsDevice::Execute(FrontView(*rt, 2), mesh);
+        const Image b = rt->ReadPixels();
+        int drawn = 0, largest = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+            drawn += i % 4 == 3 && b.pixels[i] > 0;
+        }
+        EXPECT_GT(drawn, 300) << "the sprite shows";
+        EXPECT_LE(largest, 2) << "the quad reads the texels the mesh reads";
+    }
 }
 
 }  // namespace

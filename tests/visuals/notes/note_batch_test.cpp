@@ -185,6 +185,8 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
                      na.UpdateNote(*n, n->startTime + 0.1f, n->noteDuration, -1, false, true);
          },
          true},
+        {"the keyboard moves sideways", [](NoteAnimation&) { SceneSingleton::Instance->KeyboardHorizontalOffset = 0.05f; },
+         true},
         {"every note goes", [](NoteAnimation& na) { na.RemovePieceNotes(); }, false},
     };
     for (const Step& step : steps) {
@@ -192,6 +194,7 @@ TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
         Image pictures[2];
         for (int batched = 0; batched < 2; ++batched) {
             scene->physicalAnimationSpeed = 2;
+            scene->KeyboardHorizontalOffset = 0;
             scene->ColorMode = "velocity";
             Pictures(batched == 1, {4});
             step.change(*na);

@@ -1,5 +1,7 @@
 #include "notes_scene.h"
 
+#include <set>
+
 namespace notestest {
 namespace {
 
@@ -44,11 +46,23 @@ TEST_F(NoteRender, GlowSpritesKeepAHaloInsideTheNote) {
     EXPECT_FALSE(na->noteSprite) << "with glow the body shows the glow sprite";
     for (auto* s : {&na->glowSprite0, &na->glowSprite1, &na->glowSprite2, &na->glowSprite3}) ASSERT_TRUE(*s);
     EXPECT_EQ(na->glowSprite3->border().x, 255);
+    // The widths share one picture of each kind, so notes of every width draw in one run.
+    std::set<std::pair<float, float>> places;
+    for (auto* s : {&na->glowSprite0, &na->glowSprite1, &na->glowSprite2, &na->glowSprite3}) {
+        EXPECT_EQ((*s)->texture(), na->glowTexture0);
+        places.insert({(*s)->rect().x, (*s)->rect().y});
+    }
+    EXPECT_EQ(places.size(), 4u) << "each width in its own place";
+    EXPECT_EQ(na->glowNoteTexture3, na->glowNoteTexture0);
+    // The widths' pictures may share a texture: each sprite names its own part.
     const auto& g = na->glowTexture0->pixels32();
     const auto& m = na->glowNoteTexture0->pixels32();
-    EXPECT_GE(g[size_t(256 * 512 + 256)].a, 6);
-    EXPECT_EQ(m[size_t(256 * 512 + 256)].a, 255) << "the note covers the centre";
-    EXPECT_EQ(g[0].a, 0) << "the halo has faded out at the corner";
+    const Rect place = na->glowSprite0->rect();
+    const size_t w = size_t(na->glowTexture0->width());
+    const size_t centre = size_t(place.y + 256) * w + size_t(place.x + 256), corner = size_t(place.y) * w + size_t(place.x);
+    EXPECT_GE(g[centre].a, 6);
+    EXPECT_EQ(m[centre].a, 255) << "the note covers the centre";
+    EXPECT_EQ(g[corner].a, 0) << "the halo has faded out at the corner";
 }
 
 TEST_F(NoteRender, ANoteIsDrawnWhereItsTimePutsIt) {
