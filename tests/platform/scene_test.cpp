@@ -380,4 +380,37 @@ TEST_F(SceneTest, ComponentsAddedDuringAFrameStartNextFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"New.Start", "New.Update", "New.LateUpdate"}));
 }
 
+// Starts and fixed updates visit only the components waiting to start and those with a fixed
+// update: each still starts once, in creation order, when it is first active and enabled, and one
+// that goes first never starts nor updates.
+TEST_F(SceneTest, StartsComeOnceInCreationOrderAndFixedUpdatesOnlyToTheStarted) {
+    auto a = GameObject::Create("A")->AddComponent<Probe>();
+    auto sleeper = GameObject::Create("Sleeper");
+    sleeper->SetActive(false);
+    auto s = sleeper->AddComponent<Probe>();
+    auto gone = GameObject::Create("Gone")->AddComponent<Probe>();
+    auto b = GameObject::Create("B")->AddComponent<Probe>();
+    DestroyImmediate(gone->gameObject());
+    calls.clear();
+    Engine::RunFrame();
+    auto starts = [&] {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.ends_with(".Start")) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(starts(), (std::vector<std::string>{"A.Start", "B.Start"}));
+    EXPECT_GT(a->fixedUpdates, 0) << "the fixed steps after its start";
+    EXPECT_EQ(s->fixedUpdates, 0);
+    calls.clear();
+    Engine::RunFrame();
+    EXPECT_TRUE(starts().empty()) << "a component starts once";
+    sleeper->SetActive(true);
+    const int before = a->fixedUpdates;
+    Engine::RunFrame();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"Sleeper.Start"})) << "the inactive one starts when it wakes";
+    EXPECT_EQ(s->fixedUpdates, Engine::fixedStepsLastFrame());
+    EXPECT_EQ(a->fixedUpdates - before, Engine::fixedStepsLastFrame()) << "one fixed update a step";
+}
+
 }  // namespace

@@ -21,6 +21,9 @@ struct SceneRuntime {
     std::vector<Component*> components;  // creation order; nullptr where one was removed
     std::vector<std::uint8_t> frameCalls;  // each one's frameCalls_, side by side: the passes read only these
     std::size_t holes = 0;
+    // Those with a frame call that have not started, and those with a fixed update, in creation
+    // order: the fixed steps, up to scores of them a frame, visit only these, not every component.
+    std::vector<Handle<Component>> unstarted, fixedUpdaters;
     std::vector<Handle<GameObject>> pendingObjects;
     std::vector<Handle<Component>> pendingComponents;
     int buildDepth = 0;
@@ -99,6 +102,8 @@ struct SceneRuntime {
         c->registryIndex_ = components.size();
         components.push_back(c);
         frameCalls.push_back(c->frameCalls_);
+        if (c->frameCalls_ != 0) unstarted.emplace_back(c);
+        if (c->frameCalls_ & kFrameFixedUpdate) fixedUpdaters.emplace_back(c);
     }
     void Unregister(Component* c) {
         if (c->registryIndex_ < components.size() && components[c->registryIndex_] == c) {
@@ -224,15 +229,33 @@ struct SceneRuntime {
 
     // Frame passes.
     void RunStarts() {
-        std::size_t n = components.size();
-        for (std::size_t i = 0; i < n && i < components.size(); ++i) {
-            if (frameCalls[i] == 0) continue;
-            Component* c = components[i];
-            if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        // Those made during the pass wait for the next one; those not ready yet (inactive) stay.
+        const std::size_t n = unstarted.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = unstarted[i].Get();
+            if (!c || c->started_) continue;
+            if (c->awoken_ && c->isActiveAndEnabled()) {
                 c->started_ = true;
                 Call(c, &Component::Start, "Start");
+            } else {
+                unstarted[kept++] = unstarted[i];
             }
         }
+        unstarted.erase(unstarted.begin() + static_cast<std::ptrdiff_t>(kept), unstarted.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    void RunFixedUpdates() {
+        const std::size_t n = fixedUpdaters.size();
+        bool gone = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = fixedUpdaters[i].Get();
+            if (!c) {
+                gone = true;
+                continue;
+            }
+            if (c->started_ && c->isActiveAndEnabled()) Call(c, &Component::FixedUpdate, "FixedUpdate");
+        }
+        if (gone) std::erase_if(fixedUpdaters, [](const Handle<Component>& h) { return !h; });
     }
     void RunPass(void (Component::*fn)(), std::uint8_t call, const char* what) {
         std::size_t n = components.size();
@@ -287,7 +310,7 @@ void RunStarts() {
     SceneRuntime::Get().RunStarts();
 }
 void RunFixedUpdate() {
-    SceneRuntime::Get().RunPass(&Component::FixedUpdate, kFrameFixedUpdate, "FixedUpdate");
+    SceneRuntime::Get().RunFixedUpdates();
 }
 void RunUpdate() {
     SceneRuntime::Get().RunPass(&Component::Update, kFrameUpdate, "Update");
