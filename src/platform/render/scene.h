@@ -54,6 +54,8 @@ class Renderer : public Component {
   void SetPropertyBlock(const MaterialPropertyBlock& block);
   bool HasPropertyBlock() const { return !block_.Empty(); }
   const PropertySheet& propertyBlock() const { return block_; }
+  // One float of the block set in place: what SetPropertyBlock of a copy with it set gives.
+  void SetBlockFloat(int id, float v) { block_.SetFloat(id, v); }
 
   int sortingOrder = 0;
   ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::Off;

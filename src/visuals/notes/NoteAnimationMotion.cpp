@@ -163,13 +163,14 @@ void NoteAnimation::AnimateNote(GameObject* container) {
     // A note that did not move keeps what its blocks hold (a paused view's notes, each frame).
     if (p.x == n.writtenPosition.x && p.y == n.writtenPosition.y) return;
     n.writtenPosition = p;
-    auto setPos = [&](MaterialPropertyBlock& b) {
-        b.SetFloat("_PositionX", p.x);
-        b.SetFloat("_PositionY", p.y);
-    };
-    WriteBlock(n.noteSpriteRenderer.Get(), setPos);
-    WriteBlock(n.noteMeshRenderer.Get(), setPos);
-    WriteBlock(n.outlineSpriteRenderer.Get(), setPos);
+    // Every note every frame: written in place, without copying the blocks out and back.
+    static const int positionX = Shader::PropertyToID("_PositionX"), positionY = Shader::PropertyToID("_PositionY");
+    for (Renderer* r : {static_cast<Renderer*>(n.noteSpriteRenderer.Get()), static_cast<Renderer*>(n.noteMeshRenderer.Get()),
+                        static_cast<Renderer*>(n.outlineSpriteRenderer.Get())})
+        if (r) {
+            r->SetBlockFloat(positionX, p.x);
+            r->SetBlockFloat(positionY, p.y);
+        }
 }
 
 void NoteAnimation::RedrawLiveNote(GameObject* container) {
