@@ -101,4 +101,6 @@ class Note : public Component, public NoteState {
     float GetRightBoundary() const;
     float GetBottomBoundary() const;
     float GetTopBoundary() const;
+    // In NoteAnimation's list of the notes that may still be active.
+    bool listedActive = false;
 };

@@ -294,6 +294,10 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
     const PooledNote pooled = simple ? PooledNote{} : TakePooledNote();
     Handle<GameObject> container = pooled.container ? pooled.container : GameObject::Create("Note Container");
     Handle<Note> n = pooled.note ? pooled.note : container->AddComponent<Note>();
+    if (!n->listedActive) {
+        n->listedActive = true;
+        activeNotes_.push_back(n);
+    }
     Handle<GameObject> body = pooled.body ? pooled.body : GameObject::Create("Note", container->transform());
     n->note = body;
     if (simple) {

@@ -281,6 +281,9 @@ class NoteAnimation : public Component {
     int pooledKind_ = 0;
     // While AnimateNotes walks the notes, those that leave the view are gathered here.
     std::vector<GameObject*>* leavingNotes_ = nullptr;
+    // The notes made or taken from the pool that were not yet found inactive (a note is made
+    // active and only ever goes inactive), so the keyboard's check each frame visits these alone.
+    std::vector<Handle<Note>> activeNotes_;
     // Set while the notes that left the view past the keyboard are released.
     bool leavingBehind_ = false;
     // Names the key objects of keys that are up "off".

@@ -84,6 +84,8 @@ void NoteAnimation::DrawNoteForTrack(const EventPtr<NoteOnEvent>& noteOn, float 
                                      float window, float width, float height, float startTime) {
     Handle<GameObject> container = CreateUIObject("Note Container");
     Handle<Note> n = container->AddComponent<Note>();
+    n->listedActive = true;
+    activeNotes_.push_back(n);
     Handle<NoteObject> editor = container->AddComponent<NoteObject>();
     Handle<GameObject> body = CreateUIObject("Note");
     Handle<UIImage> image = body->AddComponent<UIImage>();

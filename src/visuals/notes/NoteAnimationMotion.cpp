@@ -217,15 +217,24 @@ void NoteAnimation::RemoveActiveNotesNotInSustain(bool fade, bool keepKeyNames, 
     const auto& keys = midi->NotesOnOffArray;
     auto keyUp = [&](int k) { return static_cast<int>(keys[static_cast<size_t>(k)].Velocity) == 0; };
     if (notes) {
+        // The notes parent's children that are still active are all in the list; one found
+        // inactive leaves it. Those elsewhere (in the pool) wait in it.
         Transform* parent = notes->transform();
-        for (int i = 0; i < parent->childCount(); ++i) {
-            Handle<Note> n = parent->GetChild(i)->gameObject()->GetComponent<Note>();
-            if (!n || !n->activeNote) continue;
-            const int k = static_cast<int>(n->pitch);
-            if (k < 0 || k >= static_cast<int>(keys.size()) || !keyUp(k)) continue;
-            if (liveOnly && n->isLiveNote != 1) continue;
-            SetNoteToNotActive(*n, s->pianoRollMode ? false : fade);
+        size_t kept = 0;
+        for (size_t i = 0; i < activeNotes_.size(); ++i) {
+            Handle<Note> n = activeNotes_[i];
+            if (n && n->activeNote && n->transform()->parent() == parent) {
+                const int k = static_cast<int>(n->pitch);
+                if (k >= 0 && k < static_cast<int>(keys.size()) && keyUp(k) && !(liveOnly && n->isLiveNote != 1))
+                    SetNoteToNotActive(*n, s->pianoRollMode ? false : fade);
+            }
+            if (n && n->activeNote) {
+                activeNotes_[kept++] = std::move(n);
+            } else if (n) {
+                n->listedActive = false;
+            }
         }
+        activeNotes_.resize(kept);
     }
     if (keepKeyNames) return;
     RenameKeysUp();

@@ -81,6 +81,13 @@ TEST_F(NoteMotion, ReleasesFollowTheKeysThePedalAndTheMode) {
     media->NotesOnOffArray[size_t(held->pitch)].Velocity = 90;
     na->RemoveActiveNotesNotInSustain(true, true, false);
     EXPECT_TRUE(held->activeNote);
+    // A released note back from the pool is active again, and released again when its key is up.
+    na->ReleaseNotes({file->gameObject()});
+    Note* again = Draw(60, 100, 0, 1, 0, 0);
+    EXPECT_EQ(again, file) << "the pooled note serves";
+    EXPECT_TRUE(again->activeNote);
+    na->RemoveActiveNotesNotInSustain(true, true, false);
+    EXPECT_FALSE(again->activeNote);
 }
 
 TEST_F(NoteMotion, KeysThatAreUpAreNamedOff) {
