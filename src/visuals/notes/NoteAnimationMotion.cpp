@@ -48,7 +48,9 @@ void NoteAnimation::AnimateNote(GameObject* container) {
     Handle<Note> nh = container->GetComponent<Note>();
     if (!nh) return;
     Note& n = *nh;
+    // Every note every frame: the direction's name compared once.
     const std::string& dir = s->AnimationDirection;
+    const bool right = dir == "right", left = dir == "left", up = dir == "up", down = dir == "down";
     const bool live = n.isLiveNote != 0;
     const bool pr = s->pianoRollMode;
 
@@ -70,13 +72,13 @@ void NoteAnimation::AnimateNote(GameObject* container) {
             const float t = live ? static_cast<float>(Time::time())
                                  : (pr ? midi->GetPianoRollSequencerTime() : midi->trackTime);
             const float k = s->NoteStyle == "blurredCircle" ? 0.37f : 0.15f;
-            growth = std::pow(n.animationProgress, 1.5f) * (dir == "up" ? 1.4f : 1.0f) * (t - n.notActiveAt) * k + 1;
+            growth = std::pow(n.animationProgress, 1.5f) * (up ? 1.4f : 1.0f) * (t - n.notActiveAt) * k + 1;
         }
         if (n.noteTrace) {
             Transform* tr = n.noteTrace->transform();
-            if (s->NoteStyle == "clearCircle" && dir == "right")
+            if (s->NoteStyle == "clearCircle" && right)
                 tr->localPosition.x = n.diameterPositionOffset + growth * n.noteTracePosition;
-            else if (s->NoteStyle == "clearCircle" && dir == "up")
+            else if (s->NoteStyle == "clearCircle" && up)
                 tr->localPosition.y = growth * n.noteTracePosition + n.diameterPositionOffset;
             const float sc = growth * n.traceStartScale;
             tr->localScale = {sc, sc, sc};
@@ -93,34 +95,34 @@ void NoteAnimation::AnimateNote(GameObject* container) {
     const bool heldPast = n.isLiveNote == 1 && (n.pastMinimumLength || !n.activeNote);
     Transform* t = container->transform();
     float x = 0, y = 0, progress = 0, c = 0, E = 1;
-    if (dir == "right") {
+    if (right) {
         x = heldPast ? t->localPosition.x + speed * Time::deltaTime()
                      : speed * (midi->trackTime - n.startTime) - W / 2 + W * horizontalOffsetFactor;
         y = across;
         progress = (x + W / 2 - W * horizontalOffsetFactor) / (W - W * horizontalOffsetFactor);
         c = across;
         E = s->animationHeight;
-    } else if (dir == "left") {
+    } else if (left) {
         x = heldPast ? W / 2 - speed * n.age
                      : W / 2 + buffer - speed * midi->GetTimeDiff(n.startTime) + W * horizontalOffsetFactor;
         y = across;
         progress = 1 - (x + W / 2) / W;
         c = across;
         E = s->animationHeight;
-    } else if (dir == "up") {
+    } else if (up) {
         x = off + across;
         y = kt + speed * (live ? n.age : midi->trackTime - n.startTime);
         progress = (y - kt) / (H - kt);
         c = off + across;
         E = s->animationWidth;
-    } else if (dir == "down") {
+    } else if (down) {
         x = off + across;
         y = live ? H - speed * n.age : buffer + H - speed * midi->GetTimeDiff(n.startTime);
         progress = 1 - (y - kt) / (H - kt);
         c = off + across;
         E = s->animationWidth;
     }
-    const bool known = dir == "right" || dir == "left" || dir == "up" || dir == "down";
+    const bool known = right || left || up || down;
     if (known) {
         n.animationProgress = progress;
         const float z = n.randomZOffset + progress * 0.05f + 0.15f - 0.01f * c / E - 0.05f * n.isLiveNote;
@@ -141,11 +143,11 @@ void NoteAnimation::AnimateNote(GameObject* container) {
         if (!s->MIDIEditingOn || s->playing) {
             const float len = n.noteDrawLength;
             bool gone = false;
-            if (dir == "right") gone = x < -W || x > W + len;
-            else if (dir == "left") gone = x < -W - len || x > W;
-            else if (dir == "up") gone = y > 2 * H + len;
+            if (right) gone = x < -W || x > W + len;
+            else if (left) gone = x < -W - len || x > W;
+            else if (up) gone = y > 2 * H + len;
             else gone = y > 2 * H;
-            if ((dir == "up" || dir == "down") && t->position().y < kt - len - H / 2) gone = true;
+            if ((up || down) && t->position().y < kt - len - H / 2) gone = true;
             if (gone) {
                 if (leavingNotes_)
                     leavingNotes_->push_back(container);
