@@ -321,13 +321,9 @@ TEST_F(BakedSpritesDraw, ASlicedSpriteBakedAsOneQuadDrawsAsItsNineSlicedMesh) {
                        c.flipX, c.flipY);
         GraphicsDevice::Execute(FrontView(*rt, 2), mesh);
         const Image b = rt->ReadPixels();
-        int drawn = 0, largest = 0;
-        for (size_t i = 0; i < a.pixels.size(); ++i) {
-            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-            drawn += i % 4 == 3 && b.pixels[i] > 0;
-        }
-        EXPECT_GT(drawn, 300) << "the sprite shows";
-        EXPECT_LE(largest, 2) << "the quad reads the texels the mesh reads";
+        const PictureDifference d = ComparePictures(b, a);
+        EXPECT_GT(d.covered, 300) << "the sprite shows";
+        EXPECT_LE(d.largest, 2) << "the quad reads the texels the mesh reads";
     }
 }
 

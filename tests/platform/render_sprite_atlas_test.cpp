@@ -94,14 +94,9 @@ TEST_F(SpriteAtlasTest, AlternatingPicturesDrawInOneCallWithTheLonePicturesPixel
   EXPECT_EQ(packedCalls, 1);
   EXPECT_GT(loneCalls, 1);
   ASSERT_EQ(lone.pixels.size(), packed.pixels.size());
-  int worst = 0;
-  long covered = 0;
-  for (size_t i = 0; i < lone.pixels.size(); ++i) {
-    worst = std::max(worst, std::abs(int(lone.pixels[i]) - int(packed.pixels[i])));
-    covered += i % 4 == 3 && lone.pixels[i] > 0;
-  }
-  EXPECT_GT(covered, 2000) << "the keys drew";
-  EXPECT_LE(worst, 2) << "largest channel difference, of 255";
+  const PictureDifference d = ComparePictures(lone, packed);
+  EXPECT_GT(d.covered, 2000) << "the keys drew";
+  EXPECT_LE(d.largest, 2) << "largest channel difference, of 255";
 }
 
 }  // namespace

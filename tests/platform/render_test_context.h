@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/render/render.h"
 #include "platform/devices/window.h"
 
@@ -29,6 +32,19 @@ class RenderTestContext : public ::testing::Test {
     v.position = {0, 0, -10};
     v.background = Color(0, 0, 0, 0);
     return v;
+  }
+  // Two pictures of one size: the largest channel difference, and the pixels `a` covers.
+  struct PictureDifference {
+    int largest = 0;
+    long covered = 0;
+  };
+  static PictureDifference ComparePictures(const Image& a, const Image& b) {
+    PictureDifference d;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+      d.largest = std::max(d.largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+      d.covered += i % 4 == 3 && a.pixels[i] > 0;
+    }
+    return d;
   }
   static inline Window* window_ = nullptr;
 };

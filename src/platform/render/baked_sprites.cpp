@@ -291,21 +291,20 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
             const Vector4 sliceV{slices.v[0], slices.v[1], slices.v[2], slices.v[3]};
             // A run holds up to four sprites' slice coordinates, the columns of "_SliceU" and
             // "_SliceV"; each quad names its column.
-            auto sliceColumn = [&](Run& run) -> int {
+            auto sliceColumn = [&](Run& run, SliceTable& table) -> int {
                 if (run.keywords != keywords) return -1;
                 if (!quad) return 0;
                 for (uint32_t c = 0; c < run.slices; ++c)
-                    if (sliceTables[runs_.size() - 1].u[c] == sliceU && sliceTables[runs_.size() - 1].v[c] == sliceV)
-                        return static_cast<int>(c);
+                    if (table.u[c] == sliceU && table.v[c] == sliceV) return static_cast<int>(c);
                 if (run.slices == 4) return -1;
-                sliceTables[runs_.size() - 1].u[run.slices] = sliceU;
-                sliceTables[runs_.size() - 1].v[run.slices] = sliceV;
+                table.u[run.slices] = sliceU;
+                table.v[run.slices] = sliceV;
                 return static_cast<int>(run.slices++);
             };
             int column = -1;
             if (runs_.empty() || runs_.back().material != material || runs_.back().texture != texture ||
                 !devicedetail::SameUniforms(&runs_.back().block, block, *material) ||
-                (column = sliceColumn(runs_.back())) < 0) {
+                (column = sliceColumn(runs_.back(), sliceTables.back())) < 0) {
                 Run run;
                 run.material = material;
                 run.block = *block;
@@ -314,7 +313,7 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
                 run.firstIndex = static_cast<uint32_t>(indices.size());
                 runs_.push_back(std::move(run));
                 sliceTables.emplace_back();
-                column = sliceColumn(runs_.back());
+                column = sliceColumn(runs_.back(), sliceTables.back());
             }
             Run& run = runs_.back();
             scratch.clear();
@@ -347,7 +346,7 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
                 const float z = w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14];
                 lo = {std::min(lo.x, x), std::min(lo.y, y), std::min(lo.z, z)};
                 hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
-                // Else a sprite faces the camera: its normal and tangent as the batches give them.
+                // Unsliced, a sprite faces the camera: its normal and tangent as the batches give them.
                 const float out[devicedetail::kBatchFloats] = {
                     x, y, z, normal[0], normal[1], normal[2], tangent[0], tangent[1], tangent[2], 1, v.uv.x, v.uv.y,
                     quad ? static_cast<float>(column) : 0.0f, 0,
