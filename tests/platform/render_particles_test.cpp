@@ -1,8 +1,10 @@
 // Particle quads drawn in one draw (as round triangles with the soft dot, as squares otherwise)
 // against the same quads drawn as plain geometry, corner by corner: the look stays within a small
-// tolerance, and each system is one draw call.
+// tolerance, and each system is one draw call. Round quads work the dot out in the shader, so
+// their reference reads the same dot from a float texture, fine enough to hold it exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,6 +50,24 @@ void AddAsGeometry(DrawList& list, const std::vector<QuadInstance>& quads, std::
   }
 }
 
+// The soft dot's alpha, (1 - r)^2, at full precision: the 8-bit texture rounds the faint rim to
+// nothing and blunts the centre, which the screen's sRGB shows as a few levels near black.
+std::shared_ptr<Texture> FineSoftDot() {
+  constexpr int n = 512;
+  auto dot = Texture::Create(n, n, TextureFormat::RGBA32F);
+  dot->SetWrapMode(TextureWrapMode::Clamp);
+  std::vector<Color> px(size_t(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float a = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+      px[size_t(y) * n + x] = Color(1, 1, 1, a * a);
+    }
+  dot->SetPixels(px);
+  dot->Apply();
+  return dot;
+}
+
 struct Difference {
   double mean = 0;  // per channel, 0..255
   int largest = 0;
@@ -76,16 +96,16 @@ TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
   square->Apply();
   struct Case {
     const char* name;
-    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Texture> texture, reference;
     bool round;
-  } cases[] = {{"soft dot as round triangles", ParticleSystemRenderer::SoftDot(), true},
-               {"soft dot as squares", ParticleSystemRenderer::SoftDot(), false},
-               {"a full picture as squares", square, false}};
+  } cases[] = {{"soft dot as round triangles", ParticleSystemRenderer::SoftDot(), FineSoftDot(), true},
+               {"soft dot as squares", ParticleSystemRenderer::SoftDot(), ParticleSystemRenderer::SoftDot(), false},
+               {"a full picture as squares", square, square, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto target = RenderTexture::Create(320, 160);
     DrawList reference;
-    AddAsGeometry(reference, quads, c.texture, material.get());
+    AddAsGeometry(reference, quads, c.reference, material.get());
     GraphicsDevice::Execute(FrontView(*target, 1), reference);
     const Image expected = target->ReadPixels();
 

@@ -5,6 +5,7 @@
 #pragma cull off
 #pragma instanced _Selected
 #pragma tintalpha
+#pragma keywords _SOFT_DOT
 #vertex
 out vec2 v_uv;
 out vec4 v_color;
@@ -20,7 +21,15 @@ uniform vec4 _SelectedColor;
 in vec2 v_uv;
 in vec4 v_color;
 void main() {
+#ifdef _SOFT_DOT
+  // The particles' soft dot, worked out rather than read: alpha (1 - r)^2 from the centre out, as
+  // its texture holds it. A texture read costs a software rasteriser far more per pixel.
+  vec2 d = v_uv * 2.0 - 1.0;
+  float a = max(1.0 - sqrt(dot(d, d)), 0.0);
+  vec4 c = vec4(1.0, 1.0, 1.0, a * a) * v_color;
+#else
   vec4 c = texture(_MainTex, v_uv) * v_color;
+#endif
   c.rgb = mix(c.rgb, _SelectedColor.rgb, _Selected * _SelectedColor.a);
   o_color = c;
 }

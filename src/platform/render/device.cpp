@@ -1020,7 +1020,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       continue;
     }
     Material& mat = *first.material;
-    ShaderProgram& prog = use(mat, first.block, first.mainTexture);
+    // Round quads draw the soft dot, which a shader that knows "_SOFT_DOT" works out itself.
+    const int dotKeyword = first.quadCount > 0 && first.roundQuads && mat.shader() ? mat.shader()->KeywordIndex("_SOFT_DOT") : -1;
+    ShaderProgram& prog = use(mat, first.block, first.mainTexture, dotKeyword >= 0 ? 1u << dotKeyword : 0u);
     noteReaders(i, j);
     applyClip();
     const int modelLoc = prog.Location(EngineUniform::Model);

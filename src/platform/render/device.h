@@ -85,8 +85,9 @@ class DrawList {
                  Material* material, const PropertySheet* block = nullptr,
                  Color tint = Color(1, 1, 1, 1), int sortingOrder = 0, bool flipX = false,
                  bool flipY = false);
-  // Quads expanded from their records, all in one draw (particles). `round`: the texture is clear
-  // outside the ellipse inscribed in each quad (the soft dot), so fewer triangles draw it.
+  // Quads expanded from their records, all in one draw (particles). `round`: the texture is the
+  // particles' soft dot, clear outside the ellipse inscribed in each quad, so fewer triangles draw
+  // it, and a shader with "_SOFT_DOT" works it out instead of reading it.
   void AddQuadInstances(const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
                         const Matrix4x4& world, Material* material, const PropertySheet* block = nullptr,
                         Color tint = Color(1, 1, 1, 1), int sortingOrder = 0, bool round = false);

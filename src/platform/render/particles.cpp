@@ -176,6 +176,7 @@ ParticleSystemRenderer::ParticleSystemRenderer() {
     materials_.push_back(nullptr);
 }
 
+// The sprite shader's "_SOFT_DOT" works out the same alpha for round quads.
 std::shared_ptr<Texture> ParticleSystemRenderer::SoftDot() {
     static std::shared_ptr<Texture> dot;
     static const bool registered = (OnRenderContextLost([] { dot.reset(); }), true);
