@@ -175,6 +175,26 @@ void SaveFrame(LiveScene& scene) {
     rb.Collect().SavePNG(getenv("LIVE_BENCH_PNG"));
 }
 
+// As a user closes the welcome before watching: its Enter button, through the UI events; what
+// opens then stays, as it would for the user. The welcome covers the scene, which is not drawn
+// while it shows.
+bool CloseWelcome(LiveScene& scene, benchmark::State& state) {
+    GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get();
+    if (!enter) {
+        state.SkipWithError("the welcome's Enter button is not there");
+        return false;
+    }
+    EventSystem& events = *EventSystem::Get();
+    events.readMouse = false;
+    events.Click(enter);
+    for (int i = 0; i < 3; ++i) scene.Frame();
+    if (SceneSingleton::Instance->UIManager->HelpClass) {
+        state.SkipWithError("Enter did not close the welcome");
+        return false;
+    }
+    return true;
+}
+
 void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false, bool inWindow = false) {
     if (inWindow && !getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under an X server (e.g. xvfb-run -s '-screen 0 1920x1080x24')");
@@ -185,23 +205,7 @@ void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false, bo
         state.SkipWithError("the X display gave no window with OpenGL 3.3");
         return;
     }
-    if (welcomeClosed) {
-        // As a user closes the welcome before watching: its Enter button, through the UI events;
-        // what opens then stays, as it would for the user.
-        GameObject* enter = GameObject::Find("EnterAppButtonPanelButton").Get();
-        if (!enter) {
-            state.SkipWithError("the welcome's Enter button is not there");
-            return;
-        }
-        EventSystem& events = *EventSystem::Get();
-        events.readMouse = false;
-        events.Click(enter);
-        for (int i = 0; i < 3; ++i) scene.Frame();
-        if (SceneSingleton::Instance->UIManager->HelpClass) {
-            state.SkipWithError("Enter did not close the welcome");
-            return;
-        }
-    }
+    if (welcomeClosed && !CloseWelcome(scene, state)) return;
     if (!scene.Play("Bach - Prelude in C Major.mid")) {
         state.SkipWithError("the sample piece did not start");
         return;
@@ -230,20 +234,25 @@ void RunLive(benchmark::State& state, bool bloom, bool welcomeClosed = false, bo
     state.counters["draw_calls"] = GraphicsDevice::Stats().drawCalls / n;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
+// The sample piece playing behind the welcome, as a user first sees the program: the welcome
+// covers the scene, so this is the cost of the welcome alone.
 void BM_LiveFrameSamplePiece(benchmark::State& state) { RunLive(state, true); }
-// The same with the glow off: what the post stack costs is the difference.
-void BM_LiveFrameSamplePieceNoBloom(benchmark::State& state) { RunLive(state, false); }
+// The sample piece after the welcome's Enter with the glow off: what the post stack costs is the
+// difference to AfterEnter.
+void BM_LiveFrameSamplePieceNoBloom(benchmark::State& state) { RunLive(state, false, true); }
 // The sample piece after the welcome's Enter, with what the program shows then.
 void BM_LiveFrameSamplePieceAfterEnter(benchmark::State& state) { RunLive(state, true, true); }
 // The same in a window on the X display (DISPLAY), at the size start-up gives it, as a user
 // watches it; skipped without a display.
 void BM_LiveFrameSamplePieceInWindow(benchmark::State& state) { RunLive(state, true, true, true); }
 // A dense screen: 10,000 notes in a minute (about 170 a second, each two beats long), played
-// through the sample piece's place in the library. "max_draw_calls" is the busiest frame's.
+// through the sample piece's place in the library after the welcome's Enter. "max_draw_calls" is the
+// busiest frame's.
 void BM_LiveFrameDensePiece(benchmark::State& state) {
     LiveScene scene;
     const std::string name = "Bach - Prelude in C Major.mid";
     WriteEvenPiece(MIDIControl::Instance->UIManager->sampleMIDIFilesPath + name, 10000);
+    if (!CloseWelcome(scene, state)) return;
     if (!scene.Play(name)) {
         state.SkipWithError("the piece did not start");
         return;
