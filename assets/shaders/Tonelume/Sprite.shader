@@ -30,6 +30,9 @@ void main() {
 #else
   vec4 c = texture(_MainTex, v_uv) * v_color;
 #endif
+#ifndef _SOFT_DOT
+  // Particles are never selected: without the mix their pixels skip the instance values too.
   c.rgb = mix(c.rgb, _SelectedColor.rgb, _Selected * _SelectedColor.a);
+#endif
   o_color = c;
 }
