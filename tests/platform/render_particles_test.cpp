@@ -99,7 +99,8 @@ TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
     std::shared_ptr<Texture> texture, reference;
     bool round;
   } cases[] = {{"soft dot as round triangles", ParticleSystemRenderer::SoftDot(), FineSoftDot(), true},
-               {"soft dot as squares", ParticleSystemRenderer::SoftDot(), ParticleSystemRenderer::SoftDot(), false},
+               {"soft dot as squares", ParticleSystemRenderer::SoftDot(), ParticleSystemRenderer::SoftDot(),
+                false},
                {"a full picture as squares", square, square, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,11 +27,10 @@ void main() {
   vec2 d = v_uv * 2.0 - 1.0;
   float a = max(1.0 - sqrt(dot(d, d)), 0.0);
   vec4 c = vec4(1.0, 1.0, 1.0, a * a) * v_color;
+  // Particles are never selected: without the selection's mix their pixels skip the instance
+  // values too.
 #else
   vec4 c = texture(_MainTex, v_uv) * v_color;
-#endif
-#ifndef _SOFT_DOT
-  // Particles are never selected: without the mix their pixels skip the instance values too.
   c.rgb = mix(c.rgb, _SelectedColor.rgb, _Selected * _SelectedColor.a);
 #endif
   o_color = c;

@@ -1021,7 +1021,8 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     }
     Material& mat = *first.material;
     // Round quads draw the soft dot, which a shader that knows "_SOFT_DOT" works out itself.
-    const int dotKeyword = first.quadCount > 0 && first.roundQuads && mat.shader() ? mat.shader()->KeywordIndex("_SOFT_DOT") : -1;
+    const int dotKeyword =
+        first.quadCount > 0 && first.roundQuads && mat.shader() ? mat.shader()->KeywordIndex("_SOFT_DOT") : -1;
     ShaderProgram& prog = use(mat, first.block, first.mainTexture, dotKeyword >= 0 ? 1u << dotKeyword : 0u);
     noteReaders(i, j);
     applyClip();
