@@ -37,6 +37,7 @@
 #include "platform/devices/window.h"
 #include "platform/render/assets.h"
 #include "platform/render/device.h"
+#include "platform/render/texture.h"
 #include "platform/ui/slider.h"
 #include "playback/MIDIControl.h"
 #include "process_cpu.h"
@@ -150,6 +151,11 @@ void BM_LoadAndPlayInTheFrameLoop(benchmark::State& state) {
         state.counters["play_frames_per_s"] = play.frames / played;
         state.counters["play_cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpu0) / frames * 1000;
         state.counters["longest_play_frame_ms"] = play.longest * 1000;
+        if (const char* png = getenv("LARGE_BENCH_PNG")) {
+            AsyncReadback rb;
+            rb.Start(nullptr, window->DrawableWidth(), window->DrawableHeight());
+            rb.Collect().SavePNG(png);
+        }
         ui->PlayButtonTapped(false, true);
     }
     state.counters["notes"] = notes;

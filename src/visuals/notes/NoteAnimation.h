@@ -281,6 +281,25 @@ class NoteAnimation : public Component {
     int pooledKind_ = 0;
     // While AnimateNotes walks the notes, those that leave the view are gathered here.
     std::vector<GameObject*>* leavingNotes_ = nullptr;
+    // What every note's step reads that holds for the whole walk, worked out once: a dense
+    // piece steps some hundred thousand notes a frame.
+    struct MotionFrame {
+        SceneSingleton* s = nullptr;
+        MIDIControl* midi = nullptr;
+        bool right = false, left = false, up = false, down = false, pr = false;
+        bool circle = false, circleColor = false, blurredCircle = false, clearCircle = false;
+        bool dynamicColor = false, leaveAllowed = false;
+        float W = 0, H = 0, speed = 0, buffer = 0, kt = 0, off = 0;
+        // The notes parent and its matrix: a note's world height without its parents' chain.
+        const Transform* parent = nullptr;
+        Matrix4x4 parentToWorld;
+        // Across the view by whole pitch, found at first use.
+        mutable float across[128] = {};
+        mutable bool acrossKnown[128] = {};
+    };
+    bool MakeMotionFrame(MotionFrame& frame, const Transform* parent) const;
+    float AcrossFor(const MotionFrame& frame, float pitch) const;
+    void AnimateNote(GameObject* container, const MotionFrame& frame);
     // The notes made or taken from the pool that were not yet found inactive (a note is made
     // active and only ever goes inactive), so the keyboard's check each frame visits these alone.
     std::vector<Handle<Note>> activeNotes_;

@@ -27,11 +27,13 @@ void NoteAnimation::AnimateNotes() {
     const bool vertical = s && (s->AnimationDirection == "down" || s->AnimationDirection == "up");
     Shader::SetGlobalFloat("_NoteClipOn", vertical ? 1.0f : 0.0f);
     if (vertical) Shader::SetGlobalFloat("_NoteClipY", parent->TransformPoint({0, KeyboardTop(), 0}).y);
+    MotionFrame frame;
+    if (!MakeMotionFrame(frame, parent)) return;
     std::vector<GameObject*> leaving;
     leavingNotes_ = &leaving;
     for (int i = parent->childCount() - 1; i >= 0; --i) {
         if (i >= parent->childCount()) continue;
-        if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject());
+        if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject(), frame);
     }
     leavingNotes_ = nullptr;
     // The notes that left go together: one pass over the notes parent for all of them.
@@ -41,18 +43,60 @@ void NoteAnimation::AnimateNotes() {
     leavingBehind_ = false;
 }
 
+bool NoteAnimation::MakeMotionFrame(MotionFrame& f, const Transform* parent) const {
+    f.s = Scene();
+    f.midi = Midi();
+    if (!f.s || !f.midi) return false;
+    const SceneSingleton& s = *f.s;
+    const std::string& dir = s.AnimationDirection;
+    f.right = dir == "right";
+    f.left = dir == "left";
+    f.up = dir == "up";
+    f.down = dir == "down";
+    f.pr = s.pianoRollMode;
+    f.circle = IsCircle(s.NoteStyle) && !GetSimpleDraw();
+    f.circleColor = s.ColorMode == "dynamicColor" || !f.pr || (s.ColorMode == "gradient" && s.NoteLabelsOn);
+    f.blurredCircle = s.NoteStyle == "blurredCircle";
+    f.clearCircle = s.NoteStyle == "clearCircle";
+    f.dynamicColor = s.ColorMode == "dynamicColor";
+    f.leaveAllowed = !s.MIDIEditingOn || s.playing;
+    f.W = s.sceneWidth;
+    f.H = s.sceneHeight;
+    f.speed = s.physicalAnimationSpeed;
+    f.buffer = s.PianoRollDistanceBuffer;
+    f.kt = KeyboardTop();
+    f.off = s.MIDIEditingOn ? 0 : s.KeyboardHorizontalOffset * f.W;
+    f.parent = parent;
+    if (parent) f.parentToWorld = parent->localToWorldMatrix();
+    return true;
+}
+
+float NoteAnimation::AcrossFor(const MotionFrame& f, float pitch) const {
+    const int k = static_cast<int>(pitch);
+    if (k < 0 || k >= 128 || static_cast<float>(k) != pitch) return GetNotePosition(pitch, false, false);
+    if (!f.acrossKnown[k]) {
+        f.across[k] = GetNotePosition(pitch, false, false);
+        f.acrossKnown[k] = true;
+    }
+    return f.across[k];
+}
+
 void NoteAnimation::AnimateNote(GameObject* container) {
-    SceneSingleton* s = Scene();
-    MIDIControl* midi = Midi();
-    if (!container || !s || !midi) return;
+    MotionFrame frame;
+    if (!container || !MakeMotionFrame(frame, container->transform()->parent())) return;
+    AnimateNote(container, frame);
+}
+
+void NoteAnimation::AnimateNote(GameObject* container, const MotionFrame& f) {
+    SceneSingleton* s = f.s;
+    MIDIControl* midi = f.midi;
+    if (!container) return;
     Handle<Note> nh = container->GetComponent<Note>();
     if (!nh) return;
     Note& n = *nh;
-    // Every note every frame: the direction's name compared once.
-    const std::string& dir = s->AnimationDirection;
-    const bool right = dir == "right", left = dir == "left", up = dir == "up", down = dir == "down";
+    const bool right = f.right, left = f.left, up = f.up, down = f.down;
     const bool live = n.isLiveNote != 0;
-    const bool pr = s->pianoRollMode;
+    const bool pr = f.pr;
 
     // 1. Age.
     if (live) {
@@ -63,35 +107,31 @@ void NoteAnimation::AnimateNote(GameObject* container) {
     }
 
     // 2. Circle growth.
-    const bool circle = IsCircle(s->NoteStyle) && !GetSimpleDraw();
-    if (circle) {
-        if (s->ColorMode == "dynamicColor" || !pr || (s->ColorMode == "gradient" && s->NoteLabelsOn))
-            SetCircleNoteColor(n);
+    if (f.circle) {
+        if (f.circleColor) SetCircleNoteColor(n);
         float growth = 1;
         if (!n.activeNote) {
             const float t = live ? static_cast<float>(Time::time())
                                  : (pr ? midi->GetPianoRollSequencerTime() : midi->trackTime);
-            const float k = s->NoteStyle == "blurredCircle" ? 0.37f : 0.15f;
+            const float k = f.blurredCircle ? 0.37f : 0.15f;
             growth = std::pow(n.animationProgress, 1.5f) * (up ? 1.4f : 1.0f) * (t - n.notActiveAt) * k + 1;
         }
         if (n.noteTrace) {
             Transform* tr = n.noteTrace->transform();
-            if (s->NoteStyle == "clearCircle" && right)
+            if (f.clearCircle && right)
                 tr->localPosition.x = n.diameterPositionOffset + growth * n.noteTracePosition;
-            else if (s->NoteStyle == "clearCircle" && up)
+            else if (f.clearCircle && up)
                 tr->localPosition.y = growth * n.noteTracePosition + n.diameterPositionOffset;
             const float sc = growth * n.traceStartScale;
             tr->localScale = {sc, sc, sc};
         }
-    } else if (s->ColorMode == "dynamicColor") {
+    } else if (f.dynamicColor) {
         SetNoteColor(n, 1, 0, -1);
     }
 
     // 3. Position by direction.
-    const float W = s->sceneWidth, H = s->sceneHeight, speed = s->physicalAnimationSpeed;
-    const float buffer = s->PianoRollDistanceBuffer, kt = KeyboardTop();
-    const float off = s->MIDIEditingOn ? 0 : s->KeyboardHorizontalOffset * W;
-    const float across = GetNotePosition(n.pitch, false, false);
+    const float W = f.W, H = f.H, speed = f.speed, buffer = f.buffer, kt = f.kt, off = f.off;
+    const float across = AcrossFor(f, n.pitch);
     const bool heldPast = n.isLiveNote == 1 && (n.pastMinimumLength || !n.activeNote);
     Transform* t = container->transform();
     float x = 0, y = 0, progress = 0, c = 0, E = 1;
@@ -140,14 +180,19 @@ void NoteAnimation::AnimateNote(GameObject* container) {
         }
 
         // 4. Leaving the view.
-        if (!s->MIDIEditingOn || s->playing) {
+        if (f.leaveAllowed) {
             const float len = n.noteDrawLength;
             bool gone = false;
             if (right) gone = x < -W || x > W + len;
             else if (left) gone = x < -W - len || x > W;
             else if (up) gone = y > 2 * H + len;
             else gone = y > 2 * H;
-            if ((up || down) && t->position().y < kt - len - H / 2) gone = true;
+            if (up || down) {
+                const float worldY = t->parent() == f.parent && f.parent
+                                         ? f.parentToWorld.MultiplyPoint(t->localPosition).y
+                                         : t->position().y;
+                if (worldY < kt - len - H / 2) gone = true;
+            }
             if (gone) {
                 if (leavingNotes_)
                     leavingNotes_->push_back(container);
