@@ -265,6 +265,13 @@ class GameObject final : public SceneObject {
             if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) return Handle<T>(p);
         return {};
     }
+    // As GetComponent, without a handle: for loops over many objects that keep no reference.
+    template <class T>
+    T* FindComponent() const {
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) return p;
+        return nullptr;
+    }
     template <class T>
     std::vector<Handle<T>> GetComponents() const {
         std::vector<Handle<T>> out;

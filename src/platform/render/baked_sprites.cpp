@@ -273,17 +273,24 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
         Vector4 u[4], v[4];
     };
     std::vector<SliceTable> sliceTables;  // one a run
+    // The sliced keyword's place in the last shader met: sprites mostly share one material.
+    const Shader* keywordShader = nullptr;
+    int slicedKeyword = -1;
+    std::shared_ptr<Material> fallback;
     for (const Entry& e : entries) {
         const SpriteRenderer* r = e.renderer;
         if (!r || !r->sprite || !r->sprite->texture()) continue;
         const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
         for (size_t mi = 0; mi < materials.size(); ++mi) {
-            std::shared_ptr<Material> material = materials[mi];
-            if (!material && mi == 0) material = SpriteRenderer::DefaultMaterial();
+            if (!materials[mi] && mi == 0 && !fallback) fallback = SpriteRenderer::DefaultMaterial();
+            const std::shared_ptr<Material>& material = materials[mi] || mi != 0 ? materials[mi] : fallback;
             if (!material) continue;
             const PropertySheet* block = &r->propertyBlock();
             const std::shared_ptr<Texture>& texture = r->sprite->texture();
-            const int slicedKeyword = material->shader() ? material->shader()->KeywordIndex("_SLICED_QUAD") : -1;
+            if (const Shader* shader = material->shader().get(); shader != keywordShader || !shader) {
+                keywordShader = shader;
+                slicedKeyword = shader ? shader->KeywordIndex("_SLICED_QUAD") : -1;
+            }
             SpriteSlices slices;
             const bool quad = slicedKeyword >= 0 && SliceSprite(*r->sprite, r->drawMode, r->size, slices);
             const uint32_t keywords = quad ? 1u << slicedKeyword : 0u;
@@ -326,7 +333,9 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
                 for (float y : {slices.y0, slices.y1})
                     for (float x : {slices.x0, slices.x1})
                         scratch.push_back({{r->flipX ? -x : x, r->flipY ? -y : y, 0}, {x - slices.x[0], y - slices.y[0]}});
-                idx = r->flipX != r->flipY ? std::vector<uint32_t>{0, 1, 3, 0, 3, 2} : std::vector<uint32_t>{0, 3, 1, 0, 2, 3};
+                static constexpr uint32_t kFlippedOnce[6] = {0, 1, 3, 0, 3, 2}, kUnflipped[6] = {0, 3, 1, 0, 2, 3};
+                const uint32_t* corners = r->flipX != r->flipY ? kFlippedOnce : kUnflipped;
+                idx.assign(corners, corners + 6);
                 for (int k = 0; k < 3; ++k) {
                     normal[k] = slices.x[k + 1] - slices.x[0];
                     tangent[k] = slices.y[k + 1] - slices.y[0];

@@ -486,18 +486,20 @@ bool SameUniformBlock(const DrawList::Item& a, const DrawList::Item& b) {
 
 bool devicedetail::SameUniforms(const PropertySheet* a, const PropertySheet* b, const Material& m) {
   if (a == b) return true;
-  auto filtered = [&](const PropertySheet* s) {
-    std::vector<const std::pair<int, ShaderValue>*> out;
-    if (s)
-      for (auto& e : s->values())
-        if (!PerVertexProperty(e.first, m)) out.push_back(&e);
-    return out;
-  };
-  auto fa = filtered(a), fb = filtered(b);
-  if (fa.size() != fb.size()) return false;
-  for (size_t i = 0; i < fa.size(); ++i)
-    if (fa[i]->first != fb[i]->first || !(fa[i]->second == fb[i]->second)) return false;
-  return true;
+  // Both value lists are sorted by id: walked side by side, the per-vertex values passed over.
+  // Called for every sprite a chunk of notes bakes, so nothing is allocated.
+  static const std::vector<std::pair<int, ShaderValue>> kNone;
+  const auto& va = a ? a->values() : kNone;
+  const auto& vb = b ? b->values() : kNone;
+  size_t i = 0, j = 0;
+  for (;;) {
+    while (i < va.size() && PerVertexProperty(va[i].first, m)) ++i;
+    while (j < vb.size() && PerVertexProperty(vb[j].first, m)) ++j;
+    if (i == va.size() || j == vb.size()) return i == va.size() && j == vb.size();
+    if (va[i].first != vb[j].first || !(va[i].second == vb[j].second)) return false;
+    ++i;
+    ++j;
+  }
 }
 
 namespace {

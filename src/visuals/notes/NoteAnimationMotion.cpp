@@ -91,9 +91,9 @@ void NoteAnimation::AnimateNote(GameObject* container, const MotionFrame& f) {
     SceneSingleton* s = f.s;
     MIDIControl* midi = f.midi;
     if (!container) return;
-    Handle<Note> nh = container->GetComponent<Note>();
-    if (!nh) return;
-    Note& n = *nh;
+    Note* found = container->FindComponent<Note>();
+    if (!found) return;
+    Note& n = *found;
     const bool right = f.right, left = f.left, up = f.up, down = f.down;
     const bool live = n.isLiveNote != 0;
     const bool pr = f.pr;
@@ -269,14 +269,17 @@ void NoteAnimation::RemoveActiveNotesNotInSustain(bool fade, bool keepKeyNames, 
         Transform* parent = notes->transform();
         size_t kept = 0;
         for (size_t i = 0; i < activeNotes_.size(); ++i) {
-            Handle<Note> n = activeNotes_[i];
+            // Read through the list's own handle: a copy would count a reference up and down for
+            // every note on screen.
+            Note* n = activeNotes_[i].Get();
             if (n && n->activeNote && n->transform()->parent() == parent) {
                 const int k = static_cast<int>(n->pitch);
                 if (k >= 0 && k < static_cast<int>(keys.size()) && keyUp(k) && !(liveOnly && n->isLiveNote != 1))
                     SetNoteToNotActive(*n, s->pianoRollMode ? false : fade);
             }
             if (n && n->activeNote) {
-                activeNotes_[kept++] = std::move(n);
+                if (kept != i) activeNotes_[kept] = std::move(activeNotes_[i]);
+                ++kept;
             } else if (n) {
                 n->listedActive = false;
             }

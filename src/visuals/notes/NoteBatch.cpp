@@ -130,16 +130,28 @@ void NoteBatch::Clear() {
 
 void NoteBatch::Bake(Chunk& chunk, double trackTime) {
     // Only the notes still in the batch; those that left are dropped now.
-    std::vector<Handle<Note>> kept;
-    kept.reserve(static_cast<size_t>(std::max(chunk.live, 0)));
-    for (size_t i = 0; i < chunk.notes.size(); ++i)
-        if (!chunk.left[i] && chunk.notes[i]) kept.push_back(chunk.notes[i]);
     // In the order the scene's sort gives single notes (the lower depth first); the earlier
-    // addition first among equals.
-    std::stable_sort(kept.begin(), kept.end(), [](const Handle<Note>& a, const Handle<Note>& b) {
-        if (a->batchBase.z != b->batchBase.z) return a->batchBase.z < b->batchBase.z;
-        return a->batchOrder < b->batchOrder;
+    // addition first among equals. Sorted by keys read once: a dense piece bakes tens of thousands
+    // of notes a frame, and each note read is a miss.
+    struct Key {
+        float z;
+        uint32_t order;
+        uint32_t slot;
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(std::max(chunk.live, 0)));
+    for (size_t i = 0; i < chunk.notes.size(); ++i)
+        if (!chunk.left[i] && chunk.notes[i]) {
+            const Note& n = *chunk.notes[i];
+            keys.push_back({n.batchBase.z, n.batchOrder, static_cast<uint32_t>(i)});
+        }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.z != b.z) return a.z < b.z;
+        return a.order < b.order;
     });
+    std::vector<Handle<Note>> kept;
+    kept.reserve(keys.size());
+    for (const Key& k : keys) kept.push_back(std::move(chunk.notes[k.slot]));
     std::vector<BakedSprites::Entry> entries;
     entries.reserve(kept.size());
     for (const Handle<Note>& h : kept) {
