@@ -10,9 +10,11 @@
 //       on, "rss_mb" the resident set after it; "scene_objects" the scene's objects then (the notes
 //       on screen are most of them). Then the play button and
 //       TONELUME_BENCH_PLAY_SECONDS (default 10) of playback: "play_frames_per_s",
-//       "play_cpu_ms_per_frame" (every thread's CPU a frame), "longest_play_frame_ms".
+//       "play_cpu_ms_per_frame" (every thread's CPU a frame), "play_loop_cpu_ms_per_frame" (the
+//       frame loop's thread alone), "longest_play_frame_ms".
 //
-// Environment: TONELUME_BENCH_NOTES (only this piece; default a million and ten million).
+// Environment: TONELUME_BENCH_NOTES (only this piece; default a million and ten million),
+// LARGE_BENCH_PNG (a file the playback's last frame is saved to, to look at).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -143,13 +145,14 @@ void BM_LoadAndPlayInTheFrameLoop(benchmark::State& state) {
         ui->PlayButtonAction();
         RunLoopUntil([&] { return !hub->seeking; }, 120);
         const double playSeconds = EnvInt("TONELUME_BENCH_PLAY_SECONDS", 10);
-        const double cpu0 = ProcessCpuSeconds();
+        const double cpu0 = ProcessCpuSeconds(), loopCpu0 = ThreadCpuSeconds();
         const auto playStarted = Clock::now();
         const LoopRun play = RunLoopUntil([&] { return Since(playStarted) >= playSeconds || !scene->playing; }, 600);
         const double played = Since(playStarted);
         const double frames = std::max<long>(play.frames, 1);
         state.counters["play_frames_per_s"] = play.frames / played;
         state.counters["play_cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpu0) / frames * 1000;
+        state.counters["play_loop_cpu_ms_per_frame"] = (ThreadCpuSeconds() - loopCpu0) / frames * 1000;
         state.counters["longest_play_frame_ms"] = play.longest * 1000;
         if (const char* png = getenv("LARGE_BENCH_PNG")) {
             AsyncReadback rb;

@@ -15,6 +15,14 @@ inline double ProcessCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// CPU time of the calling thread alone: the frame loop's own share, which bounds the frame rate
+// when the other threads wait on it.
+inline double ThreadCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 // Starts the peak resident set afresh from the current one (Linux: "5" to clear_refs).
 inline void ResetPeakResident() {
   std::ofstream("/proc/self/clear_refs") << "5";
