@@ -142,6 +142,8 @@ class NoteAnimation : public Component {
     // --- the note batch (NoteAnimationBatch.cpp, NoteBatch.cpp)
     // Off: every note is drawn by its own renderers.
     bool batchingOn = true;
+    // Notes in view from which their steps are shared among several cores.
+    int parallelStepsFrom = 4096;
     std::shared_ptr<NoteBatch> noteBatch;
     Handle<NoteBatchRenderer> noteBatchRenderer;
     // Whether the batch may draw this note: a piece's note of the plain bar look.
@@ -300,6 +302,17 @@ class NoteAnimation : public Component {
     bool MakeMotionFrame(MotionFrame& frame, const Transform* parent) const;
     float AcrossFor(const MotionFrame& frame, float pitch) const;
     void AnimateNote(GameObject* container, const MotionFrame& frame);
+    // What a note's step leaves for after: the batch's changes and the leaving, which touch
+    // what every note shares.
+    struct NoteStepAfter {
+        enum class Batch : uint8_t { None, Rejoin, MoveApart };
+        Batch batch = Batch::None;
+        bool gone = false;
+        Vector3 at;
+    };
+    // The step of one note without what it leaves for after.
+    void StepNote(GameObject* container, const MotionFrame& frame, NoteStepAfter& after);
+    void FinishNoteStep(GameObject* container, const NoteStepAfter& after);
     // The notes made or taken from the pool that were not yet found inactive (a note is made
     // active and only ever goes inactive), so the keyboard's check each frame visits these alone.
     std::vector<Handle<Note>> activeNotes_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/SceneSingleton.h"
+#include "platform/core/parallel.h"
 #include "platform/core/time.h"
 #include "playback/MIDIControl.h"
 #include "visuals/notes/Note.h"
@@ -31,9 +32,34 @@ void NoteAnimation::AnimateNotes() {
     if (!MakeMotionFrame(frame, parent)) return;
     std::vector<GameObject*> leaving;
     leavingNotes_ = &leaving;
-    for (int i = parent->childCount() - 1; i >= 0; --i) {
-        if (i >= parent->childCount()) continue;
-        if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject(), frame);
+    const int count = parent->childCount();
+    // The plain looks' steps write only each note's own state: a dense piece's notes step on
+    // several cores, and what the steps leave (the batch, the leaving) is done after, in order.
+    // Live notes and the colour and circle looks write shared state and step one by one.
+    if (count >= parallelStepsFrom && !frame.circle && !frame.dynamicColor) {
+        for (int k = 0; k < 128; ++k) AcrossFor(frame, static_cast<float>(k));
+        std::vector<GameObject*> containers;
+        containers.reserve(static_cast<size_t>(count));
+        for (int i = count - 1; i >= 0; --i)
+            if (Transform* child = parent->GetChild(i)) containers.push_back(child->gameObject());
+        std::vector<NoteStepAfter> after(containers.size());
+        std::vector<char> alone(containers.size(), 0);
+        parallel::For(containers.size(), 512, parallel::Threads(), [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const Note* n = containers[i]->FindComponent<Note>();
+                if (n && n->isLiveNote != 0) alone[i] = 1;
+                else StepNote(containers[i], frame, after[i]);
+            }
+        });
+        for (size_t i = 0; i < containers.size(); ++i) {
+            if (alone[i]) StepNote(containers[i], frame, after[i]);
+            FinishNoteStep(containers[i], after[i]);
+        }
+    } else {
+        for (int i = count - 1; i >= 0; --i) {
+            if (i >= parent->childCount()) continue;
+            if (Transform* child = parent->GetChild(i)) AnimateNote(child->gameObject(), frame);
+        }
     }
     leavingNotes_ = nullptr;
     // The notes that left go together: one pass over the notes parent for all of them.
@@ -88,6 +114,30 @@ void NoteAnimation::AnimateNote(GameObject* container) {
 }
 
 void NoteAnimation::AnimateNote(GameObject* container, const MotionFrame& f) {
+    NoteStepAfter after;
+    StepNote(container, f, after);
+    FinishNoteStep(container, after);
+}
+
+void NoteAnimation::FinishNoteStep(GameObject* container, const NoteStepAfter& after) {
+    if (after.batch != NoteStepAfter::Batch::None) {
+        Note* n = container->FindComponent<Note>();
+        if (n && after.batch == NoteStepAfter::Batch::MoveApart) {
+            noteBatch->Remove(*n, false);
+            BatchNote(*n, &after.at);
+        } else if (n) {
+            n->batchGivenBack = false;
+            BatchNote(*n, &after.at);
+        }
+    }
+    if (!after.gone) return;
+    if (leavingNotes_)
+        leavingNotes_->push_back(container);
+    else
+        ReleaseNotes({container});
+}
+
+void NoteAnimation::StepNote(GameObject* container, const MotionFrame& f, NoteStepAfter& after) {
     SceneSingleton* s = f.s;
     MIDIControl* midi = f.midi;
     if (!container) return;
@@ -170,13 +220,14 @@ void NoteAnimation::AnimateNote(GameObject* container, const MotionFrame& f) {
         // The batch draws the note only where the note stands. Off it (the view's layout changed),
         // the note leaves and joins again as it now moves.
         const Vector3 at{x, y, z};
+        // Done after the step, in the notes' order: the batch's order is theirs.
         if (n.batched && noteBatch &&
             NoteBatchStandsApart(at, n.batchBase + noteBatch->velocity() * midi->trackTime)) {
-            noteBatch->Remove(n, false);
-            BatchNote(n, &at);
+            after.batch = NoteStepAfter::Batch::MoveApart;
+            after.at = at;
         } else if (n.batchGivenBack) {
-            n.batchGivenBack = false;
-            BatchNote(n, &at);
+            after.batch = NoteStepAfter::Batch::Rejoin;
+            after.at = at;
         }
 
         // 4. Leaving the view.
@@ -194,10 +245,7 @@ void NoteAnimation::AnimateNote(GameObject* container, const MotionFrame& f) {
                 if (worldY < kt - len - H / 2) gone = true;
             }
             if (gone) {
-                if (leavingNotes_)
-                    leavingNotes_->push_back(container);
-                else
-                    ReleaseNotes({container});
+                after.gone = true;
                 return;
             }
         }

@@ -1,5 +1,10 @@
 #include "notes_scene.h"
 
+#include <cmath>
+#include <limits>
+
+#include "visuals/notes/NoteBatch.h"
+
 namespace notestest {
 namespace {
 
@@ -135,6 +140,78 @@ TEST_F(NoteMotion, RemovingAllNotesClearsTheParentsAndTheKeyStates) {
     Flush();
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(media->NotesOnOffArray[3].Velocity, 0);
+}
+
+// A dense view's notes step on several cores; what each note ends as, and which notes leave or
+// go back to the batch, is what the one-by-one walk gives. Live notes among them step alone.
+TEST_F(NoteMotion, ManyNotesSteppedOnSeveralCoresEndAsSteppedOneByOne) {
+    struct State {
+        float x, y, z, progress, blockX, blockY;
+        bool batched;
+        Vector3 batchBase;
+    };
+    const int positionX = Shader::PropertyToID("_PositionX"), positionY = Shader::PropertyToID("_PositionY");
+    auto run = [&](int parallelFrom) {
+        na->parallelStepsFrom = parallelFrom;
+        na->zOffsetSeed = na->offsetRandomCounter = na->uvRandomCounter = 0;  // the same notes each run
+        scene->KeyboardHorizontalOffset = 0;
+        media->trackTime = 0;
+        for (int i = 0; i < 4400; ++i) {
+            const float start = static_cast<float>(i) * 0.002f;
+            na->DrawNote(NoteOn(21 + i % 88, 100, start, 0.5f), 0.5f, i % 4, i % 97 == 0 ? 1 : 0, i % 97 == 0 ? -1 : 0);
+        }
+        size_t batched = 0;
+        for (Note* n : Notes()) batched += n->batched;
+        EXPECT_GT(batched, 4000u) << "the plain look's notes are batched";
+        // In view, then the keyboard moves sideways (every note leaves the batch and joins again
+        // where it now stands), then most have left past the keyboard.
+        for (float t : {2.0f, 3.0f}) {
+            media->trackTime = t;
+            na->AnimateNotes();
+            scene->KeyboardHorizontalOffset = 0.1f;
+        }
+        media->trackTime = 9;
+        na->AnimateNotes();
+        Flush();
+        std::vector<State> out;
+        size_t drawnWhereTheyStand = 0;
+        for (Note* n : Notes()) {
+            if (n->isLiveNote) continue;  // their age follows the wall clock
+            const Vector3 p = n->transform()->localPosition;
+            if (n->batched)
+                drawnWhereTheyStand +=
+                    !NoteBatchStandsApart(p, n->batchBase + na->noteBatch->velocity() * media->trackTime);
+            const PropertySheet& block = n->noteSpriteRenderer->propertyBlock();
+            const ShaderValue* bx = block.Find(positionX);
+            const ShaderValue* by = block.Find(positionY);
+            out.push_back({p.x, p.y, p.z, n->animationProgress, bx ? bx->v.x : NAN, by ? by->v.x : NAN, n->batched,
+                           n->batchBase});
+        }
+        size_t stillBatched = 0;
+        for (const State& st : out) stillBatched += st.batched;
+        EXPECT_EQ(drawnWhereTheyStand, stillBatched) << "the batch draws every note it holds where it stands";
+        EXPECT_GT(stillBatched, 100u);
+        return out;
+    };
+    const std::vector<State> oneByOne = run(std::numeric_limits<int>::max());
+    na->RemoveAllNotes();
+    Flush();
+    ASSERT_TRUE(Notes().empty());
+    const std::vector<State> shared = run(1);
+    ASSERT_GT(oneByOne.size(), 100u);
+    ASSERT_LT(oneByOne.size(), 4000u) << "some notes left the view";
+    ASSERT_EQ(shared.size(), oneByOne.size());
+    for (size_t i = 0; i < shared.size(); ++i) {
+        const State& a = shared[i];
+        const State& b = oneByOne[i];
+        // Unwritten blocks hold NaN on both sides.
+        auto same = [](float u, float v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.progress == b.progress && same(a.blockX, b.blockX) &&
+                    same(a.blockY, b.blockY) && a.batched == b.batched && a.batchBase.x == b.batchBase.x &&
+                    a.batchBase.y == b.batchBase.y && a.batchBase.z == b.batchBase.z)
+            << "note " << i;
+        if (HasFailure()) break;
+    }
 }
 
 TEST_F(NoteMotion, PositionsReachTheRenderersThroughTheSharedBlock) {
