@@ -73,14 +73,11 @@ uint32_t BindSharedIndices(uint64_t context, uint32_t verticesPer, const std::ve
     return it->buffer;
 }
 
-int SliceUId() {
-    static const int id = Shader::PropertyToID("_SliceU");
-    return id;
-}
-int SliceVId() {
-    static const int id = Shader::PropertyToID("_SliceV");
-    return id;
-}
+// Found when the program starts: a build may be staged on any thread.
+const int kSliceUId = Shader::PropertyToID("_SliceU");
+const int kSliceVId = Shader::PropertyToID("_SliceV");
+int SliceUId() { return kSliceUId; }
+int SliceVId() { return kSliceVId; }
 
 uint32_t Bits(float f) {
     uint32_t b;
@@ -258,8 +255,10 @@ void BakedSprites::Release() {
     bounds_ = {};
 }
 
-void BakedSprites::Build(const std::vector<Entry>& entries) {
-    Release();
+BakedSprites::Staged BakedSprites::Stage(const std::vector<Entry>& entries) {
+    Staged staged;
+    std::vector<Run>& runs = staged.runs;
+    uint32_t& sprites = staged.sprites;
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
     std::vector<SpriteVertex> scratch;
@@ -309,20 +308,20 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
                 return static_cast<int>(run.slices++);
             };
             int column = -1;
-            if (runs_.empty() || runs_.back().material != material || runs_.back().texture != texture ||
-                !devicedetail::SameUniforms(&runs_.back().block, block, *material) ||
-                (column = sliceColumn(runs_.back(), sliceTables.back())) < 0) {
+            if (runs.empty() || runs.back().material != material || runs.back().texture != texture ||
+                !devicedetail::SameUniforms(&runs.back().block, block, *material) ||
+                (column = sliceColumn(runs.back(), sliceTables.back())) < 0) {
                 Run run;
                 run.material = material;
                 run.block = *block;
                 run.texture = texture;
                 run.keywords = keywords;
                 run.firstIndex = static_cast<uint32_t>(indices.size());
-                runs_.push_back(std::move(run));
+                runs.push_back(std::move(run));
                 sliceTables.emplace_back();
-                column = sliceColumn(runs_.back(), sliceTables.back());
+                column = sliceColumn(runs.back(), sliceTables.back());
             }
-            Run& run = runs_.back();
+            Run& run = runs.back();
             scratch.clear();
             idx.clear();
             // A sliced sprite's quad: its corners carry where they stand from the first slice edges
@@ -375,28 +374,47 @@ void BakedSprites::Build(const std::vector<Entry>& entries) {
             run.indexCount = static_cast<uint32_t>(indices.size()) - run.firstIndex;
             ++run.sprites;
         }
-        ++sprites_;
+        ++sprites;
     }
-    for (size_t r = 0; r < runs_.size(); ++r)
-        if (runs_[r].slices > 0) {
+    for (size_t r = 0; r < runs.size(); ++r)
+        if (runs[r].slices > 0) {
             Matrix4x4 u, v;
             for (int c = 0; c < 4; ++c) {
                 const Vector4 su = sliceTables[r].u[c], sv = sliceTables[r].v[c];
                 const float cu[4] = {su.x, su.y, su.z, su.w}, cv[4] = {sv.x, sv.y, sv.z, sv.w};
                 for (int k = 0; k < 4; ++k) u.m[4 * c + k] = cu[k], v.m[4 * c + k] = cv[k];
             }
-            runs_[r].block.SetMatrix(SliceUId(), u);
-            runs_[r].block.SetMatrix(SliceVId(), v);
+            runs[r].block.SetMatrix(SliceUId(), u);
+            runs[r].block.SetMatrix(SliceVId(), v);
         }
-    if (runs_.empty() || indices.empty()) {
-        runs_.clear();
-        sprites_ = 0;
-        return;
+    if (runs.empty() || indices.empty()) {
+        runs.clear();
+        sprites = 0;
+        return staged;
     }
-    bounds_ = Bounds::FromMinMax(lo, hi);
-    std::vector<uint8_t> packed;
-    const std::vector<bakeddetail::Attribute> layout = bakeddetail::PackVertices(vertices, packed);
-    vertices = {};
+    staged.bounds = Bounds::FromMinMax(lo, hi);
+    staged.layout = bakeddetail::PackVertices(vertices, staged.packed);
+    staged.indices = std::move(indices);
+    staged.pattern = std::move(pattern);
+    staged.verticesPer = verticesPer;
+    staged.repeats = repeats;
+    return staged;
+}
+
+void BakedSprites::Build(const std::vector<Entry>& entries) { Upload(Stage(entries)); }
+
+void BakedSprites::Upload(Staged staged) {
+    Release();
+    if (staged.runs.empty()) return;
+    runs_ = std::move(staged.runs);
+    sprites_ = staged.sprites;
+    bounds_ = staged.bounds;
+    const std::vector<uint8_t>& packed = staged.packed;
+    const std::vector<bakeddetail::Attribute>& layout = staged.layout;
+    const std::vector<uint32_t>& indices = staged.indices;
+    const std::vector<uint32_t>& pattern = staged.pattern;
+    const uint32_t verticesPer = staged.verticesPer;
+    const bool repeats = staged.repeats;
     context_ = ContextsLost();
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

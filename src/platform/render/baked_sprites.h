@@ -63,6 +63,20 @@ class BakedSprites {
 
     // Replaces what the buffers held by these sprites, in draw order. Needs a current context.
     void Build(const std::vector<Entry>& entries);
+    // A build in two steps: what the buffers will hold, worked out on any thread (the renderers
+    // are only read), then handed to the GPU where the context is current.
+    struct Staged {
+        std::vector<Run> runs;
+        uint32_t sprites = 0;
+        Bounds bounds;
+        std::vector<uint8_t> packed;
+        std::vector<bakeddetail::Attribute> layout;
+        std::vector<uint32_t> indices, pattern;
+        uint32_t verticesPer = 0;
+        bool repeats = true;
+    };
+    static Staged Stage(const std::vector<Entry>& entries);
+    void Upload(Staged staged);
     // Gives the buffers back (the context may be gone: then they are only forgotten).
     void Release();
 

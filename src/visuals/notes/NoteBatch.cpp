@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/parallel.h"
 #include "visuals/notes/Note.h"
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 // Notes a chunk holds before it is split: a light piece draws from one chunk, a dense one bakes
 // only the chunks that new notes reach.
 constexpr int kChunkNotes = 4096;
+// Notes due to be baked in one picture from which their chunks are baked on several cores.
+constexpr size_t kParallelBakeNotes = 4096;
 
 bool SameVelocity(Vector3 a, Vector3 b) {
     auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * std::max(1.0f, std::fabs(x)); };
@@ -128,7 +131,7 @@ void NoteBatch::Clear() {
     notes_ = 0;
 }
 
-void NoteBatch::Bake(Chunk& chunk, double trackTime) {
+BakedSprites::Staged NoteBatch::Stage(Chunk& chunk, double trackTime) {
     // Only the notes still in the batch; those that left are dropped now.
     // In the order the scene's sort gives single notes (the lower depth first); the earlier
     // addition first among equals. Sorted by keys read once: a dense piece bakes tens of thousands
@@ -164,7 +167,7 @@ void NoteBatch::Bake(Chunk& chunk, double trackTime) {
         entries.push_back({n.noteSpriteRenderer.Get(), Matrix4x4::TRS(at, c.localRotation, c.localScale) *
                                                            LocalMatrix(*n.note->transform())});
     }
-    chunk.baked.Build(entries);
+    BakedSprites::Staged staged = BakedSprites::Stage(entries);
     for (size_t i = 0; i < kept.size(); ++i) kept[i]->batchSlot = static_cast<uint32_t>(i);
     chunk.notes = std::move(kept);
     chunk.left.assign(chunk.notes.size(), 0);
@@ -172,14 +175,35 @@ void NoteBatch::Bake(Chunk& chunk, double trackTime) {
     chunk.holdsLeft = false;
     chunk.bakedAt = trackTime;
     chunk.dirty = false;
+    return staged;
 }
+
+void NoteBatch::Bake(Chunk& chunk, double trackTime) { chunk.baked.Upload(Stage(chunk, trackTime)); }
 
 void NoteBatch::Submit(DrawList& list, const Matrix4x4& parent, float trackTime, int sortingOrder) {
     // Time went back: the notes that left behind would come into view again.
     const bool back = trackTime < lastTime_;
     lastTime_ = trackTime;
+    std::vector<Chunk*> due;
+    size_t dueNotes = 0;
+    for (auto& [key, chunk] : chunks_)
+        if (chunk.dirty || (back && chunk.holdsLeft)) {
+            due.push_back(&chunk);
+            dueNotes += chunk.notes.size();
+        }
+    if (due.size() > 1 && dueNotes >= kParallelBakeNotes) {
+        // Each chunk's notes are its own: their geometry is worked out on several cores, then
+        // handed to the GPU here, where the context is current.
+        SpriteRenderer::DefaultMaterial();  // made once, before any thread might ask for it
+        std::vector<BakedSprites::Staged> staged(due.size());
+        parallel::For(due.size(), 1, parallel::Threads(), [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) staged[i] = Stage(*due[i], trackTime);
+        });
+        for (size_t i = 0; i < due.size(); ++i) due[i]->baked.Upload(std::move(staged[i]));
+    } else {
+        for (Chunk* chunk : due) Bake(*chunk, trackTime);
+    }
     for (auto& [key, chunk] : chunks_) {
-        if (chunk.dirty || (back && chunk.holdsLeft)) Bake(chunk, trackTime);
         const float dt = static_cast<float>(trackTime - chunk.bakedAt);
         list.AddBaked(&chunk.baked, parent * Matrix4x4::Translate(velocity_ * dt), sortingOrder);
     }

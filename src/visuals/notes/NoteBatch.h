@@ -59,6 +59,8 @@ class NoteBatch {
     };
     Chunk* ChunkOf(const Note& note);
     void Bake(Chunk& chunk, double trackTime);
+    // The chunk's notes in order and their geometry as staged for the GPU; touches only the chunk.
+    BakedSprites::Staged Stage(Chunk& chunk, double trackTime);
     void Unbatch(Note& note);
 
     // Splits a chunk grown past its size in two at its middle depth.

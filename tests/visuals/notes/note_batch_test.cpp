@@ -162,6 +162,32 @@ TEST_F(NoteBatchLook, TheBatchDrawsTheNotesWhereAndAsTheirRenderersDid) {
     Shader::DisableKeyword("_NOTETEXTURE_ON");
 }
 
+// A dense piece fills several chunks, baked on several cores at once: the picture is the one
+// the notes' own renderers draw.
+TEST_F(NoteBatchLook, ADensePiecesChunksBakedTogetherDrawAsTheNotesOwnRenderers) {
+    BuildSprites();
+    auto picture = [&](bool batched) {
+        na->batchingOn = batched;
+        na->RemoveAllNotes();
+        Flush();
+        na->RemoveAllNotes();
+        na->zOffsetSeed = na->offsetRandomCounter = na->uvRandomCounter = 0;
+        media->trackTime = 0;
+        for (int i = 0; i < 9000; ++i)
+            na->DrawNote(NoteOn(30 + (i * 7) % 50, 30 + (i * 13) % 97, 0.0003f * float(i), 0.05f + 0.2f * float(i % 3)),
+                         0.05f + 0.2f * float(i % 3), i % 3, 0, 0);
+        media->trackTime = 4.5f;  // every note in view
+        na->AnimateNotes();
+        return Picture();
+    };
+    const Image own = picture(false);
+    const Image baked = picture(true);
+    ASSERT_TRUE(na->noteBatch);
+    EXPECT_GT(na->noteBatch->ChunkCount(), 2u) << "the notes fill several chunks";
+    EXPECT_GT(Lit(own), 5000) << "the notes are in view";
+    EXPECT_LE(Differing(own, baked), 40);
+}
+
 TEST_F(NoteBatchLook, ChangesOfLookAndNotesThatLeaveShowAsBefore) {
     scene->GlowMasterOn = scene->NoteGlowOn = false;
     BuildSprites();
