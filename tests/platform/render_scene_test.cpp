@@ -268,3 +268,26 @@ TEST_F(RenderScene, DestroyedRenderersLeaveTheRestInCreationOrderAndDrawn) {
   cam->Render();
   EXPECT_EQ(GraphicsDevice::Stats().renderersDrawn, static_cast<int>(kept.size()) + 1);
 }
+
+// A crowd past the count from which which renderers draw is read on several cores: those of the
+// camera's layers that are on draw, in creation order, and none else.
+TEST_F(RenderScene, ACrowdOfRenderersMostlyOffDrawsItsShownOnesInCreationOrder) {
+  Camera* cam = MakeCamera(64, 64, 2);
+  const int notes = LayerMask::NameToLayer("Notes");
+  cam->cullingMask = 1 << notes;
+  // Translucent squares over one another: the later one's colour shows more where they overlap.
+  MakeSprite({-0.5f, 0, 0}, 1.5f, Color(1, 0, 0, 0.6f), notes);
+  for (int i = 0; i < 20000; ++i) MakeSprite({0, 0, 0}, 0.5f, Color(1, 1, 1, 1), notes)->SetEnabled(false);
+  MakeSprite({0.5f, 0, 0}, 1.5f, Color(0, 0, 1, 0.6f), notes);
+  for (int i = 0; i < 20000; ++i) MakeSprite({0, 0, 0}, 3, Color(0, 1, 0, 1), notes + 1);  // another layer
+  for (int i = 0; i < 2; ++i) MakeSprite({0, 0, 0}, 3, Color(1, 1, 1, 1), notes)->gameObject()->SetActive(false);
+  GraphicsDevice::Stats().Reset();
+  cam->Render();
+  EXPECT_EQ(GraphicsDevice::Stats().renderersDrawn, 2);
+  Image img = cam->targetTexture->ReadPixels();
+  const uint8_t* both = PixelAt(img, *cam, {0, 0, 0});
+  EXPECT_GT(both[2], both[0]) << "blue, made last, lies over red";
+  EXPECT_EQ(both[1], 0) << "no green of the other layer, no white of the ones off";
+  EXPECT_GT(PixelAt(img, *cam, {-1.1f, 0, 0})[0], 100);
+  EXPECT_GT(PixelAt(img, *cam, {1.1f, 0, 0})[2], 100);
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/parallel.h"
 #include "platform/core/time.h"
 #include "platform/devices/window.h"
 
@@ -405,6 +406,8 @@ CameraScratch& Scratch() {
   return s;
 }
 
+constexpr size_t kSharedWalkRenderers = 32768;
+
 void Collect(DrawList& list, int mask, Transform* root) {
   list.Clear();
   struct Walk {
@@ -412,12 +415,23 @@ void Collect(DrawList& list, int mask, Transform* root) {
     ~Walk() { --RendererRegistry::Walking(); }
   } walk;
   const std::vector<Renderer*>& all = RendererRegistry::Items();
-  for (size_t i = 0; i < all.size(); ++i) {
-    Renderer* r = all[i];
-    if (!r || !r->VisibleTo(mask)) continue;
-    if (root && !r->transform()->IsChildOf(root)) continue;
-    r->Submit(list);
+  auto shown = [&](const Renderer* r) { return r && r->VisibleTo(mask) && (!root || r->transform()->IsChildOf(root)); };
+  // A dense piece's notes are some hundred thousand renderers, most of them off (batched): which
+  // ones draw is read on several cores; they submit here, in order.
+  size_t from = 0;
+  if (all.size() >= kSharedWalkRenderers) {
+    std::vector<char> drawn(all.size(), 0);
+    parallel::For(all.size(), 4096, parallel::Threads(), [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) drawn[i] = shown(all[i]);
+    });
+    // Asked again before each submit, as the walk one by one would: an earlier submit may change it.
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (drawn[i] && shown(all[i])) all[i]->Submit(list);
+    from = drawn.size();
   }
+  // Renderers a submit made are seen too.
+  for (size_t i = from; i < all.size(); ++i)
+    if (shown(all[i])) all[i]->Submit(list);
 }
 }  // namespace
 
