@@ -13,6 +13,12 @@
 #include "visuals/notes/NoteStyles.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
+namespace {
+// Found when the program starts: the notes' steps may run on several threads.
+const int kPositionX = Shader::PropertyToID("_PositionX");
+const int kPositionY = Shader::PropertyToID("_PositionY");
+}  // namespace
+
 void NoteAnimation::SetNoteSizeFactor() {
     const SceneSingleton* s = Scene();
     NoteSizeFactor = GetSimpleDraw() || !s ? 1.0f : s->NoteSize;
@@ -259,12 +265,11 @@ void NoteAnimation::StepNote(GameObject* container, const MotionFrame& f, NoteSt
     if (p.x == n.writtenPosition.x && p.y == n.writtenPosition.y) return;
     n.writtenPosition = p;
     // Every note every frame: written in place, without copying the blocks out and back.
-    static const int positionX = Shader::PropertyToID("_PositionX"), positionY = Shader::PropertyToID("_PositionY");
     for (Renderer* r : {static_cast<Renderer*>(n.noteSpriteRenderer.Get()), static_cast<Renderer*>(n.noteMeshRenderer.Get()),
                         static_cast<Renderer*>(n.outlineSpriteRenderer.Get())})
         if (r) {
-            r->SetBlockFloat(positionX, p.x);
-            r->SetBlockFloat(positionY, p.y);
+            r->SetBlockFloat(kPositionX, p.x);
+            r->SetBlockFloat(kPositionY, p.y);
         }
 }
 
