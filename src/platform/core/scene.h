@@ -261,9 +261,7 @@ class GameObject final : public SceneObject {
     }
     template <class T>
     Handle<T> GetComponent() const {
-        for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) return Handle<T>(p);
-        return {};
+        return Handle<T>(FindComponent<T>());
     }
     // As GetComponent, without a handle: for loops over many objects that keep no reference.
     template <class T>

@@ -295,9 +295,8 @@ class NoteAnimation : public Component {
         // The notes parent and its matrix: a note's world height without its parents' chain.
         const Transform* parent = nullptr;
         Matrix4x4 parentToWorld;
-        // Across the view by whole pitch, found at first use.
-        mutable float across[128] = {};
-        mutable bool acrossKnown[128] = {};
+        // Across the view by whole pitch.
+        float across[128] = {};
     };
     bool MakeMotionFrame(MotionFrame& frame, const Transform* parent) const;
     float AcrossFor(const MotionFrame& frame, float pitch) const;

@@ -43,7 +43,6 @@ void NoteAnimation::AnimateNotes() {
     // several cores, and what the steps leave (the batch, the leaving) is done after, in order.
     // Live notes and the colour and circle looks write shared state and step one by one.
     if (count >= parallelStepsFrom && !frame.circle && !frame.dynamicColor) {
-        for (int k = 0; k < 128; ++k) AcrossFor(frame, static_cast<float>(k));
         std::vector<GameObject*> containers;
         containers.reserve(static_cast<size_t>(count));
         for (int i = count - 1; i >= 0; --i)
@@ -100,16 +99,13 @@ bool NoteAnimation::MakeMotionFrame(MotionFrame& f, const Transform* parent) con
     f.off = s.MIDIEditingOn ? 0 : s.KeyboardHorizontalOffset * f.W;
     f.parent = parent;
     if (parent) f.parentToWorld = parent->localToWorldMatrix();
+    for (int k = 0; k < 128; ++k) f.across[k] = GetNotePosition(static_cast<float>(k), false, false);
     return true;
 }
 
 float NoteAnimation::AcrossFor(const MotionFrame& f, float pitch) const {
     const int k = static_cast<int>(pitch);
     if (k < 0 || k >= 128 || static_cast<float>(k) != pitch) return GetNotePosition(pitch, false, false);
-    if (!f.acrossKnown[k]) {
-        f.across[k] = GetNotePosition(pitch, false, false);
-        f.acrossKnown[k] = true;
-    }
     return f.across[k];
 }
 
