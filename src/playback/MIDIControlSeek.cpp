@@ -30,12 +30,13 @@ constexpr float kRedrawTolerance = 0.01f;
 // next frames.
 constexpr double kSeekDrawBudgetSeconds = 0.05;
 
-// A frame's share of the drawing: as long as the last frame took, so the drawing takes at most
-// half of the frames' time; every note at once for a render and on the manual clock, whose frames
-// must hold every note of their time.
+// A frame's share of the drawing: a fixed slice, so a dense view's frames stay as short as its
+// picture allows (a share grown with the last frame's length made each frame longer than the
+// last); every note at once for a render and on the manual clock, whose frames must hold every
+// note of their time.
 double SeekDrawBudget(const ::SceneSingleton& scene) {
     if (scene.isCreatingVideo || Time::manualClock()) return -1;
-    return std::max(kSeekDrawBudgetSeconds, static_cast<double>(Time::unscaledDeltaTime()));
+    return kSeekDrawBudgetSeconds;
 }
 
 bool Active(const Handle<GameObject>& go) {

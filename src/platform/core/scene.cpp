@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <typeinfo>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/engine.h"
@@ -33,7 +32,8 @@ struct SceneRuntime {
     // Declared last so they are destroyed first, while the lists above still exist.
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
-    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
+    // Every live object, each knowing its place (ownedAt_): a removal moves the last one into it.
+    std::vector<std::unique_ptr<GameObject>> objects;
 
     // Runs one life-cycle callback; a throwing callback is logged and the frame goes on.
     static void Call(Component* c, void (Component::*fn)(), const char* what) {
@@ -179,11 +179,14 @@ struct SceneRuntime {
         }
         // Free the whole tree later in the frame, so code still on the stack keeps valid memory.
         for (GameObject* o : done) {
-            auto it = objects.find(o);
-            if (it != objects.end()) {
-                deadObjects.push_back(std::move(it->second));
-                objects.erase(it);
+            const std::size_t i = o->ownedAt_;
+            if (i >= objects.size() || objects[i].get() != o) continue;
+            deadObjects.push_back(std::move(objects[i]));
+            if (i + 1 != objects.size()) {
+                objects[i] = std::move(objects.back());
+                objects[i]->ownedAt_ = i;
             }
+            objects.pop_back();
         }
     }
 
@@ -529,7 +532,8 @@ Handle<GameObject> GameObject::Create(std::string name, Transform* parent) {
     auto& rt = SceneRuntime::Get();
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
-    rt.objects.emplace(go, std::move(owned));
+    go->ownedAt_ = rt.objects.size();
+    rt.objects.push_back(std::move(owned));
     go->transform_.parent_ = parent;
     rt.SiblingsOf(&go->transform_).push_back(&go->transform_);
     return Handle<GameObject>(go);

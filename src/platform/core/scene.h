@@ -319,6 +319,7 @@ class GameObject final : public SceneObject {
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::size_t ownedAt_ = 0;  // the place in the scene's list of objects
     bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     bool pendingDestroy_ = false;

@@ -233,8 +233,10 @@ void Shader::ClearGlobals() {
   GlobalKeywords().clear();
 }
 void Shader::SetGlobalFloat(const std::string& name, float v) { Globals().SetFloat(PropertyToID(name), v); }
+void Shader::SetGlobalFloat(int id, float v) { Globals().SetFloat(id, v); }
 void Shader::SetGlobalVector(const std::string& name, Vector4 v) { Globals().SetVector(PropertyToID(name), v); }
 void Shader::SetGlobalColor(const std::string& name, Color c) { Globals().SetColor(PropertyToID(name), c); }
+void Shader::SetGlobalColor(int id, Color c) { Globals().SetColor(id, c); }
 void Shader::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t) {
   Globals().SetTexture(PropertyToID(name), std::move(t));
 }
@@ -706,10 +708,13 @@ void MaterialPropertyBlock::SetFloat(const std::string& n, float v) { sheet_.Set
 void MaterialPropertyBlock::SetColor(const std::string& n, Color c) { sheet_.SetColor(Shader::PropertyToID(n), c); }
 void MaterialPropertyBlock::SetVector(const std::string& n, Vector4 v) { sheet_.SetVector(Shader::PropertyToID(n), v); }
 void MaterialPropertyBlock::SetTexture(const std::string& n, std::shared_ptr<Texture> t) {
+  SetTexture(Shader::PropertyToID(n), std::move(t));
+}
+void MaterialPropertyBlock::SetTexture(int id, std::shared_ptr<Texture> t) {
   if (t)
-    sheet_.SetTexture(Shader::PropertyToID(n), std::move(t));
+    sheet_.SetTexture(id, std::move(t));
   else
-    sheet_.Remove(Shader::PropertyToID(n));
+    sheet_.Remove(id);
 }
 void MaterialPropertyBlock::SetMatrix(const std::string& n, const Matrix4x4& m) { sheet_.SetMatrix(Shader::PropertyToID(n), m); }
 float MaterialPropertyBlock::GetFloat(const std::string& n) const {

@@ -113,6 +113,8 @@ class Shader {
 
   // Global properties, seen by every shader that declares the uniform.
   static void SetGlobalFloat(const std::string& name, float v);
+  static void SetGlobalFloat(int id, float v);
+  static void SetGlobalColor(int id, Color c);
   static void SetGlobalInt(const std::string& name, int v) { SetGlobalFloat(name, static_cast<float>(v)); }
   static void SetGlobalVector(const std::string& name, Vector4 v);
   static void SetGlobalColor(const std::string& name, Color c);
@@ -181,6 +183,10 @@ class Material {
   void SetColor(const std::string& name, Color c);
   void SetVector(const std::string& name, Vector4 v);
   void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
+  // By the property's id (Shader::PropertyToID), for code that sets the same names many times.
+  void SetFloat(int id, float v) { sheet_.SetFloat(id, v); }
+  void SetColor(int id, Color c) { sheet_.SetColor(id, c); }
+  void SetTexture(int id, std::shared_ptr<Texture> t);
   void SetMatrix(const std::string& name, const Matrix4x4& m);
   float GetFloat(const std::string& name) const;
   int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
@@ -233,6 +239,10 @@ class MaterialPropertyBlock {
   void SetColor(const std::string& name, Color c);
   void SetVector(const std::string& name, Vector4 v);
   void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
+  // By the property's id (Shader::PropertyToID), for code that sets the same names many times.
+  void SetFloat(int id, float v) { sheet_.SetFloat(id, v); }
+  void SetColor(int id, Color c) { sheet_.SetColor(id, c); }
+  void SetTexture(int id, std::shared_ptr<Texture> t);
   void SetMatrix(const std::string& name, const Matrix4x4& m);
   float GetFloat(const std::string& name) const;
   Color GetColor(const std::string& name) const;

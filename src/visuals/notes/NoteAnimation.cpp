@@ -1,4 +1,5 @@
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteShaderIds.h"
 #include "visuals/notes/NoteStyles.h"
 
 #include <cmath>
@@ -277,14 +278,14 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
 
     // 1. Outline and opacity globals.
     if (s->NoteOutlineOn) {
-        Shader::SetGlobalFloat("_NoteOutlineOn", 1);
-        Shader::SetGlobalFloat("_OutlineBlend", s->OutlineBlend / 100);
-        Shader::SetGlobalFloat("_OutlineBrightness", s->OutlineBrightness);
-        Shader::SetGlobalColor("_OutlineColor", s->OutlineColor);
+        Shader::SetGlobalFloat(noteids::kNoteOutlineOn, 1);
+        Shader::SetGlobalFloat(noteids::kOutlineBlend, s->OutlineBlend / 100);
+        Shader::SetGlobalFloat(noteids::kOutlineBrightness, s->OutlineBrightness);
+        Shader::SetGlobalColor(noteids::kOutlineColor, s->OutlineColor);
     } else {
-        Shader::SetGlobalFloat("_NoteOutlineOn", 0);
+        Shader::SetGlobalFloat(noteids::kNoteOutlineOn, 0);
     }
-    Shader::SetGlobalFloat("_NoteOpacity", s->NoteOpacity);
+    Shader::SetGlobalFloat(noteids::kNoteOpacity, s->NoteOpacity);
     const bool glowOn = s->NoteGlowOn && s->GlowMasterOn;
     (glowOn ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTEGLOW_ON");
     const bool glow3D = glowOn && is3D;
@@ -420,7 +421,7 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
             Shader::SetGlobalFloat("_IsReflective", 0);
         }
         WriteBlock(n->noteMeshRenderer.Get(),
-                   [](MaterialPropertyBlock& b) { b.SetColor("_BaseColor", Color(1, 1, 1, 1)); });
+                   [](MaterialPropertyBlock& b) { b.SetColor(noteids::kBaseColor, Color(1, 1, 1, 1)); });
         if (s->NoteShape3D == "crystal") SetNoteBumpScale(*n, false);
     }
 

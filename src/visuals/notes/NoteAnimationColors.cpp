@@ -9,6 +9,7 @@
 #include "playback/MIDIControl.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteShaderIds.h"
 #include "visuals/notes/NoteStyles.h"
 #include "visuals/notes/NoteColorMath.h"
 #include "visuals/notes/NoteOverlayColors.h"
@@ -77,8 +78,8 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
     const float sel = n.Selected ? 1.0f : 0.0f;
     if (s->SyncerOpen) {
         WriteBodyBlock(n, [](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", kUIBlueColorBright);
-            b.SetColor("_SelectedNoteColor", kUIBlueColorBright);
+            b.SetColor(noteids::kBaseColor, kUIBlueColorBright);
+            b.SetColor(noteids::kSelectedNoteColor, kUIBlueColorBright);
         });
         return;
     }
@@ -92,20 +93,20 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
             selected = GetSelectionColor(base);
         }
         WriteBodyBlock(n, [&](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", base);
-            b.SetColor("_SelectedNoteColor", selected);
+            b.SetColor(noteids::kBaseColor, base);
+            b.SetColor(noteids::kSelectedNoteColor, selected);
         });
         return;
     }
     Color c = GetNoteColor(n);
     if (s->NoteDimensions == "2D" && IsCircle(s->NoteStyle)) {
         WriteBodyBlock(n, [&](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", Color(c.r, c.g, c.b, s->NoteOpacity * fb));
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kBaseColor, Color(c.r, c.g, c.b, s->NoteOpacity * fb));
+            b.SetFloat(noteids::kSelected, sel);
         });
         WriteBlock(n.traceSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", Color(c.r, c.g, c.b, s->NoteOpacity * ft));
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kBaseColor, Color(c.r, c.g, c.b, s->NoteOpacity * ft));
+            b.SetFloat(noteids::kSelected, sel);
         });
         if (s->NoteLabelsOn && n.labelComponent && fl >= 0) {
             if (s->ColorMode == "gradient") {
@@ -123,32 +124,32 @@ void NoteAnimation::SetNoteColor(Note& n, float fb, float ft, float fl) {
         alpha = s->NoteOpacity;
         const Color col(c.r, c.g, c.b, alpha);
         auto set = [&](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", col);
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kBaseColor, col);
+            b.SetFloat(noteids::kSelected, sel);
         };
         WriteBodyBlock(n, set);
         WriteBlock(n.glowSpriteRenderer.Get(), set);
         WriteBlock(n.noteMeshRenderer.Get(), [&](MaterialPropertyBlock& b) {
-            b.SetColor("_IndividualColor", col);
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kIndividualColor, col);
+            b.SetFloat(noteids::kSelected, sel);
         });
     } else {
         alpha = c.a;
         WriteBodyBlock(n, [&](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", Color(1, 1, 1, 0));
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kBaseColor, Color(1, 1, 1, 0));
+            b.SetFloat(noteids::kSelected, sel);
         });
         WriteBlock(n.glowSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
-            b.SetColor("_BaseColor", Color(1, 1, 1, s->NoteOpacity));
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kBaseColor, Color(1, 1, 1, s->NoteOpacity));
+            b.SetFloat(noteids::kSelected, sel);
         });
         WriteBlock(n.noteMeshRenderer.Get(), [&](MaterialPropertyBlock& b) {
-            b.SetColor("_IndividualColor", Color(1, 1, 1, s->NoteOpacity));
-            b.SetFloat("_Selected", sel);
+            b.SetColor(noteids::kIndividualColor, Color(1, 1, 1, s->NoteOpacity));
+            b.SetFloat(noteids::kSelected, sel);
         });
     }
     WriteBlock(n.outlineSpriteRenderer.Get(),
-               [&](MaterialPropertyBlock& b) { b.SetColor("_BaseColor", Color(c.r, c.g, c.b, alpha)); });
+               [&](MaterialPropertyBlock& b) { b.SetColor(noteids::kBaseColor, Color(c.r, c.g, c.b, alpha)); });
     if (s->NoteLabelsOn && n.labelComponent)
         WriteBlock(n.labelComponent.Get(), [&](MaterialPropertyBlock& b) {
             b.SetColor("_FaceColor", Color(1, 1, 1, s->NoteOpacity * s->NoteLabelOpacity / 100));

@@ -7,6 +7,7 @@
 #include "app/SceneSingleton.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
+#include "visuals/notes/NoteShaderIds.h"
 #include "visuals/notes/NoteStyles.h"
 
 namespace {
@@ -66,7 +67,7 @@ void NoteAnimation::SetNoteGlowSprite(Note& n, const std::shared_ptr<Sprite>& sp
         n.noteSpriteRenderer->sprite = sprite;
         if (glowNoteTexture)
             WriteBlock(n.noteSpriteRenderer.Get(),
-                       [&](MaterialPropertyBlock& b) { b.SetTexture("_OriginalNoteTexture", glowNoteTexture); });
+                       [&](MaterialPropertyBlock& b) { b.SetTexture(noteids::kOriginalNoteTexture, glowNoteTexture); });
     }
 }
 
@@ -281,20 +282,20 @@ void NoteAnimation::SetNoteUVOffset(Note& n, bool forMesh, bool forSprite, bool 
         }
         const float u2 = std::fmod(U, 2.0f), v2 = std::fmod(V, 2.0f);
         auto apply = [&](MaterialPropertyBlock& b) {
-            b.SetFloat("_UVXOffset", u2);
-            b.SetFloat("_UVYOffset", v2);
-            b.SetFloat("_DrawWidth", n.drawWidth);
-            b.SetFloat("_DrawHeight", n.drawHeight);
+            b.SetFloat(noteids::kUVXOffset, u2);
+            b.SetFloat(noteids::kUVYOffset, v2);
+            b.SetFloat(noteids::kDrawWidth, n.drawWidth);
+            b.SetFloat(noteids::kDrawHeight, n.drawHeight);
         };
         if (forMesh && n.noteMeshRenderer) WriteBlock(n.noteMeshRenderer.Get(), apply);
         if (forSprite) WriteBodyBlock(n, apply);
         if (n.outlineSpriteRenderer && n.outlineSpriteRenderer->sharedMaterial()) {
             const bool crystal = s->NoteDimensions == "3D" && s->NoteShape3D == "crystal";
             WriteBlock(n.outlineSpriteRenderer.Get(), [&](MaterialPropertyBlock& b) {
-                b.SetFloat("_DrawWidth", n.drawWidth);
-                b.SetFloat("_DrawHeight", n.drawHeight);
-                b.SetFloat("_UVXOffset", crystal ? 0.0f : u2);
-                b.SetFloat("_UVYOffset", crystal ? 0.0f : v2);
+                b.SetFloat(noteids::kDrawWidth, n.drawWidth);
+                b.SetFloat(noteids::kDrawHeight, n.drawHeight);
+                b.SetFloat(noteids::kUVXOffset, crystal ? 0.0f : u2);
+                b.SetFloat(noteids::kUVYOffset, crystal ? 0.0f : v2);
             });
         }
     } catch (...) {
