@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_internal.h"
 #include "platform/core/time.h"
 
 namespace {
@@ -66,6 +67,34 @@ TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_FALSE(probe);
     EXPECT_THROW(probe->Tag(), MissingObjectError);
     EXPECT_FALSE(GameObject::Find("A"));
+}
+
+// Counts its own frees: an object the scene lost track of is never freed.
+class FreeCounter : public Component {
+  public:
+    static inline int freed = 0;
+    ~FreeCounter() override { ++freed; }
+};
+
+TEST_F(SceneTest, ObjectsDestroyedInAnyOrderAreAllFreed) {
+    // Each removal fills its place with the newest object: the ones moved must still be found.
+    const size_t before = scenedetail::ObjectCount();
+    std::vector<Handle<GameObject>> made;
+    for (int i = 0; i < 6; ++i) {
+        made.push_back(GameObject::Create("O" + std::to_string(i)));
+        made.back()->AddComponent<FreeCounter>();
+    }
+    FreeCounter::freed = 0;
+    int destroyed = 0;
+    for (int i : {0, 5, 2, 4, 1}) {
+        DestroyImmediate(made[static_cast<size_t>(i)]);
+        ++destroyed;
+        scenedetail::FreeDestroyed();
+        EXPECT_EQ(FreeCounter::freed, destroyed) << "after O" << i;
+        EXPECT_EQ(scenedetail::ObjectCount(), before + 6 - static_cast<size_t>(destroyed));
+    }
+    EXPECT_TRUE(made[3]);
+    EXPECT_TRUE(GameObject::Find("O3"));
 }
 
 TEST_F(SceneTest, DestroyImmediateTakesEffectAtOnceAndKillsChildren) {

@@ -183,10 +183,6 @@ class Material {
   void SetColor(const std::string& name, Color c);
   void SetVector(const std::string& name, Vector4 v);
   void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
-  // By the property's id (Shader::PropertyToID), for code that sets the same names many times.
-  void SetFloat(int id, float v) { sheet_.SetFloat(id, v); }
-  void SetColor(int id, Color c) { sheet_.SetColor(id, c); }
-  void SetTexture(int id, std::shared_ptr<Texture> t);
   void SetMatrix(const std::string& name, const Matrix4x4& m);
   float GetFloat(const std::string& name) const;
   int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
