@@ -19,6 +19,9 @@ using devicedetail::InstanceValues;
 constexpr uint32_t kBatchMaxVertices = 1024;  // meshes up to this size join batches
 // A draw of at least this many quads is set up apart from the work queued before it.
 constexpr uint32_t kQuadsBinnedApart = 1024;
+// Baked sprites go to the rasteriser in shares of at least this many, at most this many a list.
+constexpr uint32_t kBakedSpritesShare = 4096;
+constexpr uint32_t kBakedShares = 4;
 
 struct DeviceState {
   GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
@@ -924,6 +927,13 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   GatherBatches(order);
 
   EnsureBatchBuffers();
+  // Baked sprites by the thousand cost this thread their vertices and their binning: each share
+  // goes to the rasteriser once it is queued, so that both work at once. A few shares a picture:
+  // with more, each share's pass over the target costs more than working at once gains.
+  uint32_t bakedSprites = 0, bakedQueued = 0;
+  for (const DrawList::Item* it : order)
+    if (it->baked) bakedSprites += it->baked->sprites();
+  const uint32_t bakedShare = std::max(kBakedSpritesShare, bakedSprites / kBakedShares);
   const Material* lastMaterial = nullptr;
   const ShaderProgram* lastProgram = nullptr;
   int currentClip = -1;
@@ -1017,6 +1027,11 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
         if (run.sprites > 1) ++d.stats.batches;
         d.stats.renderersDrawn += static_cast<int>(run.sprites);
         d.stats.triangles += run.indexCount / 3;
+        bakedQueued += run.sprites;
+        if (bakedQueued >= bakedShare) {
+          glFlush();
+          bakedQueued = 0;
+        }
       }
       i = j;
       continue;
