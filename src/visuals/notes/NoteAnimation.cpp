@@ -468,8 +468,16 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
         }
     }
 
-    // 14. Colour and collider.
+    // 14. Colour and collider; the place the steps write every frame is in the blocks from the
+    // start, so that write never grows a block (a grown block keeps room for twice its values).
     SetNoteColor(*n, bodyOpacity, 0, labelOpacity);
+    for (Renderer* r : {static_cast<Renderer*>(n->noteSpriteRenderer.Get()),
+                        static_cast<Renderer*>(n->noteMeshRenderer.Get()),
+                        static_cast<Renderer*>(n->outlineSpriteRenderer.Get())})
+        WriteBlock(r, [&](MaterialPropertyBlock& b) {
+            b.SetFloat(noteids::kPositionX, x);
+            b.SetFloat(noteids::kPositionY, y);
+        });
     if (n->boxCollider) {
         n->boxCollider->size = {n->drawWidth + 0.1f, n->drawHeight + 0.1f, 1};
         n->boxCollider->center = {body->transform()->localPosition.x, body->transform()->localPosition.y, 0};

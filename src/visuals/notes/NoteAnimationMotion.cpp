@@ -10,14 +10,9 @@
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteBatch.h"
+#include "visuals/notes/NoteShaderIds.h"
 #include "visuals/notes/NoteStyles.h"
 #include "visuals/scene/KeyboardAnimation.h"
-
-namespace {
-// Found when the program starts: the notes' steps may run on several threads.
-const int kPositionX = Shader::PropertyToID("_PositionX");
-const int kPositionY = Shader::PropertyToID("_PositionY");
-}  // namespace
 
 void NoteAnimation::SetNoteSizeFactor() {
     const SceneSingleton* s = Scene();
@@ -264,8 +259,8 @@ void NoteAnimation::StepNote(GameObject* container, const MotionFrame& f, NoteSt
     for (Renderer* r : {static_cast<Renderer*>(n.noteSpriteRenderer.Get()), static_cast<Renderer*>(n.noteMeshRenderer.Get()),
                         static_cast<Renderer*>(n.outlineSpriteRenderer.Get())})
         if (r) {
-            r->SetBlockFloat(kPositionX, p.x);
-            r->SetBlockFloat(kPositionY, p.y);
+            r->SetBlockFloat(noteids::kPositionX, p.x);
+            r->SetBlockFloat(noteids::kPositionY, p.y);
         }
 }
 

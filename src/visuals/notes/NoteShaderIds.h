@@ -1,6 +1,7 @@
 #pragma once
 // The note shaders' properties that every note sets, by id: a dense piece makes thousands of
-// notes a frame, and finding a name's id each time was a good share of making one.
+// notes a frame, and finding a name's id each time was a good share of making one. Found when
+// the program starts: the notes' steps may run on several threads.
 
 #include "platform/render/material.h"
 
@@ -19,4 +20,6 @@ inline const int kOutlineBlend = Shader::PropertyToID("_OutlineBlend");
 inline const int kOutlineBrightness = Shader::PropertyToID("_OutlineBrightness");
 inline const int kOutlineColor = Shader::PropertyToID("_OutlineColor");
 inline const int kNoteOpacity = Shader::PropertyToID("_NoteOpacity");
+inline const int kPositionX = Shader::PropertyToID("_PositionX");
+inline const int kPositionY = Shader::PropertyToID("_PositionY");
 }  // namespace noteids
