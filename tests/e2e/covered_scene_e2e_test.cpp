@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include "app/FrameLoop.h"
+#include "platform/media/video.h"
 #include "platform/render/scene.h"
 #include "platform/ui/draw.h"
 #include "support/scene_harness.h"
@@ -23,12 +24,23 @@ namespace {
 
 class CoveredScene : public SceneHarness {
   protected:
-    // Pictures the program's loop draws over `seconds` of the manual clock, after `settle` seconds.
-    long DrawnOver(double seconds, double settle) {
+    // Pictures the program's loop draws over `seconds` of the manual clock, after `settle` seconds;
+    // with `player`, also the frames among them in which it showed a new picture (its decoder
+    // works on its own thread's time, which a loaded machine stretches against the clock).
+    long DrawnOver(double seconds, double settle, const VideoPlayer* player = nullptr, long* showing = nullptr) {
         const long start = std::lround(settle * 60), end = start + std::lround(seconds * 60);
         long frame = 0, before = 0, after = 0;
+        uint64_t last = 0;
+        if (showing) *showing = 0;
         RunFrameLoop(*window_, 0, {}, [&] {
-            if (frame == start) before = FramesDrawnByLoop();
+            if (frame == start) {
+                before = FramesDrawnByLoop();
+                if (player) last = player->presentedFrameCount();
+            }
+            if (player && showing && frame > start && frame <= end && player->presentedFrameCount() != last) {
+                ++*showing;
+                last = player->presentedFrameCount();
+            }
             if (frame == end) after = FramesDrawnByLoop();
             return frame++ >= end;
         });
@@ -68,8 +80,13 @@ TEST_F(CoveredScene, TheWelcomeHidesTheSceneAndItsVideosAskForNoPicture) {
     // With the note texture off, the saber band is the one moving layer again.
     scene->NoteTextureOn = false;
     scene->UIManager->ToggleNoteTexture(true);
-    const long drawn = DrawnOver(4, 3);
-    EXPECT_GT(drawn, 4 * 10) << "the saber band moves once seen";
+    const VideoPlayer* saber = keyboard->ShownSaberPlayer();
+    ASSERT_TRUE(saber);
+    long showing = 0;
+    const long drawn = DrawnOver(4, 3, saber, &showing);
+    EXPECT_GT(showing, 4) << "the saber band's video shows new pictures";
+    // The loop draws motion at most every other frame: two new pictures in a row draw as one.
+    EXPECT_GE(2 * drawn, showing) << "the saber band moves once seen";
     EXPECT_LE(drawn, 4 * 30 + 1);
 }
 
