@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -69,14 +70,16 @@ struct RenderQueue {
 };
 
 // One named value of a material, block or the globals.
+// The flag sits beside the kind: a block's entry (id and value) then fills 64 bytes, not 72.
 struct ShaderValue {
   enum class Kind : uint8_t { Float, Vector, Texture, Matrix } kind = Kind::Float;
+  bool color = false;                 // set as a colour: sRGB, made linear when it reaches a shader
   Vector4 v;                          // float in v.x; colours as (r, g, b, a)
   std::shared_ptr<Texture> texture;   // Texture kind
   std::shared_ptr<Matrix4x4> matrix;  // Matrix kind
-  bool color = false;                 // set as a colour: sRGB, made linear when it reaches a shader
   bool operator==(const ShaderValue& o) const;
 };
+static_assert(sizeof(std::pair<int, ShaderValue>) <= 64, "a block's entry stays within 64 bytes");
 
 // Named values keyed by property id; small and ordered for cheap comparison.
 class PropertySheet {
