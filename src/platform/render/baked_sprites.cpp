@@ -76,8 +76,6 @@ uint32_t BindSharedIndices(uint64_t context, uint32_t verticesPer, const std::ve
 // Found when the program starts: a build may be staged on any thread.
 const int kSliceUId = Shader::PropertyToID("_SliceU");
 const int kSliceVId = Shader::PropertyToID("_SliceV");
-int SliceUId() { return kSliceUId; }
-int SliceVId() { return kSliceVId; }
 
 uint32_t Bits(float f) {
     uint32_t b;
@@ -384,8 +382,8 @@ BakedSprites::Staged BakedSprites::Stage(const std::vector<Entry>& entries) {
                 const float cu[4] = {su.x, su.y, su.z, su.w}, cv[4] = {sv.x, sv.y, sv.z, sv.w};
                 for (int k = 0; k < 4; ++k) u.m[4 * c + k] = cu[k], v.m[4 * c + k] = cv[k];
             }
-            runs[r].block.SetMatrix(SliceUId(), u);
-            runs[r].block.SetMatrix(SliceVId(), v);
+            runs[r].block.SetMatrix(kSliceUId, u);
+            runs[r].block.SetMatrix(kSliceVId, v);
         }
     if (runs.empty() || indices.empty()) {
         runs.clear();

@@ -471,9 +471,7 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
     // 14. Colour and collider; the place the steps write every frame is in the blocks from the
     // start, so that write never grows a block (a grown block keeps room for twice its values).
     SetNoteColor(*n, bodyOpacity, 0, labelOpacity);
-    for (Renderer* r : {static_cast<Renderer*>(n->noteSpriteRenderer.Get()),
-                        static_cast<Renderer*>(n->noteMeshRenderer.Get()),
-                        static_cast<Renderer*>(n->outlineSpriteRenderer.Get())})
+    for (Renderer* r : PlacedRenderers(*n))
         WriteBlock(r, [&](MaterialPropertyBlock& b) {
             b.SetFloat(noteids::kPositionX, x);
             b.SetFloat(noteids::kPositionY, y);

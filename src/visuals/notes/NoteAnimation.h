@@ -6,6 +6,7 @@
 // colours), NoteAnimationMeshes.cpp (note meshes), NoteAnimationRenderers.cpp (renderers, outline,
 // glow, texture offsets, 3D set-up), NoteAnimationSprites.cpp (sprite and snapshot textures).
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,8 @@ class NoteAnimation : public Component {
     // The step of one note without what it leaves for after.
     void StepNote(GameObject* container, const MotionFrame& frame, NoteStepAfter& after);
     void FinishNoteStep(GameObject* container, const NoteStepAfter& after);
+    // The renderers whose blocks hold the note's place (any may be missing).
+    static std::array<Renderer*, 3> PlacedRenderers(const Note& n);
     // The notes made or taken from the pool that were not yet found inactive (a note is made
     // active and only ever goes inactive), so the keyboard's check each frame visits these alone.
     std::vector<Handle<Note>> activeNotes_;

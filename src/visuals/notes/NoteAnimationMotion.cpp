@@ -256,12 +256,15 @@ void NoteAnimation::StepNote(GameObject* container, const MotionFrame& f, NoteSt
     if (p.x == n.writtenPosition.x && p.y == n.writtenPosition.y) return;
     n.writtenPosition = p;
     // Every note every frame: written in place, without copying the blocks out and back.
-    for (Renderer* r : {static_cast<Renderer*>(n.noteSpriteRenderer.Get()), static_cast<Renderer*>(n.noteMeshRenderer.Get()),
-                        static_cast<Renderer*>(n.outlineSpriteRenderer.Get())})
+    for (Renderer* r : PlacedRenderers(n))
         if (r) {
             r->SetBlockFloat(noteids::kPositionX, p.x);
             r->SetBlockFloat(noteids::kPositionY, p.y);
         }
+}
+
+std::array<Renderer*, 3> NoteAnimation::PlacedRenderers(const Note& n) {
+    return {n.noteSpriteRenderer.Get(), n.noteMeshRenderer.Get(), n.outlineSpriteRenderer.Get()};
 }
 
 void NoteAnimation::RedrawLiveNote(GameObject* container) {
