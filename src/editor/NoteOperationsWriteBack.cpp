@@ -155,8 +155,9 @@ void NoteOperations::CreateMIDIUndoState() {
     const int next = UndoFilenames.empty() ? UndoCurrentIndex : UndoCurrentIndex + 1;
     const std::string name = std::to_string(next) + ".mid";
     try {
-        // Streamed, not held whole: a dense piece's file is tens of megabytes.
-        CopyFileAtomically(m->GetMIDIPath(), ui->MIDIUndoPath + name);
+        // Streamed, not held whole, and not flushed: a dense piece's file is tens of megabytes,
+        // and the undo states go with the next change of piece anyway.
+        CopyWorkingFile(m->GetMIDIPath(), ui->MIDIUndoPath + name);
     } catch (const std::exception& e) {
         Log("CreateMIDIUndoState Failed - ", e.what());
         return;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/core/atomic_file.h"
 #include "support/file_sync_calls.h"
@@ -62,6 +63,21 @@ TEST_F(AtomicFileFlush, EveryWayIntoPlaceFlushesTheFileThenItsFolder) {
         EXPECT_FALSE(fs::exists(TempPathBeside(target)));
         EXPECT_EQ(PlacedDurably(target), "");
     }
+}
+
+// A working copy (an undo state) is renamed into place whole, but nothing waits for the disk.
+TEST_F(AtomicFileFlush, AWorkingCopyTakesItsNameWithoutWaitingForTheDisk) {
+    Put(folder / "piece.mid", "new");
+    const fs::path target = folder / "0.mid";
+    Put(target, "old");
+    const size_t before = FileSyncCalls().size();
+    CopyWorkingFile(folder / "piece.mid", target);
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_FALSE(fs::exists(TempPathBeside(target)));
+    const std::vector<FileSyncCall> calls = FileSyncCalls();
+    ASSERT_EQ(calls.size(), before + 1) << "only the rename";
+    EXPECT_EQ(calls.back().kind, "rename");
+    EXPECT_EQ(fs::weakly_canonical(calls.back().to), fs::weakly_canonical(target));
 }
 
 TEST_F(AtomicFileFlush, AFinishThatFailsLeavesTheOldFileAndTheTemporaryOne) {

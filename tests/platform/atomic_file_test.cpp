@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -146,15 +147,42 @@ TEST(AtomicFile, TwoProcessesCopyingToOneNameAtOnceEachTakeAFreeName) {
     fs::remove_all(folder);
 }
 
+// A copy larger than one step of the loop holds every byte in order, over the file that stood
+// there. (Where the kernel can't copy, the loop does: the full disk below is such a target.)
+TEST(AtomicFile, CopiesHoldEveryByteOfTheSource) {
+    const fs::path folder = Folder();
+    std::string bytes(3 * (1 << 20) + 12345, '\0');
+    uint32_t x = 7;
+    for (char& c : bytes) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+    std::ofstream(folder / "sub" / "dense.mid", std::ios::binary) << bytes;
+    for (const bool working : {false, true}) {
+        SCOPED_TRACE(working ? "a working copy" : "a copy");
+        const fs::path target = folder / (working ? "0.mid" : "piece.mid");
+        std::ofstream(target) << "an older, shorter file";
+        if (working)
+            CopyWorkingFile(folder / "sub" / "dense.mid", target);
+        else
+            CopyFileAtomically(folder / "sub" / "dense.mid", target);
+        EXPECT_TRUE(ReadAll(target) == bytes);
+        EXPECT_FALSE(fs::exists(TempPathBeside(target)));
+    }
+    // Not a regular file: refused, as before.
+    EXPECT_THROW(CopyWorkingFile("/dev/zero", folder / "1.mid"), FileError);
+    EXPECT_FALSE(fs::exists(folder / "1.mid"));
+    fs::remove_all(folder);
+}
+
 TEST(AtomicFile, ACopyIntoAFullDiskFailsInWordsAndLeavesNoTemporaryFile) {
     const fs::path folder = Folder();
     std::ofstream(folder / "sub" / "source.mid") << "MThd";
     const fs::path target = folder / "piece.mid";
     fs::create_symlink("/dev/full", TempPathBeside(target));  // the temporary file meets a full device
-    for (int replace = 0; replace < 2; ++replace) {
+    for (int replace = 0; replace < 3; ++replace) {
         if (replace) fs::create_symlink("/dev/full", TempPathBeside(target));
         try {
-            if (replace)
+            if (replace == 2)
+                CopyWorkingFile(folder / "sub" / "source.mid", target);
+            else if (replace)
                 CopyFileAtomically(folder / "sub" / "source.mid", target);
             else
                 CopyFileToFreeName(folder / "sub" / "source.mid", [&](int) { return target; });

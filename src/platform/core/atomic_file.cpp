@@ -113,9 +113,9 @@ void SyncFolderOf(const std::filesystem::path& file) {
     ::close(fd);
 }
 
-void RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+void RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target, bool flush = true) {
     if (::rename(temp.c_str(), target.c_str()) != 0) ThrowWriteError("Could not replace", target, errno);
-    SyncFolderOf(target);
+    if (flush) SyncFolderOf(target);
 }
 
 // A temporary file of ours beside a target; it is removed unless it was renamed or linked into place.
@@ -143,9 +143,9 @@ class TempFile {
             size -= static_cast<size_t>(n);
         }
     }
-    // Flushes the bytes to disk; they are whole from here on.
-    void Finish() {
-        const bool synced = ::fsync(fd_) == 0;
+    // Flushes the bytes to disk (unless `flush` is false); they are whole from here on.
+    void Finish(bool flush = true) {
+        const bool synced = !flush || ::fsync(fd_) == 0;
         const int error = errno;
         const bool closed = ::close(fd_) == 0;
         const int closeError = errno;
@@ -153,10 +153,11 @@ class TempFile {
         if (!synced) ThrowWriteError("Could not write", target_, error);
         if (!closed) ThrowWriteError("Could not write", target_, closeError);
     }
-    void RenameOver(const std::filesystem::path& target) {
-        RenameIntoPlace(path_, target);
+    void RenameOver(const std::filesystem::path& target, bool flush = true) {
+        RenameIntoPlace(path_, target, flush);
         placed_ = true;
     }
+    int fd() const { return fd_; }
     // False when `target` exists already; the temporary file stays for another name.
     bool LinkAs(const std::filesystem::path& target) {
         if (::link(path_.c_str(), target.c_str()) == 0) return true;
@@ -189,6 +190,15 @@ void CopyInto(const std::filesystem::path& source, TempFile& out, bool refuseEmp
     }
     if (refuseEmpty && info.st_size == 0)
         throw FileError("Could not copy '" + source.string() + "': the file is empty", "The file is empty.", 0);
+    // The kernel copies within the page cache, or shares the blocks where the file system can.
+    // Where it can't (another file system, a device), the loop below copies what is left from
+    // where it stopped; it also reads on to the end whatever the kernel's copy left.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out.fd(), nullptr, std::size_t{1} << 30, 0);
+        if (n > 0) continue;
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
     std::vector<char> buffer(1 << 16);
     for (;;) {
         ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -262,6 +272,13 @@ void CopyFileAtomically(const std::filesystem::path& source, const std::filesyst
     CopyInto(source, temp, refuseEmpty);
     temp.Finish();
     temp.RenameOver(target);
+}
+
+void CopyWorkingFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    TempFile temp(target);
+    CopyInto(source, temp, false);
+    temp.Finish(false);
+    temp.RenameOver(target, false);
 }
 
 std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,

@@ -59,6 +59,11 @@ class KeepBackupsOfRewrites {
 // says so); no temporary file is left.
 void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
                         bool refuseEmpty = false);
+// Copies `source` as CopyFileAtomically does, whole under its name or not at all, but leaves the
+// writing out to the system: for the program's working copies that a crash leaves no use for (a
+// piece's undo states, cleared with every change of piece), where flushing a dense piece's tens
+// of megabytes would hold up the frame that asked for the copy.
+void CopyWorkingFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Copies `source` as CopyFileAtomically does, but never over a file: the whole copy takes the name
 // `names(0)` gives only while it is free (a hard link, atomic against other processes too), and
