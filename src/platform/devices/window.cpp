@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/core/image.h"
@@ -22,6 +23,10 @@ constexpr const char* kWindowKey = "tonelume-window";
 
 void AcquireSdl() {
   if (gSdlUsers++ > 0) return;
+  // A write to a display server that went away (the session ended) would end the program by the
+  // signal before the lost connection is noticed and the program ends as on a close; the write
+  // fails instead, as do writes to helpers that exited, each where it is made.
+  std::signal(SIGPIPE, SIG_IGN);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that focuses the window acts too (SDL drops it otherwise).
