@@ -266,7 +266,7 @@ TEST_F(BakedSpritesDraw, ABatchDrawsTheSameAfterALargerOneGrewTheSharedIndices) 
 // borders, flipped, and cut to the drawn texels.
 TEST_F(BakedSpritesDraw, ASlicedSpriteBakedAsOneQuadDrawsAsItsNineSlicedMesh) {
     Shader::SetGlobalFloat("_NoteOpacity", 1);
-    Shader::SetGlobalFloat("_TwelveColorBlending", 1);
+    Shader::EnableKeyword("_PERNOTECOLOR");
     std::shared_ptr<Material> material = Material::Load("NoteSprite2023Material");
     ASSERT_GE(material->shader()->KeywordIndex("_SLICED_QUAD"), 0);
     // Every texel its own colour, so a coordinate read off by a texel shows; a clear rim, so

@@ -1,5 +1,6 @@
-// Falling-note sprites (body, trace, outline, glow). Per-note colouring tints the sprite with its
-// own colour; overlay colouring multiplies the white sprite by the screen-space note colour texture.
+// Falling-note sprites (body, trace, outline, glow). Per-note colouring (_PERNOTECOLOR) tints the
+// sprite with its own colour; overlay colouring multiplies the white sprite by the screen-space note
+// colour texture.
 // The per-note floats travel per vertex so every note of one material draws in one batch.
 // Body materials with _NOTETEXTURE blend in the note texture while one is bound (_NOTETEXTURE_ON):
 // locked to the view, or moving with each note from its own offsets. With the note glow on
@@ -15,7 +16,7 @@
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
@@ -77,7 +78,6 @@ void main() {
 #fragment
 uniform sampler2D _MainTex;
 uniform sampler2D _NoteColorTex;
-uniform float _TwelveColorBlending;
 uniform float _NoteOpacity;
 uniform float _NoteClipOn;
 uniform float _NoteClipY;
@@ -134,17 +134,16 @@ void main() {
   float a = lit.a + tex.a * (1.0 - lit.a);
   tex = vec4((lit.rgb * lit.a + tex.rgb * tex.a * (1.0 - lit.a)) / max(a, 1e-4), a);
 #endif
-  vec4 c;
-  if (_TwelveColorBlending > 0.5) {
-    c = tex * v_color;
-  } else {
-#ifdef _NOTECOLOR_SOLID
-    vec3 overlay = _NoteColorSolid.rgb;
+#ifdef _PERNOTECOLOR
+  vec4 c = tex * v_color;
 #else
-    vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
+#ifdef _NOTECOLOR_SOLID
+  vec3 overlay = _NoteColorSolid.rgb;
+#else
+  vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
 #endif
-    c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
-  }
+  vec4 c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
+#endif
 #if defined(_NOTETEXTURE) && defined(_NOTETEXTURE_ON)
   c.rgb = NoteTexture(c.rgb, uv);
 #endif

@@ -195,6 +195,7 @@ void NoteOverlayColors::SetOverlayColor(SceneSingleton& s) {
     // Only a gradient varies across the view: the note sprites take one colour as it is read.
     const bool solid = PerNoteColoring(s) || !gradient;
     (solid ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTECOLOR_SOLID");
+    (PerNoteColoring(s) ? Shader::EnableKeyword : Shader::DisableKeyword)("_PERNOTECOLOR");
     Color read(1, 1, 1, 1);
     if (!PerNoteColoring(s) && overlayTexture && !overlayTexture->pixels32().empty()) {
         const Color32 p = overlayTexture->pixels32().front();

@@ -164,6 +164,7 @@ TEST_F(OverlayColors, PerNoteModesUseAWhiteOverlayAndGradientsBuildOnlyWhenChang
     scene->NoteTextureOn = false;
     o.SetOverlayColor(*scene);
     EXPECT_EQ(Shader::GetGlobalFloat("_TwelveColorBlending"), 1);
+    EXPECT_TRUE(Shader::IsKeywordEnabled("_PERNOTECOLOR"));
     EXPECT_EQ(Shader::GetGlobalTexture("_NoteColorTex"), Texture::White());
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_AlbedoFactor"), scene->GlowMasterOn && scene->BloomOn
                                                                  ? std::max(1 - 0.15f * scene->BloomIntensity, 0.5f)
@@ -175,6 +176,7 @@ TEST_F(OverlayColors, PerNoteModesUseAWhiteOverlayAndGradientsBuildOnlyWhenChang
     EXPECT_EQ(o.overlayTexture->width(), 591);
     EXPECT_EQ(o.overlayTexture->height(), 591);
     EXPECT_EQ(Shader::GetGlobalFloat("_TwelveColorBlending"), 0);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_PERNOTECOLOR"));
     EXPECT_EQ(Shader::GetGlobalTexture("_NoteColorTex"), o.overlayTexture);
     auto first = o.overlayTexture;
     o.SetOverlayColor(*scene);
