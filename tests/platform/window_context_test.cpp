@@ -1,6 +1,13 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "platform/devices/input.h"
 #include "platform/devices/window.h"
@@ -103,4 +110,40 @@ TEST(Window, ASizeChoiceFitsTheWorkAreaWithItsFrameAndIsCentredThere) {
     EXPECT_LE(fit.x + fit.width + c.frame.right, c.area.x + c.area.width);
     EXPECT_LE(fit.y + fit.height + c.frame.bottom, c.area.y + c.area.height);
   }
+}
+
+// With a window open, a write to a pipe nobody reads any more fails (a display server or a helper
+// gone) instead of ending the program; a program it starts does not inherit that: its own writes
+// into a broken pipe end it, as a shell's pipelines expect.
+TEST(Window, ABrokenPipeFailsTheWriteAndProgramsStartedKeepTheSignalsEnding) {
+  auto w = Window::CreateOffscreenContext(16, 16);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  errno = 0;
+  EXPECT_EQ(write(fds[1], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  close(fds[1]);
+
+  // The signals a started program ignores, as the system lists them.
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  char grep[] = "grep", pattern[] = "^SigIgn:", file[] = "/proc/self/status";
+  char* argv[] = {grep, pattern, file, nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawnp(&pid, grep, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string line;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) line.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
 }

@@ -25,8 +25,13 @@ void AcquireSdl() {
   if (gSdlUsers++ > 0) return;
   // A write to a display server that went away (the session ended) would end the program by the
   // signal before the lost connection is noticed and the program ends as on a close; the write
-  // fails instead, as do writes to helpers that exited, each where it is made.
-  std::signal(SIGPIPE, SIG_IGN);
+  // fails instead, as do writes to helpers that exited, each where it is made. Caught rather than
+  // ignored: the programs this one starts get the signal's usual ending back when they start.
+  struct sigaction onBrokenPipe {};
+  onBrokenPipe.sa_handler = [](int) {};
+  onBrokenPipe.sa_flags = SA_RESTART;
+  sigemptyset(&onBrokenPipe.sa_mask);
+  sigaction(SIGPIPE, &onBrokenPipe, nullptr);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that focuses the window acts too (SDL drops it otherwise).
