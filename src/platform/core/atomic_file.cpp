@@ -266,19 +266,27 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::function<
     temp.RenameOver(path);
 }
 
-void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
-                        bool refuseEmpty) {
+namespace {
+
+// A copy under a temporary name renamed over `target`; `flush`: the copy and the folder reach the
+// disk before and after the rename.
+void CopyIntoPlace(const std::filesystem::path& source, const std::filesystem::path& target, bool refuseEmpty,
+                   bool flush) {
     TempFile temp(target);
     CopyInto(source, temp, refuseEmpty);
-    temp.Finish();
-    temp.RenameOver(target);
+    temp.Finish(flush);
+    temp.RenameOver(target, flush);
+}
+
+}  // namespace
+
+void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                        bool refuseEmpty) {
+    CopyIntoPlace(source, target, refuseEmpty, true);
 }
 
 void CopyWorkingFile(const std::filesystem::path& source, const std::filesystem::path& target) {
-    TempFile temp(target);
-    CopyInto(source, temp, false);
-    temp.Finish(false);
-    temp.RenameOver(target, false);
+    CopyIntoPlace(source, target, false, false);
 }
 
 std::filesystem::path CopyFileToFreeName(const std::filesystem::path& source,
