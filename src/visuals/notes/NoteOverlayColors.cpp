@@ -156,7 +156,8 @@ void NoteOverlayColors::SetOverlayColor(SceneSingleton& s) {
         if (noteTextureVideoMaterial) set(*noteTextureVideoMaterial);
         if (noteTextureImageMaterial) set(*noteTextureImageMaterial);
     };
-    if (PerNoteColoring(s)) {
+    const bool perNote = PerNoteColoring(s);
+    if (perNote) {
         Shader::SetGlobalInt("_TwelveColorBlending", 1);
         float f;
         if (s.NoteDimensions == "3D") {
@@ -193,11 +194,11 @@ void NoteOverlayColors::SetOverlayColor(SceneSingleton& s) {
     }
     Shader::SetGlobalFloat("_AlbedoFactor", AlbedoFactor(s));
     // Only a gradient varies across the view: the note sprites take one colour as it is read.
-    const bool solid = PerNoteColoring(s) || !gradient;
+    const bool solid = perNote || !gradient;
     (solid ? Shader::EnableKeyword : Shader::DisableKeyword)("_NOTECOLOR_SOLID");
-    (PerNoteColoring(s) ? Shader::EnableKeyword : Shader::DisableKeyword)("_PERNOTECOLOR");
+    (perNote ? Shader::EnableKeyword : Shader::DisableKeyword)("_PERNOTECOLOR");
     Color read(1, 1, 1, 1);
-    if (!PerNoteColoring(s) && overlayTexture && !overlayTexture->pixels32().empty()) {
+    if (!perNote && overlayTexture && !overlayTexture->pixels32().empty()) {
         const Color32 p = overlayTexture->pixels32().front();
         read = Color(Color::SrgbToLinear(p.r / 255.0f), Color::SrgbToLinear(p.g / 255.0f),
                      Color::SrgbToLinear(p.b / 255.0f), 1);
