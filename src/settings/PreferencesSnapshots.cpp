@@ -5,6 +5,7 @@
 #include "app/SceneSingleton.h"
 #include "platform/core/log.h"
 #include "playback/MIDIControl.h"
+#include "render/CreateVideo.h"
 #include "settings/MIDIControlSettings.h"
 #include "settings/Preferences.h"
 #include "settings/TonelumeSettingsSave.h"
@@ -41,6 +42,9 @@ TonelumeSettingsSave Preferences::CreateSettingsSave(bool pieceIncluded, bool pr
         for (const auto& display : AppOnlySettings) CopyLiveToRecord(*state, record, RemoveSpaces(display));
         CopyLiveToRecord(*state, record, "BackgroundChangesColor");
         for (const auto& name : PreferencesFileSettings) CopyLiveToRecord(*state, record, name);
+        // The Create Video panel shows the render's aspect for its time; the view's own aspect is kept.
+        if (const ::UIManager* ui = UIManager.Get(); ui && ui->CreateVideo)
+            record.AspectRatio = ui->CreateVideo->AspectBeforeRender;
     }
 
     const int index = state->selectedPieceIndex;

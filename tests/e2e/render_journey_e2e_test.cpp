@@ -22,6 +22,7 @@
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
 #include "settings/Preferences.h"
+#include "settings/TonelumeSettingsSave.h"
 #include "support/shown_objects.h"
 #include "support/scene_harness.h"
 #include "support/video_probe.h"
@@ -325,6 +326,8 @@ TEST_F(RenderJourney, ThePerformanceVideoAdvancesInARenderOnTheSecondFramework) 
 // segment, and a codec the computer cannot encode falls back to H.264 with the install notice.
 TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string viewAspect = scene->AspectRatio;
+    ASSERT_NE(viewAspect, scene->RenderAspectRatio);
     if (!ui().SettingsPanel || !ui().SettingsPanel->activeInHierarchy()) ui().OpenSettingsPanel(false);
     Frame();
     Click(ui().SettingsPanelClass->CreateVideoButton->gameObject());
@@ -368,6 +371,11 @@ TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) 
     EXPECT_EQ(alert->modalWindowTitle->text, "Install Lagarith");
     Click(alert->modalWindowOkButton->gameObject());
     Frame(30);
+    // The choices saved on the way keep the view's own aspect, not the render's one the panel shows.
+    const std::string prefs = ui().preferencesPath + "tonelumepreferences.tlsettings";
+    EXPECT_EQ(scene->AspectRatio, scene->RenderAspectRatio) << "the panel shows the render's aspect";
+    EXPECT_EQ(TonelumeSettingsSave::Load(prefs).AspectRatio, viewAspect);
+    EXPECT_EQ(TonelumeSettingsSave::Load(prefs).RenderVideoCodec, "H264");
 
     // MagicYUV stays when the encoder is there; the codec keeps transparency, which the switch turns on.
     const bool magic = CreateVideo::GetCodecIndex("magicyuv") >= 0;
