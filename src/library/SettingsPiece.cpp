@@ -316,6 +316,7 @@ void SettingsPiece::ShareSaveFileAfterSave(const std::string& savePath) {
     if (savePath.empty()) return;
     try {
         CopyFileReplacing(SaveFilePath(saveFileToShare), savePath);
+        FileDialogs::RememberWrittenFile(savePath);
     } catch (const std::exception& e) {
         Log("ShareSaveFile Failed - ", e.what());
         return;

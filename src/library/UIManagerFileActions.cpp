@@ -251,6 +251,7 @@ void UIManager::ExportFileAfterSave(const std::string& savePath) {
     LibraryAlert told;
     try {
         CopyFileReplacing(exportSourcePath, savePath);
+        FileDialogs::RememberWrittenFile(savePath);
         told.title = IsMIDIFile(exportSourcePath) ? "MIDI File Exported" : "File Exported";
         told.text = "File exported to:\r\n\r\n <b>" + savePath + "</b>\r\n";
     } catch (const std::exception& e) {

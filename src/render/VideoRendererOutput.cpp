@@ -145,6 +145,7 @@ Routine VideoRenderer::SaveRender(std::string path) {
         // The gallery save of the phones has no kit here; the file stays in the data folder.
         Log("SaveRender - render saved at ", path);
     } else {
+        FileDialogs::RememberWrittenFile(path);
         Handle<VideoRenderer> self(this);
         MainQueue::Post([self] {
             if (self) self->ShowRenderCompleteAlert();

@@ -163,6 +163,44 @@ TEST_F(FileChoosersJourney, TheEditorsExportOffersAFreeMIDINameAndSaysWhetherItW
     EXPECT_TRUE(fs::exists(source)) << "the piece's own file stays";
 }
 
+// An export the system refuses says why, and the next chooser opens where the last file was written,
+// not in the folder that refused it.
+TEST_F(FileChoosersJourney, AChooserOpensWhereTheLastFileWasWrittenNotWhereAWriteFailed) {
+    StartProgram();
+    std::string source;
+    ASSERT_NO_FATAL_FAILURE(OpenOwnPrelude(source));
+    Click(UI().SettingsPanelClass->PlaybackControlsPanel->transform()->Find("MIDIEditorButton")->gameObject());
+    Frame(10);
+    GameObject* exportButton = UI().EditorButtons->transform()->Find("Editor Interface/Commands/Export Button")->gameObject();
+    auto exportTo = [&](const fs::path& folder) {
+        Click(exportButton);
+        Frame(2);
+        ASSERT_NE(Chooser(), nullptr);
+        TypeChooserPath(folder.string());
+        Frame();
+        Click(FindShown("File Dialog/Buttons/Confirm"));
+        Frame(3);
+    };
+    ASSERT_NO_FATAL_FAILURE(exportTo(outside));
+    ASSERT_EQ(AlertTitle(), "MIDI File Exported");
+    ClickAlertButton("Ok");
+
+    // /proc is there, but takes no new files.
+    ASSERT_NO_FATAL_FAILURE(exportTo("/proc"));
+    EXPECT_EQ(AlertTitle(), "Could Not Export File");
+    EXPECT_EQ(AlertText().find("The folder does not exist."), std::string::npos) << AlertText();
+    EXPECT_NE(AlertText().find("The folder exists, but the system does not let files be created in it."),
+              std::string::npos) << AlertText();
+    ClickAlertButton("Ok");
+
+    Click(exportButton);
+    Frame(2);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(ChooserLabel("Folder"), outside.string()) << "the folder of the last file written";
+    Click(FindShown("File Dialog/Buttons/Cancel"));
+    Frame(3);
+}
+
 // The mean brightness of the frame's pixels inside `r` (window coordinates, y up) and outside `hole`.
 float MeanBrightness(const Image& frame, Rect r, Rect hole) {
     double sum = 0;

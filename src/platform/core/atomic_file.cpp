@@ -49,7 +49,10 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path) {
 
 namespace {
 
-std::string WriteWords(int error) {
+// `file`, when given, is the file that could not be written: a folder that is there but takes no
+// new files (a system folder such as /proc) answers "no such file" too, and is told apart from one
+// that is missing.
+std::string WriteWords(int error, const std::filesystem::path& file = {}) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
@@ -61,8 +64,12 @@ std::string WriteWords(int error) {
         case EPERM:
             return "Tonelume is not allowed to write to the folder.";
         case ENOENT:
-        case ENOTDIR:
+        case ENOTDIR: {
+            std::error_code ec;
+            if (!file.empty() && std::filesystem::is_directory(file.parent_path(), ec))
+                return "The folder exists, but the system does not let files be created in it.";
             return "The folder does not exist.";
+        }
         default:
             return std::string("The file could not be written (") + std::strerror(error) + ").";
     }
@@ -99,7 +106,7 @@ namespace {
 
 [[noreturn]] void ThrowWriteError(const std::string& what, const std::filesystem::path& path, int error) {
     errno = error;
-    throw FileError(SystemError(what, path), WriteWords(error), error);
+    throw FileError(SystemError(what, path), WriteWords(error, path), error);
 }
 
 // Flushes the folder's entry of a file just renamed into it. The file itself is whole already, so a

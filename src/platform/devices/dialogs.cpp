@@ -73,9 +73,10 @@ bool IsFolder(const std::string& path) {
 }
 
 
-// The folder of a dialog's answer is where the next one opens.
+// The folder of a dialog's answer is where the next one opens; a save dialog's folder only once
+// the file was written there (FileDialogs::RememberWrittenFile).
 void RememberFolder(const FileDialogRequest& request, const std::vector<std::string>& paths) {
-    if (paths.empty()) return;
+    if (paths.empty() || request.kind == FileDialogKind::SaveFile) return;
     const fs::path first(paths.front());
     const std::string folder = request.kind == FileDialogKind::OpenFolder ? first.string() : first.parent_path().string();
     if (IsFolder(folder)) PrefsStore::Shared().SetString(kLastFolderKey, folder);
@@ -458,6 +459,11 @@ std::vector<FileDialogs::Entry> FileDialogs::List(const std::string& folder, con
     std::sort(files.begin(), files.end(), byName);
     folders.insert(folders.end(), files.begin(), files.end());
     return folders;
+}
+
+void FileDialogs::RememberWrittenFile(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    if (IsFolder(folder)) PrefsStore::Shared().SetString(kLastFolderKey, folder);
 }
 
 std::string FileDialogs::StartFolder(const std::string& directory) {

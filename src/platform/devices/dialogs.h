@@ -80,8 +80,10 @@ class FileDialogs {
     static std::vector<Entry> List(const std::string& folder, const std::vector<FileDialogFilter>& filters,
                                    bool foldersOnly);
     // Where a dialog asked to open in `directory` opens: that folder, else the folder of the last
-    // dialog's answer, else the home folder.
+    // dialog's answer (for a save dialog: of the last file written from one), else the home folder.
     static std::string StartFolder(const std::string& directory);
+    // A file chosen in a save dialog was written: the next dialog opens in its folder.
+    static void RememberWrittenFile(const std::string& path);
     // The path a save dialog gives for a typed name: the extension added when missing.
     static std::string SavePath(const std::string& folder, const std::string& typedName, const std::string& extension);
 };

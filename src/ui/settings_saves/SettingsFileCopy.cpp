@@ -6,6 +6,7 @@
 #include "library/LibraryAlerts.h"
 #include "library/LibraryFiles.h"
 #include "platform/core/log.h"
+#include "platform/devices/dialogs.h"
 #include "ui/shell/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ std::vector<std::string> ListSettingsFiles(const std::string& directory, const s
 bool CopySettingsFile(const std::string& source, const std::string& target) {
     try {
         CopyFileReplacing(source, target);
+        FileDialogs::RememberWrittenFile(target);  // the target was chosen in a save dialog
     } catch (const std::exception& e) {
         Log("Export Settings File Failed - ", e.what());
         return false;
