@@ -63,6 +63,16 @@ def disc(soft, tail):
     return pixel
 
 
+def blur(soft):
+    """A soft round blob, faded to nothing on every side: the blurred trace behind a head."""
+    def pixel(x, y):
+        c = SIZE / 2
+        d = math.hypot((x - c) / c, (y - c) / c)
+        a = 1 - smooth(1 - soft, 1.0, d)
+        return (255, 255, 255, 255 * max(0.0, min(1.0, a)))
+    return pixel
+
+
 def ring(width, tail):
     def pixel(x, y):
         c = SIZE / 2
@@ -102,7 +112,7 @@ write("Tonelume Note no streak", SIZE, SIZE, disc(0.12, 0.0), CIRCLE_PPU, circle
 write("Tonelume Note small streak", SIZE, SIZE, disc(0.12, 0.35), CIRCLE_PPU, circle_border)
 write("Tonelume Note trace", SIZE, SIZE, ring(0.35, 1.0), CIRCLE_PPU, circle_border)
 write("Tonelume Note trace small streak", SIZE, SIZE, ring(0.35, 0.35), CIRCLE_PPU, circle_border)
-write("Tonelume Note trace blurred", SIZE, SIZE, disc(0.9, 0.6), CIRCLE_PPU, circle_border)
+write("Tonelume Note trace blurred", SIZE, SIZE, blur(0.9), CIRCLE_PPU, circle_border)
 write("NoteGlowSmall", SIZE, SIZE, glow(2.0), SIZE, (0, 0, 0, 0))
 write("NoteGlowLarge", SIZE, SIZE, glow(1.2), SIZE / 2, (0, 0, 0, 0))
 write("Square with Border", SIZE, SIZE, square(8, 0.6), SIZE, (16, 16, 16, 16))

@@ -1,6 +1,6 @@
 // The glow as it is added to the picture, at half size: the half-size level at its weight plus
-// the wider glow, times the intensity, halved to fit 8 bits (past 2 it whitens any scene; a
-// step of 2/255 is below a step of the picture once filtered).
+// the wider glow, times the intensity, halved to fit 8 bits (past 2 it whitens any scene); the
+// target keeps it sRGB-encoded.
 #pragma blend off
 #vertex
 #include "fullscreen.glsl"

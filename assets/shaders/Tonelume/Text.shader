@@ -1,16 +1,25 @@
-// Signed-distance-field glyphs: face colour and an outline in glyph units.
+// Signed-distance-field glyphs: face colour and an outline in glyph units. Note labels
+// (_NOTECLIP) end at the keyboard's top edge as the falling notes they ride on do.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
+#pragma keywords _NOTECLIP
 #vertex
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef _NOTECLIP
+out float v_worldY;
+#endif
 void main() {
   PassInstanceData();
   v_uv = a_uv;
   v_color = VertexColor();
-  gl_Position = WorldToClip(WorldPosition());
+  vec3 world = WorldPosition();
+#ifdef _NOTECLIP
+  v_worldY = world.y;
+#endif
+  gl_Position = WorldToClip(world);
 }
 #fragment
 #include "glyph_edge.glsl"
@@ -20,7 +29,15 @@ uniform vec4 _OutlineColor;
 uniform float _OutlineWidth;  // 0..1 of the distance field's spread
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef _NOTECLIP
+uniform float _NoteClipOn;
+uniform float _NoteClipY;
+in float v_worldY;
+#endif
 void main() {
+#ifdef _NOTECLIP
+  if (_NoteClipOn > 0.5 && v_worldY < _NoteClipY) discard;
+#endif
   float d = texture(_MainTex, v_uv).r;  // 0.5 on the glyph edge
   float w = GlyphEdgeWidth(v_uv, _MainTex);
   float face = smoothstep(0.5 - w, 0.5 + w, d);

@@ -39,6 +39,11 @@ RenderTexture& Temp(int w, int h, int slot, TextureFormat format, bool mipmaps =
   return *rt;
 }
 
+// The glow as it is added, in 8 bits sRGB-encoded: a faint glow over a dark ground fades in fine
+// steps, where 8 bits of linear light step by a twentieth of the screen's range at the dark end
+// and band into plates.
+RenderTexture& GlowTarget(int w, int h) { return Temp(w, h, 2, TextureFormat::RGBA8); }
+
 // The gather pass's inputs past its main texture (level 1, below the half-size one).
 constexpr const char* kLevelNames[] = {"_Level2", "_Level3", "_Level4", "_Level5", "_Level6", "_Level7"};
 
@@ -155,10 +160,10 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   pre.SetFloat("_Quarter", quarter ? 1.0f : 0.0f);
   // A part of the picture drawn anew keeps the glow the whole picture was given, or makes it anew
   // near the part: there its bright part and its glow, the smaller levels whole (they are small).
-  const bool kept = region && keepGlow && p.lastGlow == &Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
+  const bool kept = region && keepGlow && p.lastGlow == &GlowTarget(bw, bh);
   const bool near = (kept && std::exchange(p.remakeNear, false)) || (region && sceneOnlyInRegion);
   if (kept && !near) {
-    Composite(scene, Temp(bw, bh, 2, TextureFormat::RGBA8, false, true), target, width, height, doAA, output, quarter);
+    Composite(scene, GlowTarget(bw, bh), target, width, height, doAA, output, quarter);
     return;
   }
   p.remakeNear = false;
@@ -225,9 +230,7 @@ void PostProcess::Apply(Texture& scene, RenderTexture* target, int width, int he
   combine.SetFloat("_Intensity", bloom.intensity);
   combine.SetFloat("_HalfWeight", quarter ? levels.weights[0] + levels.weights[1] : levels.weights[0]);
   combine.SetTexture("_BloomTex", wider);
-  // 8 bits as they are: read at output size, the glow costs least in that form (no sRGB
-  // conversion on its way in or out).
-  RenderTexture& glow = Temp(bw, bh, 2, TextureFormat::RGBA8, false, true);
+  RenderTexture& glow = GlowTarget(bw, bh);
   {
     OutputRegion only(near ? &nearPart : nullptr);
     GraphicsDevice::Blit(&bright, &glow, &combine);

@@ -617,6 +617,25 @@ std::shared_ptr<Texture> ObjectSnapshot::Take(Camera& camera, GameObject& object
   t->localScale = scale;
   SetLayerRecursively(&object, camera.gameObject()->layer);
 
+  // An orthographic picture does not change with depth, so its clip planes take in the whole
+  // object: a deep object standing out toward the camera is not cut open by the near plane.
+  const float savedNear = camera.nearClipPlane, savedFar = camera.farClipPlane;
+  if (camera.orthographic) {
+    Transform* eye = camera.transform();
+    for (auto& [go, layer] : savedLayers) {
+      MeshFilter* filter = go->FindComponent<MeshFilter>();
+      if (!filter || !filter->sharedMesh) continue;
+      const Bounds b = filter->sharedMesh->bounds();
+      const Vector3 lo = b.Min(), hi = b.Max();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        const float depth = eye->InverseTransformPoint(go->transform()->TransformPoint(p)).z;
+        camera.nearClipPlane = std::min(camera.nearClipPlane, depth - 0.01f);
+        camera.farClipPlane = std::max(camera.farClipPlane, depth + 0.01f);
+      }
+    }
+  }
+
   auto rt = RenderTexture::Create(width, height, 24);
   auto savedTarget = camera.targetTexture;
   auto savedClear = camera.clearFlags;
@@ -634,6 +653,8 @@ std::shared_ptr<Texture> ObjectSnapshot::Take(Camera& camera, GameObject& object
   camera.Render();
   for (auto& [profile, downsample] : savedDownsample) profile->downsample = downsample;
   camera.targetTexture = savedTarget;
+  camera.nearClipPlane = savedNear;
+  camera.farClipPlane = savedFar;
   camera.clearFlags = savedClear;
   camera.backgroundColor = savedBg;
 

@@ -23,6 +23,18 @@ std::shared_ptr<Material> LoadMaterial(const char* name) {
     return Material::TryLoad(name);
 }
 
+// The note labels' own copy of a label material: drawn after the notes it rides on (whatever
+// their depth) and cut at the keyboard's top edge as they are. The keyboard's and the bar lines'
+// labels keep the shared one.
+std::shared_ptr<Material> LoadNoteLabelMaterial(const char* name) {
+    std::shared_ptr<Material> shared = Material::TryLoad(name);
+    if (!shared) return nullptr;
+    std::shared_ptr<Material> own = shared->Clone();
+    own->SetRenderQueue(shared->renderQueue() + 1);
+    own->EnableKeyword("_NOTECLIP");
+    return own;
+}
+
 
 // Number of UTF-8 characters.
 size_t CharCount(const std::string& s) {
@@ -103,8 +115,8 @@ void NoteAnimation::LoadAssets() {
     OutlineReflectionMaterial = LoadMaterial("OutlineReflectionMaterial");
     NoteOutline2023Material = LoadMaterial("NoteOutline2023Material");
     NoteGlowMaterial = LoadMaterial("NoteGlowMaterial");
-    LabelOpenSansMaterial = LoadMaterial("LabelOpenSansMaterial");
-    LabelVerdanaMaterial = LoadMaterial("LabelVerdanaMaterial");
+    LabelOpenSansMaterial = LoadNoteLabelMaterial("LabelOpenSansMaterial");
+    LabelVerdanaMaterial = LoadNoteLabelMaterial("LabelVerdanaMaterial");
     ReflectorLockedMaterial = LoadMaterial("ReflectorLockedMaterial");
     NoteSprite2023Material = LoadMaterial("NoteSprite2023Material");
     NoteMaterialSpriteNormal = LoadMaterial("NoteMaterialSpriteNormal");
