@@ -1,6 +1,9 @@
 // Lit 3D note bodies: the note's own colour ("_IndividualColor") or the screen-space note colour
-// texture, scaled by the albedo factor, with an optional bump map for the crystal shape.
+// texture, scaled by the albedo factor, with an optional bump map for the crystal shape. The
+// colour's alpha is the notes' opacity; at 1 the blend leaves the note as an opaque draw would.
+// Like the note sprites, a note shows only above the keyboard's top edge (_NoteClipOn).
 #pragma queue 2000
+#pragma blend alpha
 #pragma keywords _NORMALMAP
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
@@ -27,11 +30,14 @@ uniform float _Metallic;
 uniform float _TwelveColorBlending;
 uniform float _AlbedoFactor;
 uniform vec4 _IndividualColor;
+uniform float _NoteClipOn;
+uniform float _NoteClipY;
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_tangent;
 in vec2 v_uv;
 void main() {
+  if (_NoteClipOn > 0.5 && v_worldPos.y < _NoteClipY) discard;
   vec4 albedo = _IndividualColor;
   if (_TwelveColorBlending < 0.5)
     albedo.rgb *= texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;

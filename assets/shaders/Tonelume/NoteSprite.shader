@@ -8,6 +8,9 @@
 // holds the lit note (alpha = coverage): the lit body is laid over its own halo, both in the note's
 // colour. The switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
 // both sides of a branch for every fragment.
+// Outline materials (_NOTEOUTLINE) scale the outline's light by "_OutlineBrightness"; with
+// _OUTLINECOLOR they also mix "_OutlineColor" over the note's colour by "_OutlineBlend", keeping the
+// outline picture's light and shade.
 // Baked sliced sprites come as one quad each (_SLICED_QUAD): a_uv is where the corner stands from
 // the sprite's first slice edges, a_normal and a_tangent.xyz the other edges along x and y, and
 // the columns a_uv2.x of _SliceU/_SliceV the texture coordinates at the edges; each pixel's
@@ -16,7 +19,7 @@
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD _NOTEOUTLINE _OUTLINECOLOR
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
@@ -85,6 +88,13 @@ uniform vec4 _SelectedNoteColor;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
+#ifdef _NOTEOUTLINE
+uniform float _OutlineBrightness;
+#ifdef _OUTLINECOLOR
+uniform vec4 _OutlineColor;
+uniform float _OutlineBlend;
+#endif
+#endif
 #ifdef _NOTECOLOR_SOLID
 uniform vec4 _NoteColorSolid;  // the note colour texture's one colour, as it reads
 #endif
@@ -143,6 +153,12 @@ void main() {
   vec3 overlay = texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
 #endif
   vec4 c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
+#endif
+#ifdef _NOTEOUTLINE
+#ifdef _OUTLINECOLOR
+  c.rgb = mix(c.rgb, tex.rgb * _OutlineColor.rgb, clamp(_OutlineBlend, 0.0, 1.0));
+#endif
+  c.rgb *= max(_OutlineBrightness, 0.0);
 #endif
 #if defined(_NOTETEXTURE) && defined(_NOTETEXTURE_ON)
   c.rgb = NoteTexture(c.rgb, uv);

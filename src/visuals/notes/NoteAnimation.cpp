@@ -122,7 +122,7 @@ void NoteAnimation::LoadAssets() {
     NoteMaterialSpriteNormal = LoadMaterial("NoteMaterialSpriteNormal");
     OutlineSnapshotMaterial = LoadMaterial("OutlineSnapshotMaterial");
     UnlitMaterial = LoadMaterial("UnlitMaterial");
-    NoteBumpMap = Texture::FlatNormal();
+    NoteBumpMap = CreateCrystalBumpMap();
     PlaneMesh = Mesh::Plane();
     SphereMesh = Mesh::Sphere();
     NoteNoStreak = Sprite::Load("Tonelume Note no streak");

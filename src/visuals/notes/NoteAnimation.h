@@ -247,6 +247,8 @@ class NoteAnimation : public Component {
     bool GetTextureReflectionOn() const;
     void SetNoteUVOffset(Note& note, bool forMesh, bool forSprite, bool newRandom);
     void SetNoteBumpScale(Note& note, bool keepOffset);
+    // The crystal notes' bump map: a tiling normal map of flat facets, each tilted its own way.
+    static std::shared_ptr<Texture> CreateCrystalBumpMap(int size = 128, int facets = 28);
 
     // --- sprites and snapshot textures (NoteAnimationSprites.cpp)
     static constexpr int snapshotTextureSize = 192;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/SceneSingleton.h"
+#include "platform/render/texture.h"
 #include "visuals/notes/Note.h"
 #include "visuals/notes/NoteAnimation.h"
 #include "visuals/notes/NoteShaderIds.h"
@@ -217,6 +219,45 @@ void NoteAnimation::SetNoteBumpScale(Note& n, bool keepOffset) {
     }
     m->SetFloat("_BumpScale", s->NoteDepth * 0.2f);
     m->SetRenderQueue(3002);
+    // The facets are the crystal's own, whichever of the two note materials the body has.
+    if (NoteBumpMap) {
+        m->SetTexture("_BumpMap", NoteBumpMap);
+        m->EnableKeyword("_NORMALMAP");
+    }
+}
+
+std::shared_ptr<Texture> NoteAnimation::CreateCrystalBumpMap(int size, int facets) {
+    // Facet centres from the scene's seeded generator, so every run draws the same crystal.
+    std::vector<Vector2> centres(static_cast<size_t>(facets));
+    std::vector<Color> normals(static_cast<size_t>(facets));
+    for (int i = 0; i < facets; ++i) {
+        centres[size_t(i)] = {SeededRandom(4 * i + 1), SeededRandom(4 * i + 2)};
+        const float angle = SeededRandom(4 * i + 3) * 6.2831853f, tilt = 0.25f + 0.45f * SeededRandom(4 * i + 4);
+        const float nx = std::cos(angle) * tilt, ny = std::sin(angle) * tilt;
+        const float nz = std::sqrt(std::max(1 - nx * nx - ny * ny, 0.0f));
+        normals[size_t(i)] = Color(nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, nz * 0.5f + 0.5f, 1);
+    }
+    std::vector<Color> pixels(static_cast<size_t>(size * size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vector2 p{(x + 0.5f) / size, (y + 0.5f) / size};
+            float best = 2;
+            int nearest = 0;
+            for (int i = 0; i < facets; ++i) {
+                // Distances wrap around the tile's edges, so the facets tile without a seam.
+                float dx = std::fabs(p.x - centres[size_t(i)].x), dy = std::fabs(p.y - centres[size_t(i)].y);
+                dx = std::min(dx, 1 - dx);
+                dy = std::min(dy, 1 - dy);
+                if (const float d = dx * dx + dy * dy; d < best) best = d, nearest = i;
+            }
+            pixels[size_t(y * size + x)] = normals[size_t(nearest)];
+        }
+    std::shared_ptr<Texture> t = Texture::Create(size, size, TextureFormat::RGBA8, true, true);
+    t->name = "Crystal Bump Map";
+    t->SetWrapMode(TextureWrapMode::Repeat);
+    t->SetPixels(pixels);
+    t->Apply();
+    return t;
 }
 
 void NoteAnimation::SetNoteUVOffset(Note& n, bool forMesh, bool forSprite, bool newRandom) {

@@ -1,0 +1,251 @@
+// The 3D note looks and the note-look settings, read off the drawn frame of a paused moment of the
+// selected piece: 3D notes end at the keyboard's top edge as 2D notes do, and a setting's change
+// changes the notes' pixels the way it should. When TONELUME_UI_SHOTS names a folder the frames
+// are kept there for looking at them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/render/scene.h"
+#include "settings/Preferences.h"
+#include "support/scene_harness.h"
+#include "support/shown_objects.h"
+#include "visuals/notes/NoteAnimation.h"
+#include "visuals/scene/KeyboardAnimation.h"
+#include "visuals/scene/KeyboardLightHolders.h"
+
+namespace {
+
+constexpr int kNoteLayer = 9;
+
+class NoteLook3D : public SceneHarness {
+  protected:
+    // Started, Enter clicked, the settings window put away, sparks off (they move while paused).
+    void Start() {
+        StartProgram(false);
+        Frame(5);
+        Click(GameObject::Find("EnterAppButtonPanelButton").Get());
+        Frame(10);
+        stepChecks.Waive(StepChecks::ControlsShown);  // the picture is looked at without the window
+        if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
+        Preferences::Instance->BoolVariableUpdate("ParticlesOn", false);
+        Settle();
+    }
+    // The videos off (the note texture's and the saber's): their pictures move while paused.
+    void StillPictures() {
+        Set("NoteTextureOn", false);
+        Set("KeyboardSaberOn", false);
+    }
+    // Frames until the note pictures are built and the redraws they start are done.
+    void Settle() {
+        NoteAnimation& notes = *NoteAnimation::Instance;
+        Frame(3);
+        ASSERT_TRUE(RunUntil([&] { return !notes.creatingNoteSprites && !hub->seeking; }));
+        Frame(3);
+        ASSERT_TRUE(RunUntil([&] { return !notes.creatingNoteSprites && !hub->seeking; }));
+    }
+    // Paused at `seconds` into the piece, as a click on the time bar leaves it.
+    void PauseAt(float seconds) {
+        // Each drawing of a crystal note takes the next bump offset: counted from the same place,
+        // the same moment is drawn the same.
+        NoteAnimation::Instance->offsetRandomCounter = 0;
+        NoteAnimation::Instance->uvRandomCounter = 0;
+        hub->trackTime = seconds;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, false));
+        Settle();
+    }
+    void Set(const std::string& name, const std::string& value) {
+        Preferences::Instance->StringVariableUpdate(name, value);
+        Settle();
+    }
+    void Set(const std::string& name, float value) {
+        Preferences::Instance->NumericVariableUpdate(name, value, false);
+        Settle();
+    }
+    void Set(const std::string& name, const Color& value) {
+        Preferences::Instance->ColorVariableUpdate(name, value, false);
+        Settle();
+    }
+    void Set(const std::string& name, bool value) {
+        Preferences::Instance->BoolVariableUpdate(name, value);
+        Settle();
+    }
+    // The frame as drawn without the notes' layer: what the notes add is the difference.
+    Image FrameWithoutNotes() {
+        Camera& camera = *scene->mainCamera;
+        const int kept = camera.cullingMask;
+        camera.cullingMask = kept & ~(1 << kNoteLayer);
+        Image frame = ReadFrame();
+        camera.cullingMask = kept;
+        return frame;
+    }
+    // The frame row of a world height.
+    int Row(const Image& frame, float worldY) const {
+        return frame.height - static_cast<int>(scene->mainCamera->WorldToScreenPoint({0, worldY, 0}).y);
+    }
+    // The keys whose bright centre is lit (before or after a change, whichever has more).
+    static int LitCentres() {
+        int n = 0;
+        for (const auto& light : KeyboardAnimation::Instance->LightRayComponentArray) n += light && light->LightOn;
+        return n;
+    }
+    int KeyboardTopRow(const Image& frame) const { return Row(frame, KeyboardAnimation::Instance->keyboardTop); }
+};
+
+// Every 3D shape, falling and rising: nothing of a note is drawn over the keys or in the band
+// under them, while above the keyboard the notes are drawn.
+TEST_F(NoteLook3D, NotesEndAtTheKeyboardTopInEveryShape) {
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Look {
+        const char* dims;
+        const char* shape;
+        const char* direction;
+    };
+    // The bloom of the whole picture spreads light past any edge: what is read is what the notes
+    // themselves draw.
+    Set("BloomOn", false);
+    const Look looks[] = {{"2D", "round", "down"},   {"3D", "round", "down"},  {"3D", "gem", "down"},
+                          {"3D", "outline", "down"}, {"3D", "angled", "down"}, {"3D", "crystal", "down"},
+                          {"3D", "round", "up"},     {"3D", "crystal", "up"}};
+    for (const bool texture : {true, false})
+    for (const Look& look : looks) {
+        if (scene->NoteTextureOn != texture) Set("NoteTextureOn", texture);
+        Set("NoteDimensions", std::string(look.dims));
+        Set("NoteShape3D", std::string(look.shape));
+        Set("AnimationDirection", std::string(look.direction));
+        PauseAt(6);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string name = std::string(look.dims) + " " + look.shape + " " + look.direction +
+                                 (texture ? " textured" : "");
+        const Image with = KeepShot(ReadFrame(), "notes-end-" + name);
+        const Image without = FrameWithoutNotes();
+        const int top = KeyboardTopRow(with);
+        ASSERT_GT(top, with.height / 3) << name;
+        const long below = ChangedPixels(with, without, top + 1, with.height, 8);
+        const long above = ChangedPixels(with, without, 0, top, 24);
+        EXPECT_EQ(below, 0) << name << ": note pixels over the keyboard or under it";
+        EXPECT_GT(above, 2000) << name << ": notes drawn above the keyboard";
+    }
+}
+
+// Sums of red, green and blue over the rows [top, bottom).
+struct Light {
+    double r = 0, g = 0, b = 0;
+    double sum() const { return r + g + b; }
+};
+Light LightOf(const Image& frame, int top, int bottom) {
+    Light l;
+    for (int y = std::max(top, 0); y < std::min(bottom, frame.height); ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.At(x, y);
+            l.r += p[0], l.g += p[1], l.b += p[2];
+        }
+    return l;
+}
+
+// One setting changed at a time from a look's baseline, the same paused moment before and after:
+// the notes' pixels (or the lit keys' centres) change the way the setting says.
+TEST_F(NoteLook3D, EachNoteLookSettingChangesTheNotesPixels) {
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    StillPictures();
+    enum class Shows { Dimmer, Brighter, RedderShare, BluerShare, Changes };
+    struct Row {
+        const char* name;
+        const char* dims;
+        const char* shape;
+        bool outline;  // the notes' outline on
+        bool glow;     // the notes' glow on
+        std::function<void()> baseline, change;
+        Shows shows;
+        bool keyboardRows;  // measured on the keyboard's rows, not the notes' area
+    };
+    const auto none = [] {};
+    const Row rows[] = {
+        {"NoteOpacity 0.3", "3D", "round", false, false, none, [&] { Set("NoteOpacity", 0.3f); }, Shows::Dimmer, false},
+        {"NoteOpacity 0.3 glowing", "3D", "gem", false, true, none, [&] { Set("NoteOpacity", 0.3f); }, Shows::Dimmer, false},
+        {"NoteOpacity 0.3 crystal", "3D", "crystal", false, false, none, [&] { Set("NoteOpacity", 0.3f); }, Shows::Dimmer, false},
+        {"OutlineColor red", "2D", "round", true, true, none, [&] { Set("OutlineColor", Color(1, 0, 0, 1)); },
+         Shows::RedderShare, false},
+        {"OutlineBlend 0 of red", "2D", "round", true, false, [&] { Set("OutlineColor", Color(1, 0, 0, 1)); },
+         [&] { Set("OutlineBlend", 0.0f); }, Shows::BluerShare, false},
+        {"OutlineBrightness 3", "2D", "round", true, true, none, [&] { Set("OutlineBrightness", 3.0f); }, Shows::Brighter, false},
+        {"OutlineBrightness 3 crystal", "3D", "crystal", true, true, none, [&] { Set("OutlineBrightness", 3.0f); },
+         Shows::Brighter, false},
+        {"BumpTextureScale 3 crystal", "3D", "crystal", false, true, none, [&] { Set("BumpTextureScale", 3.0f); },
+         Shows::Changes, false},
+        {"NoteDepth 3 crystal", "3D", "crystal", false, true, none, [&] { Set("NoteDepth", 3.0f); }, Shows::Changes, false},
+        {"BrightCenterOpacity 1", "2D", "round", false, true, none, [&] { Set("BrightCenterOpacity", 1.0f); },
+         Shows::Brighter, true},
+        {"BrightCenterScale 3", "2D", "round", false, true, [&] { Set("BrightCenterOpacity", 0.5f); },
+         [&] { Set("BrightCenterScale", 3.0f); }, Shows::Brighter, true},
+        {"BrightCenterLightsOn off", "2D", "round", false, true, [&] { Set("BrightCenterOpacity", 0.5f); },
+         [&] { Set("BrightCenterLightsOn", false); }, Shows::Dimmer, true},
+    };
+    // The baseline's values, put back after each row.
+    struct {
+        float NoteOpacity, OutlineBlend, OutlineBrightness, BumpTextureScale, NoteDepth, BrightCenterOpacity,
+            BrightCenterScale;
+        Color OutlineColor;
+        bool BrightCenterLightsOn;
+    } const start{scene->NoteOpacity,       scene->OutlineBlend, scene->OutlineBrightness,
+                  scene->BumpTextureScale,  scene->NoteDepth,    scene->BrightCenterOpacity,
+                  scene->BrightCenterScale, scene->OutlineColor, scene->BrightCenterLightsOn};
+    auto restore = [&] {
+        if (scene->NoteOpacity != start.NoteOpacity) Set("NoteOpacity", start.NoteOpacity);
+        if (!(scene->OutlineColor == start.OutlineColor)) Set("OutlineColor", start.OutlineColor);
+        if (scene->OutlineBlend != start.OutlineBlend) Set("OutlineBlend", start.OutlineBlend);
+        if (scene->OutlineBrightness != start.OutlineBrightness) Set("OutlineBrightness", start.OutlineBrightness);
+        if (scene->BumpTextureScale != start.BumpTextureScale) Set("BumpTextureScale", start.BumpTextureScale);
+        if (scene->NoteDepth != start.NoteDepth) Set("NoteDepth", start.NoteDepth);
+        if (scene->BrightCenterOpacity != start.BrightCenterOpacity) Set("BrightCenterOpacity", start.BrightCenterOpacity);
+        if (scene->BrightCenterScale != start.BrightCenterScale) Set("BrightCenterScale", start.BrightCenterScale);
+        if (scene->BrightCenterLightsOn != start.BrightCenterLightsOn) Set("BrightCenterLightsOn", start.BrightCenterLightsOn);
+    };
+    for (const Row& row : rows) {
+        Set("NoteDimensions", std::string(row.dims));
+        Set("NoteShape3D", std::string(row.shape));
+        Set("NoteOutlineOn", row.outline);
+        Set("GlowMasterOn", row.glow);
+        row.baseline();
+        PauseAt(6);
+        ASSERT_FALSE(HasFatalFailure());
+        const Image before = KeepShot(ReadFrame(), std::string("setting-") + row.name + "-before");
+        PauseAt(6);
+        // Drawn again, the moment is the same but for a few edge pixels.
+        const long still = ChangedPixels(ReadFrame(), before, 0, before.height, 8);
+        ASSERT_LT(still, 50) << row.name << ": the paused moment drawn again differs";
+        row.change();
+        PauseAt(6);
+        ASSERT_FALSE(HasFatalFailure());
+        const Image after = KeepShot(ReadFrame(), std::string("setting-") + row.name + "-after");
+        const int top = KeyboardTopRow(before);
+        const int from = row.keyboardRows ? top - 40 : 0, to = row.keyboardRows ? before.height : top;
+        const Light a = LightOf(before, from, to), b = LightOf(after, from, to);
+        const long changed = ChangedPixels(after, before, from, to, 8);
+        std::printf("%-30s changed %7ld  sum %.0f -> %.0f  red %.0f -> %.0f  blue %.0f -> %.0f\n", row.name,
+                    changed, a.sum(), b.sum(), a.r, b.r, a.b, b.b);
+        // The keys' centres light only the keys that sound: their change is read per lit key.
+        const int lit = LitCentres(), scale = row.keyboardRows ? std::max(lit, 1) : 0;
+        std::printf("%-30s lit %d changed %ld light %+.0f\n", row.name, lit, changed, b.sum() - a.sum());
+        if (row.keyboardRows) ASSERT_GT(lit, 0) << row.name << ": keys sound at the paused moment";
+        EXPECT_GT(changed, row.keyboardRows ? 60 * scale : 400) << row.name << ": pixels the change moved";
+        const double least = row.keyboardRows ? 2000.0 * scale : a.sum() * 0.005;
+        switch (row.shows) {
+            case Shows::Dimmer: EXPECT_LT(b.sum(), a.sum() - std::max(least, a.sum() * 0.1 * !row.keyboardRows)) << row.name; break;
+            case Shows::Brighter: EXPECT_GT(b.sum(), a.sum() + least) << row.name; break;
+            case Shows::RedderShare: EXPECT_GT(b.r / b.sum(), a.r / a.sum() * 1.005) << row.name; break;
+            case Shows::BluerShare: EXPECT_GT(b.b / b.sum(), a.b / a.sum() * 1.005) << row.name; break;
+            case Shows::Changes: break;
+        }
+        restore();
+        if (row.glow != true) Set("GlowMasterOn", true);
+    }
+}
+
+}  // namespace
