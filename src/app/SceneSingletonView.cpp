@@ -314,9 +314,12 @@ std::string SceneSingleton::ShownResolution() {
     const Window* window = Window::Main();
     if (!window) return "";
     if (window->IsFullscreen()) return "fullscreen";
-    for (const char* choice : {"720p", "1080p"}) {
+    // On a small screen both sizes fit to the same one: the stored choice wins the tie.
+    const SceneSingleton* s = Instance.Get();
+    const std::string stored = s ? s->Resolution : "";
+    for (const std::string& choice : {stored, std::string("720p"), std::string("1080p")}) {
         const auto [width, height] = ResolutionSize(choice);
-        if (window->HasSizeWithin(width, height)) return choice;
+        if (width > 0 && window->HasSizeWithin(width, height)) return choice;
     }
     return "";
 }

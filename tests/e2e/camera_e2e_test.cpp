@@ -15,6 +15,9 @@
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
 #include "support/short_render.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
+#include "ui/settings_panels/dynamic/DynamicUIGroupPanel.h"
+#include "ui/settings_panels/dynamic/SliderControl.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -148,6 +151,35 @@ TEST_F(CameraJourney, TheInputTabsCameraSwitchFollowsTheWindowsCameraButton) {
         Canvas::ForceUpdateCanvases();
         EXPECT_EQ(shown.isOn(), on);
         EXPECT_FLOAT_EQ(shown.knob->anchorMin().x, on ? 1.0f : 0.0f) << "the knob stands at its end";
+    }
+}
+
+// The camera panel opened from the input tab stays open while the window's camera button turns
+// the camera on and off: its "Camera View On" switch follows.
+TEST_F(CameraJourney, TheOpenCameraPanelsSwitchFollowsTheWindowsCameraButton) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->InputButton->gameObject());
+    ClickShown("CameraSettingsButton", 3);
+    ASSERT_TRUE(ui->DynamicSettingsPanelClass);
+    Switch* shown = nullptr;
+    for (const Handle<GameObject>& group : ui->DynamicSettingsPanelClass->ControlObjects)
+        if (auto rows = group ? group->GetComponent<DynamicUIGroupPanel>() : Handle<DynamicUIGroupPanel>())
+            for (const Handle<GameObject>& row : rows->ControlObjects)
+                if (auto c = row ? row->GetComponent<SwitchControl>() : Handle<SwitchControl>(); c && c->VariableName == "CameraViewOn")
+                    shown = c->SwitchComponent.Get();
+    ASSERT_NE(shown, nullptr) << "the panel has no camera switch";
+    ASSERT_FALSE(scene->CameraViewOn);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Click(ui->SettingsPanelClass->CameraViewButtonScene->gameObject());
+        ASSERT_EQ(scene->CameraViewOn, on);
+        ASSERT_TRUE(ui->DynamicSettingsPanelClass) << "the panel closed";
+        RunUntil([&] { return !shown->animating(); }, 5);
+        Frame(2);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_TRUE(shown->gameObject()->activeInHierarchy());
+        EXPECT_FLOAT_EQ(shown->knob->anchorMin().x, on ? 1.0f : 0.0f) << "the knob stands at its end";
     }
 }
 

@@ -23,6 +23,32 @@ bool OnPath(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The tool a run under X needs that is not installed; "" when all are.
+std::string MissingXTool() {
+    for (const char* tool : {"xvfb-run", "openbox", "xprop"})
+        if (!OnPath(tool)) return tool;
+    return "";
+}
+
+// Runs the current test again under an X server of its own with a screen of that size
+// ("WIDTHxHEIGHTxDEPTH") and a window manager, and expects that run to pass.
+void RunAgainUnderX(const std::string& screen) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string command =
+        // Each test program looks for a free display from a number of its own: programs that start
+        // their servers at once would otherwise race for the same one.
+        "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) + " -s '-screen 0 " + screen +
+        "' sh -c '"
+        "openbox >/dev/null 2>&1 & "
+        "i=0; until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do "
+        "i=$((i+1)); [ $i -gt 1200 ] && break; sleep 0.1; done; "
+        "TONELUME_UNDER_X=1 SDL_VIDEODRIVER=x11 \"$0\" --gtest_filter=WindowSizeChoice." +
+        name + "' '" + self + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the run under X failed (its output is above)";
+}
+
 class WindowSizeChoice : public SceneHarness {
   protected:
     SegmentedControl& OpenChoice() {
@@ -103,23 +129,9 @@ TEST_F(WindowSizeChoice, TheChoiceLitIsTheSizeTheWindowHas) {
 
 TEST_F(WindowSizeChoice, ASizeChoiceAndTheWayBackFromFullScreenKeepTheFrameInsideTheWorkArea) {
     if (!std::getenv("TONELUME_UNDER_X")) {
-        for (const char* tool : {"xvfb-run", "openbox", "xprop"})
-            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::string command =
-            // Each test program looks for a free display from a number of its own: programs that start
-            // their servers at once would otherwise race for the same one.
-            "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) +
-            " -s '-screen 0 1920x1080x24' sh -c '"
-            "openbox >/dev/null 2>&1 & "
-            "i=0; until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do "
-            "i=$((i+1)); [ $i -gt 1200 ] && break; sleep 0.1; done; "
-            "TONELUME_UNDER_X=1 SDL_VIDEODRIVER=x11 \"$0\" --gtest_filter=WindowSizeChoice." +
-            name + "' '" + self + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
-            << "the run under X failed (its output is above)";
+        if (const std::string tool = MissingXTool(); !tool.empty())
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+        RunAgainUnderX("1920x1080x24");
         return;
     }
 
@@ -142,6 +154,31 @@ TEST_F(WindowSizeChoice, ASizeChoiceAndTheWayBackFromFullScreenKeepTheFrameInsid
     // The window manager has its last word on the place: what it settles on counts.
     SettleUntil([] { return FrameInsideWorkArea(); });
     EXPECT_TRUE(FrameInsideWorkArea()) << Described();
+}
+
+TEST_F(WindowSizeChoice, OnAScreenWhereBothSizesFitToOneTheStoredChoiceIsLit) {
+    if (!std::getenv("TONELUME_UNDER_X")) {
+        if (const std::string tool = MissingXTool(); !tool.empty())
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+        RunAgainUnderX("1280x720x24");
+        return;
+    }
+
+    StartProgram();
+    SettleUntil([] { return window_->Frame().top > 0; });
+    SegmentedControl& choice = OpenChoice();
+    ASSERT_TRUE(window_->HasSizeWithin(1280, 720) && window_->HasSizeWithin(1920, 1080)) << Described();
+    EXPECT_EQ(scene->Resolution, "1080p");
+    EXPECT_EQ(Lit(choice), 1) << "the first start's \"1080p\" is shown as \"720p\"";
+
+    // Each choice clicked: the window keeps its one size, and the choice clicked is the one lit.
+    for (int index : {0, 1, 0}) {
+        Click(choice.segments[static_cast<std::size_t>(index)]->gameObject());
+        SettleUntil([] { return FrameInsideWorkArea(); });
+        Frame(3);
+        EXPECT_EQ(scene->Resolution, index == 0 ? "720p" : "1080p");
+        EXPECT_EQ(Lit(choice), index);
+    }
 }
 
 }  // namespace

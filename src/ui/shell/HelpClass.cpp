@@ -40,7 +40,7 @@ void HelpClass::CreateHelpData() {
     if (TonelumeScrollerController* c = HelpTableOfContentsScrollerController.Get()) {
         c->SetData(&HelpTopicRows);
         c->SelectRow(0);
-        if (c->myScroller) c->myScroller->ReloadData(0);
+        c->Reload(0);
     }
     SetActive(HelpTableOfContentsPanel, false);
     if (HelpTableOfContentsScrollerController) HelpTableOfContentsScrollerController->SelectRow(0);
@@ -135,7 +135,7 @@ Routine HelpClass::ReloadHelpScrollerRoutine() {
     co_await EndOfFrame();
     if (TonelumeScrollerController* c = HelpTableOfContentsScrollerController.Get()) {
         c->SetData(&HelpTopicRows);
-        if (c->myScroller) c->myScroller->ReloadData(0);
+        c->Reload(0);
     }
 }
 

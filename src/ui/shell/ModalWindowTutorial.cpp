@@ -10,5 +10,6 @@ void ModalWindowTutorial::Start() {
 void ModalWindowTutorial::CloseModalTutorialWindow() {
     if (auto wm = GetComponent<WindowManager>()) wm->CloseWindow();
     UIManager* ui = UIManager::Instance.Get();
-    if (ui && ui->SettingsPanelOpen && ui->SettingsPanel) ui->ShowSettingsPanel(false);
+    // Over the help window (the changelog) the settings window waits for the help's close.
+    if (ui && ui->SettingsPanelOpen && ui->SettingsPanel && !ui->HelpParentPanel) ui->ShowSettingsPanel(false);
 }

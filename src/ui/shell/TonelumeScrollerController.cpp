@@ -3,17 +3,25 @@
 #include "ui/shell/TonelumeCellView.h"
 #include "ui/shell/UIManager.h"
 
+void TonelumeScrollerController::SetData(std::vector<ScrollerRowData>* rows) {
+    _data = rows;
+    Attach();
+}
+
 void TonelumeScrollerController::SetData(std::vector<ScrollerRowData> rows) {
     owned_ = std::make_shared<std::vector<ScrollerRowData>>(std::move(rows));
     _data = owned_.get();
+    Attach();
+}
+
+void TonelumeScrollerController::Attach() {
+    if (ListView* list = myScroller.Get(); list && list->Delegate() != this) list->SetDelegate(this);
 }
 
 void TonelumeScrollerController::Start() {
-    SetData(std::vector<ScrollerRowData>{});
-    if (ListView* list = myScroller.Get()) {
-        list->SetDelegate(this);
-        list->ReloadData(0);
-    }
+    if (!_data) SetData(std::vector<ScrollerRowData>{});
+    Attach();
+    Reload(0);
 }
 
 int TonelumeScrollerController::GetNumberOfCells(ListView&) {
@@ -37,6 +45,7 @@ ListViewCell* TonelumeScrollerController::GetCellView(ListView& listView, int da
 }
 
 void TonelumeScrollerController::Reload(float fraction) {
+    Attach();
     if (ListView* list = myScroller.Get()) list->ReloadData(fraction);
 }
 

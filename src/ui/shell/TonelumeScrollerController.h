@@ -23,7 +23,7 @@ class TonelumeScrollerController : public Component, public ListViewDelegate {
     int selectedIndex = -1;
 
     // Points the list at an owner's rows; the owner keeps them in place while they are shown.
-    void SetData(std::vector<ScrollerRowData>* rows) { _data = rows; }
+    void SetData(std::vector<ScrollerRowData>* rows);
     // Takes a list of its own.
     void SetData(std::vector<ScrollerRowData> rows);
 
@@ -35,10 +35,13 @@ class TonelumeScrollerController : public Component, public ListViewDelegate {
     void Deselect();
     void OnCellSelected(TonelumeCellView* cell);
 
-    // A new empty list, the delegate registered, the list reloaded at the top.
+    // The delegate registered, the list reloaded at the top; a new empty list unless an owner gave
+    // it rows before (a list on a page hidden at creation starts only when the page first shows).
     void Start() override;
+    // The list asks for the rows again and scrolls to a fraction of them (0 top, 1 end).
+    void Reload(float fraction);
 
   private:
-    void Reload(float fraction);
+    void Attach();
     std::shared_ptr<std::vector<ScrollerRowData>> owned_;
 };

@@ -9,6 +9,7 @@
 #include "playback/LiveCamera.h"
 #include "playback/MIDIControl.h"
 #include "ui/settings_panels/CameraSettings.h"
+#include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
 #include "ui/shell/SettingsIndicator.h"
 #include "ui/shell/SettingsPanelClass.h"
@@ -47,6 +48,7 @@ void UIManager::ToggleCameraView() {
     if (::SettingsPanelClass* frame = SettingsPanelClass.Get())
         ShowCameraViewButton(frame->CameraViewButtonScene);
     if (::CameraSettings* panel = CameraSettings.Get()) ShowCameraViewButton(panel->ToggleCameraButton);
+    if (::DynamicSettingsPanelClass* panel = DynamicSettingsPanelClass.Get()) panel->SetControls();
     if (s->CameraViewOn && media) {
         const int selected = media->selectedVideoInput;
         if (selected < 0 || selected >= static_cast<int>(media->VideoInputs.size())) {

@@ -1,6 +1,7 @@
 // Opening and closing the help window, the settings panel's help button and the web pages.
 
 #include "app/SceneSingleton.h"
+#include "library/LibraryAlerts.h"
 #include "platform/core/app_env.h"
 #include "platform/core/scene.h"
 #include "ui/shell/HelpClass.h"
@@ -8,8 +9,20 @@
 #include "ui/shell/UIManager.h"
 
 namespace {
-void OpenPage(const std::string& url) {
-    if (!url.empty()) AppEnv::OpenURL(url);
+// Opens the page in the browser; a build without its address says so instead of doing nothing.
+void OpenPage(UIManager& ui, const std::string& url, const std::string& page) {
+    if (!url.empty()) {
+        AppEnv::OpenURL(url);
+        return;
+    }
+    Handle<UIManager> self(&ui);
+    LibraryAlert alert;
+    alert.title = "Page Not Available";
+    alert.text = "\nThe " + page + " page is not part of this build.\n\n";
+    alert.ok = Shown("Ok", [self] {
+        if (self) self->CloseModalAlertWindow(true);
+    });
+    ShowLibraryAlert(ui, alert);
 }
 }  // namespace
 
@@ -62,17 +75,17 @@ void UIManager::SetHelpButtonActive() {
 }
 
 void UIManager::FAQButtonAction() {
-    OpenPage(FAQPageURL);
+    OpenPage(*this, FAQPageURL, "FAQ");
 }
 
 void UIManager::SupportForumButtonAction() {
-    OpenPage(SupportForumURL);
+    OpenPage(*this, SupportForumURL, "Support Forum");
 }
 
 void UIManager::VideoTutorialsButtonAction() {
-    OpenPage(VideoTutorialsURL);
+    OpenPage(*this, VideoTutorialsURL, "Video Tutorials");
 }
 
 void UIManager::VideoGalleryButtonAction() {
-    OpenPage(VideoGalleryURL);
+    OpenPage(*this, VideoGalleryURL, "Video Gallery");
 }

@@ -209,7 +209,8 @@ void UIManager::CloseModalAlertWindow(bool animated) {
         else
             ModalWindowAlertPanel->SetActive(false);
     }
-    if (!SettingsPanelOpen || Editing()) return;
+    // The help window stands in for the settings window until it closes, which brings it back.
+    if (!SettingsPanelOpen || Editing() || HelpParentPanel) return;
     // In the touch layout a category panel stands in place of the settings window; every one of
     // them counts, or the window would come back over the panel the alert was raised from.
     const bool categoryPanelOpen = BackgroundSettings || NoteSettings || NoteTextureSettings || SaberSettings ||

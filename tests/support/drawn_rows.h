@@ -1,0 +1,59 @@
+#pragma once
+// What a list shows as drawn: the names of the rows whose cells lie in the list's view and whose
+// name text left ink in the frame, in the list's order.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/core/image.h"
+#include "platform/ui/scroll.h"
+#include "platform/ui/ui.h"
+#include "ui/shell/TonelumeCellView.h"
+
+// Whether the label's rectangle in the frame holds pixels that stand out from the colour at its
+// left edge (the row's own background): text drawn, not only a label that holds it.
+inline bool InkIn(const Image& frame, const Rect& r) {
+    const auto pixel = [&](int x, int y) {
+        x = std::clamp(x, 0, frame.width - 1);
+        y = std::clamp(y, 0, frame.height - 1);
+        return frame.At(x, frame.height - 1 - y);
+    };
+    const int y0 = static_cast<int>(r.y), y1 = static_cast<int>(r.yMax());
+    const int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.xMax());
+    const uint8_t* ground = pixel(x0 + 1, (y0 + y1) / 2);
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = pixel(x, y);
+            int difference = 0;
+            for (int c = 0; c < 3; ++c) difference = std::max(difference, std::abs(p[c] - ground[c]));
+            if (difference > 60) ++ink;
+        }
+    return ink >= 12;
+}
+
+// The drawn rows' cells of the list, top first.
+inline std::vector<TonelumeCellView*> DrawnCells(ListView& list, const Image& frame) {
+    Canvas::ForceUpdateCanvases();
+    ScrollRect* scroll = list.scrollRect ? list.scrollRect.Get() : list.GetComponent<ScrollRect>().Get();
+    const Rect view = scroll && scroll->viewRect() ? scroll->viewRect()->WorldRect() : GetRect(&list)->WorldRect();
+    std::vector<TonelumeCellView*> cells;
+    for (ListViewCell* c : list.ActiveCells()) {
+        auto* cell = dynamic_cast<TonelumeCellView*>(c);
+        if (!cell || !cell->gameObject()->activeInHierarchy() || !cell->nameText) continue;
+        const Rect r = GetRect(cell->gameObject())->WorldRect();
+        if (r.yMax() <= view.y || r.y >= view.yMax()) continue;
+        if (cell->nameText->text.empty() || !InkIn(frame, GetRect(cell->nameText->gameObject())->WorldRect())) continue;
+        cells.push_back(cell);
+    }
+    std::sort(cells.begin(), cells.end(), [](TonelumeCellView* a, TonelumeCellView* b) { return a->dataIndex < b->dataIndex; });
+    return cells;
+}
+
+inline std::vector<std::string> DrawnRowNames(ListView& list, const Image& frame) {
+    std::vector<std::string> names;
+    for (TonelumeCellView* cell : DrawnCells(list, frame)) names.push_back(cell->nameText->text);
+    return names;
+}
