@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/core/routine.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
@@ -81,8 +82,9 @@ void EditorButtons::UpdateAddNotesButton() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     const UIManager* ui = UIManager::Instance.Get();
     if (!AddNotesButtonImage) return;
-    AddNotesButtonImage->color =
-        (s && s->AddNotesOn && ui) ? ui->UIGreenColor : Color(0.6f, 0.6f, 0.6f, 0.7f);
+    // The button is a filled face, not an icon: off, it wears the face of the toolbar's other
+    // buttons, since a lighter grey face reads as held down.
+    AddNotesButtonImage->color = (s && s->AddNotesOn && ui) ? ui->UIGreenColor : UITheme::control;
 }
 
 void EditorButtons::ShowVelocity(int velocity) {

@@ -11,6 +11,8 @@
 #include "midi/MidiEventComparer.h"
 #include "midi/StableListSort.h"
 #include "platform/core/color.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
@@ -49,8 +51,12 @@ void NoteOperations::Start() {
         SelectionBox->SetActive(false);
     }
     if (UIManager && !UIManager->EditorTimeBar) {
+        // Drawn as the bar lines are: their square sprite and material, on their layer.
         Handle<GameObject> bar = GameObject::Create("Editor Time Bar", transform());
-        bar->AddComponent<SpriteRenderer>();
+        bar->layer = 9;
+        Handle<SpriteRenderer> line = bar->AddComponent<SpriteRenderer>();
+        line->sprite = Sprite::Load("SquareTonelume");
+        if (std::shared_ptr<Material> material = Material::TryLoad("BarLineMaterial")) line->SetSharedMaterial(material);
         bar->SetActive(false);
         UIManager->EditorTimeBar = bar;
     }

@@ -76,6 +76,33 @@ Handle<SegmentedControl> Segments(Transform* parent, const std::string& name, co
     return control;
 }
 
+// The name of what a row sets, at its left in a column of one width.
+void Caption(Transform* row, const std::string& name, const std::string& text) {
+    Handle<Label> label = Text(row, name, text);
+    label->fontSize = 14;
+    label->color = UITheme::textDim;
+    Handle<LayoutElement> size = label->GetComponent<LayoutElement>();
+    size->preferredWidthValue = 104;
+    size->flexibleWidthValue = 0;
+}
+
+// A choice beside the name of what it sets; `cell` is the object that holds
+// both, so that hiding or moving the choice takes its name along.
+Handle<SegmentedControl> Named(Transform* parent, const std::string& caption, const std::string& name,
+                               const std::vector<std::string>& titles, Handle<GameObject>* cell = nullptr) {
+    Handle<GameObject> row = CreateUIObject(name + " Row", parent);
+    Handle<HorizontalLayoutGroup> layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childForceExpandWidth = false;
+    Handle<LayoutElement> size = row->AddComponent<LayoutElement>();
+    size->preferredHeightValue = kRowHeight;
+    size->flexibleHeightValue = 0;
+    size->flexibleWidthValue = 1;
+    Caption(row->transform(), name + " Name", caption);
+    if (cell) *cell = row;
+    return Segments(row->transform(), name, titles);
+}
+
 Handle<GameObject> BuildCreateVideo() {
     WindowParts w = BuildWindow(nullptr, "CreateVideo Prefab", {900, 560});
     Handle<CreateVideo> cv = w.go->AddComponent<CreateVideo>();
@@ -144,33 +171,35 @@ Handle<GameObject> BuildCreateVideo() {
     cv->CreateVideoSettings = settings;
     Transform* s = settings->transform();
     RegisterDynamicPanelTemplates();
-    cv->CaptureFramerateControl = Segments(s, "Capture Framerate Control", {"30", "60"});
-    cv->VideoResolutionControl = Segments(s, "Video Resolution Control", {"720p", "1080p", "4K"});
-    cv->VideoQualityControl = Segments(s, "Video Quality Control", {"Medium", "High", "Best"});
+    // Each choice under the name the summary gives what it sets.
+    cv->CaptureFramerateControl = Named(s, "Frame Rate", "Capture Framerate Control", {"30", "60"});
+    cv->VideoResolutionControl = Named(s, "Resolution", "Video Resolution Control", {"720p", "1080p", "4K"});
+    cv->VideoQualityControl = Named(s, "Quality", "Video Quality Control", {"Medium", "High", "Best"});
     cv->RenderFrameworkPanel = Row(s, "RenderFrameworkPanel");
-    cv->RenderFrameworkControl = Segments(cv->RenderFrameworkPanel->transform(), "RenderFrameworkControl", {"AVPro", "Basic"});
-    cv->FrameworkPanel = cv->RenderFrameworkControl->gameObject();
-    cv->RenderAspectRatioControl = Segments(s, "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"});
+    cv->RenderFrameworkControl = Named(cv->RenderFrameworkPanel->transform(), "Framework", "RenderFrameworkControl",
+                                       {"AVPro", "Basic"}, &cv->FrameworkPanel);
+    cv->RenderAspectRatioControl = Named(s, "Aspect Ratio", "RenderAspectRatioControl", {"16:9", "1:1", "9:16", "Fill"});
     cv->CodecParentPanel = Row(s, "CodecParentPanel");
-    cv->RenderVideoCodecControl =
-        Segments(cv->CodecParentPanel->transform(), "RenderVideoCodecControl", {"H.264", "HEVC", "Lagarith", "Magic"});
-    cv->RenderVideoCodecPanel = cv->RenderVideoCodecControl->gameObject();
-    cv->RenderAudioCodecControl = Segments(cv->CodecParentPanel->transform(), "RenderAudioCodecControl", {"AAC", "LPCM"});
-    cv->RenderAudioCodecPanel = cv->RenderAudioCodecControl->gameObject();
+    cv->RenderVideoCodecControl = Named(cv->CodecParentPanel->transform(), "Video Codec", "RenderVideoCodecControl",
+                                        {"H.264", "HEVC", "Lagarith", "Magic"}, &cv->RenderVideoCodecPanel);
+    cv->RenderAudioCodecControl = Named(cv->CodecParentPanel->transform(), "Audio Codec", "RenderAudioCodecControl",
+                                        {"AAC", "LPCM"}, &cv->RenderAudioCodecPanel);
     cv->ExtensionParentPanel = Row(s, "ExtensionParentPanel");
-    cv->RenderExtensionControl = Segments(cv->ExtensionParentPanel->transform(), "RenderExtensionControl", {".mp4", ".avi"});
-    cv->RenderExtensionPanel = cv->RenderExtensionControl->gameObject();
+    cv->RenderExtensionControl = Named(cv->ExtensionParentPanel->transform(), "Container", "RenderExtensionControl",
+                                       {".mp4", ".avi"}, &cv->RenderExtensionPanel);
     cv->RenderContainerNotePanel = Row(s, "RenderContainerNotePanel");
     cv->RenderContainerNoteLabel = Text(cv->RenderContainerNotePanel->transform(), "RenderContainerNoteLabel");
     cv->RenderContainerNoteLabel->fontSize = 13;
     cv->RenderContainerNoteLabel->color = UITheme::textDim;
-    cv->RenderTransparentControl = Segments(s, "RenderTransparentControl", {"Off", "On"});
-    cv->RenderTransparentPanel = cv->RenderTransparentControl->gameObject();
+    cv->RenderTransparentControl =
+        Named(s, "Transparency", "RenderTransparentControl", {"Off", "On"}, &cv->RenderTransparentPanel);
     // The format section's segments are filled from the platform's lists when the panel starts.
     cv->ConfigureVideoCodecPanel = Row(s, "ConfigureVideoCodecPanel");
     Action(cv->ConfigureVideoCodecPanel->transform(), "ConfigureVideoCodecButton", "Configure Video Codec",
            [cv] { if (cv) cv->ConfigureVideoCodecButtonAction(); });
     Handle<GameObject> boost = Row(s, "VolumeBoost");
+    boost->GetComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+    Caption(boost->transform(), "VolumeBoost Name", "Volume Boost");
     SliderParts slider = BuildSlider(boost->transform(), "VolumeBoostSlider", -5, 5);
     cv->VolumeBoostSlider = slider.slider;
     slider.slider->onValueChanged.AddPersistentListener([cv](float) {
@@ -186,6 +215,12 @@ Handle<GameObject> BuildCreateVideo() {
     sound.button->onClick.AddPersistentListener([cv] {
         if (cv) cv->RenderVideoSoundButtonAction();
     });
+    // Past the name, the row's width goes to its three parts alike.
+    for (GameObject* part : {slider.go.Get(), field.go.Get(), sound.go.Get()}) {
+        Handle<LayoutElement> size = part->GetComponent<LayoutElement>();
+        if (!size) size = part->AddComponent<LayoutElement>();
+        size->flexibleWidthValue = 1;
+    }
     cv->ShowRenderPreviewPanel = Row(s, "ShowRenderPreviewPanel");
     ToggleParts preview = BuildToggle(cv->ShowRenderPreviewPanel->transform(), "ShowRenderPreviewCheckbox", "Preview");
     cv->ShowRenderPreviewCheckbox = preview.toggle;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/DrawFrame.h"
 #include "app/SceneSingleton.h"
 #include "support/scene_harness.h"
+#include "support/shown_objects.h"
 #include "editor/EditorButtons.h"
 #include "editor/NoteObject.h"
 #include "editor/NoteOperations.h"
@@ -251,6 +253,80 @@ TEST_F(EditorEndToEnd, ANoteDraggedInTheEditorIsWrittenAndUndoTakesItBack) {
     EXPECT_EQ(asked.defaultName, "My Prelude");
     EXPECT_EQ(asked.extension, "mid");
     EXPECT_EQ(Read(exported), Read(path));
+}
+
+// The toolbar's Add button wears the other buttons' face while off and green while on; a click on an
+// empty part of the roll draws the time bar across the roll where it was clicked.
+TEST_F(EditorEndToEnd, TheAddButtonShowsItsModeAndAClickOnTheRollDrawsTheTimeBar) {
+    StartProgram();
+    Handle<UIManager> ui = UIManager::Instance;
+    Frame(30);
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(OpenOwnPrelude(path));
+    Frame(10);
+    EventSystem* es = &Events();
+    es->Click(ui->SettingsPanelClass->PlaybackControlsPanel->transform()->Find("MIDIEditorButton")->gameObject());
+    Frame(10);
+    ASSERT_TRUE(scene->MIDIEditingOn && ui->EditorButtons);
+    Transform* commands = ui->EditorButtons->transform()->Find("Editor Interface/Commands");
+    ASSERT_TRUE(commands);
+    GameObject* add = commands->Find("Add Notes Button")->gameObject();
+    GameObject* cut = commands->Find("Cut Button")->gameObject();
+    // A button's face as drawn, beside its text.
+    auto face = [&](const Image& frame, GameObject* button) {
+        const Rect r = GetRect(button)->WorldRect();
+        const uint8_t* p = frame.At(static_cast<int>(r.x + 4), frame.height - 1 - static_cast<int>(r.y + 4));
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto sameFace = [&](const std::string& shot) {
+        const Image frame = KeepShot(ReadFrame(), shot);
+        const auto a = face(frame, add), b = face(frame, cut);
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 12) return false;
+        return true;
+    };
+    EXPECT_TRUE(sameFace("editor-add-off")) << "off, Add looks like the toolbar's other buttons";
+    es->Click(add);
+    Frame(3);
+    ASSERT_TRUE(scene->AddNotesOn);
+    const auto on = face(KeepShot(ReadFrame(), "editor-add-on"), add);
+    EXPECT_GT(on[1], on[0] + 40) << "on, Add is green";
+    EXPECT_GT(on[1], on[2] + 40);
+    es->Click(add);
+    Frame(3);
+    ASSERT_FALSE(scene->AddNotesOn);
+
+    // A click on the roll right of the piece's notes, half way up the roll.
+    const Camera& camera = *scene->mainCamera;
+    const float top = KeyboardAnimation::Instance->keyboardTop;
+    const float y = top + 0.8f * (scene->sceneHeight - top);
+    const Vector3 screen = camera.WorldToScreenPoint({0.46f * scene->animationWidth, y, 0});
+    es->readMouse = true;
+    auto pointerFrame = [&](int button) {
+        Input::BeginFrame();
+        Input::InjectMouseMove(screen.x, screen.y);
+        if (button >= 0) Input::InjectMouseButton(0, button == 1);
+        Frame();
+    };
+    pointerFrame(-1);
+    pointerFrame(1);
+    pointerFrame(0);
+    Frame(5);
+    ASSERT_GT(NoteOperations::Instance->TimeBarTime, -1) << "the click places the time bar";
+    EXPECT_TRUE(sameFace("editor-add-off-again")) << "with the pointer gone from it, Add is off as before";
+    const Image frame = KeepShot(ReadFrame(), "editor-time-bar");
+    // The bar's blue (105, 174, 255) along the rows round the click, across the roll.
+    const int row = frame.height - 1 - static_cast<int>(screen.y);
+    int blue = 0;
+    for (int x = 0; x < frame.width; ++x) {
+        bool hit = false;
+        for (int r = std::max(0, row - 3); r <= std::min(frame.height - 1, row + 3) && !hit; ++r) {
+            const uint8_t* p = frame.At(x, r);
+            hit = std::abs(p[0] - 105) < 45 && std::abs(p[1] - 174) < 45 && p[2] > 200;
+        }
+        blue += hit;
+    }
+    EXPECT_GT(blue, frame.width * 3 / 4) << "a line shows where the time bar stands";
 }
 
 }  // namespace

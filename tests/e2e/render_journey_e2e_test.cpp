@@ -18,6 +18,7 @@
 #include "platform/devices/dialogs.h"
 #include "platform/render/effects.h"
 #include "platform/render/particles.h"
+#include "platform/ui/label.h"
 #include "platform/ui/ui.h"
 #include "render/CreateVideo.h"
 #include "render/VideoRenderer.h"
@@ -404,6 +405,40 @@ TEST_F(RenderJourney, TheFormatControlsChooseTheCodecsContainerAndTransparency) 
     Click(window->modalWindowTutorialOkButton->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !ui().ModalWindowTutorial || !ui().ModalWindowTutorial->gameObject()->activeInHierarchy(); }, 10))
         << "Back closes the window";
+}
+
+// The settings page names each choice by what it sets, and the framework choice keeps its name on
+// the main page it moves to: each name is drawn at the left of its row.
+TEST_F(RenderJourney, EveryChoiceOfTheSettingsPageIsDrawnUnderItsName) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    Transform* panel = ui().CreateVideoParentPanel->transform();
+    // The name of a shown choice, drawn left of the choice in the frame.
+    auto expectNamed = [&](const Image& frame, const std::string& control, const std::string& name) {
+        SCOPED_TRACE(control);
+        GameObject* caption = FindShown(control + " Row/" + control + " Name");
+        GameObject* choice = FindShown(control + " Row/" + control);
+        ASSERT_TRUE(caption && choice) << "the choice is shown beside a name";
+        EXPECT_EQ(caption->GetComponent<Label>()->text, name);
+        const Rect text = GetRect(caption)->WorldRect(), segments = GetRect(choice)->WorldRect();
+        EXPECT_LE(text.x + text.width, segments.x + 1) << "the name stands left of the choice";
+        EXPECT_GT(InkIn(frame, text), 20) << "the name \"" << name << "\" is drawn";
+    };
+    const Image main = KeepShot(ReadFrame(), "render-main-page");
+    expectNamed(main, "RenderFrameworkControl", "Framework");
+
+    Click(Below(panel, "SettingsButton"));
+    Frame(3);
+    const Image page = KeepShot(ReadFrame(), "render-settings-page");
+    const std::pair<const char*, const char*> rows[] = {
+        {"Capture Framerate Control", "Frame Rate"}, {"Video Resolution Control", "Resolution"},
+        {"Video Quality Control", "Quality"},       {"RenderAspectRatioControl", "Aspect Ratio"},
+        {"RenderVideoCodecControl", "Video Codec"}, {"RenderAudioCodecControl", "Audio Codec"},
+        {"RenderExtensionControl", "Container"},    {"RenderTransparentControl", "Transparency"}};
+    for (const auto& [control, name] : rows) expectNamed(page, control, name);
+    GameObject* boost = FindShown("VolumeBoost/VolumeBoost Name");
+    ASSERT_NE(boost, nullptr);
+    EXPECT_GT(InkIn(page, GetRect(boost)->WorldRect()), 20) << "the volume boost's row is named";
 }
 
 // Every video codec, sound codec and container the panel offers, chosen by clicking its segments,

@@ -102,6 +102,72 @@ TEST_F(SettingsSaveJourney, ASaveOfEverySettingAppliedKeepsThePieceAndItPlaysAft
     EXPECT_GT(ChangedPixels(playing, idle, height / 6, keyboardTop - 10, 3), 200) << "notes fall above the keyboard";
 }
 
+// The composer of a new save draws each box, ticked or not: an unticked box shows its rim on the
+// group's face, a ticked one its tick besides.
+TEST_F(SettingsSaveJourney, TheNewSaveComposerDrawsEveryBoxTickedOrNot) {
+    StartProgram();
+    UIManager* ui = scene->UIManager.Get();
+    Frame(10);
+    Click(ui->SettingsPanelClass->SaveButtonPanel->transform()->Find("SaveButton")->gameObject());
+    Frame(2);
+    ASSERT_TRUE(ui->SaveUI);
+    ClickPanelButton("NewSaveButton");
+    Frame(3);
+    // Each shown box of the composer: how much of it stands off the ground just round it, and
+    // whether its middle stands off its well (the tick).
+    struct Drawn {
+        long rim;
+        bool ticked;
+    };
+    auto boxes = [&](const std::string& shot) {
+        Canvas::ForceUpdateCanvases();
+        const Image frame = KeepShot(ReadFrame(), shot);
+        const auto pixel = [&](float x, float y) {
+            return frame.At(static_cast<int>(x), frame.height - 1 - static_cast<int>(y));
+        };
+        std::vector<std::pair<Toggle*, Drawn>> out;
+        for (auto& toggle : ui->SaveUIPanel->GetComponentsInChildren<Toggle>(true)) {
+            if (!toggle->gameObject()->activeInHierarchy()) continue;
+            const Rect r = GetRect(toggle->transform()->Find("Background")->gameObject())->WorldRect();
+            // A box of a folded group, or one scrolled out of the list, is not on screen.
+            bool shown = r.y >= 4 && r.y + r.height + 4 <= frame.height;
+            for (Transform* t = toggle->transform(); t && shown; t = t->parent())
+                if (t->gameObject()->name == "Checkbox Group Panel" || t->gameObject()->name == "SaveSettingsCheckboxPanel") {
+                    const Rect clip = GetRect(t->gameObject())->WorldRect();
+                    shown = r.y >= clip.y && r.y + r.height <= clip.y + clip.height;
+                }
+            if (!shown) continue;
+            const uint8_t* middle = pixel(r.x + r.width / 2, r.y + r.height / 2);
+            const uint8_t* well = pixel(r.x + 3.5f, r.y + r.height / 2);
+            int difference = 0;
+            for (int c = 0; c < 3; ++c) difference = std::max(difference, std::abs(middle[c] - well[c]));
+            out.push_back({toggle.Get(), {InkIn(frame, {r.x - 3, r.y - 3, r.width + 6, r.height + 6}), difference > 40}});
+        }
+        return out;
+    };
+    ClickPanelButton("SelectNoneButton");
+    ClickPanelButton("MinimizeButton");  // the first group unfolds its rows
+    Frame(10);
+    const auto unticked = boxes("new-save-unticked");
+    ASSERT_GT(std::count_if(unticked.begin(), unticked.end(),
+                            [](const auto& box) { return box.first->gameObject()->name == "Checkbox"; }), 0)
+        << "the unfolded group shows its settings' boxes";
+    for (const auto& [toggle, drawn] : unticked) {
+        SCOPED_TRACE(toggle->gameObject()->name);
+        EXPECT_FALSE(toggle->isOn());
+        EXPECT_GT(drawn.rim, 40) << "an unticked box is drawn";
+        EXPECT_FALSE(drawn.ticked) << "and shows no tick";
+    }
+    ClickPanelButton("SelectAllButton");
+    Frame(3);
+    for (const auto& [toggle, drawn] : boxes("new-save-ticked")) {
+        SCOPED_TRACE(toggle->gameObject()->name);
+        if (!toggle->isOn()) continue;
+        EXPECT_GT(drawn.rim, 40);
+        EXPECT_TRUE(drawn.ticked) << "a ticked box shows its tick";
+    }
+}
+
 // A save written before piece values were kept apart: it lists the MIDI file and the texture's ambient
 // light without holding the piece's values. Applied, it sets the ambient light and keeps the piece's file.
 TEST_F(SettingsSaveJourney, AnOlderSaveListingPieceFieldsKeepsThePiecesMIDIFileAndSetsWhatItHolds) {

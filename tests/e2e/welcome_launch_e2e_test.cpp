@@ -3,7 +3,10 @@
 
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
+#include "platform/core/file_activation.h"
+#include "settings/TonelumeSettingsSave.h"
 #include "ui/shell/HelpClass.h"
+#include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/SettingsPanelClass.h"
 
 namespace {
@@ -77,6 +80,48 @@ TEST_F(WelcomeAtLaunch, TheBoxShowsTheStoredChoiceAndTheNextStartFollowsIt) {
     Restart();
     ASSERT_NE(ShownSwitch(), nullptr) << "the welcome stayed closed though its box was ticked";
     EXPECT_TRUE(DrawnTicked());
+}
+
+// A settings file opened with the program at a first start: its import is answered while the
+// welcome is open, and the welcome stays in front, whole, until its Enter is clicked.
+TEST_F(WelcomeAtLaunch, ASettingsFileOpenedWithTheProgramLeavesTheWelcomeInFront) {
+    StartProgram(false);
+    Frame(10);
+    UIManager* ui = scene->UIManager.Get();
+    ASSERT_TRUE(ui->HelpClass) << "a first start shows the welcome";
+    DrawEveryFrame(true);
+    const Image welcome = KeepShot(ReadFrame(), "welcome-before-import");
+
+    const std::filesystem::path file = data.parent_path() / "My Look.tlsettings";
+    TonelumeSettingsSave().Save(file);
+    FileActivation::Activate(file.string());
+    ASSERT_TRUE(RunUntil([&] {
+        ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+        return alert && alert->gameObject()->activeInHierarchy() && alert->modalWindowTitle->text == "Settings File Imported";
+    }, 10));
+    Click(ui->ModalWindowAlert->modalWindowButton2->gameObject());  // Don't Apply
+    Frame(30);
+    if (ui->SaveUIPanel && ui->SaveUIPanel->activeInHierarchy()) {
+        GameObject* close = FindShown("CloseButton");
+        ASSERT_NE(close, nullptr);
+        Click(close);
+    }
+    Frame(60);
+    const Image after = KeepShot(ReadFrame(), "welcome-after-import");
+    ASSERT_TRUE(ui->HelpClass) << "the welcome is still open";
+    GameObject* enter = FindShown("EnterAppButtonPanel");
+    ASSERT_NE(enter, nullptr);
+    const Rect r = GetRect(enter)->WorldRect();
+    const int top = after.height - static_cast<int>(r.y + r.height), bottom = after.height - static_cast<int>(r.y);
+    EXPECT_LT(ChangedPixels(after, welcome, 0, after.height, 24), after.width * after.height / 100)
+        << "the welcome is drawn as it was, nothing over it";
+    EXPECT_LT(ChangedPixels(after, welcome, top, bottom, 24), 20) << "its Enter shows whole";
+
+    // Enter: the settings window comes as after any welcome.
+    Click(enter);
+    Frame(30);
+    EXPECT_FALSE(ui->HelpClass);
+    EXPECT_TRUE(ui->SettingsPanel && ui->SettingsPanel->activeInHierarchy());
 }
 
 }  // namespace

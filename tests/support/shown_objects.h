@@ -3,6 +3,7 @@
 // the screen, and keeping a read-back frame for looking at it.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "platform/core/image.h"
 #include "platform/core/scene.h"
+#include "platform/render/math.h"
 
 // The first shown object of that name, or at that path of names below any shown object.
 inline GameObject* FindShown(const std::string& path) {
@@ -46,6 +48,28 @@ inline long ChangedPixels(const Image& image, const Image& reference, int top, i
             const uint8_t* b = reference.At(x, y);
             for (int c = 0; c < 3; ++c)
                 if (std::abs(a[c] - b[c]) > tolerance) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+// Pixels inside `r` (window coordinates, y up, as a rectangle's WorldRect gives them) whose colour
+// stands off the colour at its lower left corner by more than `tolerance` in some channel: the ink
+// of a text, a line or an outline drawn there over a plain ground.
+inline long InkIn(const Image& frame, const Rect& r, int tolerance = 60) {
+    const auto pixel = [&](int x, int y) { return frame.At(x, frame.height - 1 - y); };
+    const int left = std::max(0, static_cast<int>(r.x)), right = std::min(frame.width, static_cast<int>(r.x + r.width));
+    const int bottom = std::max(0, static_cast<int>(r.y)), top = std::min(frame.height, static_cast<int>(r.y + r.height));
+    if (left >= right || bottom >= top) return 0;
+    const uint8_t* ground = pixel(left, bottom);
+    long n = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t* p = pixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[c] - ground[c]) > tolerance) {
                     ++n;
                     break;
                 }

@@ -76,7 +76,10 @@ ToggleParts BuildToggle(Transform* parent, const std::string& name, const std::s
     Image(p.go.Get(), Color(0, 0, 0, 0));  // the whole row takes the tap
     auto boxGo = Child(p.go->transform(), "Background");
     PlaceFixed(GetRect(boxGo.Get()), {0, 0.5f}, {22, 22}, {2, 0});
-    p.box = Image(boxGo.Get(), UITheme::control);
+    // A light rim round a dark well: the box shows on a panel and on a control's face alike.
+    p.box = Image(boxGo.Get(), UITheme::textDim);
+    auto wellGo = Fill(boxGo->transform(), "Well", 2, 2, 2, 2);
+    Image(wellGo.Get(), UITheme::panelCovering, false);
     auto tickGo = Fill(boxGo->transform(), "Checkmark", 5, 5, 5, 5);
     p.tick = Image(tickGo.Get(), UITheme::accent, false);
     p.label = BuildLabel(p.go->transform(), "Label", label);

@@ -81,7 +81,7 @@ Handle<GameObject> BuildGroup() {
         Call(group, &SaveSettingsCheckboxGroup::CategoryCheckboxTapped));
     group->CategoryText = BuildLabel(header->transform(), "CategoryText", "", 17);
     group->CategoryText->bold = true;
-    Place(GetRect(group->CategoryText.Get()), {0, 0}, {1, 1}, {66, 0}, {0, 0});
+    Place(GetRect(group->CategoryText.Get()), {0, 0}, {1, 1}, {76, 0}, {0, 0});
     ButtonParts arrow = BuildButton(header->transform(), "MinimizeButton", "v");
     PlaceFixed(GetRect(arrow.go.Get()), {0, 0.5f}, {22, 22}, {16, 0});
     arrow.button->onClick.AddPersistentListener(
@@ -100,7 +100,7 @@ Handle<GameObject> BuildRow() {
     row->Checkbox = check.toggle;
     check.toggle->onValueChanged.AddPersistentListener(Call(row, &SaveSettingsCheckbox::CheckboxTapped));
     row->VariableText = BuildLabel(go->transform(), "VariableText", "", 14);
-    Place(GetRect(row->VariableText.Get()), {0, 0}, {0.5f, 1}, {84, 0}, {0, 0});
+    Place(GetRect(row->VariableText.Get()), {0, 0}, {0.5f, 1}, {92, 0}, {0, 0});
     row->SaveValueText = BuildLabel(go->transform(), "SaveValueText", "", 14);
     Place(GetRect(row->SaveValueText.Get()), {0.5f, 0}, {0.75f, 1}, {4, 0}, {0, 0});
     row->SaveValueText->color = UITheme::textDim;

@@ -218,6 +218,9 @@ class UIManager : public Component {
     void CloseModalAlertWindow(bool animated);
     // A modal window is open that keeps the settings window hidden until it closes.
     bool ModalWindowHidesSettingsPanel() const;
+    // The help or the welcome screen is open: it stays in front, and the settings window and bar
+    // wait for its close, which brings them.
+    bool HelpInFront() const;
     // Puts `panel` under every such window that shares its canvas, so what opened first stays on top.
     void PutUnderOpenModalWindows(GameObject& panel) const;
     // The small refresh after start-up and a piece parse: record-type button tints and the

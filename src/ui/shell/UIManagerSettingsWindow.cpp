@@ -107,6 +107,12 @@ void UIManager::HideTooltip() {
 // ---------------------------------------------------------------- the settings window
 
 void UIManager::OpenSettingsPanel(bool openCollapsed) {
+    // A window that closes over the welcome (an import answered at launch) leaves it in front; its
+    // Enter opens the settings window.
+    if (HelpInFront()) {
+        SettingsPanelOpen = true;
+        return;
+    }
     CheckSettingsCanvasActive();
     const bool desktop = DesktopLayout();
     if (SettingsPanel) {
@@ -142,7 +148,7 @@ void UIManager::OpenSettingsPanel(bool openCollapsed) {
 }
 
 void UIManager::ShowSettingsPanel(bool reactivateTabs) {
-    if (!SettingsPanel) return;
+    if (!SettingsPanel || HelpInFront()) return;
     SettingsPanel->SetActive(true);
     ::SettingsPanelClass* frame = SettingsPanelClass.Get();
     if (frame && frame->NavigationPanel) frame->NavigationPanel->SetActive(true);
@@ -313,6 +319,7 @@ void UIManager::CloseMenuPanelReturnToScene() {
 
 void UIManager::ShowSettingsIndicator() {
     Log("Show settings indicator");
+    if (HelpInFront()) return;
     settingsIndicatorNeverShown = false;
     CheckSettingsCanvasActive();
     if (DesktopLayout()) {

@@ -236,6 +236,8 @@ bool UIManager::ModalWindowHidesSettingsPanel() const {
            WindowOpen(ModalWindowTutorialPanel) || WindowOpen(SpecialAlertPanel);
 }
 
+bool UIManager::HelpInFront() const { return HelpParentPanel && HelpParentPanel->activeInHierarchy(); }
+
 void UIManager::PutUnderOpenModalWindows(GameObject& panel) const {
     Transform* moved = panel.transform();
     for (const Handle<GameObject>* window : {&ModalWindowAlertPanel, &ModalWindowCheckboxAlertPanel,
