@@ -20,6 +20,7 @@
 #include "support/scene_harness.h"
 #include "support/scroll_into_view.h"
 #include "support/shown_objects.h"
+#include "ui/settings_panels/FixedSettingsPanel.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/dynamic/SegmentedControl.h"
@@ -33,7 +34,7 @@ struct Panel {
     const char* name;
     bool touch;                       // the touch layout's
     std::vector<const char*> clicks;  // shown objects clicked in turn to open it
-    const char* root;                 // the shown object that holds its controls
+    const char* root;                 // the shown object that holds its controls ("-": the open panel)
 };
 
 // Controls a sweep leaves alone, each for a reason of its own.
@@ -136,7 +137,7 @@ class ControlSweep : public SceneHarness, public testing::WithParamInterface<Pan
   protected:
     // The program's loop, a sixtieth of a second a frame, until it has drawn no whole picture for a
     // second (the saber band's video and the note texture's go on being drawn where they lie), or
-    // for three seconds where a layer moves the whole picture by itself.
+    // for a second and a half where a layer moves the whole picture by itself.
     static long WholeFramesDrawn() { return FramesDrawnByLoop() - BandFramesDrawnByLoop(); }
     void RunOutFrames() {
         long last = WholeFramesDrawn(), quiet = 0, frames = 0;
@@ -144,7 +145,7 @@ class ControlSweep : public SceneHarness, public testing::WithParamInterface<Pan
             const long drawn = WholeFramesDrawn();
             quiet = drawn == last ? quiet + 1 : 0;
             last = drawn;
-            return quiet >= 60 || ++frames > 180;
+            return quiet >= 60 || ++frames > 90;
         });
     }
 
@@ -169,10 +170,28 @@ class ControlSweep : public SceneHarness, public testing::WithParamInterface<Pan
     GameObject* Root(const Panel& p) {
         GameObject* root = FindShown(p.root);
         if (root) return root;
-        // A dynamic panel is named for its category; the hub keeps the open one.
-        if (auto panel = UIManager::Instance->DynamicSettingsPanelClass)
-            if (panel->gameObject()->activeInHierarchy()) return panel->gameObject();
+        // A dynamic panel is named for its category; the hub keeps the open one. A touch panel is
+        // the one shown.
+        if (!p.touch) {
+            auto panel = UIManager::Instance->DynamicSettingsPanelClass;
+            return panel && panel->gameObject()->activeInHierarchy() ? panel->gameObject() : nullptr;
+        }
+        if (FixedSettingsPanel* panel = ShownTouchPanel()) return panel->gameObject();
         return nullptr;
+    }
+    static FixedSettingsPanel* ShownTouchPanel() {
+        FixedSettingsPanel* found = nullptr;
+        std::function<void(Transform*)> visit = [&](Transform* t) {
+            if (found || !t->gameObject()->activeInHierarchy()) return;
+            if (auto panel = t->gameObject()->GetComponent<FixedSettingsPanel>()) {
+                found = panel.Get();
+                return;
+            }
+            for (Transform* child : t->children()) visit(child);
+        };
+        for (const Handle<GameObject>& root : RootObjects())
+            if (root) visit(root->transform());
+        return found;
     }
 
     void Open(const Panel& p) {
@@ -281,40 +300,56 @@ TEST_P(ControlSweep, EachControlShowsTheValueInForceOnceTheFramesRunOut) {
         ASSERT_FALSE(scene->UseDesktopUI) << "the layout control chose the touch layout";
     }
     Open(p);
-    GameObject* root = Root(p);
-    ASSERT_NE(root, nullptr) << "the panel did not open";
-    const std::vector<Found> controls = ControlsUnder(root);
-    ASSERT_FALSE(controls.empty()) << "the panel shows no control";
+    ASSERT_NE(Root(p), nullptr) << "the panel did not open";
+    // A touch panel's pages, each chosen on its tab bar as a user chooses it.
+    FixedSettingsPanel* touch = p.touch ? ShownTouchPanel() : nullptr;
+    const int pages = touch && touch->TabControl ? int(touch->TabControl->segments.size()) : 1;
 
     std::ostringstream faults;
     int operated = 0;
-    for (const Found& f : controls) {
-        SCOPED_TRACE(f.path);
-        root = Root(p);
-        if (!root) {
-            Open(p);  // a control may close its panel (a choice that opens another window)
-            root = Root(p);
-            ASSERT_NE(root, nullptr) << "the panel could not be opened again";
+    size_t swept = 0;
+    for (int page = 0; page < pages; ++page) {
+        if (pages > 1) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            touch = ShownTouchPanel();
+            ASSERT_NE(touch, nullptr) << "the touch panel closed";
+            Click(touch->TabControl->segments[size_t(page)]->gameObject());
+            Frame(20);
         }
-        GameObject* go = AtPath(root, f.path);
-        if (!go || !go->activeInHierarchy()) continue;  // hidden by an earlier choice
-        Operate(f, go);
-        CloseAlerts(f.path);
-        RunOutFrames();
-        CheckStep("the frames after \"" + f.path + "\"");
-        root = Root(p);
-        go = root ? AtPath(root, f.path) : nullptr;
-        if (!go || !go->activeInHierarchy()) continue;  // its panel was rebuilt for the choice
-        ++operated;
-        const Image frame = ReadWindow();
-        if (const std::string wrong = DrawnWrong(f, go, frame); !wrong.empty()) {
-            faults << f.path << ": " << wrong << "\n";
-            KeepShot(frame, std::string("sweep-") + p.name + "-" + go->name);
+        const std::vector<Found> controls = ControlsUnder(Root(p));
+        ASSERT_FALSE(controls.empty()) << "page " << page << " shows no control";
+        swept += controls.size();
+        for (const Found& f : controls) {
+            SCOPED_TRACE(f.path);
+            GameObject* root = Root(p);
+            if (!root) {
+                Open(p);  // a control may close its panel (a choice that opens another window)
+                root = Root(p);
+                ASSERT_NE(root, nullptr) << "the panel could not be opened again";
+            }
+            GameObject* go = AtPath(root, f.path);
+            if (!go || !go->activeInHierarchy()) continue;  // hidden by an earlier choice
+            // The tab bar is operated by the page loop.
+            if (pages > 1 && go->GetComponent<SegmentedControl>() == ShownTouchPanel()->TabControl) continue;
+            Operate(f, go);
+            CloseAlerts(f.path);
+            RunOutFrames();
+            CheckStep("the frames after \"" + f.path + "\"");
+            root = Root(p);
+            go = root ? AtPath(root, f.path) : nullptr;
+            if (!go || !go->activeInHierarchy()) continue;  // its panel was rebuilt for the choice
+            ++operated;
+            const Image frame = ReadWindow();
+            if (const std::string wrong = DrawnWrong(f, go, frame); !wrong.empty()) {
+                faults << f.path << ": " << wrong << "\n";
+                KeepShot(frame, std::string("sweep-") + p.name + "-" + go->name);
+            }
         }
     }
     EXPECT_EQ(faults.str(), "") << "alerts on the way:\n" << alerts.str();
     EXPECT_GT(operated, 0);
-    std::cout << p.name << ": " << operated << " of " << controls.size() << " controls operated\n";
+    std::cout << p.name << ": " << operated << " of " << swept << " controls operated over " << pages
+              << " page(s)\n";
     // A way back: the settings window stays, or its close and back buttons do.
     EXPECT_EQ(step_checks::NoControlsShown(), "");
 }
@@ -338,6 +373,17 @@ const Panel kPanels[] = {
     {"MIDIPanel", false, {"PlayerButton", "MIDISettingsButton"}, "-"},
     {"AudioPanel", false, {"PlayerButton", "AudioSettingsButton"}, "-"},
     {"CameraPanel", false, {"InputButton", "CameraSettingsButton"}, "-"},
+    {"TouchNote", true, {"VisualSettingsButton", "NoteSettingsButton"}, "-"},
+    {"TouchTexture", true, {"VisualSettingsButton", "NoteTextureSettingsButton"}, "-"},
+    {"TouchKeyboard", true, {"VisualSettingsButton", "KeyboardSettingsButton"}, "-"},
+    {"TouchGlow", true, {"VisualSettingsButton", "GlowSettingsButton"}, "-"},
+    {"TouchLight", true, {"VisualSettingsButton", "LightSettingsButton"}, "-"},
+    {"TouchParticle", true, {"VisualSettingsButton", "ParticleSettingsButton"}, "-"},
+    {"TouchSaber", true, {"VisualSettingsButton", "SaberSettingsButton"}, "-"},
+    {"TouchBackground", true, {"VisualSettingsButton", "BackgroundSettingsButton"}, "-"},
+    {"TouchVideo", true, {"VisualSettingsButton", "VideoSettingsButton"}, "-"},
+    {"TouchMIDI", true, {"PlayerButton", "MIDISettingsButton"}, "-"},
+    {"TouchCamera", true, {"InputButton", "CameraSettingsButton"}, "-"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Panels, ControlSweep, testing::ValuesIn(kPanels),
