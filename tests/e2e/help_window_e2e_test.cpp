@@ -39,7 +39,7 @@ class HelpWindow : public MouseHarness {
         if (!go) return "";
         Label* label = go->GetComponent<Label>().Get();
         Canvas::ForceUpdateCanvases();
-        return label && InkIn(ReadFrame(), GetRect(go)->WorldRect()) ? label->text : "";
+        return label && TextDrawnIn(ReadFrame(), GetRect(go)->WorldRect()) ? label->text : "";
     }
 };
 

@@ -10,29 +10,11 @@
 #include "platform/core/image.h"
 #include "platform/ui/scroll.h"
 #include "platform/ui/ui.h"
+#include "support/shown_objects.h"
 #include "ui/shell/TonelumeCellView.h"
 
-// Whether the label's rectangle in the frame holds pixels that stand out from the colour at its
-// left edge (the row's own background): text drawn, not only a label that holds it.
-inline bool InkIn(const Image& frame, const Rect& r) {
-    const auto pixel = [&](int x, int y) {
-        x = std::clamp(x, 0, frame.width - 1);
-        y = std::clamp(y, 0, frame.height - 1);
-        return frame.At(x, frame.height - 1 - y);
-    };
-    const int y0 = static_cast<int>(r.y), y1 = static_cast<int>(r.yMax());
-    const int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.xMax());
-    const uint8_t* ground = pixel(x0 + 1, (y0 + y1) / 2);
-    int ink = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = pixel(x, y);
-            int difference = 0;
-            for (int c = 0; c < 3; ++c) difference = std::max(difference, std::abs(p[c] - ground[c]));
-            if (difference > 60) ++ink;
-        }
-    return ink >= 12;
-}
+// Whether the label's rectangle in the frame holds ink: text drawn, not only a label that holds it.
+inline bool TextDrawnIn(const Image& frame, const Rect& r) { return InkIn(frame, r) >= 12; }
 
 // The drawn rows' cells of the list, top first.
 inline std::vector<TonelumeCellView*> DrawnCells(ListView& list, const Image& frame) {
@@ -45,7 +27,7 @@ inline std::vector<TonelumeCellView*> DrawnCells(ListView& list, const Image& fr
         if (!cell || !cell->gameObject()->activeInHierarchy() || !cell->nameText) continue;
         const Rect r = GetRect(cell->gameObject())->WorldRect();
         if (r.yMax() <= view.y || r.y >= view.yMax()) continue;
-        if (cell->nameText->text.empty() || !InkIn(frame, GetRect(cell->nameText->gameObject())->WorldRect())) continue;
+        if (cell->nameText->text.empty() || !TextDrawnIn(frame, GetRect(cell->nameText->gameObject())->WorldRect())) continue;
         cells.push_back(cell);
     }
     std::sort(cells.begin(), cells.end(), [](TonelumeCellView* a, TonelumeCellView* b) { return a->dataIndex < b->dataIndex; });
