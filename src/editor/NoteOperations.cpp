@@ -51,12 +51,12 @@ void NoteOperations::Start() {
         SelectionBox->SetActive(false);
     }
     if (UIManager && !UIManager->EditorTimeBar) {
-        // Drawn as the bar lines are: their square sprite and material, on their layer.
+        // Drawn as the bar lines are: their square sprite and material (taken when it is first
+        // shown, once the renderer is up), on their layer.
         Handle<GameObject> bar = GameObject::Create("Editor Time Bar", transform());
         bar->layer = 9;
         Handle<SpriteRenderer> line = bar->AddComponent<SpriteRenderer>();
         line->sprite = Sprite::Load("SquareTonelume");
-        if (std::shared_ptr<Material> material = Material::TryLoad("BarLineMaterial")) line->SetSharedMaterial(material);
         bar->SetActive(false);
         UIManager->EditorTimeBar = bar;
     }

@@ -105,6 +105,8 @@ void UIManager::UpdateEditorTimeBar(bool show) {
         t->localScale = {s->sceneWidth, w, 1};
     }
     if (Handle<SpriteRenderer> sr = EditorTimeBar->GetComponent<SpriteRenderer>()) {
+        if (!sr->sharedMaterial())
+            if (std::shared_ptr<Material> material = Material::TryLoad("BarLineMaterial")) sr->SetSharedMaterial(material);
         MaterialPropertyBlock block;
         sr->GetPropertyBlock(block);
         block.SetFloat("_IsHorizontal", horizontal ? 0.0f : 1.0f);
