@@ -149,6 +149,7 @@ std::map<std::string, std::string> KnownFaults() {
           "GlowBrightness 3", "BumpTextureScale 4 (3D crystal)", "NoteDepth 3 (3D crystal)",
           "BrightCenterLightsOn off", "BrightCenterScale 3", "BrightCenterOpacity 1"})
         known[row] = "the setting changes next to nothing in the frame";
+    known["NoteOpacity 0.3 (3D gem)"] = "the 3D notes keep their full brightness; only their halo changes";
     known["NoteLabelsOn at NoteLabelSize 1"] = "the labels are dots";
     known["GlowScatter 4"] = "the halos are hard-edged banded plates";
     known["GlowIntensity 4"] = "the halos end in a hard edge";
@@ -625,8 +626,20 @@ std::vector<SettingRow> SettingRows() {
                        {NumberSetting("GlowOpacity", 1)}));
     rows.push_back(Row("GlowBrightness 3", flat, {}, {NumberSetting("GlowBrightness", 3)},
                        {NumberSetting("GlowBrightness", 1)}));
-    rows.push_back(Row("NoteOpacity 0.3 (3D gem)", gem, {}, {NumberSetting("NoteOpacity", 0.3f)},
-                       {NumberSetting("NoteOpacity", 1)}));
+    rows.push_back(
+        Row("NoteOpacity 0.3 (3D gem)", gem, {}, {NumberSetting("NoteOpacity", 0.3f)},
+            {NumberSetting("NoteOpacity", 1)}, 300, [](const Shot& before, const Shot& after, int bottom) {
+                // Notes drawn at under a third of their opacity over a dark view are dimmer.
+                const NoteMask notes(before.frame, before.bare, bottom);
+                const BodyColour was = ColourOfNotes(before.frame, notes, bottom);
+                const BodyColour is = ColourOfNotes(after.frame, notes, bottom);
+                const double a = was.mean[0] + was.mean[1] + was.mean[2];
+                const double b = is.mean[0] + is.mean[1] + is.mean[2];
+                if (b > 0.75 * a)
+                    return std::vector<std::string>{"the notes keep " + std::to_string(int(100 * b / a)) +
+                                                    "% of their brightness"};
+                return std::vector<std::string>{};
+            }));
     rows.push_back(Row("BumpTextureScale 4 (3D crystal)", crystal, {}, {NumberSetting("BumpTextureScale", 4)},
                        {NumberSetting("BumpTextureScale", 1)}));
     rows.push_back(Row("NoteDepth 3 (3D crystal)", crystal, {}, {NumberSetting("NoteDepth", 3)},
