@@ -154,7 +154,8 @@ std::map<std::string, std::string> KnownFaults() {
     known["GlowScatter 4"] = "the halos are hard-edged banded plates";
     known["GlowIntensity 4"] = "the halos end in a hard edge";
     known["KeyGuidesOpacity 100"] = "the guides are wide grey smeared bands";
-    known["NoteTextureOpacity 0 with NoteTextureBlendColor 0"] = "the notes lose their colour for pale greens, yellows and pinks";
+    known["NoteTextureOpacity 0 with NoteTextureBlendColor 0"] =
+        "the notes lose their colour for pale greens, yellows and pinks";
     known["NoteTextureOn at NoteTextureBlendColor 100"] =
         "the texture is a flat darker blue without its pattern";
     return known;
