@@ -136,8 +136,8 @@ bool Lit(const uint8_t* c) { return c[2] > 140 && c[2] - c[0] > 80; }
 class ControlSweep : public SceneHarness, public testing::WithParamInterface<Panel> {
   protected:
     // The program's loop, a sixtieth of a second a frame, until it has drawn no whole picture for a
-    // second (the saber band's video and the note texture's go on being drawn where they lie), or
-    // for a second and a half where a layer moves the whole picture by itself.
+    // half a second (the saber band's video and the note texture's go on being drawn where they lie), or
+    // for a second where a layer moves the whole picture by itself.
     static long WholeFramesDrawn() { return FramesDrawnByLoop() - BandFramesDrawnByLoop(); }
     void RunOutFrames() {
         long last = WholeFramesDrawn(), quiet = 0, frames = 0;
@@ -145,7 +145,7 @@ class ControlSweep : public SceneHarness, public testing::WithParamInterface<Pan
             const long drawn = WholeFramesDrawn();
             quiet = drawn == last ? quiet + 1 : 0;
             last = drawn;
-            return quiet >= 60 || ++frames > 90;
+            return quiet >= 30 || ++frames > 60;
         });
     }
 

@@ -124,9 +124,13 @@ class SceneHarness : public StartupSceneTest {
         std::filesystem::create_directories(ui.MIDIFilesDirectory);
         std::filesystem::copy_file(ui.sampleMIDIFilesPath + "Bach - Prelude in C Major.mid", path,
                                    std::filesystem::copy_options::overwrite_existing);
+        OpenOwnPiece(name, "My Prelude");
+    }
+    // A file of the MIDI folder made the current piece, titled `title`, and loaded.
+    void OpenOwnPiece(const std::string& fileName, const std::string& title) {
         TonelumePiece piece;
-        piece.Title = "My Prelude";
-        piece.MIDIFile = name;
+        piece.Title = title;
+        piece.MIDIFile = fileName;
         scene->piecesList.push_back(piece);
         const int index = static_cast<int>(scene->piecesList.size()) - 1;
         scene->StartCoroutine(scene->ChangePieceTo(index, false));
