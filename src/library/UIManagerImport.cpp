@@ -164,6 +164,14 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
         else if (kind == "NoteTexture") media->ReadNoteTextureDirectory();
         else if (kind == "Background") media->ReadBackgroundDirectory();
         else if (kind == "Soundfont") media->ReadSoundfontDirectory();
+        // A chooser still open on this kind's files lists the stored one (and lets go of the rows
+        // the read replaced).
+        std::vector<ScrollerRowData>* const lists[] = {&media->MIDIFiles, &media->audioFiles, &media->videoFiles,
+                                                       &media->saberVideoFiles, &media->noteTextureFiles,
+                                                       &media->backgroundFiles, &media->soundfontFiles};
+        if (::ModalWindowScrollSelection* chooser = ModalWindowScrollSelection.Get();
+            chooser && std::find(std::begin(lists), std::end(lists), chooser->initialData) != std::end(lists))
+            chooser->InitialReloadScroller();
     }
     if (kind == "Save") {
         s.LoadSaveFiles();

@@ -16,7 +16,9 @@
 #include "library/TonelumePiece.h"
 #include "platform/core/file_activation.h"
 #include "platform/ui/ui.h"
+#include "support/drawn_controls.h"
 #include "support/scene_harness.h"
+#include "support/scroll_into_view.h"
 #include "support/shown_objects.h"
 #include "support/ui_typing.h"
 #include "ui/shell/ModalWindowAlert.h"
@@ -217,6 +219,35 @@ TEST_F(FileChoosersJourney, AnImportFromAFilePanelIsTitledAndItsAlertReadsClearl
         }
     EXPECT_LE(ground[0] + ground[1] + ground[2], 3 * 40) << "a dark window";
     EXPECT_TRUE(fs::exists(UI().videoFilesPath + "hands.mp4"));
+}
+
+// A picture stored from the background panel's chooser is listed in that chooser, still open.
+TEST_F(FileChoosersJourney, AFileStoredFromAChooserIsListedInTheStillOpenChooser) {
+    StartProgram();
+    const fs::path sky = Outside("sky.png", "render/post_bloom_before.png");
+    ClickShown("VisualSettingsButton", 3);
+    ClickShown("BackgroundSettingsButton", 3);
+    ASSERT_TRUE(UI().DynamicSettingsPanelClass);
+    ClickShown("Background File Name Button/Button", 5);
+    ASSERT_TRUE(UI().ModalWindowScrollSelection);
+    ModalWindowScrollSelection& list = *UI().ModalWindowScrollSelection;
+    Frame(40);
+    ListView& rows = *list.modalWindowScrollerController->myScroller;
+    const std::vector<std::string> before = DrawnRowNames(rows, ReadFrame());
+    ASSERT_EQ(std::count(before.begin(), before.end(), "sky.png"), 0);
+
+    Click(list.modalWindowScrollerButton3->gameObject());
+    Frame(2);
+    ASSERT_NE(Chooser(), nullptr);
+    TypeChooserPath(sky.string());
+    Frame(40);
+    ASSERT_EQ(AlertTitle(), "Background File Imported");
+    ClickAlertButton("Store");
+    ASSERT_TRUE(UI().ModalWindowScrollSelection.Get() == &list && list.gameObject()->activeInHierarchy())
+        << "the chooser stays open";
+    const std::vector<std::string> after = DrawnRowNames(rows, KeepShot(ReadFrame(), "stored-in-open-chooser"));
+    EXPECT_EQ(std::count(after.begin(), after.end(), "sky.png"), 1) << "the stored file is not listed";
+    EXPECT_EQ(after.size(), before.size() + 1);
 }
 
 // Files a file manager opens with the program together, as main.cpp hands over its command line:

@@ -1,6 +1,7 @@
 #pragma once
-// What a list shows as drawn: the names of the rows whose cells lie in the list's view and whose
-// name text left ink in the frame, in the list's order.
+// What controls show as drawn: the rows of a list whose cells lie in its view and whose name text
+// left ink in the frame, a label's text drawn, and the segment a segmented control's highlight
+// stands over.
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,10 +11,12 @@
 #include "platform/core/image.h"
 #include "platform/ui/scroll.h"
 #include "platform/ui/ui.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/TonelumeCellView.h"
 
 // Whether the label's rectangle in the frame holds pixels that stand out from the colour at its
-// left edge (the row's own background): text drawn, not only a label that holds it.
+// lower left corner (the row's own background, below the text's line): text drawn, not only a
+// label that holds it.
 inline bool InkIn(const Image& frame, const Rect& r) {
     const auto pixel = [&](int x, int y) {
         x = std::clamp(x, 0, frame.width - 1);
@@ -22,7 +25,7 @@ inline bool InkIn(const Image& frame, const Rect& r) {
     };
     const int y0 = static_cast<int>(r.y), y1 = static_cast<int>(r.yMax());
     const int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.xMax());
-    const uint8_t* ground = pixel(x0 + 1, (y0 + y1) / 2);
+    const uint8_t* ground = pixel(x0 + 1, y0 + 1);
     int ink = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -56,4 +59,25 @@ inline std::vector<std::string> DrawnRowNames(ListView& list, const Image& frame
     std::vector<std::string> names;
     for (TonelumeCellView* cell : DrawnCells(list, frame)) names.push_back(cell->nameText->text);
     return names;
+}
+
+// The label's text when the frame shows it drawn; "" when it is hidden or left no ink.
+inline std::string DrawnLabelText(Label* label, const Image& frame) {
+    if (!label || !label->gameObject()->activeInHierarchy() || !label->enabled()) return "";
+    Canvas::ForceUpdateCanvases();
+    return InkIn(frame, GetRect(label->gameObject())->WorldRect()) ? label->text : "";
+}
+
+// Which segment the control's highlight stands over, as laid out: the segment whose rectangle
+// holds the highlight's centre; -1 for none (or no highlight shown).
+inline int HighlightedSegment(SegmentedControl& control) {
+    Canvas::ForceUpdateCanvases();
+    if (!control.segmentHighlight || !control.segmentHighlight->activeInHierarchy()) return -1;
+    const Rect h = GetRect(control.segmentHighlight.Get())->WorldRect();
+    const float centre = h.x + h.width / 2;
+    for (size_t i = 0; i < control.segments.size(); ++i) {
+        const Rect r = GetRect(control.segments[i]->gameObject())->WorldRect();
+        if (centre >= r.x && centre <= r.xMax()) return static_cast<int>(i);
+    }
+    return -1;
 }
