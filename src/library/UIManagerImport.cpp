@@ -17,6 +17,7 @@
 #include "ui/settings_saves/PresetGallery.h"
 #include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/TonelumeScrollerController.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/Background.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -156,6 +157,12 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
     // 9. Refresh the kind's list.
     SceneSingleton& s = *SceneSingleton::Instance;
     MIDIControl* media = MIDIControl::Instance.Get();
+    // The row an open chooser marks, by name: the read may move it.
+    ::ModalWindowScrollSelection* chooser = ModalWindowScrollSelection.Get();
+    std::string marked;
+    if (const TonelumeScrollerController* list = chooser ? chooser->modalWindowScrollerController.Get() : nullptr;
+        list && list->_data && list->selectedIndex >= 0 && list->selectedIndex < static_cast<int>(list->_data->size()))
+        marked = (*list->_data)[static_cast<size_t>(list->selectedIndex)].Name;
     if (media) {
         if (kind == "MIDI") media->ReadMIDIDirectory();
         else if (kind == "Audio") media->ReadAudioDirectory();
@@ -164,6 +171,15 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
         else if (kind == "NoteTexture") media->ReadNoteTextureDirectory();
         else if (kind == "Background") media->ReadBackgroundDirectory();
         else if (kind == "Soundfont") media->ReadSoundfontDirectory();
+        // A chooser still open on this kind's files lists the stored one, the same row marked (and
+        // lets go of the rows the read replaced).
+        std::vector<ScrollerRowData>* const lists[] = {&media->MIDIFiles, &media->audioFiles, &media->videoFiles,
+                                                       &media->saberVideoFiles, &media->noteTextureFiles,
+                                                       &media->backgroundFiles, &media->soundfontFiles};
+        if (chooser && std::find(std::begin(lists), std::end(lists), chooser->initialData) != std::end(lists)) {
+            chooser->initialSelectedRow = marked.empty() ? -1 : RowNamed(*chooser->initialData, marked);
+            chooser->InitialReloadScroller();
+        }
     }
     if (kind == "Save") {
         s.LoadSaveFiles();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "support/drawn_controls.h"
 #include "support/scene_harness.h"
 #include "support/scroll_into_view.h"
 #include "support/shown_objects.h"
@@ -35,19 +36,6 @@ class BackgroundPanelJourney : public SceneHarness {
         Click(close);
         Frame(5);
         ASSERT_FALSE(ui().DynamicSettingsPanelClass);
-    }
-    // Which segment the control's highlight stands over, as drawn: the segment whose rectangle
-    // holds the highlight's centre; -1 for none.
-    static int HighlightedSegment(SegmentedControl& control) {
-        Canvas::ForceUpdateCanvases();
-        if (!control.segmentHighlight) return -1;
-        const Rect h = GetRect(control.segmentHighlight.Get())->WorldRect();
-        const float centre = h.x + h.width / 2;
-        for (size_t i = 0; i < control.segments.size(); ++i) {
-            const Rect r = GetRect(control.segments[i]->gameObject())->WorldRect();
-            if (centre >= r.x && centre <= r.xMax()) return static_cast<int>(i);
-        }
-        return -1;
     }
     // The background type control as shown, once its highlight has come to rest.
     int ShownBackgroundType() {

@@ -16,11 +16,14 @@
 #include "library/TonelumePiece.h"
 #include "platform/core/file_activation.h"
 #include "platform/ui/ui.h"
+#include "support/drawn_controls.h"
 #include "support/scene_harness.h"
+#include "support/scroll_into_view.h"
 #include "support/shown_objects.h"
 #include "support/ui_typing.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/ModalWindowScrollSelection.h"
+#include "ui/shell/TonelumeCellView.h"
 #include "ui/shell/SettingsPanelClass.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +258,57 @@ TEST_F(FileChoosersJourney, AnImportFromAFilePanelIsTitledAndItsAlertReadsClearl
         }
     EXPECT_LE(ground[0] + ground[1] + ground[2], 3 * 40) << "a dark window";
     EXPECT_TRUE(fs::exists(UI().videoFilesPath + "hands.mp4"));
+}
+
+// A picture stored from the background panel's chooser is listed in that chooser, still open, and
+// the picture in use stays marked there.
+TEST_F(FileChoosersJourney, AFileStoredFromAChooserIsListedInTheStillOpenChooser) {
+    StartProgram();
+    fs::create_directories(UI().backgroundFilesPath);
+    fs::copy_file(fs::path(TONELUME_FIXTURES) / "render/post_bloom_before.png", UI().backgroundFilesPath + "sky.png",
+                  fs::copy_options::overwrite_existing);
+    hub->ReadBackgroundDirectory();  // as a start finds it in its folder
+    scene->BackgroundFile = "sky.png";
+    const fs::path aurora = Outside("aurora.png", "render/post_bloom_before.png");
+    ClickShown("VisualSettingsButton", 3);
+    ClickShown("BackgroundSettingsButton", 3);
+    ASSERT_TRUE(UI().DynamicSettingsPanelClass);
+    ClickShown("Background File Name Button/Button", 5);
+    ASSERT_TRUE(UI().ModalWindowScrollSelection);
+    ModalWindowScrollSelection& list = *UI().ModalWindowScrollSelection;
+    Frame(40);
+    ListView& rows = *list.modalWindowScrollerController->myScroller;
+    // The rows drawn, the marked one drawn in the selection's colour.
+    const auto drawn = [&](const Image& frame, std::string& marked) {
+        std::vector<std::string> names;
+        for (TonelumeCellView* cell : DrawnCells(rows, frame)) {
+            names.push_back(cell->nameText->text);
+            const Rect r = GetRect(cell->gameObject())->WorldRect();
+            const uint8_t* c = frame.At(int(r.x + 4), frame.height - 1 - int(r.y + 4));
+            const Color lit = cell->selectedColor;
+            if (std::abs(c[0] - lit.r * 255) < 30 && std::abs(c[1] - lit.g * 255) < 30 && std::abs(c[2] - lit.b * 255) < 30)
+                marked = cell->nameText->text;
+        }
+        return names;
+    };
+    std::string marked;
+    EXPECT_EQ(drawn(ReadFrame(), marked), std::vector<std::string>{"sky.png"});
+    EXPECT_EQ(marked, "sky.png");
+
+    Click(list.modalWindowScrollerButton3->gameObject());
+    Frame(2);
+    ASSERT_NE(Chooser(), nullptr);
+    TypeChooserPath(aurora.string());
+    Frame(40);
+    ASSERT_EQ(AlertTitle(), "Background File Imported");
+    ClickAlertButton("Store");
+    ASSERT_TRUE(UI().ModalWindowScrollSelection.Get() == &list && list.gameObject()->activeInHierarchy())
+        << "the chooser stays open";
+    marked.clear();
+    EXPECT_EQ(drawn(KeepShot(ReadFrame(), "stored-in-open-chooser"), marked),
+              (std::vector<std::string>{"aurora.png", "sky.png"}))
+        << "the stored file is not listed";
+    EXPECT_EQ(marked, "sky.png") << "the picture in use is no longer marked";
 }
 
 // Files a file manager opens with the program together, as main.cpp hands over its command line:

@@ -2,7 +2,7 @@
 // the index lists every topic, a topic chosen there shows its page, and the web-page buttons of a
 // build without their addresses say so.
 
-#include "support/drawn_rows.h"
+#include "support/drawn_controls.h"
 #include "support/mouse_harness.h"
 #include "ui/shell/HelpClass.h"
 #include "ui/shell/HelpTopics.h"
@@ -36,10 +36,7 @@ class HelpWindow : public MouseHarness {
     // The text of a shown label, when it is drawn.
     std::string DrawnText(const std::string& path) {
         GameObject* go = FindShown(path);
-        if (!go) return "";
-        Label* label = go->GetComponent<Label>().Get();
-        Canvas::ForceUpdateCanvases();
-        return label && TextDrawnIn(ReadFrame(), GetRect(go)->WorldRect()) ? label->text : "";
+        return go ? DrawnLabelText(go->GetComponent<Label>().Get(), ReadFrame()) : "";
     }
 };
 

@@ -258,14 +258,14 @@ TEST_F(SegmentedDispatchJourney, TouchPanelsControlsActThroughTheDispatcher) {
     EXPECT_FALSE(UI().AudioSettingsClass);
 
     // The touch presets gallery, from the visual tab, in place of the settings window.
-    Run({"PresetCategoryControl", 2,
+    Run({"PresetCategoryControl", 1,
          [this] {
              ClickNamed("VisualSettingsButton");
              ClickNamed("PresetsGalleryButton");
              ASSERT_TRUE(UI().PresetGallery) << "the presets button opens the gallery";
              EXPECT_FALSE(UI().SettingsPanel->activeSelf());
          },
-         [this] { return S().PresetCategory == "light"; }});
+         [this] { return S().PresetCategory == "particle"; }});
 }
 
 // The touch note-texture panel's file button lists the texture files; Cancel changes nothing and

@@ -2,6 +2,7 @@
 // A list scrolled until an object of it stands inside the list's view, as a user scrolls before
 // tapping it; an object outside any list is left as it is.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/ui.h"
@@ -19,6 +20,17 @@ inline void ScrollIntoView(GameObject& go) {
         const Rect mine = GetRect(&go)->WorldRect();
         if (mine.y >= view.y && mine.yMax() <= view.yMax()) return;
     }
+    // A long list: the object's distance from the content's top brought to the middle of the view.
+    if (!scroll->content) return;
+    const Rect content = GetRect(scroll->content.Get())->WorldRect();
+    const Rect view = GetRect(scroll->viewport.Get())->WorldRect();
+    const Rect mine = GetRect(&go)->WorldRect();
+    const float range = content.height - view.height;
+    if (range <= 0) return;
+    const float fromTop = content.yMax() - mine.yMax();
+    const float offset = std::clamp(fromTop - (view.height - mine.height) / 2, 0.0f, range);
+    scroll->SetVerticalNormalizedPosition(1 - offset / range);
+    Canvas::ForceUpdateCanvases();
 }
 
 // The first shown object of that name or path (see FindShown), scrolled into its list's view.

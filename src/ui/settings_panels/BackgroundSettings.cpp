@@ -13,7 +13,7 @@ void BackgroundSettings::SetControls() {
     const SceneSingleton* s = SceneSingleton::Instance.Get();
     UpdateBackgroundImageButtonText();
     BackgroundColorSwitchAction();
-    if (s && BackgroundImageToggleControl) BackgroundImageToggleControl->selectedSegment = s->BackgroundImageOn ? 1 : 0;
+    if (s && BackgroundImageToggleControl) BackgroundImageToggleControl->ShowSegment(s->BackgroundImageOn ? 1 : 0);
 }
 
 void BackgroundSettings::UpdateBackgroundImageButtonText() {

@@ -45,7 +45,7 @@ void MIDISettingsClass::SetControls() {
     for (const char* name : {"MIDIReverbTime", "MIDIReverbMix", "LiveMIDIDelay"}) ShowValue(name, 2);
     SetTempoBPMSlider(s->TempoBPM);
     if (TempoBPMValueText) TempoBPMValueText->SetTextWithoutNotify(NumberText(s->TempoBPM));
-    if (UseMIDIJackControl) UseMIDIJackControl->selectedSegment = s->UseMIDIJack ? 1 : 0;
+    if (UseMIDIJackControl) UseMIDIJackControl->ShowSegment(s->UseMIDIJack ? 1 : 0);
 }
 
 void MIDISettingsClass::MIDISettingsControlAction(int section) {

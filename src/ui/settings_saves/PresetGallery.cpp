@@ -154,8 +154,6 @@ void PresetGallery::PresetCategoryControlAction(int segment) {
     } else if (segment == 1) {
         SceneSingleton->PresetCategory = "particle";
         LoadSaveFiles();
-    } else if (segment == 2) {
-        SceneSingleton->PresetCategory = "light";
     }
     selectedSettingsSaveIndex = -1;
 }

@@ -136,11 +136,13 @@ void ResetSettings::SetScrollerDataValue(ScrollerRowData& row) {
     if (!field) return;
     // Kinds without a text of their own (arrays of colour arrays among them) keep the row's text.
     if (field->kind == ValueKind::ColorRows) return;
+    const std::string name = Preferences::RemoveSpaces(row.Name);
+    const auto& record = TonelumeSettingsSave::Fields();
     if (CurrentSave)
-        if (auto text = SettingsValueText::Format(field->get(*CurrentSave), field->kind))
+        if (auto text = SettingsValueText::Text(name, SettingsValueText::ReaderOf(record, *CurrentSave)))
             row.SecondaryText = *text;
     if (defaultSave)
-        if (auto text = SettingsValueText::Format(field->get(*defaultSave), field->kind))
+        if (auto text = SettingsValueText::Text(name, SettingsValueText::ReaderOf(record, *defaultSave)))
             row.ThirdText = *text;
 }
 

@@ -188,21 +188,21 @@ bool SaveSettingsCheckboxPanel::Listed(const std::string& name) const {
 }
 
 void SaveSettingsCheckboxPanel::WriteValueTexts(SaveSettingsCheckbox& row, const std::string& name) {
-    const auto* recordField = TonelumeSettingsSave::Fields().Find(name);
-    auto format = [](const Value& value, ValueKind kind) {
-        return SettingsValueText::Format(value, kind).value_or(std::string());
+    const auto text = [&name](const SettingsValueText::FieldReader& holder) {
+        return SettingsValueText::Text(name, holder).value_or(std::string());
     };
+    const auto& record = TonelumeSettingsSave::Fields();
     std::string stored, defaults, live;
-    if (SaveUI && recordField && !SaveUI->CreatingNewSave && SaveUI->CurrentSave)
-        stored = format(recordField->get(*SaveUI->CurrentSave), recordField->kind);
-    if (ResetSettings && recordField) {
+    if (SaveUI && !SaveUI->CreatingNewSave && SaveUI->CurrentSave)
+        stored = text(SettingsValueText::ReaderOf(record, *SaveUI->CurrentSave));
+    if (ResetSettings) {
         static const TonelumeSettingsSave fresh;
-        defaults = format(recordField->get(fresh), recordField->kind);
+        defaults = text(SettingsValueText::ReaderOf(record, fresh));
     }
-    if (const auto* f = ::SceneSingleton::Fields().Find(name); f && SceneSingleton)
-        live = format(f->get(*SceneSingleton), f->kind);
-    else if (const auto* m = MIDIControlSettings::Fields().Find(name); m && MIDIControl)
-        live = format(m->get(*MIDIControl), m->kind);
+    if (SceneSingleton && ::SceneSingleton::Fields().Has(name))
+        live = text(SettingsValueText::ReaderOf(::SceneSingleton::Fields(), *SceneSingleton.Get()));
+    else if (MIDIControl && MIDIControlSettings::Fields().Has(name))
+        live = text(SettingsValueText::ReaderOf(MIDIControlSettings::Fields(), static_cast<const MIDIControlSettings&>(*MIDIControl.Get())));
     if (SaveUI) {
         if (row.SaveValueText) row.SaveValueText->SetText(stored);
         if (row.CurrentValueText) row.CurrentValueText->SetText(live);

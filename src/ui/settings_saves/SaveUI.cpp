@@ -28,6 +28,12 @@ std::vector<std::string> WithoutSpaces(const NameList& names) {
     return out;
 }
 
+// A button of the panel's button row answers only when it has something to act on.
+void EnableButton(GameObject* row, const char* name, bool enabled) {
+    Transform* found = row ? row->transform()->Find(name) : nullptr;
+    if (Button* b = found ? found->gameObject()->GetComponent<Button>().Get() : nullptr) b->SetInteractable(enabled);
+}
+
 }  // namespace
 
 void SaveUI::Awake() {
@@ -109,6 +115,10 @@ void SaveUI::LoadSettingsSave() {
             Log("Save not found");
             CurrentSave.reset();
         }
+    } else {
+        // No save is selected (the last one was deleted): nothing is listed and nothing can be applied.
+        CurrentSave.reset();
+        CurrentSaveUnreadFields.clear();
     }
     UpdateSettingsOnList();
 }
@@ -160,6 +170,9 @@ void SaveUI::UpdateSettingsOnList() {
         panel->SetControls(true);
         panel->UpdatePanelLayout();
     }
+    const bool selected = selectedSettingsSaveIndex >= 0 && selectedSettingsSaveIndex < static_cast<int>(settingsSaveList.size());
+    for (const char* name : {"OverwriteButton", "DeleteButton", "ExportButton"}) EnableButton(MainButtons.Get(), name, selected);
+    EnableButton(MainButtons.Get(), "ApplyButton", selected && CurrentSave && !settingsInSave.empty());
 }
 
 void SaveUI::ReloadScrollers() {

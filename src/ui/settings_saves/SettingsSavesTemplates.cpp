@@ -219,8 +219,9 @@ Handle<GameObject> BuildGallery(Transform* parent) {
     bar->AddComponent<UIImage>()->color = UITheme::control;
     auto control = bar->AddComponent<SegmentedControl>();
     control->segmentedControlSegment = DynamicPanelTemplates::Segment;
-    control->numberOfSegments = 3;
-    control->segmentTitles = std::vector<std::optional<std::string>>{"Notes", "Particles", "Lights"};
+    // Presets come in two kinds: the lights have no presets (no folder holds any), so no segment.
+    control->numberOfSegments = 2;
+    control->segmentTitles = std::vector<std::optional<std::string>>{"Notes", "Particles"};
     gallery->PresetCategoryControl = control;
     Handle<PresetGallery> h = gallery;
     ListViewParts list = BuildListView(t, "PresetScroller");

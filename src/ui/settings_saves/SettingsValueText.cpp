@@ -40,4 +40,18 @@ std::optional<std::string> Format(const Value& value, ValueKind kind) {
     return std::nullopt;
 }
 
+std::optional<std::string> Text(const std::string& name, const FieldReader& holder) {
+    const auto field = holder(name);
+    if (!field) return std::nullopt;
+    std::optional<std::string> text = Format(field->first, field->second);
+    if (name != "BackgroundType" || (text && !text->empty())) return text;
+    const auto flag = [&](const char* switchName) {
+        const auto value = holder(switchName);
+        const bool* on = value ? std::get_if<bool>(&value->first) : nullptr;
+        return on && *on;
+    };
+    if (!flag("BackgroundColorOn")) return std::string("black");
+    return std::string(flag("BackgroundChangesColor") ? "dynamic" : "singleColor");
+}
+
 }  // namespace SettingsValueText

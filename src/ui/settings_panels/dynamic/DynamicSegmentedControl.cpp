@@ -24,7 +24,12 @@ void DynamicSegmentedControl::SetControls() {
     SegmentedControl* control = SegmentedControlComponent.Get();
     if (!control) return;
     const Value current = GetCurrentVariableValue();
-    auto select = [control](int i) { control->SegmentClicked(i, true, true); };
+    // A value changed elsewhere is shown at once; the segment already shown keeps its highlight's
+    // move (the user's own click) running.
+    auto select = [control](int i) {
+        if (control->selectedSegment != i) control->ShowSegment(i);
+        else control->SegmentClicked(i, true, true);
+    };
     switch (KindOf(VariableName)) {
         case ValueKind::Enum:
         case ValueKind::String: {

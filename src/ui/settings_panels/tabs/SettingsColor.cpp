@@ -104,9 +104,9 @@ void SettingsColor::RecordUndo() { Scene().AddUndoState(); }
 void SettingsColor::SetControls() {
     const SceneSingleton& s = Scene();
     const int mode = IndexOf(s.ColorMode, {"singleColor", "twelveColor", "dynamicColor", "gradient", "track"});
-    if (mode >= 0 && ColorModeControl) ColorModeControl->selectedSegment = mode;
+    if (mode >= 0) ShowSegment(ColorModeControl.Get(), mode);
     const int direction = IndexOf(s.GradientDirection, {"horizontal", "vertical", "diagonal", "diagonalDown"});
-    if (direction >= 0 && GradientDirectionControl) GradientDirectionControl->selectedSegment = direction;
+    if (direction >= 0) ShowSegment(GradientDirectionControl.Get(), direction);
 }
 
 void SettingsColor::UpdateEntireColorUI() {

@@ -80,7 +80,7 @@ void SettingsVisual::SetControls() {
     static const char* const directions[] = {"down", "up", "left", "right"};
     for (int i = 0; i < 4; ++i)
         if (s.AnimationDirection == directions[i] && AnimationDirectionControl)
-            AnimationDirectionControl->selectedSegment = i;
+            AnimationDirectionControl->ShowSegment(i);
     ShowSwitch(NotesSwitch, s.NotesOn);
     ShowSwitch(KeyboardSwitch, s.KeyboardOn);
     ShowSwitch(ParticlesSwitch, s.ParticlesOn);

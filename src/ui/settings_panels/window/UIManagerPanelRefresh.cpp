@@ -24,6 +24,9 @@
 #include "ui/settings_panels/SaberSettings.h"
 #include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_saves/PresetGallery.h"
+#include "ui/settings_saves/ResetSettings.h"
+#include "ui/settings_saves/SaveSettingsCheckboxPanel.h"
+#include "ui/settings_saves/SaveUI.h"
 #include "ui/shell/UIManager.h"
 
 void UIManager::UpdateUIControls() {
@@ -52,6 +55,11 @@ void UIManager::SetAllPanelControls() {
         SaberSettings.Get(),      VideoSettings.Get()};
     for (FixedSettingsPanel* panel : categoryPanels)
         if (panel) panel->SetControls();
+    // The value columns of the save and reset panels show the settings now in force.
+    if (::SaveUI* save = SaveUI.Get(); save && save->SaveSettingsCheckboxPanel)
+        save->SaveSettingsCheckboxPanel->SetControls(true);
+    if (::ResetSettings* reset = ResetSettings.Get(); reset && reset->SaveSettingsCheckboxPanel)
+        reset->SaveSettingsCheckboxPanel->SetControls(true);
 }
 
 std::optional<float> UIManager::CheckTextInputMaxMin(InputField& field, float min, float max) {

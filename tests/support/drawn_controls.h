@@ -1,6 +1,7 @@
 #pragma once
-// What a list shows as drawn: the names of the rows whose cells lie in the list's view and whose
-// name text left ink in the frame, in the list's order.
+// What controls show as drawn: the rows of a list whose cells lie in its view and whose name text
+// left ink in the frame, a label's text drawn, and the segment a segmented control's highlight
+// stands over.
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +12,11 @@
 #include "platform/ui/scroll.h"
 #include "platform/ui/ui.h"
 #include "support/shown_objects.h"
+#include "ui/settings_panels/dynamic/SegmentedControl.h"
 #include "ui/shell/TonelumeCellView.h"
 
-// Whether the label's rectangle in the frame holds ink: text drawn, not only a label that holds it.
+// Whether the label's rectangle in the frame holds ink over the row's own background: text drawn,
+// not only a label that holds it.
 inline bool TextDrawnIn(const Image& frame, const Rect& r) { return InkIn(frame, r) >= 12; }
 
 // The drawn rows' cells of the list, top first.
@@ -38,4 +41,25 @@ inline std::vector<std::string> DrawnRowNames(ListView& list, const Image& frame
     std::vector<std::string> names;
     for (TonelumeCellView* cell : DrawnCells(list, frame)) names.push_back(cell->nameText->text);
     return names;
+}
+
+// The label's text when the frame shows it drawn; "" when it is hidden or left no ink.
+inline std::string DrawnLabelText(Label* label, const Image& frame) {
+    if (!label || !label->gameObject()->activeInHierarchy() || !label->enabled()) return "";
+    Canvas::ForceUpdateCanvases();
+    return TextDrawnIn(frame, GetRect(label->gameObject())->WorldRect()) ? label->text : "";
+}
+
+// Which segment the control's highlight stands over, as laid out: the segment whose rectangle
+// holds the highlight's centre; -1 for none (or no highlight shown).
+inline int HighlightedSegment(SegmentedControl& control) {
+    Canvas::ForceUpdateCanvases();
+    if (!control.segmentHighlight || !control.segmentHighlight->activeInHierarchy()) return -1;
+    const Rect h = GetRect(control.segmentHighlight.Get())->WorldRect();
+    const float centre = h.x + h.width / 2;
+    for (size_t i = 0; i < control.segments.size(); ++i) {
+        const Rect r = GetRect(control.segments[i]->gameObject())->WorldRect();
+        if (centre >= r.x && centre <= r.xMax()) return static_cast<int>(i);
+    }
+    return -1;
 }
