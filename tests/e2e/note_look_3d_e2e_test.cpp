@@ -228,8 +228,6 @@ TEST_F(NoteLook3D, EachNoteLookSettingChangesTheNotesPixels) {
         const int from = row.keyboardRows ? top - 40 : 0, to = row.keyboardRows ? before.height : top;
         const Light a = LightOf(before, from, to), b = LightOf(after, from, to);
         const long changed = ChangedPixels(after, before, from, to, 8);
-        std::printf("%-30s changed %7ld  sum %.0f -> %.0f  red %.0f -> %.0f  blue %.0f -> %.0f\n", row.name,
-                    changed, a.sum(), b.sum(), a.r, b.r, a.b, b.b);
         // The keys' centres light only the keys that sound: their change is read per lit key.
         const int lit = LitCentres(), scale = row.keyboardRows ? std::max(lit, 1) : 0;
         std::printf("%-30s lit %d changed %ld light %+.0f\n", row.name, lit, changed, b.sum() - a.sum());
