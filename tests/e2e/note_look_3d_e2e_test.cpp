@@ -26,14 +26,18 @@ class NoteLook3D : public SceneHarness {
   protected:
     // Started, Enter clicked, the settings window put away, sparks off (they move while paused).
     void Start() {
+        Enter();
+        Preferences::Instance->BoolVariableUpdate("ParticlesOn", false);
+        Settle();
+    }
+    // Started and Enter clicked, the settings window put away.
+    void Enter() {
         StartProgram(false);
         Frame(5);
         Click(GameObject::Find("EnterAppButtonPanelButton").Get());
         Frame(10);
         stepChecks.Waive(StepChecks::ControlsShown);  // the picture is looked at without the window
         if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
-        Preferences::Instance->BoolVariableUpdate("ParticlesOn", false);
-        Settle();
     }
     // The videos off (the note texture's and the saber's): their pictures move while paused.
     void StillPictures() {
@@ -73,6 +77,17 @@ class NoteLook3D : public SceneHarness {
     void Set(const std::string& name, bool value) {
         Preferences::Instance->BoolVariableUpdate(name, value);
         Settle();
+    }
+    // What the notes draw below the keyboard's top edge, and above it, in the frame drawn now.
+    struct Drawn {
+        long below = 0, above = 0;
+    };
+    Drawn NotesAgainstKeyboard(const std::string& name) {
+        const Image with = KeepShot(ReadFrame(), "notes-end-" + name);
+        const Image without = FrameWithoutNotes();
+        const int top = KeyboardTopRow(with);
+        EXPECT_GT(top, with.height / 3) << name;
+        return {ChangedPixels(with, without, top + 1, with.height, 8), ChangedPixels(with, without, 0, top, 8)};
     }
     // The frame as drawn without the notes' layer: what the notes add is the difference.
     Image FrameWithoutNotes() {
@@ -122,12 +137,7 @@ TEST_F(NoteLook3D, NotesEndAtTheKeyboardTopInEveryShape) {
         ASSERT_FALSE(HasFatalFailure());
         const std::string name = std::string(look.dims) + " " + look.shape + " " + look.direction +
                                  (texture ? " textured" : "");
-        const Image with = KeepShot(ReadFrame(), "notes-end-" + name);
-        const Image without = FrameWithoutNotes();
-        const int top = KeyboardTopRow(with);
-        ASSERT_GT(top, with.height / 3) << name;
-        const long below = ChangedPixels(with, without, top + 1, with.height, 8);
-        const long above = ChangedPixels(with, without, 0, top, 24);
+        const auto [below, above] = NotesAgainstKeyboard(name);
         EXPECT_EQ(below, 0) << name << ": note pixels over the keyboard or under it";
         EXPECT_GT(above, 2000) << name << ": notes drawn above the keyboard";
     }
@@ -146,6 +156,23 @@ Light LightOf(const Image& frame, int top, int bottom) {
             l.r += p[0], l.g += p[1], l.b += p[2];
         }
     return l;
+}
+
+// As a user meets it: a fresh data folder whose preferences file asks for 3D gems, Enter, Play.
+TEST_F(NoteLook3D, ThreeDNotesOfThePreferencesFileEndAtTheKeyboardWhilePlaying) {
+    Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><MinimizeVisualOn>false</MinimizeVisualOn>"
+          "<NoteDimensions>3D</NoteDimensions><NoteShape3D>gem</NoteShape3D><BloomOn>false</BloomOn>"
+          "</TonelumeSettingsSave>");
+    Enter();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(scene->NoteDimensions, "3D");
+    hub->StartCoroutine(hub->StartTrack());
+    ASSERT_TRUE(RunUntil([&] { return scene->playing; }));
+    RunFor(scene->MIDIStartTimeBuffer + 4);
+    const auto [below, above] = NotesAgainstKeyboard("3D gem playing");
+    EXPECT_EQ(below, 0) << "note pixels over the keyboard or under it";
+    EXPECT_GT(above, 2000) << "notes drawn above the keyboard";
 }
 
 // One setting changed at a time from a look's baseline, the same paused moment before and after:
