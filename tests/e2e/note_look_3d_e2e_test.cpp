@@ -201,6 +201,8 @@ TEST_F(NoteLook3D, EachNoteLookSettingChangesTheNotesPixels) {
          Shows::RedderShare, false},
         {"OutlineBlend 0 of red", "2D", "round", true, false, [&] { Set("OutlineColor", Color(1, 0, 0, 1)); },
          [&] { Set("OutlineBlend", 0.0f); }, Shows::BluerShare, false},
+        {"OutlineColor red crystal", "3D", "crystal", true, false, none, [&] { Set("OutlineColor", Color(1, 0, 0, 1)); },
+         Shows::RedderShare, false},
         {"OutlineBrightness 3", "2D", "round", true, true, none, [&] { Set("OutlineBrightness", 3.0f); }, Shows::Brighter, false},
         {"OutlineBrightness 3 crystal", "3D", "crystal", true, true, none, [&] { Set("OutlineBrightness", 3.0f); },
          Shows::Brighter, false},
