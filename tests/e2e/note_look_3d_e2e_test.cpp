@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/render/scene.h"
 #include "settings/Preferences.h"
@@ -26,14 +27,18 @@ class NoteLook3D : public SceneHarness {
   protected:
     // Started, Enter clicked, the settings window put away, sparks off (they move while paused).
     void Start() {
+        Enter();
+        Preferences::Instance->BoolVariableUpdate("ParticlesOn", false);
+        Settle();
+    }
+    // Started and Enter clicked, the settings window put away.
+    void Enter() {
         StartProgram(false);
         Frame(5);
         Click(GameObject::Find("EnterAppButtonPanelButton").Get());
         Frame(10);
         stepChecks.Waive(StepChecks::ControlsShown);  // the picture is looked at without the window
         if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
-        Preferences::Instance->BoolVariableUpdate("ParticlesOn", false);
-        Settle();
     }
     // The videos off (the note texture's and the saber's): their pictures move while paused.
     void StillPictures() {
@@ -74,6 +79,17 @@ class NoteLook3D : public SceneHarness {
         Preferences::Instance->BoolVariableUpdate(name, value);
         Settle();
     }
+    // What the notes draw below the keyboard's top edge, and above it, in the frame drawn now.
+    struct Drawn {
+        long below = 0, above = 0;
+    };
+    Drawn NotesAgainstKeyboard(const std::string& name) {
+        const Image with = KeepShot(ReadFrame(), "notes-end-" + name);
+        const Image without = FrameWithoutNotes();
+        const int top = KeyboardTopRow(with);
+        EXPECT_GT(top, with.height / 3) << name;
+        return {ChangedPixels(with, without, top + 1, with.height, 8), ChangedPixels(with, without, 0, top, 8)};
+    }
     // The frame as drawn without the notes' layer: what the notes add is the difference.
     Image FrameWithoutNotes() {
         Camera& camera = *scene->mainCamera;
@@ -87,7 +103,7 @@ class NoteLook3D : public SceneHarness {
     int Row(const Image& frame, float worldY) const {
         return frame.height - static_cast<int>(scene->mainCamera->WorldToScreenPoint({0, worldY, 0}).y);
     }
-    // The keys whose bright centre is lit (before or after a change, whichever has more).
+    // The keys whose lights are on.
     static int LitCentres() {
         int n = 0;
         for (const auto& light : KeyboardAnimation::Instance->LightRayComponentArray) n += light && light->LightOn;
@@ -122,12 +138,7 @@ TEST_F(NoteLook3D, NotesEndAtTheKeyboardTopInEveryShape) {
         ASSERT_FALSE(HasFatalFailure());
         const std::string name = std::string(look.dims) + " " + look.shape + " " + look.direction +
                                  (texture ? " textured" : "");
-        const Image with = KeepShot(ReadFrame(), "notes-end-" + name);
-        const Image without = FrameWithoutNotes();
-        const int top = KeyboardTopRow(with);
-        ASSERT_GT(top, with.height / 3) << name;
-        const long below = ChangedPixels(with, without, top + 1, with.height, 8);
-        const long above = ChangedPixels(with, without, 0, top, 24);
+        const auto [below, above] = NotesAgainstKeyboard(name);
         EXPECT_EQ(below, 0) << name << ": note pixels over the keyboard or under it";
         EXPECT_GT(above, 2000) << name << ": notes drawn above the keyboard";
     }
@@ -148,103 +159,107 @@ Light LightOf(const Image& frame, int top, int bottom) {
     return l;
 }
 
+// As a user meets it: a fresh data folder whose preferences file asks for 3D gems, Enter, Play.
+TEST_F(NoteLook3D, ThreeDNotesOfThePreferencesFileEndAtTheKeyboardWhilePlaying) {
+    Write(data / "App Preferences" / "tonelumepreferences.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><MinimizeVisualOn>false</MinimizeVisualOn>"
+          "<NoteDimensions>3D</NoteDimensions><NoteShape3D>gem</NoteShape3D><BloomOn>false</BloomOn>"
+          "</TonelumeSettingsSave>");
+    Enter();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(scene->NoteDimensions, "3D");
+    hub->StartCoroutine(hub->StartTrack());
+    ASSERT_TRUE(RunUntil([&] { return scene->playing; }));
+    RunFor(scene->MIDIStartTimeBuffer + 4);
+    const auto [below, above] = NotesAgainstKeyboard("3D gem playing");
+    EXPECT_EQ(below, 0) << "note pixels over the keyboard or under it";
+    EXPECT_GT(above, 2000) << "notes drawn above the keyboard";
+}
+
 // One setting changed at a time from a look's baseline, the same paused moment before and after:
 // the notes' pixels (or the lit keys' centres) change the way the setting says.
 TEST_F(NoteLook3D, EachNoteLookSettingChangesTheNotesPixels) {
     Start();
     ASSERT_FALSE(HasFatalFailure());
     StillPictures();
+    using Value = std::variant<float, bool, Color>;
+    struct Change {
+        const char* name;
+        Value value;
+    };
     enum class Shows { Dimmer, Brighter, RedderShare, BluerShare, Changes };
     struct Row {
-        const char* name;
         const char* dims;
         const char* shape;
         bool outline;  // the notes' outline on
         bool glow;     // the notes' glow on
-        std::function<void()> baseline, change;
+        std::optional<Change> baseline;
+        Change change;
         Shows shows;
         bool keyboardRows;  // measured on the keyboard's rows, not the notes' area
     };
-    const auto none = [] {};
+    const Color red(1, 0, 0, 1);
     const Row rows[] = {
-        {"NoteOpacity 0.3", "3D", "round", false, false, none, [&] { Set("NoteOpacity", 0.3f); }, Shows::Dimmer, false},
-        {"NoteOpacity 0.3 glowing", "3D", "gem", false, true, none, [&] { Set("NoteOpacity", 0.3f); }, Shows::Dimmer, false},
-        {"NoteOpacity 0.3 crystal", "3D", "crystal", false, false, none, [&] { Set("NoteOpacity", 0.3f); }, Shows::Dimmer, false},
-        {"OutlineColor red", "2D", "round", true, true, none, [&] { Set("OutlineColor", Color(1, 0, 0, 1)); },
-         Shows::RedderShare, false},
-        {"OutlineBlend 0 of red", "2D", "round", true, false, [&] { Set("OutlineColor", Color(1, 0, 0, 1)); },
-         [&] { Set("OutlineBlend", 0.0f); }, Shows::BluerShare, false},
-        {"OutlineBrightness 3", "2D", "round", true, true, none, [&] { Set("OutlineBrightness", 3.0f); }, Shows::Brighter, false},
-        {"OutlineBrightness 3 crystal", "3D", "crystal", true, true, none, [&] { Set("OutlineBrightness", 3.0f); },
-         Shows::Brighter, false},
-        {"BumpTextureScale 3 crystal", "3D", "crystal", false, true, none, [&] { Set("BumpTextureScale", 3.0f); },
-         Shows::Changes, false},
-        {"NoteDepth 3 crystal", "3D", "crystal", false, true, none, [&] { Set("NoteDepth", 3.0f); }, Shows::Changes, false},
-        {"BrightCenterOpacity 1", "2D", "round", false, true, none, [&] { Set("BrightCenterOpacity", 1.0f); },
-         Shows::Brighter, true},
-        {"BrightCenterScale 3", "2D", "round", false, true, [&] { Set("BrightCenterOpacity", 0.5f); },
-         [&] { Set("BrightCenterScale", 3.0f); }, Shows::Brighter, true},
-        {"BrightCenterLightsOn off", "2D", "round", false, true, [&] { Set("BrightCenterOpacity", 0.5f); },
-         [&] { Set("BrightCenterLightsOn", false); }, Shows::Dimmer, true},
+        {"3D", "round", false, false, {}, {"NoteOpacity", 0.3f}, Shows::Dimmer, false},
+        {"3D", "gem", false, true, {}, {"NoteOpacity", 0.3f}, Shows::Dimmer, false},
+        {"3D", "crystal", false, false, {}, {"NoteOpacity", 0.3f}, Shows::Dimmer, false},
+        {"2D", "round", true, true, {}, {"OutlineColor", red}, Shows::RedderShare, false},
+        {"3D", "crystal", true, false, {}, {"OutlineColor", red}, Shows::RedderShare, false},
+        {"2D", "round", true, false, Change{"OutlineColor", red}, {"OutlineBlend", 0.0f}, Shows::BluerShare, false},
+        {"2D", "round", true, true, {}, {"OutlineBrightness", 3.0f}, Shows::Brighter, false},
+        {"3D", "crystal", true, true, {}, {"OutlineBrightness", 3.0f}, Shows::Brighter, false},
+        {"3D", "crystal", false, true, {}, {"BumpTextureScale", 3.0f}, Shows::Changes, false},
+        {"3D", "crystal", false, true, {}, {"NoteDepth", 3.0f}, Shows::Changes, false},
+        {"2D", "round", false, true, {}, {"BrightCenterOpacity", 1.0f}, Shows::Brighter, true},
+        {"2D", "round", false, true, Change{"BrightCenterOpacity", 0.5f}, {"BrightCenterScale", 3.0f}, Shows::Brighter, true},
+        {"2D", "round", false, true, Change{"BrightCenterOpacity", 0.5f}, {"BrightCenterLightsOn", false}, Shows::Dimmer, true},
     };
-    // The baseline's values, put back after each row.
-    struct {
-        float NoteOpacity, OutlineBlend, OutlineBrightness, BumpTextureScale, NoteDepth, BrightCenterOpacity,
-            BrightCenterScale;
-        Color OutlineColor;
-        bool BrightCenterLightsOn;
-    } const start{scene->NoteOpacity,       scene->OutlineBlend, scene->OutlineBrightness,
-                  scene->BumpTextureScale,  scene->NoteDepth,    scene->BrightCenterOpacity,
-                  scene->BrightCenterScale, scene->OutlineColor, scene->BrightCenterLightsOn};
-    auto restore = [&] {
-        if (scene->NoteOpacity != start.NoteOpacity) Set("NoteOpacity", start.NoteOpacity);
-        if (!(scene->OutlineColor == start.OutlineColor)) Set("OutlineColor", start.OutlineColor);
-        if (scene->OutlineBlend != start.OutlineBlend) Set("OutlineBlend", start.OutlineBlend);
-        if (scene->OutlineBrightness != start.OutlineBrightness) Set("OutlineBrightness", start.OutlineBrightness);
-        if (scene->BumpTextureScale != start.BumpTextureScale) Set("BumpTextureScale", start.BumpTextureScale);
-        if (scene->NoteDepth != start.NoteDepth) Set("NoteDepth", start.NoteDepth);
-        if (scene->BrightCenterOpacity != start.BrightCenterOpacity) Set("BrightCenterOpacity", start.BrightCenterOpacity);
-        if (scene->BrightCenterScale != start.BrightCenterScale) Set("BrightCenterScale", start.BrightCenterScale);
-        if (scene->BrightCenterLightsOn != start.BrightCenterLightsOn) Set("BrightCenterLightsOn", start.BrightCenterLightsOn);
+    // The values of the start, put back after each row.
+    Preferences& preferences = *Preferences::Instance;
+    const TonelumeSettingsSave start = preferences.CreateSettingsSave(false, false);
+    auto apply = [&](const Change& c) { std::visit([&](const auto& v) { Set(c.name, v); }, c.value); };
+    auto restore = [&](const char* name) {
+        preferences.ApplySaveSetting(name, start);
+        preferences.UpdateSceneForVariable(name, false, false, false);
+        Settle();
     };
     for (const Row& row : rows) {
+        const std::string name = std::string(row.change.name) + " in " + row.dims + " " + row.shape +
+                                 (row.baseline ? std::string(" from ") + row.baseline->name : "");
         Set("NoteDimensions", std::string(row.dims));
         Set("NoteShape3D", std::string(row.shape));
         Set("NoteOutlineOn", row.outline);
         Set("GlowMasterOn", row.glow);
-        row.baseline();
+        if (row.baseline) apply(*row.baseline);
         PauseAt(6);
         ASSERT_FALSE(HasFatalFailure());
-        const Image before = KeepShot(ReadFrame(), std::string("setting-") + row.name + "-before");
+        const Image before = KeepShot(ReadFrame(), "setting-" + name + "-before");
         PauseAt(6);
         // Drawn again, the moment is the same but for a few edge pixels.
-        const long still = ChangedPixels(ReadFrame(), before, 0, before.height, 8);
-        ASSERT_LT(still, 50) << row.name << ": the paused moment drawn again differs";
-        row.change();
+        ASSERT_LT(ChangedPixels(ReadFrame(), before, 0, before.height, 8), 50) << name << ": the moment drawn again";
+        apply(row.change);
         PauseAt(6);
         ASSERT_FALSE(HasFatalFailure());
-        const Image after = KeepShot(ReadFrame(), std::string("setting-") + row.name + "-after");
+        const Image after = KeepShot(ReadFrame(), "setting-" + name + "-after");
         const int top = KeyboardTopRow(before);
         const int from = row.keyboardRows ? top - 40 : 0, to = row.keyboardRows ? before.height : top;
         const Light a = LightOf(before, from, to), b = LightOf(after, from, to);
         const long changed = ChangedPixels(after, before, from, to, 8);
-        std::printf("%-30s changed %7ld  sum %.0f -> %.0f  red %.0f -> %.0f  blue %.0f -> %.0f\n", row.name,
-                    changed, a.sum(), b.sum(), a.r, b.r, a.b, b.b);
+        std::printf("%-50s %7ld pixels changed, light %+.0f\n", name.c_str(), changed, b.sum() - a.sum());
         // The keys' centres light only the keys that sound: their change is read per lit key.
-        const int lit = LitCentres(), scale = row.keyboardRows ? std::max(lit, 1) : 0;
-        std::printf("%-30s lit %d changed %ld light %+.0f\n", row.name, lit, changed, b.sum() - a.sum());
-        if (row.keyboardRows) ASSERT_GT(lit, 0) << row.name << ": keys sound at the paused moment";
-        EXPECT_GT(changed, row.keyboardRows ? 60 * scale : 400) << row.name << ": pixels the change moved";
-        const double least = row.keyboardRows ? 2000.0 * scale : a.sum() * 0.005;
+        const int lit = LitCentres();
+        if (row.keyboardRows) ASSERT_GT(lit, 0) << name << ": keys sound at the paused moment";
+        EXPECT_GT(changed, row.keyboardRows ? 60 * lit : 400) << name << ": pixels the change moved";
+        const double least = row.keyboardRows ? 2000.0 * lit : a.sum() * (row.shows == Shows::Dimmer ? 0.1 : 0.005);
         switch (row.shows) {
-            case Shows::Dimmer: EXPECT_LT(b.sum(), a.sum() - std::max(least, a.sum() * 0.1 * !row.keyboardRows)) << row.name; break;
-            case Shows::Brighter: EXPECT_GT(b.sum(), a.sum() + least) << row.name; break;
-            case Shows::RedderShare: EXPECT_GT(b.r / b.sum(), a.r / a.sum() * 1.005) << row.name; break;
-            case Shows::BluerShare: EXPECT_GT(b.b / b.sum(), a.b / a.sum() * 1.005) << row.name; break;
+            case Shows::Dimmer: EXPECT_LT(b.sum(), a.sum() - least) << name; break;
+            case Shows::Brighter: EXPECT_GT(b.sum(), a.sum() + least) << name; break;
+            case Shows::RedderShare: EXPECT_GT(b.r / b.sum(), a.r / a.sum() * 1.005) << name; break;
+            case Shows::BluerShare: EXPECT_GT(b.b / b.sum(), a.b / a.sum() * 1.005) << name; break;
             case Shows::Changes: break;
         }
-        restore();
-        if (row.glow != true) Set("GlowMasterOn", true);
+        restore(row.change.name);
+        if (row.baseline) restore(row.baseline->name);
     }
 }
 

@@ -43,6 +43,7 @@ void main() {
     albedo.rgb *= texture(_NoteColorTex, gl_FragCoord.xy * u_screenParams.zw).rgb;
   vec3 n = normalize(v_normal);
 #ifdef _NORMALMAP
+  vec3 face = n;
   vec3 tn = texture(_BumpMap, v_uv).xyz * 2.0 - 1.0;
   tn.xy *= _BumpScale;
   vec3 t = normalize(v_tangent.xyz - n * dot(n, v_tangent.xyz));
@@ -52,5 +53,12 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   float k = _AlbedoFactor > 0.0 ? _AlbedoFactor : 1.0;
   vec3 c = ShadeLit(albedo.rgb, n, v_worldPos, _Smoothness, _Metallic) * k;
+#ifdef _NORMALMAP
+  // The reflection stand-in is one colour, which a facet's tilt would not change: a facet tilted
+  // up catches more of the light from above, one tilted down less, so the facets show whatever
+  // the colour and however deep the bump (its tilt grows with the bump scale).
+  vec3 tilt = normalize(mat3(t, b, face) * normalize(tn)) - face;
+  c *= max(1.0 + 2.5 * dot(tilt.xy, vec2(0.4, 0.9)), 0.15);
+#endif
   o_color = vec4(c, albedo.a);
 }

@@ -8,9 +8,8 @@
 // holds the lit note (alpha = coverage): the lit body is laid over its own halo, both in the note's
 // colour. The switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
 // both sides of a branch for every fragment.
-// Outline materials (_NOTEOUTLINE) scale the outline's light by "_OutlineBrightness"; with
-// _OUTLINECOLOR they also mix "_OutlineColor" over the note's colour by "_OutlineBlend", keeping the
-// outline picture's light and shade.
+// Outline materials (_NOTEOUTLINE) mix "_OutlineColor" over the note's colour by "_OutlineBlend",
+// keeping the outline picture's light and shade, and scale the result by "_OutlineBrightness".
 // Baked sliced sprites come as one quad each (_SLICED_QUAD): a_uv is where the corner stands from
 // the sprite's first slice edges, a_normal and a_tangent.xyz the other edges along x and y, and
 // the columns a_uv2.x of _SliceU/_SliceV the texture coordinates at the edges; each pixel's
@@ -19,7 +18,7 @@
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD _NOTEOUTLINE _OUTLINECOLOR
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD _NOTEOUTLINE
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
@@ -90,10 +89,8 @@ in vec4 v_color;
 in vec3 v_worldPos;
 #ifdef _NOTEOUTLINE
 uniform float _OutlineBrightness;
-#ifdef _OUTLINECOLOR
 uniform vec4 _OutlineColor;
 uniform float _OutlineBlend;
-#endif
 #endif
 #ifdef _NOTECOLOR_SOLID
 uniform vec4 _NoteColorSolid;  // the note colour texture's one colour, as it reads
@@ -155,10 +152,7 @@ void main() {
   vec4 c = vec4(tex.rgb * overlay, tex.a * _NoteOpacity);
 #endif
 #ifdef _NOTEOUTLINE
-#ifdef _OUTLINECOLOR
-  c.rgb = mix(c.rgb, tex.rgb * _OutlineColor.rgb, clamp(_OutlineBlend, 0.0, 1.0));
-#endif
-  c.rgb *= max(_OutlineBrightness, 0.0);
+  c.rgb = mix(c.rgb, tex.rgb * _OutlineColor.rgb, clamp(_OutlineBlend, 0.0, 1.0)) * max(_OutlineBrightness, 0.0);
 #endif
 #if defined(_NOTETEXTURE) && defined(_NOTETEXTURE_ON)
   c.rgb = NoteTexture(c.rgb, uv);

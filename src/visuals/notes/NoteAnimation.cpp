@@ -418,7 +418,9 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
                 NoteReflectionMaterial->SetTexture("_BumpMap", NoteBumpMap);
                 NoteReflectionMaterial->EnableKeyword("_NORMALMAP");
             } else {
+                // Cleared: without its keyword the shared material reads no bump at all.
                 NoteReflectionMaterial->SetTexture("_BumpMap", nullptr);
+                NoteReflectionMaterial->DisableKeyword("_NORMALMAP");
             }
         }
         if (GetTextureReflectionOn()) {
