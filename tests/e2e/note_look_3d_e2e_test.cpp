@@ -248,7 +248,9 @@ TEST_F(NoteLook3D, EachNoteLookSettingChangesTheNotesPixels) {
         std::printf("%-50s %7ld pixels changed, light %+.0f\n", name.c_str(), changed, b.sum() - a.sum());
         // The keys' centres light only the keys that sound: their change is read per lit key.
         const int lit = LitCentres();
-        if (row.keyboardRows) ASSERT_GT(lit, 0) << name << ": keys sound at the paused moment";
+        if (row.keyboardRows) {
+            ASSERT_GT(lit, 0) << name << ": keys sound at the paused moment";
+        }
         EXPECT_GT(changed, row.keyboardRows ? 60 * lit : 400) << name << ": pixels the change moved";
         const double least = row.keyboardRows ? 2000.0 * lit : a.sum() * (row.shows == Shows::Dimmer ? 0.1 : 0.005);
         switch (row.shows) {
