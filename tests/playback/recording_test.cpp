@@ -150,7 +150,7 @@ TEST_F(Recording, ANameTakenInTheLibraryGetsTheDateAndDeleteWritesNothing) {
     scene->RecordMIDI = true;
     hub->selectedMIDIInput = 0;
     std::ofstream(fs::path(ui->MIDIFilesPath) / "Etude.mid") << "x";
-    RecordMIDI(1, false);
+    RecordMIDI(1, true);
     Name("Etude");
     Click(Alert().modalWindowButton2);
     int dated = 0;

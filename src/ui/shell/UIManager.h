@@ -730,6 +730,8 @@ class UIManager : public Component {
     };
     // Tells the user which recorded files could not be written, why, and where any is kept.
     void RecordingNotWrittenAlert(const std::vector<RecordingFailure>& failures);
+    // A stopped recording that holds nothing of any kind asked for: says why, offers nothing to name.
+    void NothingRecordedAlert();
     void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
     void DeleteVideoRecording();
     std::vector<Handle<Button>> RecordButtons();
