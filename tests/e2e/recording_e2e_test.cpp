@@ -291,4 +291,54 @@ TEST_F(RecordingJourney, AMIDIAndAudioRecordingWithoutMIDIDeviceKeepsItsAudio) {
     EXPECT_EQ(FilesEndingIn(ui->MIDIFilesPath, ".mid"), midisBefore) << "no MIDI file of nothing";
 }
 
+// The record-type window's Video button: video is not recorded live here, and the button says so
+// instead of doing nothing; a video record type left on (the phone layout's camera switch) is
+// switched off by it, and a Record with only video on says the same instead of running a
+// recording that keeps nothing.
+TEST_F(RecordingJourney, TheVideoRecordTypeSaysItIsNotRecordedHere) {
+    StartProgram();
+    Handle<UIManager> ui = scene->UIManager;
+    Click(ui->SettingsPanelClass->PlayerButton->gameObject());
+    Frame(2);
+    ASSERT_TRUE(ui->SettingsPlayer);
+    const auto unavailable = [&](const std::string& when) {
+        Frame(60);  // the window fades in
+        KeepShot(ReadFrame(), "video-recording-unavailable");
+        ASSERT_TRUE(ui->ModalWindowAlert) << when;
+        EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "Video Recording Unavailable") << when;
+        EXPECT_NE(ui->ModalWindowAlert->modalWindowTextComponent->text.find("not recorded live"), std::string::npos);
+        EXPECT_EQ(ShownButtons(), std::vector<std::string>{"Back"}) << when;
+        Click(ui->ModalWindowAlert->modalWindowOkButton->gameObject());
+        Frame(40);
+    };
+    const auto videoButton = [&] {
+        return ui->ModalWindowRecordSettings->recordVideoSettingsButton->GetComponent<UIImage>();
+    };
+
+    for (const bool leftOn : {false, true}) {
+        SCOPED_TRACE(leftOn ? "video left on" : "video off");
+        scene->RecordVideo = leftOn;
+        Click(ui->SettingsPlayer->recordSettingsButton->gameObject());
+        Frame(2);
+        ASSERT_TRUE(ui->ModalWindowRecordSettings);
+        EXPECT_EQ(videoButton()->color, leftOn ? ui->UIBlueColor : Color(1, 1, 1, ui->inactiveButtonAlpha));
+        Click(ui->ModalWindowRecordSettings->recordVideoSettingsButton.Get());
+        unavailable("the Video button");
+        EXPECT_FALSE(scene->RecordVideo);
+        ASSERT_TRUE(ui->ModalWindowRecordSettings) << "the record-type window stays";
+        KeepShot(ReadFrame(), "after-video-notice");
+        EXPECT_EQ(videoButton()->color, Color(1, 1, 1, ui->inactiveButtonAlpha)) << "unlit";
+        Click(ui->ModalWindowRecordSettings->gameObject()->transform()->Find("recordSettingsCloseButton")->gameObject());
+        Frame(30);
+    }
+
+    // Only video on, as the phone layout's camera switch leaves it: Record starts nothing.
+    scene->RecordMIDI = scene->RecordAudio = false;
+    scene->RecordVideo = true;
+    Click(ui->SettingsPlayer->RecordButtonPlayer->gameObject());
+    EXPECT_FALSE(scene->isRecording);
+    unavailable("Record with only video on");
+    EXPECT_FALSE(scene->isRecording);
+}
+
 }  // namespace

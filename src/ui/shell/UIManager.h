@@ -732,6 +732,8 @@ class UIManager : public Component {
     void RecordingNotWrittenAlert(const std::vector<RecordingFailure>& failures);
     // A stopped recording that holds nothing of any kind asked for: says why, offers nothing to name.
     void NothingRecordedAlert();
+    // Video is not recorded live here: says so, and where a video of the piece is made instead.
+    void VideoRecordingUnavailableAlert();
     void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
     void DeleteVideoRecording();
     std::vector<Handle<Button>> RecordButtons();

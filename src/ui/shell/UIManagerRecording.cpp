@@ -103,8 +103,12 @@ Routine UIManager::ToggleRecording() {
         else if (s->RecordMIDI || s->RecordAudio)
             NothingRecordedAlert();
         EnableControlsAfterRecording();
-    } else if (s->RecordMIDI || s->RecordAudio || s->RecordVideo) {
+    } else if (s->RecordMIDI || s->RecordAudio) {
         media->StartCoroutine(media->CheckInputConnectionsForRecording());
+    } else if (s->RecordVideo) {
+        // A video-only recording would run and keep nothing.
+        Log("Can't start recording - video is not recorded live");
+        VideoRecordingUnavailableAlert();
     } else {
         Log("Can't start recording - All types of recording inactive (MIDI, Audio, Video");
         OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt,
@@ -302,6 +306,21 @@ void UIManager::NothingRecordedAlert() {
     if (!alert) return;
     if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Nothing Recorded");
     if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText(MissingKinds(*s, *media));
+    Handle<UIManager> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                     alert->modalWindowOkButtonHighlightText, "Back", [self] {
+                         if (self) self->CloseModalAlertWindow(true);
+                     });
+}
+
+void UIManager::VideoRecordingUnavailableAlert() {
+    OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    ::ModalWindowAlert* alert = ModalWindowAlert.Get();
+    if (!alert) return;
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Video Recording Unavailable");
+    if (Label* t = alert->modalWindowTextComponent.Get())
+        t->SetText("Video is not recorded live here: a recording keeps the MIDI and the audio played.\n\nTo make a "
+                   "video of a piece, render it with the <b>Video</b> button at the foot of the settings.");
     Handle<UIManager> self(this);
     BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
                      alert->modalWindowOkButtonHighlightText, "Back", [self] {
