@@ -23,6 +23,7 @@
 
 class AudioCapture;
 class MidiSequencer;
+class TonelumePiece;
 class MidiEventHub;
 class MidiEventCollection;
 class MeshRenderer;
@@ -298,6 +299,13 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void ReloadFiles();
     // Full path of the current piece's MIDI file.
     std::string GetMIDIPath();
+    // A piece's MIDI, audio and video files that are the library's own (not samples), in that
+    // order, each with whether the library holds it.
+    struct LibraryFile {
+        std::string name;
+        bool present = false;
+    };
+    std::vector<LibraryFile> OwnFilesOf(const TonelumePiece& piece) const;
     std::string GetPerformanceVideoPath();
     std::string GetSaberVideoPath();
     std::string GetTextureVideoPath();

@@ -636,6 +636,10 @@ class UIManager : public Component {
     void DeleteFilesConfirm();
     void ExportFile(const std::string& path);
     void ExportFileAfterSave(const std::string& savePath);
+    // Copies `source` to `savePath` (replacing a file there) and tells the user under `title`,
+    // with `note` after the path, or why it could not be written; whether it was.
+    bool CopyAndTellExported(const std::string& source, const std::string& savePath, const std::string& title,
+                             const std::string& note);
     void SaveFileCompleted(bool selected, const std::string& savePath);
     void DispatchSaveFileResult(const std::string& savePath);
     void ShareFilesButtonAction();
