@@ -301,6 +301,10 @@ class SceneSingleton : public Component {
     std::vector<std::pair<std::string, std::string>> unreadableSaveFiles;
     // Tells the user about one of their files in the alert window.
     void ShowFileNotice(const std::string& title, const std::string& body);
+    // Names the pieces of the open save file whose own files the library does not hold (a save
+    // brought from another data folder), once a run for each save file.
+    void TellMissingPieceFiles();
+    std::vector<std::string> savesToldMissingFiles;
     // Tells the user, once a run, that the data folder cannot be written (a full disk, a read-only
     // folder), in the words of FileFailureWords; later failures are only logged.
     void ReportWriteFailure(const std::exception& error);

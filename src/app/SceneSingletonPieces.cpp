@@ -96,6 +96,7 @@ void SceneSingleton::ChangeSaveFileTo(int saveIndex, int pieceIndex) {
     selectedSaveIndex = saveIndex;
     LoadPiecesInSaveFile(false);
     UIManager->ReloadScrollers();
+    TellMissingPieceFiles();
 
     // A stored index outside the list (a damaged key store) counts as none: the first piece opens.
     const bool keepPlaying = pieceIndex >= 0 && pieceIndex < static_cast<int>(piecesList.size());
@@ -126,6 +127,33 @@ void ShowSettingsReadAsDefaults(SceneSingleton& scene, const std::string& saveNa
 }
 
 }  // namespace
+
+void SceneSingleton::TellMissingPieceFiles() {
+    const ::MIDIControl* media = MIDIControl.Get();
+    if (!media || selectedSaveIndex < 0 || selectedSaveIndex >= static_cast<int>(saveFilesList.size())) return;
+    const std::string saveName = saveFilesList[size_t(selectedSaveIndex)].Name;
+    if (std::find(savesToldMissingFiles.begin(), savesToldMissingFiles.end(), saveName) != savesToldMissingFiles.end())
+        return;
+    constexpr size_t kListed = 6;  // what the alert has room for
+    std::string list;
+    size_t pieces = 0;
+    for (const TonelumePiece& piece : piecesList) {
+        std::string missing;
+        for (const MIDIControl::LibraryFile& file : media->OwnFilesOf(piece)) {
+            if (file.present) continue;
+            Log("Save File ", saveName, " - ", piece.Title, ": ", file.name, " is not in the library");
+            missing += (missing.empty() ? "" : ", ") + file.name;
+        }
+        if (missing.empty()) continue;
+        if (++pieces <= kListed) list += "<b>" + piece.Title + "</b>: " + missing + "\n";
+    }
+    if (pieces == 0) return;
+    savesToldMissingFiles.push_back(saveName);
+    if (pieces > kListed) list += "and " + std::to_string(pieces - kListed) + " more\n";
+    ShowFileNotice("Files Not in the Library",
+                   "\nThe save file <b>" + saveName + "</b> names files that are not in this library:\n\n" + list +
+                       "\nThese pieces open without them. Import the files to play them.\n\n");
+}
 
 void SceneSingleton::LoadPiecesInSaveFile(bool suppressNewPiece) {
     piecesList.clear();

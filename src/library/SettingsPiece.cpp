@@ -1,13 +1,16 @@
 #include "library/SettingsPiece.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/SceneSingleton.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryFiles.h"
+#include "library/TonelumeSave.h"
 #include "platform/core/app_env.h"
 #include "platform/devices/dialogs.h"
 #include "platform/core/log.h"
+#include "playback/MIDIControl.h"
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 
@@ -33,6 +36,29 @@ std::string SelectedSaveName() {
 std::string SaveFilePath(const std::string& name) {
     const UIManager& ui = UI();
     return (name == kSamplePieces ? ui.sampleSaveFilesPath : ui.saveFilesPath) + name + ui.saveExtension;
+}
+
+// What a shared save file does not carry: its pieces' own MIDI, audio and video files, named.
+std::string PieceFilesNotShared(const std::string& savePath) {
+    const MIDIControl* media = MIDIControl::Instance.Get();
+    if (!media) return "";
+    std::vector<std::string> names;
+    try {
+        for (const PieceRecord& record : TonelumeSave::Load(savePath).Pieces)
+            for (const MIDIControl::LibraryFile& file : media->OwnFilesOf(record.ToPiece()))
+                if (std::find(names.begin(), names.end(), file.name) == names.end()) names.push_back(file.name);
+    } catch (const std::exception& e) {
+        Log("ShareSaveFile - its pieces could not be read: ", e.what());
+        return "";
+    }
+    if (names.empty()) return "";
+    constexpr size_t kListed = 6;  // what the alert has room for
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < kListed; ++i) list += (i ? ", <b>" : "<b>") + names[i] + "</b>";
+    if (names.size() > kListed) list += " and " + std::to_string(names.size() - kListed) + " more";
+    return "\r\nIt holds the pieces and their settings, not the pieces' own files: " + list +
+           (names.size() == 1 ? " is" : " are") +
+           " not in it. To take them along, share them from the Player tab, piece by piece.\r\n";
 }
 
 std::function<void()> CloseAlert() {
@@ -314,11 +340,9 @@ void SettingsPiece::ShareSaveFileAction() {
 
 void SettingsPiece::ShareSaveFileAfterSave(const std::string& savePath) {
     if (savePath.empty()) return;
-    try {
-        CopyFileReplacing(SaveFilePath(saveFileToShare), savePath);
-        FileDialogs::RememberWrittenFile(savePath);
-    } catch (const std::exception& e) {
-        Log("ShareSaveFile Failed - ", e.what());
+    const std::string source = SaveFilePath(saveFileToShare);
+    if (!UI().CopyAndTellExported(source, savePath, "Save File Exported", PieceFilesNotShared(source))) {
+        Log("ShareSaveFile Failed - ", savePath);
         return;
     }
     Log("Exported Save File to: ", savePath);

@@ -248,12 +248,20 @@ void UIManager::ExportFile(const std::string& path) {
 void UIManager::ExportFileAfterSave(const std::string& savePath) {
     Log("Export file to: ", savePath);
     if (savePath.empty()) return;
+    CopyAndTellExported(exportSourcePath, savePath, IsMIDIFile(exportSourcePath) ? "MIDI File Exported" : "File Exported",
+                        "");
+}
+
+bool UIManager::CopyAndTellExported(const std::string& source, const std::string& savePath, const std::string& title,
+                                    const std::string& note) {
     LibraryAlert told;
+    bool written = false;
     try {
-        CopyFileReplacing(exportSourcePath, savePath);
+        CopyFileReplacing(source, savePath);
         FileDialogs::RememberWrittenFile(savePath);
-        told.title = IsMIDIFile(exportSourcePath) ? "MIDI File Exported" : "File Exported";
-        told.text = "File exported to:\r\n\r\n <b>" + savePath + "</b>\r\n";
+        written = true;
+        told.title = title;
+        told.text = "File exported to:\r\n\r\n <b>" + savePath + "</b>\r\n" + note;
     } catch (const std::exception& e) {
         Log("ExportFile Failed - ", e.what());
         const auto* fileError = dynamic_cast<const FileError*>(&e);
@@ -265,6 +273,7 @@ void UIManager::ExportFileAfterSave(const std::string& savePath) {
         if (self) self->CloseModalAlertWindow(true);
     });
     ShowLibraryAlert(*this, told);
+    return written;
 }
 
 void UIManager::SaveFileCompleted(bool /*selected*/, const std::string& savePath) {

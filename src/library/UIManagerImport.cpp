@@ -181,9 +181,12 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
             chooser->InitialReloadScroller();
         }
     }
+    // What opening the save has to tell (files it names that are not here) follows the import's window.
+    const bool holdSaveNotices = kind == "Save" && alert && !s.holdFileNotices;
     if (kind == "Save") {
         s.LoadSaveFiles();
         const int index = RowNamed(s.saveFilesList, storedBase);
+        if (holdSaveNotices) s.holdFileNotices = true;
         if (index >= 0) s.ChangeSaveFileTo(index, -1);
     } else if (kind == "SettingsSave" && preset) {
         if (::PresetGallery* gallery = PresetGallery.Get()) {
@@ -219,7 +222,11 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
         if (kind == "Save") {
             window.title = "Save File Imported";
             window.text = name + "</b>\r\n\r\n was successfully imported. \r\n\r\n";
-            window.ok = Shown("Ok", close);
+            window.ok = Shown("Ok", [close, holdSaveNotices] {
+                close();
+                if (SceneSingleton* scene = SceneSingleton::Instance.Get(); scene && holdSaveNotices)
+                    scene->ShowHeldFileNotices();
+            });
         } else if (kind == "SaberVideo") {
             window.title = "Saber Video File Imported";
             window.text = name +
@@ -254,7 +261,7 @@ std::string UIManager::CopyFileToLibrary(const std::string& path, bool alert, bo
             window.button3 = Shown("Assign to Current", answer("assignToCurrent"));
             if (kind != "Background") window.ok = Shown("Create Piece", answer("createPiece"));
         }
-        ShowLibraryAlert(*this, window);
+        if (!ShowLibraryAlert(*this, window) && holdSaveNotices) s.ShowHeldFileNotices();
     }
     // A settings file that cannot be read is kept as a settings save, and the user hears of it.
     if (unreadableSettings) {

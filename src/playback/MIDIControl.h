@@ -23,6 +23,7 @@
 
 class AudioCapture;
 class MidiSequencer;
+class TonelumePiece;
 class MidiEventHub;
 class MidiEventCollection;
 class MeshRenderer;
@@ -183,6 +184,10 @@ class MIDIControl : public Component, public MIDIControlSettings {
     std::string audioRecordingPath;
     // Why the last audio recording's WAV could not be written ("" when it was, or none was made).
     std::string audioRecordingFailure;
+    // Why the last recording holds no MIDI or no audio, in the user's words ("" when it holds some):
+    // set when the recording stops.
+    std::string MIDIRecordingMissing;
+    std::string audioRecordingMissing;
     bool audioRecordingBufferReceived = false;
     bool hasMicrophonePermissionInfo = false;
     bool requestingMicrophonePermission = false;
@@ -224,6 +229,8 @@ class MIDIControl : public Component, public MIDIControlSettings {
     Routine StartTrack();
     void StopTrack();
     void TrackFinished(bool forceWrap);
+    // Whether the track time stands at the end of the track, where a start begins again from 0.
+    bool AtTrackEnd() const;
     // Makes the scheme of the main sequencer's time the active one.
     void CheckColorSaveTime();
     Routine UpdateTempo();
@@ -292,6 +299,13 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void ReloadFiles();
     // Full path of the current piece's MIDI file.
     std::string GetMIDIPath();
+    // A piece's MIDI, audio and video files that are the library's own (not samples), in that
+    // order, each with whether the library holds it.
+    struct LibraryFile {
+        std::string name;
+        bool present = false;
+    };
+    std::vector<LibraryFile> OwnFilesOf(const TonelumePiece& piece) const;
     std::string GetPerformanceVideoPath();
     std::string GetSaberVideoPath();
     std::string GetTextureVideoPath();
@@ -497,6 +511,8 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void FailMIDILoad(const std::exception& error);
     void TellMIDIReadFailure();
     bool audioRecordingOpened_ = false;  // this recording's audio start opened the device
+    bool recordingMIDIInputFound_ = false;  // the input check found the chosen MIDI device
+    std::string audioRecordingInput_;       // the device this recording's audio start took
     // Live input (MIDIControlDevices.cpp).
     int64_t RecordingTick() const;
     void AddToRecording(const MidiEventPtr& event);
@@ -530,4 +546,12 @@ class MIDIControl : public Component, public MIDIControlSettings {
     void CreateSequencers();
     void ConnectOutputDevice();
     bool trackEndHandled_ = false;  // the end of the loaded MIDI piece has been acted on
+    // After the main sequencer has finished, the track time runs on real time to the track's
+    // length: from `tailStartTime_` at real time `tailStartedAt_`. Left by a seek and a load.
+    bool inTrackTail_ = false;
+    double tailStartedAt_ = 0;
+    float tailStartTime_ = 0;
+    void StartTailClock();
+    // Stops playback with the clock at the track's end.
+    void StopAtTrackEnd();
 };

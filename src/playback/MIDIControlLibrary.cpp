@@ -227,6 +227,25 @@ std::string MIDIControl::GetSampleSoundfontFile(const std::string& name) {
 
 // ---------------------------------------------------------------- paths of the current piece
 
+std::vector<MIDIControl::LibraryFile> MIDIControl::OwnFilesOf(const TonelumePiece& piece) const {
+    const ::UIManager* ui = ::UIManager::Instance.Get();
+    std::vector<LibraryFile> files;
+    if (!ui) return files;
+    auto add = [&files](const std::string& stored, const std::vector<std::string>& sampleNames,
+                        const std::string& samplePath, const std::string& libraryPath) {
+        if (stored.empty()) return;
+        Found found;
+        const std::string path = PreferSample(stored, sampleNames, samplePath, libraryPath, found);
+        if (found != Found::Library) return;  // a sample comes with the program
+        std::error_code ec;
+        files.push_back({stored, fs::is_regular_file(path, ec)});
+    };
+    add(piece.MIDIFile, SampleMIDINames, ui->sampleMIDIFilesPath, ui->MIDIFilesPath);
+    add(piece.AudioFile, SampleAudioNames, ui->sampleAudioFilesPath, ui->audioFilesPath);
+    add(piece.VideoFile, SampleVideoNames, ui->sampleVideoFilesPath, ui->videoFilesPath);
+    return files;
+}
+
 std::string MIDIControl::GetMIDIPath() {
     ::SceneSingleton* scene = ::SceneSingleton::Instance.Get();
     ::UIManager* ui = ::UIManager::Instance.Get();

@@ -27,6 +27,7 @@ Routine MIDIControl::LoadTrack(bool keepTrackTime) {
     ::SceneSingleton* scene = SceneSingleton.Get();
     if (!scene) co_return;
     loading = true;
+    inTrackTail_ = false;
     Log("Load Track");
 
     videoPreparedForStart = false;

@@ -18,7 +18,17 @@
 #include "ui/shell/ModalWindowAlert.h"
 #include "ui/shell/UIManager.h"
 
-namespace {}  // namespace
+namespace {
+
+// Whether the recording holds anything played: more than its tempo and end-of-track events.
+bool HoldsLiveEvents(const MidiEventCollection& recording) {
+    for (int t = 0; t < recording.GetTrackCount(); ++t)
+        for (const MidiEventPtr& e : recording.GetTrack(t))
+            if (e->CommandCode() != MidiCommandCode::MetaEvent) return true;
+    return false;
+}
+
+}  // namespace
 
 std::string MIDIControl::RecordingDateSuffix() {
     const std::time_t now = std::time(nullptr);
@@ -46,6 +56,7 @@ Routine MIDIControl::CheckInputConnectionsForRecording() {
             for (const ScrollerRowData& row : MIDIInputs)
                 if (row.Name == SelectedMIDIInputName) MIDIInputActive = true;
     }
+    recordingMIDIInputFound_ = MIDIInputActive;
     if (scene->RecordAudio && selectedAudioInput != -1) {
         hasMicrophonePermissionInfo = false;
         RequestMicrophonePermission();
@@ -131,6 +142,7 @@ Routine MIDIControl::StartAudioRecording() {
     hasMicrophonePermissionInfo = false;
     audioRecordingStartComplete = false;
     audioRecordingFailure.clear();
+    audioRecordingMissing = "No audio input was found: no sound was recorded.";
     RequestMicrophonePermission();
     co_await WaitUntil([this] { return hasMicrophonePermissionInfo; });
     if (microphonePermissionGranted) {
@@ -138,16 +150,22 @@ Routine MIDIControl::StartAudioRecording() {
         if (selectedAudioInput != -1 && selectedAudioInput < int(devices.size())) {
             if (ui) audioRecordingPath = ui->audioFilesPath + PlannedAudioRecordingName();
             audioRecordingDevice = std::make_unique<AudioCapture>();
+            audioRecordingInput_ = devices[size_t(selectedAudioInput)];
             if (audioRecordingDevice->Open(selectedAudioInput, 2)) {
                 audioRecordingDevice->Start();
                 audioRecordingOpened_ = true;
+                audioRecordingMissing.clear();
                 Log("Channel Count: ", audioRecordingDevice->channels());
             } else {
+                Log("The audio input could not be opened: ", audioRecordingInput_);
+                audioRecordingMissing =
+                    "The audio input <b>" + audioRecordingInput_ + "</b> could not be opened: no sound was recorded.";
                 audioRecordingDevice.reset();
             }
         }
     } else {
         Log("Can't Record Audio - No Microphone Permission");
+        audioRecordingMissing = "There is no permission to use the audio input: no sound was recorded.";
     }
     audioRecordingStartComplete = true;
 }
@@ -162,7 +180,15 @@ void MIDIControl::StartMIDIRecording() {
 
 void MIDIControl::StopMIDIRecording() {
     Log("StopMIDIRecording");
+    MIDIRecordingMissing.clear();
     if (MIDIRecordingEventCollection) MIDIRecordingEventCollection->PrepareForExport();
+    // Without a device only what was played (on the screen's keyboard, or on a device plugged in
+    // since) makes a recording.
+    if (selectedMIDIInput == -1)
+        MIDIRecordingMissing = "No MIDI input was chosen: no notes were recorded.";
+    else if (!recordingMIDIInputFound_ &&
+             !(MIDIRecordingEventCollection && HoldsLiveEvents(*MIDIRecordingEventCollection)))
+        MIDIRecordingMissing = "No MIDI device was connected: no notes were recorded.";
 }
 
 void MIDIControl::StopAudioRecording() {
@@ -170,8 +196,14 @@ void MIDIControl::StopAudioRecording() {
     if (!audioRecordingOpened_ || !audioRecordingDevice) return;
     audioRecordingOpened_ = false;
     audioRecordingDevice->Stop();
+    const bool heard = audioRecordingDevice->HeardSound();
     std::shared_ptr<AudioClip> clip = audioRecordingDevice->TakeClip("Audio Recording");
     audioRecordingDevice.reset();
+    if (!heard) {
+        Log("StopAudioRecording - no sound came from ", audioRecordingInput_);
+        audioRecordingMissing = "No sound came from the audio input <b>" + audioRecordingInput_ + "</b>: nothing was recorded.";
+        return;
+    }
     ExportAudioWAV(clip, std::filesystem::path(audioRecordingPath).filename().string());
 }
 

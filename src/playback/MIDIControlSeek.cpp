@@ -279,6 +279,7 @@ Routine MIDIControl::SeekToTrackTime(bool disableLogging, bool seekVideo, bool R
     if (!scene) co_return;
 
     seeking = true;
+    inTrackTail_ = false;
     SetListenerVolume(audioEngine.get(), 0);
     disableSeekLogging = disableLogging;
     Log("SeekToTrackTime ", trackTime, " seekVideo: ", seekVideo);

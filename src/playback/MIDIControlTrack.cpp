@@ -64,7 +64,9 @@ void MIDIControl::SetTrackLength() {
     if (MIDILoaded && scene && scene->pianoRollMode) {
         trackLength = static_cast<float>(pianoRollNotesSequencer->originalLength) + scene->MIDIStartTimeBuffer + 5;
     } else if (MIDILoaded) {
-        trackLength = static_cast<float>(sequencer->duration) + 5;
+        // Five seconds after the last note, as in the piano roll: the sequencer's duration carries
+        // a longer pad that only closes its clock.
+        trackLength = static_cast<float>(sequencer->originalLength) + 5;
     } else if (audioLoaded && audioClip) {
         trackLength = audioClip->length;
     } else if (videoLoaded && performanceVideoPlayer) {
@@ -87,9 +89,12 @@ void MIDIControl::UpdateTrackTime() {
         MidiSequencer& main = *sequencer;
         // Taken before anything below can start the sequencer again.
         const bool mainFinished = main.State == MidiSeqStates::Finished;
-        if (!pianoRoll) {
+        if (inTrackTail_) {
+            trackTime = std::min(trackLength, tailStartTime_ + static_cast<float>(Time::realtimeSinceStartup() -
+                                                                                  tailStartedAt_));
+        } else if (!pianoRoll) {
             trackTime = static_cast<float>(main.time);
-        } else if (main.State == MidiSeqStates::Playing) {
+        } else if (main.State == MidiSeqStates::Playing || (mainFinished && !scene->isRenderingVideo)) {
             trackTime = static_cast<float>(main.time) + B;
         } else if (scene->isRenderingVideo) {
             trackTime += static_cast<float>(main.renderTimestep);
@@ -102,6 +107,8 @@ void MIDIControl::UpdateTrackTime() {
         if (mediaPlayer && scene->PerformanceVideoOn && videoLoaded && performanceMediaPlayer &&
             performanceMediaPlayer->hasMediaInfo())
             lead = static_cast<float>(6.0 / GetVideoFramerate());
+        // The sequencer stops at its last event; the track runs on through its tail.
+        if (mainFinished && !inTrackTail_ && scene->playing && !scene->isRenderingVideo) StartTailClock();
 
         if (!videoStartPending) {
             const ::UIManager* ui = UIManager.Get();
@@ -127,8 +134,8 @@ void MIDIControl::UpdateTrackTime() {
                 StartCoroutine(SeekToTrackTime(true, true, false, true, false, true));
             } else if (pianoRoll) {
                 // A finished sequencer is not restarted: the piece has ended.
-                if (main.State != MidiSeqStates::Playing && !mainFinished && trackTime >= B && scene->playing &&
-                    !seeking) {
+                if (main.State != MidiSeqStates::Playing && !mainFinished && !inTrackTail_ && trackTime >= B &&
+                    scene->playing && !seeking) {
                     Log("Starting Main Sequencer UpdateTrackTime ", trackTime);
                     main.Play(false);
                     main.CallActiveNotes(true);
@@ -141,31 +148,39 @@ void MIDIControl::UpdateTrackTime() {
         }
 
         CheckStartAudio();
-
-        // The piece ends once its time passes its length or its main sequencer has finished, in
-        // every direction; the end is acted on once until the piece leaves its end again.
-        const bool ended = trackTime > trackLength - kEndWindow || mainFinished;
-        if (!ended) {
-            trackEndHandled_ = false;
-        } else if (!trackEndHandled_) {
-            trackEndHandled_ = true;
-            TrackFinished(false);
-            return;
-        }
     } else {
-        trackEndHandled_ = false;
         if (audioLoaded && audioSource) {
             trackTime = audioSource->Time();
         } else if (videoLoaded) {
             trackTime = GetCurrentVideoTime();
         } else {
             trackTime = 0;
+            trackEndHandled_ = false;
             UpdateTimeLabels();
             return;
         }
-        if (std::fabs(trackTime - trackLength) < kEndWindow) TrackFinished(false);
+    }
+    // The piece ends when its time reaches its length, in every direction; the end is acted on
+    // once until the piece leaves its end again.
+    if (!AtTrackEnd()) {
+        trackEndHandled_ = false;
+    } else if (!trackEndHandled_) {
+        trackEndHandled_ = true;
+        UpdateTimeLabels();
+        TrackFinished(false);
+        return;
     }
     UpdateTimeLabels();
+}
+
+bool MIDIControl::AtTrackEnd() const {
+    return trackLength > 0 && trackTime > trackLength - kEndWindow;
+}
+
+void MIDIControl::StartTailClock() {
+    inTrackTail_ = true;
+    tailStartedAt_ = Time::realtimeSinceStartup();
+    tailStartTime_ = trackTime;
 }
 
 // ---------------------------------------------------------------- start and stop
@@ -179,7 +194,10 @@ Routine MIDIControl::StartTrack() {
     const bool pianoRoll = scene->pianoRollMode;
     const float B = scene->MIDIStartTimeBuffer;
     const bool mediaPlayer = scene->GetUseAVProVideo();
-    if (MIDILoaded) {
+    if (MIDILoaded && inTrackTail_) {
+        // Past the last event nothing is left to sound: the tail's clock runs on from here.
+        Log("StartTrack - in the tail");
+    } else if (MIDILoaded) {
         SetSustainFromTrack();
         Log("StartTrack - midiLoaded");
 
@@ -223,6 +241,7 @@ Routine MIDIControl::StartTrack() {
 
     TimePlayStarted = static_cast<float>(Time::realtimeSinceStartup());
     TimeAtStart = trackTime;
+    if (inTrackTail_) StartTailClock();
     Log("Starting Track");
     scene->playing = true;
 }
@@ -274,7 +293,10 @@ void MIDIControl::TrackFinished(bool forceWrap) {
     }
 
     const int count = static_cast<int>(scene->piecesList.size());
-    if (count == 0) return;
+    if (count == 0) {
+        StopAtTrackEnd();
+        return;
+    }
     const int start = scene->selectedPieceIndex;
     int c = start;
     do {
@@ -287,16 +309,26 @@ void MIDIControl::TrackFinished(bool forceWrap) {
             changed = true;
         }
         Log("switched to: ", scene->selectedPieceIndex);
+        // Looping off at the last piece: the piece stops at its end, where a start begins again.
+        if (!changed && c == start) {
+            StopAtTrackEnd();
+            return;
+        }
         const int selected = scene->selectedPieceIndex;
         if (selected >= 0 && selected < count) {
             const TonelumePiece& piece = scene->piecesList[selected];
             if (!piece.AudioFile.empty() || !piece.MIDIFile.empty()) return;
         }
-        // Looping off at the last piece: nothing follows.
         if (!changed) return;
         c = selected;
     } while (c != start);
     if (ui) ui->PlayButtonTapped(false, false);
+}
+
+void MIDIControl::StopAtTrackEnd() {
+    StopTrack();
+    if (trackLength > 0) trackTime = trackLength;
+    UpdateTimeLabels();
 }
 
 // ---------------------------------------------------------------- tempo

@@ -44,28 +44,6 @@ std::string TwoNoteMidi(int pitch) {
     return m + t;
 }
 
-// The shown button or row whose label reads `text`.
-GameObject* ShownWithText(const std::string& text) {
-    GameObject* found = nullptr;
-    std::function<void(Transform*)> visit = [&](Transform* t) {
-        if (found || !t->gameObject()->activeInHierarchy()) return;
-        if (auto label = t->gameObject()->GetComponent<Label>(); label && label->text == text) {
-            Transform* target = t;
-            for (Transform* p = t; p; p = p->parent())
-                if (p->gameObject()->GetComponent<Selectable>() || p->gameObject()->name == "TonelumeCellView") {
-                    target = p;
-                    break;
-                }
-            found = target->gameObject();
-            return;
-        }
-        for (Transform* child : t->children()) visit(child);
-    };
-    for (const Handle<GameObject>& root : RootObjects())
-        if (root) visit(root->transform());
-    if (found) ScrollIntoView(*found);
-    return found;
-}
 class PieceChangeJourney : public ShortRenderHarness {
   protected:
     // Started as a user meets it: the welcome closed with its Enter button, the first piece loaded.

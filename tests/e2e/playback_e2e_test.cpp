@@ -123,9 +123,10 @@ TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsIts
         EXPECT_NEAR(hub->pianoRollNotesSequencer->time, hub->sequencer->time + lead, 2 * kStep + 1e-3);
     }
 
-    // To the end, faster: the piece ends where its notes end, and with looping on the next piece
-    // is loaded and plays from its own lead-in.
+    // To the end, faster: the clock runs on past the last note to the piece's length, and with
+    // looping on the next piece is loaded and plays from its own lead-in.
     ASSERT_EQ(MIDIControl::Instance->UIManager->loopState, 1);
+    const float length = hub->trackLength;
     float endTrackTime = 0;
     double endMainTime = 0;
     ASSERT_TRUE(RunUntil(
@@ -138,8 +139,8 @@ TEST_F(PlaybackEndToEnd, ASamplePiecePlaysWithItsLeadInAndTheNextPieceFollowsIts
         0.05, 120));
     EXPECT_EQ(CountOf(log, "Track Finished"), 1);
     EXPECT_EQ(scene->selectedPieceIndex, (piece + 1) % count);
-    EXPECT_GE(endMainTime, lastNote - 0.1) << "not before the last note";
-    EXPECT_LT(endTrackTime, hub->trackLength) << "a MIDI piece ends before its padded length";
+    EXPECT_GE(endMainTime, lastNote - 0.1) << "the main sequencer ran to the last note";
+    EXPECT_GT(endTrackTime, length - 0.2f) << "the piece ends at its length, after its tail";
 
     ASSERT_TRUE(RunUntil([&] { return !hub->loading && scene->playing; }, kStep, 30))
         << "the next piece starts because the track was playing";

@@ -88,15 +88,15 @@ TEST_F(TrackClock, OutsideThePianoRollTheTrackTimeIsTheMainSequencersTime) {
     EXPECT_NEAR(hub->trackTime, hub->sequencer->time, 0.02);
 }
 
-TEST_F(TrackClock, TheTrackLengthComesFromTheLastNoteInThePianoRollAndFromTheDurationElsewhere) {
+TEST_F(TrackClock, TheTrackLengthIsFiveSecondsPastTheLastNoteInEveryDirection) {
     LoadPiece(60, true);
     scene->MIDIStartTimeBuffer = 3;
     hub->SetTrackLength();
     EXPECT_NEAR(hub->trackLength, 68, 1e-3);
     UsePianoRoll(false);
     hub->SetTrackLength();
-    EXPECT_NEAR(hub->trackLength, hub->sequencer->duration + 5, 1e-3);
-    EXPECT_NEAR(hub->trackLength, 75, 1e-3) << "the duration carries a 10 s end marker";
+    EXPECT_NEAR(hub->trackLength, 65, 1e-3) << "not the sequencer's padded duration";
+    EXPECT_GT(hub->sequencer->duration, hub->trackLength);
 }
 
 TEST_F(TrackClock, StopPausesTheSequencersReleasesTheSustainAndClearsPlaying) {
@@ -149,7 +149,10 @@ class TrackEnd : public TrackClock {
     }
 };
 
-TEST_F(TrackEnd, AMIDIPieceEndsOnceInEveryDirectionWhenItsMainSequencerFinishes) {
+// The main sequencer stops at the last note; the track time runs on through the tail to the
+// track's length, where the piece ends once. Looping off at the last piece, it stops there, and a
+// start begins again from 0.
+TEST_F(TrackEnd, AMIDIPieceRunsThroughItsTailAndStopsAtItsEndInEveryDirection) {
     for (bool pianoRoll : {false, true}) {
         SCOPED_TRACE(pianoRoll ? "piano roll" : "up");
         LoadPiece(1, pianoRoll);
@@ -157,16 +160,53 @@ TEST_F(TrackEnd, AMIDIPieceEndsOnceInEveryDirectionWhenItsMainSequencerFinishes)
         scene->selectedPieceIndex = 0;
         ui->loopState = 0;
         hub->trackTime = 0;
+        const float length = hub->trackLength;
         LogCapture capture;
         Play();
-        RunFor(8, 0.05);
-        EXPECT_EQ(hub->sequencer->State, MidiSeqStates::Finished);
-        EXPECT_LT(hub->trackTime, hub->trackLength - 1) << "it ends long before the padded length";
+        float last = hub->trackTime;
+        bool backwards = false;
+        while (scene->playing && now < 20) {
+            FrameAt(now + 0.05);
+            backwards |= hub->trackTime < last - 1e-3f;
+            last = hub->trackTime;
+        }
+        EXPECT_FALSE(backwards) << "the clock never steps back";
+        EXPECT_FALSE(scene->playing) << "stopped at the end";
+        EXPECT_EQ(hub->sequencer->State, MidiSeqStates::Pausing);
+        EXPECT_FLOAT_EQ(hub->trackTime, length) << "the clock stands at the end";
         EXPECT_EQ(CountLines(capture, "Track Finished"), 1);
         EXPECT_EQ(CountLines(capture, "Starting Main Sequencer UpdateTrackTime "), pianoRoll ? 1 : 0)
-            << "a finished sequencer is not restarted";
+            << "a finished sequencer is not restarted in the tail";
+        RunFor(1, 0.05);
+        EXPECT_FLOAT_EQ(hub->trackTime, length);
+
+        // Play again: from the start.
+        ui->PlayButtonAction();
+        RunFor(0.5, 0.05);
+        EXPECT_TRUE(scene->playing);
+        EXPECT_NEAR(hub->trackTime, 0.5, 0.1);
         hub->StopTrack();
     }
+}
+
+// A pause in the tail holds the clock; a start runs it on from there.
+TEST_F(TrackEnd, APauseInTheTailHoldsTheClockAndAStartRunsItOn) {
+    LoadPiece(1, false);
+    scene->piecesList = {PieceWith("piece.mid")};
+    scene->selectedPieceIndex = 0;
+    ui->loopState = 0;
+    Play();
+    RunFor(3, 0.05);
+    ASSERT_EQ(hub->sequencer->State, MidiSeqStates::Finished);
+    const float paused = hub->trackTime;
+    ASSERT_NEAR(paused, 3, 0.2);
+    hub->StopTrack();
+    RunFor(1, 0.05);
+    EXPECT_EQ(hub->trackTime, paused);
+    Play();
+    RunFor(1, 0.05);
+    EXPECT_NEAR(hub->trackTime, paused + 1, 0.1);
+    EXPECT_TRUE(scene->playing);
 }
 
 TEST_F(TrackEnd, AudioOnlyPiecesEndNearTheirLength) {

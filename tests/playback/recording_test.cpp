@@ -118,6 +118,39 @@ TEST_F(Recording, TheAlertOfOneMissingInputNamesThatInput) {
     }
 }
 
+// The chosen MIDI device is gone: after "Start Recording" a take with nothing played is no
+// recording, while notes played meanwhile (the screen's keyboard) are kept.
+TEST_F(Recording, WithoutItsMIDIDeviceOnlyWhatWasPlayedIsKept) {
+    scene->RecordMIDI = true;
+    scene->RecordAudio = false;
+    hub->selectedMIDIInput = 0;
+    hub->SelectedMIDIInputName = "Unplugged Keyboard";
+    for (const bool played : {false, true}) {
+        SCOPED_TRACE(played ? "a note played" : "nothing played");
+        ui->RecordButtonAction();
+        FrameAt(now + 0.02);
+        ASSERT_EQ(Title(), "MIDI Input Not Connected");
+        Click(Alert().modalWindowOkButton);
+        FrameAt(now + 0.02);
+        ASSERT_TRUE(scene->isRecording);
+        if (played) hub->KeyboardNoteOnHandler(60, 90, 1);
+        FrameAt(now + 1);
+        ui->StartCoroutine(ui->ToggleRecording());
+        const fs::path file = fs::path(ui->MIDIFilesPath) / "Kept.mid";
+        if (!played) {
+            EXPECT_EQ(Title(), "Nothing Recorded");
+            EXPECT_EQ(Alert().modalWindowTextComponent->text, "No MIDI device was connected: no notes were recorded.");
+            EXPECT_FALSE(hub->MIDIRecordingEventCollection);
+            Click(Alert().modalWindowOkButton);
+            continue;
+        }
+        ASSERT_EQ(Title(), "MIDI Recording Complete");
+        Name("Kept");
+        Click(Alert().modalWindowButton2);  // Store
+        EXPECT_TRUE(fs::exists(file));
+    }
+}
+
 TEST_F(Recording, LiveNotesLandAtTheirTicksAndStoreNamesTheFileSafely) {
     scene->RecordMIDI = true;
     scene->RecordAudio = false;
@@ -150,7 +183,7 @@ TEST_F(Recording, ANameTakenInTheLibraryGetsTheDateAndDeleteWritesNothing) {
     scene->RecordMIDI = true;
     hub->selectedMIDIInput = 0;
     std::ofstream(fs::path(ui->MIDIFilesPath) / "Etude.mid") << "x";
-    RecordMIDI(1, false);
+    RecordMIDI(1, true);
     Name("Etude");
     Click(Alert().modalWindowButton2);
     int dated = 0;

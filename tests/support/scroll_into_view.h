@@ -3,6 +3,7 @@
 // tapping it; an object outside any list is left as it is.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/ui/ui.h"
@@ -36,6 +37,29 @@ inline void ScrollIntoView(GameObject& go) {
 // The first shown object of that name or path (see FindShown), scrolled into its list's view.
 inline GameObject* ShownInView(const std::string& path) {
     GameObject* found = FindShown(path);
+    if (found) ScrollIntoView(*found);
+    return found;
+}
+
+// The shown button or row whose label reads `text`.
+inline GameObject* ShownWithText(const std::string& text) {
+    GameObject* found = nullptr;
+    std::function<void(Transform*)> visit = [&](Transform* t) {
+        if (found || !t->gameObject()->activeInHierarchy()) return;
+        if (auto label = t->gameObject()->GetComponent<Label>(); label && label->text == text) {
+            Transform* target = t;
+            for (Transform* p = t; p; p = p->parent())
+                if (p->gameObject()->GetComponent<Selectable>() || p->gameObject()->name == "TonelumeCellView") {
+                    target = p;
+                    break;
+                }
+            found = target->gameObject();
+            return;
+        }
+        for (Transform* child : t->children()) visit(child);
+    };
+    for (const Handle<GameObject>& root : RootObjects())
+        if (root) visit(root->transform());
     if (found) ScrollIntoView(*found);
     return found;
 }

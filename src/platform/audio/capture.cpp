@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -80,6 +81,10 @@ void AudioCapture::Callback(void* self, unsigned char* stream, int len) {
     const size_t at = capture->samples_.size();
     capture->samples_.resize(at + count);
     std::memcpy(capture->samples_.data() + at, stream, count * sizeof(float));
+    if (!capture->heard_) {
+        const float* begin = capture->samples_.data() + at;
+        capture->heard_ = std::any_of(begin, begin + count, [](float v) { return v != 0; });
+    }
 }
 
 void AudioCapture::PumpStandIn(double seconds) {
@@ -91,6 +96,7 @@ void AudioCapture::PumpStandIn(double seconds) {
         standInPhase_ += 2 * 3.14159265358979 * 440 / rate_;
         for (int c = 0; c < channels_; ++c) samples_.push_back(v);
     }
+    if (frames > 0) heard_ = true;
 }
 
 std::shared_ptr<AudioClip> AudioCapture::TakeClip(const std::string& name) {

@@ -40,6 +40,8 @@ class AudioCapture {
     void Start();
     void Stop();
     bool IsRunning() const { return running_; }
+    // Whether any sample since Open was other than silence (a device may deliver nothing but zeros).
+    bool HeardSound() const { return heard_; }
     // Everything recorded since Open, as a clip; the buffer starts anew.
     std::shared_ptr<AudioClip> TakeClip(const std::string& name);
     // The stand-in devices deliver what a real device would have in the time given.
@@ -52,6 +54,7 @@ class AudioCapture {
     bool running_ = false;
     int channels_ = 0, rate_ = 0;
     double standInPhase_ = 0;
+    std::atomic<bool> heard_{false};
     std::mutex mutex_;
     std::vector<float> samples_;
 };

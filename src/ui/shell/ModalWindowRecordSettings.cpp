@@ -39,8 +39,8 @@ Handle<GameObject> BuildRecordSettings() {
         add("recordMIDISettingsButton", "MIDI", &ModalWindowRecordSettings::RecordMIDIButtonAction);
     window->recordAudioSettingsButton =
         add("recordAudioSettingsButton", "Audio", &ModalWindowRecordSettings::RecordAudioButtonAction);
-    // The video record type is switched from the indicator bar only.
-    window->recordVideoSettingsButton = add("recordVideoSettingsButton", "Video", nullptr);
+    window->recordVideoSettingsButton =
+        add("recordVideoSettingsButton", "Video", &ModalWindowRecordSettings::RecordVideoButtonAction);
     ButtonParts close = BuildButton(body, "recordSettingsCloseButton", "Done");
     Sized(close.go.Get(), 36);
     close.button->onClick.AddPersistentListener([window] {
@@ -85,6 +85,15 @@ void ModalWindowRecordSettings::RecordMIDIButtonAction() {
 void ModalWindowRecordSettings::RecordAudioButtonAction() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->RecordAudioButtonAction();
     SetControls();
+}
+
+void ModalWindowRecordSettings::RecordVideoButtonAction() {
+    UIManager* ui = UIManager::Instance.Get();
+    const SceneSingleton* s = SceneSingleton::Instance.Get();
+    if (!ui || !s) return;
+    if (s->RecordVideo) ui->RecordVideoButtonAction();
+    SetControls();
+    ui->VideoRecordingUnavailableAlert();
 }
 
 void ModalWindowRecordSettings::CloseRecordSettings() {

@@ -16,6 +16,8 @@ class ModalWindowRecordSettings : public Component {
     void SetControls();
     void RecordMIDIButtonAction();
     void RecordAudioButtonAction();
+    // Video is not recorded live here: says so, and switches off a video record type left on.
+    void RecordVideoButtonAction();
     void CloseRecordSettings();
 };
 

@@ -639,6 +639,10 @@ class UIManager : public Component {
     void DeleteFilesConfirm();
     void ExportFile(const std::string& path);
     void ExportFileAfterSave(const std::string& savePath);
+    // Copies `source` to `savePath` (replacing a file there) and tells the user under `title`,
+    // with `note` after the path, or why it could not be written; whether it was.
+    bool CopyAndTellExported(const std::string& source, const std::string& savePath, const std::string& title,
+                             const std::string& note);
     void SaveFileCompleted(bool selected, const std::string& savePath);
     void DispatchSaveFileResult(const std::string& savePath);
     void ShareFilesButtonAction();
@@ -733,6 +737,10 @@ class UIManager : public Component {
     };
     // Tells the user which recorded files could not be written, why, and where any is kept.
     void RecordingNotWrittenAlert(const std::vector<RecordingFailure>& failures);
+    // A stopped recording that holds nothing of any kind asked for: says why, offers nothing to name.
+    void NothingRecordedAlert();
+    // Video is not recorded live here: says so, and where a video of the piece is made instead.
+    void VideoRecordingUnavailableAlert();
     void DeleteMIDIAudioFiles(bool deleteMIDI, bool deleteAudio);
     void DeleteVideoRecording();
     std::vector<Handle<Button>> RecordButtons();

@@ -73,6 +73,11 @@ void UIManager::PlayButtonTapped(bool seek, bool forceStop) {
         return;
     }
     if (!scene->visualizationPlaying) StartVisualization();
+    // A piece that stopped at its end plays again from its start.
+    if (midi->AtTrackEnd()) {
+        midi->trackTime = 0;
+        seek = true;
+    }
     if (seek) {
         // The seek plays the sequencers at its end.
         scene->playing = true;

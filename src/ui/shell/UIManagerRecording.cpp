@@ -2,6 +2,8 @@
 // stored in the library, given to the current piece, made into a new piece, or deleted.
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "app/SceneSingleton.h"
 #include "midi/MidiEventCollection.h"
@@ -40,6 +42,26 @@ std::string RecordingFileName(const std::string& base, const std::string& extens
     return name;
 }
 
+// What the stopped recording holds of the kinds asked for.
+bool HoldsMIDI(const SceneSingleton& s, const MIDIControl& media) {
+    return s.RecordMIDI && media.MIDIRecordingMissing.empty();
+}
+bool HoldsAudio(const SceneSingleton& s, const MIDIControl& media) {
+    return s.RecordAudio && media.audioRecordingMissing.empty();
+}
+
+// Why a kind asked for is not in the recording, one paragraph each.
+std::string MissingKinds(const SceneSingleton& s, const MIDIControl& media) {
+    std::string text;
+    for (const auto& [asked, missing] : {std::pair{s.RecordMIDI, media.MIDIRecordingMissing},
+                                         std::pair{s.RecordAudio, media.audioRecordingMissing}}) {
+        if (!asked || missing.empty()) continue;
+        if (!text.empty()) text += "\n\n";
+        text += missing;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<Handle<Button>> UIManager::RecordButtons() {
@@ -76,10 +98,17 @@ Routine UIManager::ToggleRecording() {
         ShowRecordButtons(false);
         if (s->RecordMIDI) media->StopMIDIRecording();
         if (s->RecordAudio) media->StopAudioRecording();
-        if (s->RecordMIDI || s->RecordAudio) MIDIAudioRecordingCompleteAlert();
+        if (HoldsMIDI(*s, *media) || HoldsAudio(*s, *media))
+            MIDIAudioRecordingCompleteAlert();
+        else if (s->RecordMIDI || s->RecordAudio)
+            NothingRecordedAlert();
         EnableControlsAfterRecording();
-    } else if (s->RecordMIDI || s->RecordAudio || s->RecordVideo) {
+    } else if (s->RecordMIDI || s->RecordAudio) {
         media->StartCoroutine(media->CheckInputConnectionsForRecording());
+    } else if (s->RecordVideo) {
+        // A video-only recording would run and keep nothing.
+        Log("Can't start recording - video is not recorded live");
+        VideoRecordingUnavailableAlert();
     } else {
         Log("Can't start recording - All types of recording inactive (MIDI, Audio, Video");
         OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt,
@@ -140,16 +169,18 @@ void UIManager::LockRecordSettingsControls() {
 
 void UIManager::MIDIAudioRecordingCompleteAlert() {
     SceneSingleton* s = SceneSingleton::Instance.Get();
-    if (!s) return;
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!s || !media) return;
     OpenModalAlertWindow(true, true, false, true, true, true, true, 18, false, false, std::nullopt, false);
     ::ModalWindowAlert* alert = ModalWindowAlert.Get();
     if (!alert) return;
-    const std::string kind = s->RecordMIDI && s->RecordAudio ? "MIDI / Audio"
-                             : s->RecordMIDI                 ? "MIDI"
-                                                             : "Audio";
+    // Named after what the recording holds; a kind asked for and not caught is said below.
+    const bool midi = HoldsMIDI(*s, *media), audio = HoldsAudio(*s, *media);
+    const std::string kind = midi && audio ? "MIDI / Audio" : midi ? "MIDI" : "Audio";
     if (Label* t = alert->modalWindowTitle.Get()) t->SetText(kind + " Recording Complete");
+    const std::string missing = MissingKinds(*s, *media);
     if (Label* t = alert->modalWindowTextComponent.Get())
-        t->SetText("What would you like to name your recording?");
+        t->SetText("What would you like to name your recording?" + (missing.empty() ? "" : "\n\n" + missing));
     if (Label* p = alert->modalWindowInputField1Placeholder.Get()) p->SetText("");
     if (Label* l = alert->modalWindowInputField1Label.Get()) l->SetText("Recording Name");
     if (InputField* f = alert->modalWindowInputField1Component.Get())
@@ -185,8 +216,8 @@ void UIManager::MIDIAudioRecordingComplete(const std::string& name, const std::s
     const std::string base = checkCharacters(name);
     const std::string midiName = RecordingFileName(base, ".mid", MIDIFilesPath, sampleMIDIFilesPath);
     const std::string wavName = RecordingFileName(base, ".wav", audioFilesPath, sampleAudioFilesPath);
-    const bool hasAudio = s->RecordAudio && media->selectedAudioInput != -1;
-    const bool hasMIDI = s->RecordMIDI && media->selectedMIDIInput != -1;
+    const bool hasAudio = HoldsAudio(*s, *media) && media->selectedAudioInput != -1;
+    const bool hasMIDI = HoldsMIDI(*s, *media) && media->selectedMIDIInput != -1;
     std::vector<RecordingFailure> failures;
     if (hasMIDI) {
         if (action != "delete" && media->MIDIRecordingEventCollection) {
@@ -257,6 +288,39 @@ void UIManager::RecordingNotWrittenAlert(const std::vector<RecordingFailure>& fa
     }
     if (Label* t = alert->modalWindowTitle.Get()) t->SetText(title);
     if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText(text);
+    Handle<UIManager> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                     alert->modalWindowOkButtonHighlightText, "Back", [self] {
+                         if (self) self->CloseModalAlertWindow(true);
+                     });
+}
+
+void UIManager::NothingRecordedAlert() {
+    SceneSingleton* s = SceneSingleton::Instance.Get();
+    MIDIControl* media = MIDIControl::Instance.Get();
+    if (!s || !media) return;
+    media->MIDIRecordingEventCollection.reset();
+    Log("Nothing was recorded");
+    OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    ::ModalWindowAlert* alert = ModalWindowAlert.Get();
+    if (!alert) return;
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Nothing Recorded");
+    if (Label* t = alert->modalWindowTextComponent.Get()) t->SetText(MissingKinds(*s, *media));
+    Handle<UIManager> self(this);
+    BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
+                     alert->modalWindowOkButtonHighlightText, "Back", [self] {
+                         if (self) self->CloseModalAlertWindow(true);
+                     });
+}
+
+void UIManager::VideoRecordingUnavailableAlert() {
+    OpenModalAlertWindow(true, false, false, false, false, false, true, 18, false, false, std::nullopt, false);
+    ::ModalWindowAlert* alert = ModalWindowAlert.Get();
+    if (!alert) return;
+    if (Label* t = alert->modalWindowTitle.Get()) t->SetText("Video Recording Unavailable");
+    if (Label* t = alert->modalWindowTextComponent.Get())
+        t->SetText("Video is not recorded live here: a recording keeps the MIDI and the audio played.\n\nTo make a "
+                   "video of a piece, render it with the <b>Video</b> button at the foot of the settings.");
     Handle<UIManager> self(this);
     BindWindowButton(alert->modalWindowOkButton, alert->modalWindowOkButtonText,
                      alert->modalWindowOkButtonHighlightText, "Back", [self] {

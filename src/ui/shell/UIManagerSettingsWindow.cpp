@@ -12,6 +12,9 @@
 #include "playback/MIDIControl.h"
 #include "settings/Preferences.h"
 #include "library/SettingsPlayer.h"
+#include "playback/AudioSettingsClass.h"
+#include "ui/settings_panels/MIDISettingsClass.h"
+#include "ui/settings_panels/VideoSettings.h"
 #include "ui/settings_panels/dynamic/DynamicSettingsPanelClass.h"
 #include "ui/settings_panels/tabs/SettingsColor.h"
 #include "ui/settings_panels/tabs/SettingsInput.h"
@@ -427,6 +430,12 @@ void UIManager::ShowShellPlayButtons() {
     if (::SettingsIndicator* indicator = SettingsIndicator.Get(); indicator && !DesktopLayout())
         ShellControls::ShowPlayState(indicator->PlayButtonScene);
     if (::EditorButtons* toolbar = EditorButtons.Get()) ShellControls::ShowPlayState(toolbar->PlayButton);
+    // The panels' own play buttons, so a start or stop that no button made shows on them too.
+    if (::SettingsPlayer* tab = SettingsPlayer.Get()) ShellControls::ShowPlayState(tab->PlayButtonPlayer);
+    if (::VideoSettings* video = VideoSettings.Get()) ShellControls::ShowPlayState(video->PlayButtonVideoSettings);
+    if (::MIDISettingsClass* midi = MIDISettingsClass.Get()) ShellControls::ShowPlayState(midi->PlayButtonMIDISettings);
+    if (::AudioSettingsClass* audio = AudioSettingsClass.Get())
+        ShellControls::ShowPlayState(audio->PlayButtonAudioSettings);
 }
 
 // ---------------------------------------------------------------- record and camera buttons
