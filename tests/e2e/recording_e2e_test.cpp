@@ -75,9 +75,10 @@ class RecordingJourney : public SceneHarness {
         if (scene->RecordAudio != audio) Click(ui->ModalWindowRecordSettings->recordAudioSettingsButton.Get());
         EXPECT_EQ(scene->RecordMIDI, midi);
         EXPECT_EQ(scene->RecordAudio, audio);
-        if (audio)
+        if (audio) {
             EXPECT_EQ(ui->ModalWindowRecordSettings->recordAudioSettingsButton->GetComponent<UIImage>()->color,
                       ui->UIBlueColor);
+        }
         Click(ui->ModalWindowRecordSettings->gameObject()
                   ->transform()
                   ->Find("recordSettingsCloseButton")
@@ -88,7 +89,9 @@ class RecordingJourney : public SceneHarness {
         Click(ui->SettingsPlayer->RecordButtonPlayer->gameObject());
         Frame(2);
         const bool warned = midi && hub->selectedMIDIInput == -1;
-        if (!warned) EXPECT_FALSE(ui->ModalWindowAlert) << "the input was found: no warning";
+        if (!warned) {
+            EXPECT_FALSE(ui->ModalWindowAlert) << "the input was found: no warning";
+        }
         if (warned) {
             ASSERT_TRUE(ui->ModalWindowAlert);
             EXPECT_EQ(ui->ModalWindowAlert->modalWindowTitle->text, "MIDI Input Not Connected");
