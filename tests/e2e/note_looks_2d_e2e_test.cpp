@@ -342,7 +342,7 @@ TEST_F(NoteLooks2D, GlowOpacityAndBrightnessChangeTheHalo) {
 }
 
 // The note texture at no opacity leaves every note its own colour, whatever the blend; at full
-// opacity it shows on the notes.
+// opacity it shows on the notes, as it is without blend and as its light and shade at full blend.
 TEST_F(NoteLooks2D, TheNoteTextureAtNoOpacityLeavesTheNotesTheirColour) {
     PlayThenPause();
     ASSERT_FALSE(HasFatalFailure());
@@ -367,6 +367,19 @@ TEST_F(NoteLooks2D, TheNoteTextureAtNoOpacityLeavesTheNotesTheirColour) {
     const Colours hidden = centres(KeepShot(ReadFrame(), "texture-opacity-0"));
     Set("NoteTextureOpacity", 100.0f);
     const Colours shown = centres(KeepShot(ReadFrame(), "texture-opacity-100"));
+    Set("NoteTextureBlendColor", 100.0f);
+    const Colours blended = centres(KeepShot(ReadFrame(), "texture-blend-100"));
+    // At full blend the picture's light and shade vary the notes' brightness, in their own colour.
+    auto spread = [](const Colours& notes) {
+        int lo = 255, hi = 0;
+        for (const auto& [note, c] : notes) {
+            const int v = std::max({c[0], c[1], c[2]});
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        return hi - lo;
+    };
+    EXPECT_GT(spread(blended), spread(plain) + 30) << "the picture's light and shade on the notes";
     int largestHidden = 0, largestShown = 0, compared = 0;
     for (const auto& [note, colour] : plain) {
         const auto h = hidden.find(note), w = shown.find(note);

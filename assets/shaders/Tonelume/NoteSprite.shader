@@ -113,9 +113,11 @@ vec3 NoteTexture(vec3 base, vec2 spriteUV) {
   if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
   vec3 t = (_TextureAdjust * vec4(texture(_NoteTextureLocked, uv).rgb, 1.0)).rgb;
   // The blend is how much the note's own colour tints the picture: none leaves the picture as it
-  // is, all of it lays the picture over the note as twice their product, so the picture's pattern
-  // shows in the note's colour. The opacity is how much of that covers the note's own colour.
-  vec3 blended = mix(t, 2.0 * t * base, clamp(_TextureBlendAlpha, 0.0, 1.0));
+  // is, all of it lays the picture's grey over the note as twice their product, so the picture's
+  // light and shade show in full in the note's colour, and colours chosen for notes still show
+  // through the texture. The opacity is how much of that covers the note's own colour.
+  vec3 tinted = base * (2.0 * dot(t, vec3(0.299, 0.587, 0.114)));
+  vec3 blended = mix(t, tinted, clamp(_TextureBlendAlpha, 0.0, 1.0));
   return mix(base, blended, clamp(_TextureOpacity, 0.0, 1.0));
 }
 #endif
