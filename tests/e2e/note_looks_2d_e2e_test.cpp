@@ -203,6 +203,33 @@ TEST_F(NoteLooks2D, TheBlurredCircleShowsItsBlurredTrace) {
     EXPECT_GT(beside[1], std::max(0.2f, 2 * beside[0])) << "the blurred trace spreads past the body";
 }
 
+// Circle notes are drawn while paused in every direction: after a seek of the paused view, the
+// note area above the keyboard holds the notes' colour.
+TEST_F(NoteLooks2D, CircleNotesAreDrawnWhilePausedInEveryDirection) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    stepChecks.Waive(StepChecks::ControlsShown);
+    if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
+    Set("NoteStyle", std::string("clearCircle"));
+    for (const char* direction : {"down", "up", "left", "right"}) {
+        SCOPED_TRACE(direction);
+        Set("AnimationDirection", std::string(direction));
+        hub->trackTime = 6;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, false));
+        Frame(30);
+        ASSERT_FALSE(scene->playing);
+        const Image frame = KeepShot(ReadFrame(), std::string("paused-") + direction);
+        const int keyboardRow = int(ToScreen({0, KeyboardAnimation::Instance->keyboardTop, 0}).y);
+        long lit = 0;
+        for (int y = 0; y < keyboardRow - 4; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const uint8_t* c = frame.At(x, y);
+                lit += c[2] > 150 && c[2] > c[0] + 60;  // the blue of the sample piece's notes
+            }
+        EXPECT_GT(lit, 3000) << "circle notes in the note area";
+    }
+}
+
 // Deep notes with the glow on stay filled: the middle of a note's body is as lit as the ground of
 // its face near the rim, at the deepest setting as at the default one.
 TEST_F(NoteLooks2D, DeepGlowingNotesAreFilled) {
