@@ -1,5 +1,5 @@
 // The 2D note looks a user picks from the Visuals tab, read off the drawn frame of the sample piece
-// paused a few seconds in: the round heads of the circle styles, the blurred trace, deep notes
+// paused 6 s in: the round heads of the circle styles, the blurred trace, deep notes
 // with their glow, the note labels, the halo's fade, the glow's opacity and brightness and the
 // note texture's opacity. Settings change as a control row changes them, while paused, and the
 // paused view is drawn again with them. When TONELUME_UI_SHOTS names a folder the frames are kept.
@@ -33,7 +33,9 @@ struct Pixel {
 
 class NoteLooks2D : public SceneHarness {
   protected:
-    // Started, the settings window put away, the sample piece played some seconds and paused.
+    // Started, the settings window put away, the sample piece played a moment and paused, then
+    // moved to 6 s by a seek of the paused view, as a click on the time bar does: the same notes
+    // stand in the view however fast the machine ran the playing part.
     void PlayThenPause() {
         StartProgram();
         ASSERT_FALSE(HasFatalFailure());
@@ -41,10 +43,16 @@ class NoteLooks2D : public SceneHarness {
         if (scene->UIManager->SettingsPanelOpen) scene->UIManager->CloseSettingsPanel(false);
         hub->StartCoroutine(hub->StartTrack());
         ASSERT_TRUE(RunUntil([&] { return scene->playing; }));
-        RunFor(scene->MIDIStartTimeBuffer + 4);
+        RunFor(1);
         scene->UIManager->PauseVisualization();
         Frame(10);
         ASSERT_FALSE(scene->playing);
+        SeekPaused(6);
+    }
+    void SeekPaused(float seconds) {
+        hub->trackTime = seconds;
+        hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, false));
+        Frame(30);
     }
     // A setting as its control row sets it, and the paused view drawn again with it.
     void Set(const std::string& name, const std::string& value) {
@@ -80,6 +88,8 @@ class NoteLooks2D : public SceneHarness {
         }
         return shown;
     }
+    // Every note with a body, shown or not: what may stand beside a note that is looked at.
+    std::vector<Note*> AllNotes() const { return ShownNotes(-1000); }
     // Half the extent of a note's body across and along its way: a circle note is as wide as its
     // diameter and as long as its draw width, a bar note as its draw sizes.
     static Vector2 HalfExtent(const Note& n) {
@@ -143,7 +153,7 @@ TEST_F(NoteLooks2D, CircleNotesWithTheGlowOnHaveRoundHeads) {
             if (n->drawWidth < n->noteDiameter * 0.5f) continue;  // a dot without a head
             const CircleHead h = HeadOf(*n);
             const float margin = 0.05f * n->noteDiameter;
-            if (!FreeAt(h.leftCorner, notes, n, margin) || !FreeAt(h.rightCorner, notes, n, margin)) continue;
+            if (!FreeAt(h.leftCorner, AllNotes(), n, margin) || !FreeAt(h.rightCorner, AllNotes(), n, margin)) continue;
             const float centre = Brightness(frame, ToScreen(h.centre));
             if (centre < 80) continue;  // a note fading out
             ++heads;
@@ -176,7 +186,7 @@ TEST_F(NoteLooks2D, TheBlurredCircleShowsItsBlurredTrace) {
             const float centre = Brightness(frame, ToScreen(h.centre));
             const float d = n->noteDiameter;
             const Vector3 side{h.centre.x + 0.75f * d, h.centre.y, h.centre.z};
-            if (centre < 80 || !FreeAt(side, notes, n, 0.1f * d)) continue;
+            if (centre < 80 || !FreeAt(side, AllNotes(), n, 0.1f * d)) continue;
             beside[k] += Brightness(frame, ToScreen(side)) / centre;
             ++counted[k];
             // Out from the head against its way the blur fades: no hard edge where it ends.
@@ -185,7 +195,7 @@ TEST_F(NoteLooks2D, TheBlurredCircleShowsItsBlurredTrace) {
                 const int reach = int(1.4f * d * PixelsPerUnit());
                 bool clear = true;
                 for (int i = 0; i <= reach && clear; ++i)
-                    clear = FreeAt({h.centre.x, h.centre.y + float(i) / PixelsPerUnit(), h.centre.z}, notes, n, 0.1f * d);
+                    clear = FreeAt({h.centre.x, h.centre.y + float(i) / PixelsPerUnit(), h.centre.z}, AllNotes(), n, 0.1f * d);
                 if (!clear) continue;
                 float step = 0;
                 for (int i = reach / 2; i < reach; ++i)
@@ -214,9 +224,7 @@ TEST_F(NoteLooks2D, CircleNotesAreDrawnWhilePausedInEveryDirection) {
     for (const char* direction : {"down", "up", "left", "right"}) {
         SCOPED_TRACE(direction);
         Set("AnimationDirection", std::string(direction));
-        hub->trackTime = 6;
-        hub->StartCoroutine(hub->SeekToTrackTime(true, true, false, false, false, false));
-        Frame(30);
+        SeekPaused(6);
         ASSERT_FALSE(scene->playing);
         const Image frame = KeepShot(ReadFrame(), std::string("paused-") + direction);
         const int keyboardRow = int(ToScreen({0, KeyboardAnimation::Instance->keyboardTop, 0}).y);
@@ -244,7 +252,7 @@ TEST_F(NoteLooks2D, DeepGlowingNotesAreFilled) {
         for (Note* n : notes) {
             if (n->drawHeight < 2 * n->drawWidth) continue;
             const Vector3 c = n->note->transform()->position();
-            if (!FreeAt(c, notes, n, 0.05f) || !FreeAt({c.x - n->drawWidth * 0.3f, c.y, c.z}, notes, n, 0.05f)) continue;
+            if (!FreeAt(c, AllNotes(), n, 0.05f) || !FreeAt({c.x - n->drawWidth * 0.3f, c.y, c.z}, AllNotes(), n, 0.05f)) continue;
             const float middle = Brightness(frame, ToScreen(c));
             // A quarter of the width in from the edge, where a hollow rim's colour still lies.
             const float nearRim = Brightness(frame, ToScreen({c.x - n->drawWidth * 0.3f, c.y, c.z}));
@@ -349,7 +357,7 @@ TEST_F(NoteLooks2D, GlowOpacityAndBrightnessChangeTheHalo) {
         for (Note* note : notes) {
             const Vector3 c = note->note->transform()->position();
             const Vector3 beside{c.x + note->drawWidth * 0.5f + 0.08f, c.y, c.z};
-            if (!FreeAt(beside, notes, note, 0.3f)) continue;
+            if (!FreeAt(beside, AllNotes(), note, 0.3f)) continue;
             sum += Brightness(frame, ToScreen(beside));
             ++n;
         }
