@@ -6,7 +6,9 @@
 // locked to the view, or moving with each note from its own offsets. With the note glow on
 // (_NOTEGLOW_ON), a body's sprite is the glow halo (white, alpha = halo) and "_OriginalNoteTexture"
 // holds the lit note (alpha = coverage): the lit body is laid over its own halo, both in the note's
-// colour. The switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
+// colour. The glow's opacity and brightness settings ("_NoteGlowOpacity", "_NoteGlowBrightness")
+// scale the halo, and the whole of a glow-only sprite (_GLOWONLY, the 3D notes' glow). The
+// switches that hold for a whole look are keywords, not uniforms: the rasteriser runs
 // both sides of a branch for every fragment.
 // Outline materials (_NOTEOUTLINE) mix "_OutlineColor" over the note's colour by "_OutlineBlend",
 // keeping the outline picture's light and shade, and scale the result by "_OutlineBrightness".
@@ -18,7 +20,7 @@
 #pragma blend alpha
 #pragma zwrite off
 #pragma cull off
-#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD _NOTEOUTLINE
+#pragma keywords _NOTETEXTURE _NOTECOLOR_SOLID _PERNOTECOLOR _NOTEGLOW_ON _NOTETEXTURE_ON _SLICED_QUAD _NOTEOUTLINE _GLOWONLY
 #pragma instanced _Selected _PositionX _PositionY _UVXOffset _UVYOffset _DrawWidth _DrawHeight
 #vertex
 out vec2 v_uv;
@@ -84,6 +86,8 @@ uniform float _NoteOpacity;
 uniform float _NoteClipOn;
 uniform float _NoteClipY;
 uniform vec4 _SelectedNoteColor;
+uniform float _NoteGlowOpacity;
+uniform float _NoteGlowBrightness;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
@@ -100,6 +104,7 @@ uniform sampler2D _OriginalNoteTexture;
 uniform sampler2D _NoteTextureLocked;
 uniform float _TextureMirroringOn;
 uniform float _TextureBlendAlpha;
+uniform float _TextureOpacity;
 uniform mat4 _TextureAdjust;  // a video's colour adjustment, made once for every pixel
 in vec2 v_textureUV;
 #ifdef _SLICED_QUAD
@@ -115,10 +120,12 @@ vec3 NoteTexture(vec3 base, vec2 spriteUV) {
   if (_TextureMirroringOn > 0.5) uv = 1.0 - abs(mod(uv, 2.0) - 1.0);
   vec3 t = (_TextureAdjust * vec4(texture(_NoteTextureLocked, uv).rgb, 1.0)).rgb;
   // The blend is how much the note's own colour tints the picture: none leaves the picture as it
-  // is, all of it keeps the picture's light and shade in the note's colour, so colours chosen for
-  // notes still show through the texture.
-  vec3 tinted = base * (0.5 + dot(t, vec3(0.299, 0.587, 0.114)));
-  return mix(t, tinted, clamp(_TextureBlendAlpha, 0.0, 1.0));
+  // is, all of it lays the picture's grey over the note as twice their product, so the picture's
+  // light and shade show in full in the note's colour, and colours chosen for notes still show
+  // through the texture. The opacity is how much of that covers the note's own colour.
+  vec3 tinted = base * (2.0 * dot(t, vec3(0.299, 0.587, 0.114)));
+  vec3 blended = mix(t, tinted, clamp(_TextureBlendAlpha, 0.0, 1.0));
+  return mix(base, blended, clamp(_TextureOpacity, 0.0, 1.0));
 }
 #endif
 #ifdef _SLICED_QUAD
@@ -136,6 +143,9 @@ void main() {
   vec2 uv = v_uv;
 #endif
   vec4 tex = texture(_MainTex, uv);
+#if defined(_GLOWONLY) || (defined(_NOTETEXTURE) && defined(_NOTEGLOW_ON))
+  tex = vec4(tex.rgb * _NoteGlowBrightness, tex.a * _NoteGlowOpacity);
+#endif
 #if defined(_NOTETEXTURE) && defined(_NOTEGLOW_ON)
   vec4 lit = texture(_OriginalNoteTexture, uv);
   float a = lit.a + tex.a * (1.0 - lit.a);
