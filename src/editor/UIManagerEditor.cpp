@@ -146,6 +146,11 @@ void UIManager::MIDIEditorButtonAction() {
                 RectTransform* rt = GetRect(bar.Get());
                 rt->SetOffsetMin({0, 0});
                 rt->SetOffsetMax({0, 0});
+                // The indicator's row lays its children out side by side; the toolbar keeps its own
+                // anchors over its host instead of taking a place in that row past the window's edge.
+                Handle<LayoutElement> own = bar->GetComponent<LayoutElement>();
+                if (!own) own = bar->AddComponent<LayoutElement>();
+                own->ignoreLayout = true;
                 store(bar, bar->GetComponent<::EditorButtons>());
             }
         }
