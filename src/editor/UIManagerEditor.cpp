@@ -9,7 +9,9 @@
 #include "platform/devices/cursor.h"
 #include "platform/devices/input.h"
 #include "platform/core/log.h"
+#include "platform/render/material.h"
 #include "platform/render/scene.h"
+#include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
@@ -105,6 +107,11 @@ void UIManager::UpdateEditorTimeBar(bool show) {
         t->localScale = {s->sceneWidth, w, 1};
     }
     if (Handle<SpriteRenderer> sr = EditorTimeBar->GetComponent<SpriteRenderer>()) {
+        // Drawn as the bar lines are, with their square sprite and material, taken when first shown.
+        if (!sr->sprite) {
+            sr->sprite = Sprite::Load("SquareTonelume");
+            if (std::shared_ptr<Material> material = Material::TryLoad("BarLineMaterial")) sr->SetSharedMaterial(material);
+        }
         MaterialPropertyBlock block;
         sr->GetPropertyBlock(block);
         block.SetFloat("_IsHorizontal", horizontal ? 0.0f : 1.0f);
