@@ -11,8 +11,6 @@
 #include "midi/MidiEventComparer.h"
 #include "midi/StableListSort.h"
 #include "platform/core/color.h"
-#include "platform/render/material.h"
-#include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
 #include "playback/MidiSequencer.h"
@@ -51,12 +49,9 @@ void NoteOperations::Start() {
         SelectionBox->SetActive(false);
     }
     if (UIManager && !UIManager->EditorTimeBar) {
-        // Drawn as the bar lines are: their square sprite and material (taken when it is first
-        // shown, once the renderer is up), on their layer.
         Handle<GameObject> bar = GameObject::Create("Editor Time Bar", transform());
-        bar->layer = 9;
-        Handle<SpriteRenderer> line = bar->AddComponent<SpriteRenderer>();
-        line->sprite = Sprite::Load("SquareTonelume");
+        bar->layer = 9;  // the bar lines' layer
+        bar->AddComponent<SpriteRenderer>();
         bar->SetActive(false);
         UIManager->EditorTimeBar = bar;
     }

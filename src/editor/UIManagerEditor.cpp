@@ -9,7 +9,9 @@
 #include "platform/devices/cursor.h"
 #include "platform/devices/input.h"
 #include "platform/core/log.h"
+#include "platform/render/material.h"
 #include "platform/render/scene.h"
+#include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "playback/MIDIControl.h"
@@ -105,8 +107,11 @@ void UIManager::UpdateEditorTimeBar(bool show) {
         t->localScale = {s->sceneWidth, w, 1};
     }
     if (Handle<SpriteRenderer> sr = EditorTimeBar->GetComponent<SpriteRenderer>()) {
-        if (!sr->sharedMaterial())
+        // Drawn as the bar lines are, with their square sprite and material, taken when first shown.
+        if (!sr->sprite) {
+            sr->sprite = Sprite::Load("SquareTonelume");
             if (std::shared_ptr<Material> material = Material::TryLoad("BarLineMaterial")) sr->SetSharedMaterial(material);
+        }
         MaterialPropertyBlock block;
         sr->GetPropertyBlock(block);
         block.SetFloat("_IsHorizontal", horizontal ? 0.0f : 1.0f);
@@ -148,6 +153,11 @@ void UIManager::MIDIEditorButtonAction() {
                 RectTransform* rt = GetRect(bar.Get());
                 rt->SetOffsetMin({0, 0});
                 rt->SetOffsetMax({0, 0});
+                // The indicator's row lays its children out side by side; the toolbar keeps its own
+                // anchors over its host instead of taking a place in that row past the window's edge.
+                Handle<LayoutElement> own = bar->GetComponent<LayoutElement>();
+                if (!own) own = bar->AddComponent<LayoutElement>();
+                own->ignoreLayout = true;
                 store(bar, bar->GetComponent<::EditorButtons>());
             }
         }

@@ -24,6 +24,7 @@ class PiecesPanelTest : public LibrarySceneTest {
         state->ChangeSaveFileTo(0, -1);
         Frames(2);
         // The settings window opens its pieces tab as the program does.
+        if (ui->HelpClass) ui->CloseHelp();  // the user enters past the welcome first
         ui->OpenSettingsPanel(false);
         ui->SettingsTabButtonAction("piece");
         Frames(2);

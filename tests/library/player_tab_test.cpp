@@ -23,6 +23,7 @@ class PlayerTabTest : public LibrarySceneTest {
         Frames(2);
         media->ReadMIDIDirectory();
         media->ReadAudioDirectory();
+        if (ui->HelpClass) ui->CloseHelp();  // the user enters past the welcome first
         ui->OpenSettingsPanel(false);
         ui->SettingsTabButtonAction("player");
         Frames(2);

@@ -218,9 +218,11 @@ class UIManager : public Component {
     void CloseModalAlertWindow(bool animated);
     // A modal window is open that keeps the settings window hidden until it closes.
     bool ModalWindowHidesSettingsPanel() const;
-    // The help or the welcome screen is open: it stays in front, and the settings window and bar
-    // wait for its close, which brings them.
+    // The help or the welcome screen is open.
     bool HelpInFront() const;
+    // Puts `panel` under the open help or welcome, which stays in front of the settings window and
+    // bar until it closes (a window answered over the welcome at launch brings them back under it).
+    void KeepHelpInFront(GameObject& panel) const;
     // Puts `panel` under every such window that shares its canvas, so what opened first stays on top.
     void PutUnderOpenModalWindows(GameObject& panel) const;
     // The small refresh after start-up and a piece parse: record-type button tints and the

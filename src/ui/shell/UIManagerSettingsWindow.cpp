@@ -110,12 +110,6 @@ void UIManager::HideTooltip() {
 // ---------------------------------------------------------------- the settings window
 
 void UIManager::OpenSettingsPanel(bool openCollapsed) {
-    // A window that closes over the welcome (an import answered at launch) leaves it in front; its
-    // Enter opens the settings window.
-    if (HelpInFront()) {
-        SettingsPanelOpen = true;
-        return;
-    }
     CheckSettingsCanvasActive();
     const bool desktop = DesktopLayout();
     if (SettingsPanel) {
@@ -136,6 +130,7 @@ void UIManager::OpenSettingsPanel(bool openCollapsed) {
     }
     Log("OpenSettingsPanel");
     SettingsPanelOpen = true;
+    KeepHelpInFront(*SettingsPanel);
     SceneSingleton* s = SceneSingleton::Instance.Get();
     if (s && s->MinimizeVisualOn) {
         s->SetAspect(false, false, false);
@@ -151,7 +146,8 @@ void UIManager::OpenSettingsPanel(bool openCollapsed) {
 }
 
 void UIManager::ShowSettingsPanel(bool reactivateTabs) {
-    if (!SettingsPanel || HelpInFront()) return;
+    if (!SettingsPanel) return;
+    KeepHelpInFront(*SettingsPanel);
     SettingsPanel->SetActive(true);
     ::SettingsPanelClass* frame = SettingsPanelClass.Get();
     if (frame && frame->NavigationPanel) frame->NavigationPanel->SetActive(true);
@@ -322,7 +318,6 @@ void UIManager::CloseMenuPanelReturnToScene() {
 
 void UIManager::ShowSettingsIndicator() {
     Log("Show settings indicator");
-    if (HelpInFront()) return;
     settingsIndicatorNeverShown = false;
     CheckSettingsCanvasActive();
     if (DesktopLayout()) {
@@ -337,6 +332,7 @@ void UIManager::ShowSettingsIndicator() {
             FadeIn(indicator);
             // A notice that stands already stays above the bar (the welcome closed under it).
             PutUnderOpenModalWindows(*indicator);
+            KeepHelpInFront(*indicator);
         }
         if (SettingsPanel) CloseSettingsPanel(true);
         SettingsIndicatorOpen = true;

@@ -238,6 +238,15 @@ bool UIManager::ModalWindowHidesSettingsPanel() const {
 
 bool UIManager::HelpInFront() const { return HelpParentPanel && HelpParentPanel->activeInHierarchy(); }
 
+void UIManager::KeepHelpInFront(GameObject& panel) const {
+    if (!HelpInFront()) return;
+    Transform* moved = panel.transform();
+    Transform* help = HelpParentPanel->transform();
+    if (help->parent() != moved->parent()) return;
+    const int below = help->GetSiblingIndex();
+    if (moved->GetSiblingIndex() > below) moved->SetSiblingIndex(below);
+}
+
 void UIManager::PutUnderOpenModalWindows(GameObject& panel) const {
     Transform* moved = panel.transform();
     for (const Handle<GameObject>* window : {&ModalWindowAlertPanel, &ModalWindowCheckboxAlertPanel,
