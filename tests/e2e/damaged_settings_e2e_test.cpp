@@ -409,9 +409,19 @@ TEST_F(DamagedSettings, AShortSchemeColourIsReadAsItsDefaultAndNamed) {
 
 namespace {
 
+// A file of `notes` zero-length notes, `gap` ticks apart (0: all at once), in running status.
+std::string ZeroLengthNotes(int notes, uint8_t gap) {
+    std::string events = {0x00, char(0x90), 60, 64};
+    for (int i = 1; i < notes * 2; ++i) events += {char(i % 2 ? 0 : gap), char(21 + (i / 2) % 88), char(i % 2 ? 0 : 64)};
+    events += std::string("\x00\xFF\x2F\x00", 4);
+    std::string file("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8) file += char((events.size() >> shift) & 0xFF);
+    return file + events;
+}
+
 // A piece whose MIDI file cannot be read opens without notes, and the user is told why on screen:
-// a damaged file, and one too large for the memory left, which is refused before it is read.
-// The piece stays in the library either way.
+// a damaged file, and one too large for the memory left, which is refused before it is read, or
+// before the notes it shows at once are made. The piece stays in the library either way.
 TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
     std::vector<uint8_t> events = {0x00, 0x90, 60, 64};
     for (int i = 1; i < 100000; ++i) events.insert(events.end(), {0x00, uint8_t(21 + i % 88), uint8_t(i % 2 ? 0 : 64)});
@@ -430,6 +440,8 @@ TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
     const std::vector<Case> cases = {
         {"Dense.mid", dense, 4u << 20, "is too large to open"},
         {"Dense.mid", dense.substr(0, 200000), 4u << 20, "is too large to open"},  // read on the frame
+        // Small as a file, but its 4000 notes sound at once: more than the 8 MB their objects may take.
+        {"Chord.mid", ZeroLengthNotes(4000, 0), 8u << 20, "is too large to open"},
         {"Broken.mid", std::string("MThd\0\0\0\6garbage", 15), 0, "Unexpected end of MIDI data"},
     };
     for (const Case& c : cases) {
@@ -468,6 +480,23 @@ TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
         EXPECT_EQ(Read(data / "MIDI Files" / c.file), c.bytes);
         Engine::Reset();
     }
+}
+
+// The same notes as the refused chord, spread over a minute, show few at a time: they open in the
+// memory the chord could not have.
+TEST_F(DamagedSettings, NotesSpreadOverTimeOpenWhereTheSameNotesAtOnceAreRefused) {
+    Write(data / "MIDI Files" / "Run.mid", ZeroLengthNotes(4000, 16));
+    Write(data / "Save Files" / "A Songs.tonelume",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+          "<Piece Title=\"Run\" MIDIFile=\"Run.mid\" /></Pieces></TonelumeSave>");
+    MidiFile::SetMemoryBudget(8u << 20);
+    StartProgram(false);
+    MidiFile::SetMemoryBudget(0);
+    ASSERT_TRUE(RunUntil([&] { return hub->MIDILoaded && !hub->loading; }, 10));
+    EXPECT_GT(hub->trackLength, 60);
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    EXPECT_FALSE(alert && alert->gameObject()->activeInHierarchy() &&
+                 alert->modalWindowTitle->text == "MIDI File Could Not Be Read");
 }
 
 }  // namespace
