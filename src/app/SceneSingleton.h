@@ -286,8 +286,12 @@ class SceneSingleton : public Component {
     void CheckUndoShortcuts();
 
     // Save files and pieces (SceneSingletonPieces.cpp).
-    void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves);
+    // A write that fails is told as ReportWriteFailure tells it (`tellAgain`: also when told before,
+    // for a write the user asked for by name) and the pieces stay as they are in memory; false then.
+    bool SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool tellAgain = false);
     void ChangeSaveFileTo(int saveIndex, int pieceIndex);
+    // The piece list's rows from the pieces in memory.
+    void ListPieceNames();
     void ParseCurrentPiece();
     void LoadSaveFiles();
     void LoadSampleSaveFiles();
@@ -302,8 +306,8 @@ class SceneSingleton : public Component {
     // Tells the user about one of their files in the alert window.
     void ShowFileNotice(const std::string& title, const std::string& body);
     // Tells the user, once a run, that the data folder cannot be written (a full disk, a read-only
-    // folder), in the words of FileFailureWords; later failures are only logged.
-    void ReportWriteFailure(const std::exception& error);
+    // folder), in the words of FileFailureWords; later failures are only logged, unless `again`.
+    void ReportWriteFailure(const std::exception& error, bool again = false);
     bool writeFailureReported = false;
     // The save a piece's load makes: what it writes follows from the file, so it is no change of the user's.
     bool savingLoadedPiece = false;

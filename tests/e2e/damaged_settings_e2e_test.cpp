@@ -27,6 +27,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/label.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/SettingsPanelClass.h"
 
 namespace {
 
@@ -284,6 +285,40 @@ TEST_F(DamagedSettings, AStartWritesOnlyWhatChangesAndKeepsTheUsersFileBeforeARe
 }  // namespace
 
 namespace {
+
+// A save the start rewrites, in a folder where its copy cannot be kept: the piece opens from what
+// was read, with its notes and its length; the rewrite is not made, and the notice says so.
+TEST_F(DamagedSettings, ARewriteThatCannotBeMadeLeavesThePieceOpenAndSaysSo) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TonelumeSave><Pieces><Piece Title=\"Etude\" "
+                             "MIDIFile=\"Etude.mid\" /></Pieces></TonelumeSave>";
+    Write(save, text);
+    Write(data / "MIDI Files" / "Etude.mid", Read(std::filesystem::path(TONELUME_FIXTURES) / "midi/type1.mid"));
+    // A folder standing where the copy goes makes keeping it fail, as a full or read-only folder would.
+    std::filesystem::create_directories(save.string() + ".bak/in the way");
+    PrefsStore::Shared().SetInt("SaveIndex", 0);
+    LogCapture log;
+    StartProgram(false);
+    ModalWindowAlert* alert = Notice("Could Not Save");
+    ASSERT_TRUE(alert);
+    EXPECT_NE(alert->modalWindowTextComponent->text.find("The file could not be copied aside before it was rewritten."),
+              std::string::npos) << alert->modalWindowTextComponent->text;
+    EXPECT_FALSE(log.Contains("Routine ended by an error"));
+    Frame(60);  // the window fades in
+    Click(alert->modalWindowOkButton->gameObject());
+    scene->UIManager->CloseHelp();
+    Frame(10);
+
+    ASSERT_EQ(scene->Title, "Etude");
+    EXPECT_TRUE(hub->MIDILoaded);
+    EXPECT_GT(hub->trackLength, 5);
+    UIManager& ui = *scene->UIManager;
+    if (!ui.SettingsPanel || !ui.SettingsPanel->activeInHierarchy()) ui.OpenSettingsPanel(false);
+    Frame(3);
+    const Label& left = *ui.SettingsPanelClass->TimeLeftLabel;
+    EXPECT_NE(left.text, "-0:00") << "the clock shows the piece's length";
+    EXPECT_EQ(Read(save), text) << "the rewrite is not made";
+}
 
 // Every backup under `folder`, by its path relative to it.
 std::vector<std::string> Backups(const std::filesystem::path& folder) {
