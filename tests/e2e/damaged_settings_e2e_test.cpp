@@ -320,6 +320,34 @@ TEST_F(DamagedSettings, ARewriteThatCannotBeMadeLeavesThePieceOpenAndSaysSo) {
     EXPECT_EQ(Read(save), text) << "the rewrite is not made";
 }
 
+// A save file and a preferences file the user keeps as links to files elsewhere stay links: what the
+// start writes lands in the files they lead to.
+TEST_F(DamagedSettings, FilesKeptAsLinksStayLinksAndTheirTargetsAreWritten) {
+    const std::filesystem::path elsewhere = data.parent_path() / "kept elsewhere";
+    std::filesystem::remove_all(elsewhere);
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    // Hand-made, so the start writes both in full.
+    Write(elsewhere / "Songs.tonelume", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TonelumeSave><Pieces>"
+                                         "<Piece Title=\"Etude\" /></Pieces></TonelumeSave>");
+    Write(elsewhere / "prefs.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize></TonelumeSettingsSave>");
+    std::filesystem::create_directories(save.parent_path());
+    std::filesystem::create_directories(prefs.parent_path());
+    std::filesystem::create_symlink(elsewhere / "Songs.tonelume", save);
+    std::filesystem::create_symlink(elsewhere / "prefs.tlsettings", prefs);
+    PrefsStore::Shared().SetInt("SaveIndex", 0);
+    StartProgram();
+    RunFor(1.0);  // past the piece's load, which saves the pieces
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+    EXPECT_TRUE(std::filesystem::is_symlink(prefs));
+    EXPECT_EQ(TonelumeSave::Load((elsewhere / "Songs.tonelume").string()).Pieces.at(0).Title, "Etude");
+    EXPECT_EQ(Read(elsewhere / "Songs.tonelume").find("\r\n"), std::string::npos) << "written by the program";
+    EXPECT_NE(Read(elsewhere / "prefs.tlsettings").find("<AspectRatio>"), std::string::npos) << "written in full";
+    std::filesystem::remove_all(elsewhere);
+}
+
 // Every backup under `folder`, by its path relative to it.
 std::vector<std::string> Backups(const std::filesystem::path& folder) {
     std::vector<std::string> found;

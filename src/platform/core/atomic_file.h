@@ -30,6 +30,8 @@ std::string FileFailureWords(const std::exception& error, bool writing = true);
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
+// A `path` that is a symbolic link stays one: the file it leads to is the one written (here and in
+// the writes and copies below that rename over their target).
 // A file that holds `bytes` already is left untouched. Throws FileError naming the file when any
 // step fails; the old file is then left as it was and the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
