@@ -1,4 +1,5 @@
 #include "platform/media/encode.h"
+#include "platform/media/media_log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -182,6 +183,7 @@ struct MovieEncoder::Impl {
     }
 
     void Open() {
+        RouteMediaLibraryLog();
         const std::string ext =
             s.container.empty() ? std::filesystem::path(s.path).extension().string() : s.container;
         const AVOutputFormat* wanted = s.container.empty() ? nullptr : av_guess_format(nullptr, ("x" + ext).c_str(), nullptr);
@@ -224,6 +226,9 @@ struct MovieEncoder::Impl {
             // 1080p and no slower, for about half a percent more bits at the same quality.
             if (std::strcmp(vcodec->name, "libx264") == 0)
                 av_opt_set(video->priv_data, "x264-params", "sync-lookahead=0:sliced-threads=1", 0);
+            // x265 writes its statistics to the terminal itself, past the log routing; its failures
+            // come back as errors of the calls.
+            if (std::strcmp(vcodec->name, "libx265") == 0) av_opt_set(video->priv_data, "x265-params", "log-level=none", 0);
         }
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if ((r = avcodec_open2(video, vcodec, nullptr)) < 0)
