@@ -171,7 +171,10 @@ TEST_F(EncodeTest, CodecsAndContainersThatDoNotFitAreRefused) {
         {"an unknown video codec", "b.mp4", "Cinepak", "AAC", 0, "Cinepak"},
         {"an unknown audio codec", "c.mp4", "H264", "Opus?", 48000, "Opus?"},
         {"an unknown container", "d.xyz", "H264", "AAC", 0, ".xyz"},
-        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0, "missing: No such file or directory"},
+        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0, "missing: The folder does not exist."},
+        // There, but taking no new files: the system answers as for a missing folder.
+        {"a system folder", "/proc/e.mp4", "H264", "AAC", 0,
+         "/proc: The folder exists, but the system does not let files be created in it."},
         // A player would not read it back: the AVI writer has no tag for it.
         {"HEVC in an AVI file", "g.avi", "HEVC", "AAC", 0, "The AVI container cannot hold HEVC video."},
     };

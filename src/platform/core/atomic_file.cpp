@@ -106,6 +106,8 @@ std::string ReadWords(int error) {
 
 }  // namespace
 
+std::string WriteFailureWords(int code, const std::filesystem::path& file) { return WriteWords(code, file); }
+
 std::string FileFailureWords(const std::exception& error, bool writing) {
     if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->words;
     if (const auto* system = dynamic_cast<const std::system_error*>(&error);

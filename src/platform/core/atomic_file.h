@@ -25,6 +25,8 @@ class FileError : public std::runtime_error {
 // same words for any other error that carries the system's cause (a std::system_error); any other
 // error says what the program found in its own text. The system's text is for the log.
 std::string FileFailureWords(const std::exception& error, bool writing = true);
+// The same words for the system's error `code` (an errno) when `file` could not be written.
+std::string WriteFailureWords(int code, const std::filesystem::path& file);
 
 // A temporary name beside `path` for this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);

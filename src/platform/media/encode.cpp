@@ -1,4 +1,5 @@
 #include "platform/media/encode.h"
+#include "platform/core/atomic_file.h"
 #include "platform/media/media_log.h"
 
 extern "C" {
@@ -273,7 +274,7 @@ struct MovieEncoder::Impl {
         if (!(format->oformat->flags & AVFMT_NOFILE) && (r = avio_open(&format->pb, s.path.c_str(), AVIO_FLAG_WRITE)) < 0)
             // The file is a temporary one beside the chosen file: its folder is what the user knows.
             throw EncodeError("Could not write in the folder " + std::filesystem::path(s.path).parent_path().string() +
-                              ": " + AvError(r));
+                              ": " + (r > -4096 ? WriteFailureWords(-r, s.path) : AvError(r)));
         if ((r = avformat_write_header(format, nullptr)) < 0) throw EncodeError("Could not start " + s.path + ": " + AvError(r));
         headerWritten = true;
         s.width = w;
