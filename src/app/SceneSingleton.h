@@ -286,8 +286,7 @@ class SceneSingleton : public Component {
     void CheckUndoShortcuts();
 
     // Save files and pieces (SceneSingletonPieces.cpp).
-    // A write that fails is told as ReportWriteFailure tells it (`tellAgain`: also when told before,
-    // for a write the user asked for by name) and the pieces stay as they are in memory; false then.
+    // Preferences::SavePiecesXML with the active colour scheme written; false when the write failed.
     bool SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool tellAgain = false);
     void ChangeSaveFileTo(int saveIndex, int pieceIndex);
     // The piece list's rows from the pieces in memory.

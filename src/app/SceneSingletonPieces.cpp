@@ -51,13 +51,8 @@ void SplitOffset(float offset, float& small, float& large) {
 }  // namespace
 
 bool SceneSingleton::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool tellAgain) {
-    try {
-        if (::Preferences* prefs = Preferences.Get()) prefs->SavePiecesXML(updateCurrentPiece, updateColorSaves, true);
-        return true;
-    } catch (const std::exception& e) {
-        ReportWriteFailure(e, tellAgain);
-        return false;
-    }
+    ::Preferences* prefs = Preferences.Get();
+    return !prefs || prefs->SavePiecesXML(updateCurrentPiece, updateColorSaves, true, tellAgain);
 }
 
 void SceneSingleton::LoadSaveFiles() {
