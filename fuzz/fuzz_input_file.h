@@ -1,5 +1,5 @@
 #pragma once
-// The decoders of media files read from a path, as the program gives them one: each input is
+// The readers of files given by their path, as the program gives them one: each input is
 // written to a file of the fuzzing process that is removed as soon as the input is done with, so
 // processes that end without running exit handlers (libFuzzer's fork and merge modes, a timeout)
 // leave nothing behind but the file of an input that crashed.

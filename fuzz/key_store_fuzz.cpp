@@ -9,14 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_input_file.h"
 #include "platform/core/prefs_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tonelume-keystore-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "keyvalues.txt";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    // The file goes as soon as the input is done with (the store's rewrites leave nothing beside it).
+    const FuzzInputFile input(data, size, ".keyvalues.txt");
+    const std::filesystem::path& file = input.path();
     PrefsStore store(file);
     store.SetInt("PieceIndex", store.GetInt("PieceIndex", 0));  // dirty, so Save writes
     store.Save();

@@ -286,8 +286,11 @@ class SceneSingleton : public Component {
     void CheckUndoShortcuts();
 
     // Save files and pieces (SceneSingletonPieces.cpp).
-    void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves);
+    // Preferences::SavePiecesXML with the active colour scheme written; false when the write failed.
+    bool SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool tellAgain = false);
     void ChangeSaveFileTo(int saveIndex, int pieceIndex);
+    // The piece list's rows from the pieces in memory.
+    void ListPieceNames();
     void ParseCurrentPiece();
     void LoadSaveFiles();
     void LoadSampleSaveFiles();
@@ -306,8 +309,8 @@ class SceneSingleton : public Component {
     void TellMissingPieceFiles();
     std::vector<std::string> savesToldMissingFiles;
     // Tells the user, once a run, that the data folder cannot be written (a full disk, a read-only
-    // folder), in the words of FileFailureWords; later failures are only logged.
-    void ReportWriteFailure(const std::exception& error);
+    // folder), in the words of FileFailureWords; later failures are only logged, unless `again`.
+    void ReportWriteFailure(const std::exception& error, bool again = false);
     bool writeFailureReported = false;
     // The save a piece's load makes: what it writes follows from the file, so it is no change of the user's.
     bool savingLoadedPiece = false;

@@ -68,9 +68,9 @@ void SceneSingleton::ShowNextFileNotice() {
     for (const std::string& path : files) FileActivation::Activate(path);
 }
 
-void SceneSingleton::ReportWriteFailure(const std::exception& error) {
+void SceneSingleton::ReportWriteFailure(const std::exception& error, bool again) {
     Log("Could not write to the data folder - ", error.what());
-    if (writeFailureReported) return;
+    if (writeFailureReported && !again) return;
     writeFailureReported = true;
     ShowFileNotice("Could Not Save", "\nThe program's data folder cannot be written.\n\n<b>" + FileFailureWords(error) +
                                          "</b>\n\nChanges are kept while the program runs but may not be saved. "

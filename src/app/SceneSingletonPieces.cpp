@@ -50,8 +50,9 @@ void SplitOffset(float offset, float& small, float& large) {
 
 }  // namespace
 
-void SceneSingleton::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves) {
-    if (::Preferences* prefs = Preferences.Get()) prefs->SavePiecesXML(updateCurrentPiece, updateColorSaves, true);
+bool SceneSingleton::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool tellAgain) {
+    ::Preferences* prefs = Preferences.Get();
+    return !prefs || prefs->SavePiecesXML(updateCurrentPiece, updateColorSaves, true, tellAgain);
 }
 
 void SceneSingleton::LoadSaveFiles() {
@@ -201,6 +202,11 @@ void SceneSingleton::LoadPiecesInSaveFile(bool suppressNewPiece) {
         UIManager->NewPiece("New Piece", "", "", "", "", "");
         return;  // NewPiece reads the file again and refreshes the lists
     }
+    ListPieceNames();
+}
+
+void SceneSingleton::ListPieceNames() {
+    pieceNamesList.clear();
     for (const TonelumePiece& piece : piecesList) pieceNamesList.push_back({piece.Title, piece.Composer});
     UIManager->ReloadScrollers();
 }

@@ -250,6 +250,11 @@ uint64_t MidiFile::MemoryBudget() {
 
 void MidiFile::SetMemoryBudget(uint64_t bytes) { memoryBudget.store(bytes); }
 
+void MidiFile::RefuseIfOverBudget(uint64_t need) {
+    const uint64_t budget = MemoryBudget();
+    if (need > budget) RefuseTooLarge(need, budget);
+}
+
 MidiFile::MidiFile(const std::filesystem::path& path, bool strictChecking) : events_(0, 0) {
     const uint64_t budget = MemoryBudget();
     // Every event takes two bytes of the file at the least: a file that fits even so is read at

@@ -38,6 +38,12 @@ class MidiFile {
     static void SetMemoryBudget(uint64_t bytes);
     // What a read event takes in memory, once loaded for playing, at most.
     static constexpr uint64_t kBytesPerEvent = 96;
+    // What a note on screen takes with its objects, at most: a piece is bounded by the most notes
+    // it shows at once as well as by its events.
+    static constexpr uint64_t kBytesPerShownNote = 3072;
+    // Refuses, as a file too large to read is refused (MidiFileTooLargeException), a piece whose
+    // set-up would need more than `need` bytes of the memory left.
+    static void RefuseIfOverBudget(uint64_t need);
 
     // Writes format 0 (one track at most) or 1. The file is replaced only once it is written whole.
     static void Export(const std::filesystem::path& fileName, MidiEventCollection& events);

@@ -176,6 +176,12 @@ public:
 
     // Most bars a piece gets; a damaged file cannot make the bar list grow without end.
     static constexpr std::size_t kMaxBars = 500000;
+    // Most notes a piece may show at once: every frame draws each of them, and past this many a
+    // frame takes seconds. A piece that shows more is refused as too large, as is one whose notes
+    // on screen would not fit in the memory left.
+    static constexpr uint64_t kMostShownNotes = 200000;
+    // The seconds a note is on screen before it sounds (the notes fall for three seconds by default).
+    static constexpr float kShownAheadSeconds = 4;
 
 private:
     struct SharedData;

@@ -110,6 +110,51 @@ class TickSeconds {
     std::vector<double> beatsPerSecond_;
 };
 
+// The most notes on screen at once, at most: a note is shown from kShownAheadSeconds before its
+// start to its end, and notes that sound together cost their objects together, however short they
+// are. Counted per quarter second (a note counts in every slot it touches) over the piece's
+// `length` seconds, in one pass without sorting.
+uint64_t PeakShownNotes(const std::vector<MidiTrack>& tracks, double length) {
+    const double first = -MidiSequencer::kShownAheadSeconds;
+    // A long piece takes wider slots, so the count stays within a few megabytes.
+    constexpr double kMostSlots = 1 << 20;
+    const double span = std::max(length, 0.0) - first;
+    const double width = std::max(0.25, span / kMostSlots);
+    const double slots = std::ceil(span / width);
+    std::vector<int64_t> change(static_cast<std::size_t>(slots) + 2, 0);
+    auto slot = [&](double seconds) {
+        return static_cast<std::size_t>(std::clamp((seconds - first) / width, 0.0, slots));
+    };
+    for (const MidiTrack& track : tracks)
+        for (const MidiEventPtr& e : track)
+            if (e->CommandCode() == MidiCommandCode::NoteOn)
+                if (const auto* note = dynamic_cast<const NoteOnEvent*>(e.Get()); note && note->Velocity() > 0) {
+                    ++change[slot(static_cast<double>(note->StartTime) + first)];
+                    --change[slot(std::max<double>(note->StartTime, note->EndTime)) + 1];
+                }
+    int64_t shownNow = 0, peak = 0;
+    for (int64_t c : change) peak = std::max(peak, shownNow += c);
+    return static_cast<uint64_t>(peak);
+}
+
+// 3500000 -> "3,500,000".
+std::string Grouped(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+// Refuses a piece before its notes are set up when it shows more notes at once than can be drawn,
+// or than the memory left holds.
+void RefuseTooManyShownNotes(const std::vector<MidiTrack>& tracks, double length) {
+    const uint64_t peak = PeakShownNotes(tracks, length);
+    if (peak > MidiSequencer::kMostShownNotes)
+        throw MidiFileTooLargeException("The file is too large to open: it shows about " + Grouped(peak) +
+                                        " notes at once, and at most " + Grouped(MidiSequencer::kMostShownNotes) +
+                                        " can be shown.");
+    ::MidiFile::RefuseIfOverBudget(peak * ::MidiFile::kBytesPerShownNote);
+}
+
 template <class List>
 void SortIfNeeded(List& list) {
     MidiEventComparer comparer;
@@ -242,7 +287,13 @@ void MidiSequencer::InitializeMidiFile(const std::filesystem::path& midiPath, bo
     if (shared) {
         FillWithExistingData(*shared);
     } else {
-        CalculateMIDIEventSeconds(tempoOverrideOn, tempoBPM);
+        try {
+            CalculateMIDIEventSeconds(tempoOverrideOn, tempoBPM);
+            RefuseTooManyShownNotes(*tracks, originalLength);
+        } catch (...) {
+            ClearForLoad();  // a refused piece keeps none of its events
+            throw;
+        }
     }
 
     ticks = time = fractionalTicks = deltaTimeNumerator = deltaTimeRest = lastDeltaTime = lastDeltaTicks = 0;

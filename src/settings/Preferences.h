@@ -104,8 +104,13 @@ class Preferences : public Component {
     static bool IsUsableFileName(const std::string& name);
 
     // Copies the live piece settings into the selected piece (and its colour schemes) and rewrites the
-    // pieces save file.
-    void SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave);
+    // pieces save file. A write that fails is told as SceneSingleton::ReportWriteFailure tells it
+    // (`tellAgain`: also when told before, for a write the user asked for by name), and the pieces
+    // stay as they are in memory; false then.
+    bool SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave,
+                       bool tellAgain = false);
+    // SavePiecesXML's work; throws when the file cannot be written.
+    void WritePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave);
     // Moves settings an earlier version kept in the key-value store into the live settings, once.
     void TransferOldPreferences();
 

@@ -133,7 +133,18 @@ bool HoldsPackagedSample(const std::string& path) {
 
 }  // namespace
 
-void Preferences::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave) {
+bool Preferences::SavePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave,
+                                bool tellAgain) {
+    try {
+        WritePiecesXML(updateCurrentPiece, updateColorSaves, writeActiveColorSave);
+        return true;
+    } catch (const std::exception& e) {
+        if (SceneSingleton) SceneSingleton->ReportWriteFailure(e, tellAgain);
+        return false;
+    }
+}
+
+void Preferences::WritePiecesXML(bool updateCurrentPiece, bool updateColorSaves, bool writeActiveColorSave) {
     ::SceneSingleton& s = *SceneSingleton;
     const int saveCount = static_cast<int>(s.saveFilesList.size());
     if (s.selectedSaveIndex < 0 || s.selectedSaveIndex >= saveCount) return;

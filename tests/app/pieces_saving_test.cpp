@@ -160,8 +160,9 @@ TEST_F(PiecesSavingTest, WritingReplacesTheFileWhole) {
     EXPECT_EQ(names, (std::vector<std::string>{"Mine.tonelume"}));  // no temporary file left behind
     EXPECT_EQ(Titles(SavePath("Mine")), (std::vector<std::string>{"One", "Two", "Three"}));
 
-    // A folder that cannot be written reports the error to the caller.
+    // A folder that cannot be written is told, and the caller learns the pieces were not written.
     state->saveFilesList = {{"Elsewhere", ""}};
     ui->saveFilesPath = (data / "missing folder").string() + "/";
-    EXPECT_THROW(state->SavePiecesXML(true, false), std::runtime_error);
+    EXPECT_FALSE(state->SavePiecesXML(true, false));
+    EXPECT_TRUE(state->writeFailureReported);
 }

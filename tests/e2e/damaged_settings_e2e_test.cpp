@@ -27,6 +27,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/label.h"
 #include "ui/shell/ModalWindowAlert.h"
+#include "ui/shell/SettingsPanelClass.h"
 
 namespace {
 
@@ -285,6 +286,68 @@ TEST_F(DamagedSettings, AStartWritesOnlyWhatChangesAndKeepsTheUsersFileBeforeARe
 
 namespace {
 
+// A save the start rewrites, in a folder where its copy cannot be kept: the piece opens from what
+// was read, with its notes and its length; the rewrite is not made, and the notice says so.
+TEST_F(DamagedSettings, ARewriteThatCannotBeMadeLeavesThePieceOpenAndSaysSo) {
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TonelumeSave><Pieces><Piece Title=\"Etude\" "
+                             "MIDIFile=\"Etude.mid\" /></Pieces></TonelumeSave>";
+    Write(save, text);
+    Write(data / "MIDI Files" / "Etude.mid", Read(std::filesystem::path(TONELUME_FIXTURES) / "midi/type1.mid"));
+    // A folder standing where the copy goes makes keeping it fail, as a full or read-only folder would.
+    std::filesystem::create_directories(save.string() + ".bak/in the way");
+    PrefsStore::Shared().SetInt("SaveIndex", 0);
+    LogCapture log;
+    StartProgram(false);
+    ModalWindowAlert* alert = Notice("Could Not Save");
+    ASSERT_TRUE(alert);
+    EXPECT_NE(alert->modalWindowTextComponent->text.find("The file could not be copied aside before it was rewritten."),
+              std::string::npos) << alert->modalWindowTextComponent->text;
+    EXPECT_FALSE(log.Contains("Routine ended by an error"));
+    Frame(60);  // the window fades in
+    Click(alert->modalWindowOkButton->gameObject());
+    scene->UIManager->CloseHelp();
+    Frame(10);
+
+    ASSERT_EQ(scene->Title, "Etude");
+    EXPECT_TRUE(hub->MIDILoaded);
+    EXPECT_GT(hub->trackLength, 5);
+    UIManager& ui = *scene->UIManager;
+    if (!ui.SettingsPanel || !ui.SettingsPanel->activeInHierarchy()) ui.OpenSettingsPanel(false);
+    Frame(3);
+    const Label& left = *ui.SettingsPanelClass->TimeLeftLabel;
+    EXPECT_NE(left.text, "-0:00") << "the clock shows the piece's length";
+    EXPECT_EQ(Read(save), text) << "the rewrite is not made";
+}
+
+// A save file and a preferences file the user keeps as links to files elsewhere stay links: what the
+// start writes lands in the files they lead to.
+TEST_F(DamagedSettings, FilesKeptAsLinksStayLinksAndTheirTargetsAreWritten) {
+    const std::filesystem::path elsewhere = data.parent_path() / "kept elsewhere";
+    std::filesystem::remove_all(elsewhere);
+    const std::filesystem::path save = data / "Save Files" / "A Songs.tonelume";
+    const std::filesystem::path prefs = data / "App Preferences" / "tonelumepreferences.tlsettings";
+    // Hand-made, so the start writes both in full.
+    Write(elsewhere / "Songs.tonelume", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TonelumeSave><Pieces>"
+                                         "<Piece Title=\"Etude\" /></Pieces></TonelumeSave>");
+    Write(elsewhere / "prefs.tlsettings",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSettingsSave><NoteSize>2</NoteSize></TonelumeSettingsSave>");
+    std::filesystem::create_directories(save.parent_path());
+    std::filesystem::create_directories(prefs.parent_path());
+    std::filesystem::create_symlink(elsewhere / "Songs.tonelume", save);
+    std::filesystem::create_symlink(elsewhere / "prefs.tlsettings", prefs);
+    PrefsStore::Shared().SetInt("SaveIndex", 0);
+    StartProgram();
+    RunFor(1.0);  // past the piece's load, which saves the pieces
+    ASSERT_EQ(scene->saveFilesList.at(scene->selectedSaveIndex).Name, "A Songs");
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+    EXPECT_TRUE(std::filesystem::is_symlink(prefs));
+    EXPECT_EQ(TonelumeSave::Load((elsewhere / "Songs.tonelume").string()).Pieces.at(0).Title, "Etude");
+    EXPECT_EQ(Read(elsewhere / "Songs.tonelume").find("\r\n"), std::string::npos) << "written by the program";
+    EXPECT_NE(Read(elsewhere / "prefs.tlsettings").find("<AspectRatio>"), std::string::npos) << "written in full";
+    std::filesystem::remove_all(elsewhere);
+}
+
 // Every backup under `folder`, by its path relative to it.
 std::vector<std::string> Backups(const std::filesystem::path& folder) {
     std::vector<std::string> found;
@@ -409,9 +472,19 @@ TEST_F(DamagedSettings, AShortSchemeColourIsReadAsItsDefaultAndNamed) {
 
 namespace {
 
+// A file of `notes` zero-length notes, `gap` ticks apart (0: all at once), in running status.
+std::string ZeroLengthNotes(int notes, uint8_t gap) {
+    std::string events = {0x00, char(0x90), 60, 64};
+    for (int i = 1; i < notes * 2; ++i) events += {char(i % 2 ? 0 : gap), char(21 + (i / 2) % 88), char(i % 2 ? 0 : 64)};
+    events += std::string("\x00\xFF\x2F\x00", 4);
+    std::string file("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8) file += char((events.size() >> shift) & 0xFF);
+    return file + events;
+}
+
 // A piece whose MIDI file cannot be read opens without notes, and the user is told why on screen:
-// a damaged file, and one too large for the memory left, which is refused before it is read.
-// The piece stays in the library either way.
+// a damaged file, and one too large for the memory left, which is refused before it is read, or
+// before the notes it shows at once are made. The piece stays in the library either way.
 TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
     std::vector<uint8_t> events = {0x00, 0x90, 60, 64};
     for (int i = 1; i < 100000; ++i) events.insert(events.end(), {0x00, uint8_t(21 + i % 88), uint8_t(i % 2 ? 0 : 64)});
@@ -430,6 +503,8 @@ TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
     const std::vector<Case> cases = {
         {"Dense.mid", dense, 4u << 20, "is too large to open"},
         {"Dense.mid", dense.substr(0, 200000), 4u << 20, "is too large to open"},  // read on the frame
+        // Small as a file, but its 4000 notes sound at once: more than the 8 MB their objects may take.
+        {"Chord.mid", ZeroLengthNotes(4000, 0), 8u << 20, "is too large to open"},
         {"Broken.mid", std::string("MThd\0\0\0\6garbage", 15), 0, "Unexpected end of MIDI data"},
     };
     for (const Case& c : cases) {
@@ -468,6 +543,23 @@ TEST_F(DamagedSettings, APieceWhoseMIDIFileCannotBeReadSaysWhyOnScreen) {
         EXPECT_EQ(Read(data / "MIDI Files" / c.file), c.bytes);
         Engine::Reset();
     }
+}
+
+// The same notes as the refused chord, spread over a minute, show few at a time: they open in the
+// memory the chord could not have.
+TEST_F(DamagedSettings, NotesSpreadOverTimeOpenWhereTheSameNotesAtOnceAreRefused) {
+    Write(data / "MIDI Files" / "Run.mid", ZeroLengthNotes(4000, 16));
+    Write(data / "Save Files" / "A Songs.tonelume",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TonelumeSave><Pieces>"
+          "<Piece Title=\"Run\" MIDIFile=\"Run.mid\" /></Pieces></TonelumeSave>");
+    MidiFile::SetMemoryBudget(8u << 20);
+    StartProgram(false);
+    MidiFile::SetMemoryBudget(0);
+    ASSERT_TRUE(RunUntil([&] { return hub->MIDILoaded && !hub->loading; }, 10));
+    EXPECT_GT(hub->trackLength, 60);
+    ModalWindowAlert* alert = scene->UIManager->ModalWindowAlert.Get();
+    EXPECT_FALSE(alert && alert->gameObject()->activeInHierarchy() &&
+                 alert->modalWindowTitle->text == "MIDI File Could Not Be Read");
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/file_activation.h"
+#include "platform/core/log.h"
 #include "platform/ui/ui.h"
 #include "support/drawn_keys.h"
 #include "render/VideoRenderer.h"
@@ -156,6 +158,46 @@ TEST_F(PieceChangeJourney, ANewEmptyPieceDrawsNoNoteAndItsClockStaysAtTheStart) 
     RunFor(2);
     EXPECT_TRUE(DrawnNotes().empty());
     EXPECT_EQ(ui->SettingsPanelClass->TimePlayedLabel->text, "0:00");
+}
+
+// A new piece whose save cannot be written is told in the words of every full disk, and kept: it is
+// listed, it opens, and it is written with the next save that can be made.
+TEST_F(PieceChangeJourney, ANewPieceOnAFullDiskIsToldAndKeptForTheRun) {
+    ASSERT_NO_FATAL_FAILURE(StartAndEnter());
+    auto create = [&](const std::string& title, const std::function<void()>& beforeCreate) {
+        Click(FindShown("NewPieceButton"));
+        ASSERT_TRUE(ui->ModalWindowAlert && ui->ModalWindowAlert->modalWindowInputField1Component);
+        Click(ui->ModalWindowAlert->modalWindowInputField1Component->gameObject());
+        Type(title, false);
+        GameObject* button = ShownWithText("Create");
+        ASSERT_NE(button, nullptr);
+        beforeCreate();
+        Click(button);
+    };
+    ASSERT_NO_FATAL_FAILURE(create("Morning Song", [] {}));  // into a save file of the user's
+    ASSERT_TRUE(RunUntil([&] { return scene->Title == "Morning Song" && !hub->loading; }));
+    const std::filesystem::path save = ui->saveFilesPath + "New Save File" + ui->saveExtension;
+    ASSERT_TRUE(std::filesystem::exists(save));
+
+    // The next write of the save file meets a full device.
+    LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(create("Evening Song", [&] { std::filesystem::create_symlink("/dev/full", TempPathBeside(save)); }));
+    ModalWindowAlert* alert = ui->ModalWindowAlert.Get();
+    ASSERT_TRUE(RunUntil([&] { return alert->modalWindowTitle->text == "Could Not Save"; }, 10))
+        << alert->modalWindowTitle->text;
+    EXPECT_NE(alert->modalWindowTextComponent->text.find("Not enough space is left on the disk."), std::string::npos)
+        << alert->modalWindowTextComponent->text;
+    EXPECT_FALSE(log.Contains("Update failed")) << "the error stays out of the event system";
+    Frame(60);  // the window fades in
+    Click(alert->modalWindowOkButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return scene->Title == "Evening Song" && !hub->loading; }));
+    Frame(3);
+    EXPECT_NE(ShownWithText("Evening Song"), nullptr) << "the new piece is listed";
+    EXPECT_NE(ShownWithText("Morning Song"), nullptr);
+    // The device was the write's once: the piece's load writes the file whole.
+    const std::string written = Read(save);
+    EXPECT_NE(written.find("Evening Song"), std::string::npos) << written;
+    EXPECT_NE(written.find("Morning Song"), std::string::npos) << written;
 }
 
 // A render's frames are drawn from the piece's own notes: a frame four seconds in is the frame a

@@ -548,26 +548,36 @@ TEST_F(RenderJourney, EveryFormatThePanelOffersRendersAFileTheDecoderReads) {
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{}) << "each render wrote one file and no other";
 }
 
-// A capture that cannot start says why in its alert, in the encoder's words, not a guess at the size.
+// A capture that cannot start says why in its alert, in words that tell a missing folder from one
+// that takes no new files, not a guess at the size.
 TEST_F(RenderJourney, ACaptureThatCannotStartSaysWhy) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     scene->UseMovieCapture = true;
     scene->RenderFramerate = 30;
     scene->RenderAspectRatio = "16:9";
-    ASSERT_NO_FATAL_FAILURE(OpenPanel());
-    ASSERT_NO_FATAL_FAILURE(ClickRenderButton(folder / "gone" / "clip.mp4", 0, 1));
-    ASSERT_TRUE(RunUntil([&] {
-        SpecialAlert* alert = ui().SpecialAlert.Get();
-        return alert && alert->gameObject()->activeInHierarchy() && alert->SpecialAlertTitle &&
-               alert->SpecialAlertTitle->text == "AVPro Video Render Format Unsupported";
-    }, 30)) << "the alert opens";
-    const std::string text = ui().SpecialAlert->SpecialAlertTextComponent->text;
-    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
-    EXPECT_NE(text.find((folder / "gone").string()), std::string::npos) << text;
-    EXPECT_EQ(text.find("4K"), std::string::npos) << text;
-    EXPECT_FALSE(scene->isCreatingVideo);
-    Click(ui().SpecialAlert->SpecialAlertOkButton->gameObject());
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(ui().CreateVideo); }, 10)) << "Ok opens the panel again";
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {folder / "gone", "The folder does not exist."},
+        {"/proc", "The folder exists, but the system does not let files be created in it."},
+    };
+    for (const auto& [chosen, why] : cases) {
+        SCOPED_TRACE(chosen);
+        ASSERT_NO_FATAL_FAILURE(OpenPanel());
+        ASSERT_NO_FATAL_FAILURE(ClickRenderButton(chosen / "clip.mp4", 0, 1));
+        ASSERT_TRUE(RunUntil([&] {
+            SpecialAlert* alert = ui().SpecialAlert.Get();
+            return alert && alert->gameObject()->activeInHierarchy() && alert->SpecialAlertTitle &&
+                   alert->SpecialAlertTitle->text == "AVPro Video Render Format Unsupported" &&
+                   alert->SpecialAlertTextComponent->text.find(chosen.string() + ":") != std::string::npos;
+        }, 30)) << "the alert opens for the folder chosen";
+        const std::string text = ui().SpecialAlert->SpecialAlertTextComponent->text;
+        EXPECT_NE(text.find(why), std::string::npos) << text;
+        EXPECT_EQ(text.find("4K"), std::string::npos) << text;
+        EXPECT_FALSE(scene->isCreatingVideo);
+        Click(ui().SpecialAlert->SpecialAlertOkButton->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(ui().CreateVideo); }, 10)) << "Ok opens the panel again";
+        ui().CreateVideo->CloseCreateVideoPanel();
+        Frame(3);
+    }
 }
 
 // With the GPU particle effect, the render simulates the effect by half an output frame per frame

@@ -79,6 +79,49 @@ TEST(AtomicFile, RewritesKeepOneBackupAFile) {
     fs::remove_all(folder);
 }
 
+// A file kept as a symbolic link (relative, absolute, or a link to a link) stays a link: each way
+// of writing it replaces the file the link leads to, and nothing is left beside the link.
+TEST(AtomicFile, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+    const fs::path folder = Folder();
+    const fs::path real = folder / "sub" / "real.tonelume";
+    const fs::path source = folder / "source";
+    std::ofstream(source) << "copied";
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> writes = {
+        {"bytes", [](const fs::path& p) { WriteFileAtomically(p, "written"); }},
+        {"pieces", [](const fs::path& p) { WriteFileAtomically(p, [](const FileWriterSink& sink) { sink("writ"); sink("ten"); }); }},
+        {"copy", [&](const fs::path& p) { CopyFileAtomically(source, p); }},
+    };
+    for (const auto& [name, write] : writes) {
+        for (const char* shape : {"relative", "absolute", "chain"}) {
+            SCOPED_TRACE(std::string(name) + " " + shape);
+            const fs::path link = folder / "Songs.tonelume";
+            fs::remove(link);
+            fs::remove(folder / "middle");
+            std::ofstream(real) << "the user's";
+            if (std::string(shape) == "relative") fs::create_symlink("sub/real.tonelume", link);
+            if (std::string(shape) == "absolute") fs::create_symlink(real, link);
+            if (std::string(shape) == "chain") {
+                fs::create_symlink("sub/real.tonelume", folder / "middle");
+                fs::create_symlink("middle", link);
+            }
+            {
+                KeepBackupsOfRewrites keep;
+                write(link);
+            }
+            EXPECT_TRUE(fs::is_symlink(link));
+            EXPECT_EQ(ReadAll(real), std::string(name) == "copy" ? "copied" : "written");
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find(".tltmp"), std::string::npos) << entry.path();
+            fs::remove(real.string() + ".bak");
+        }
+    }
+    // A link that leads nowhere yet makes its file.
+    fs::remove(real);
+    WriteFileAtomically(folder / "Songs.tonelume", "new");
+    EXPECT_EQ(ReadAll(real), "new");
+    fs::remove_all(folder);
+}
+
 TEST(AtomicFile, AStartRemovesOnlyTheTemporaryFilesOfEndedRuns) {
     const fs::path folder = Folder();
     const long dead = DeadPid();

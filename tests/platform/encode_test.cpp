@@ -2,15 +2,18 @@
 // gaps, codecs and containers that cannot go together are refused, and transparency reaches the
 // codecs that keep it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "platform/media/encode.h"
 
 namespace {
@@ -112,6 +115,48 @@ TEST_F(EncodeTest, PcmSoundIsCopiedSampleForSample) {
     for (size_t i = 0; i < ramp.size(); i += 501) EXPECT_NEAR(back[i], ramp[i], 1.0 / 16384) << i;
 }
 
+// What the media libraries say (the encoders' statistics, a decoder's complaint about a damaged
+// file) is in the log with its level and never on the terminal, whichever encoder wrote.
+TEST_F(EncodeTest, TheMediaLibrariesSpeakIntoTheLogNotTheTerminal) {
+    const fs::path terminal = folder / "stderr";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    LogCapture log;
+    for (const char* codec : {"H264", "HEVC"}) {
+        EncoderSettings s = Settings(std::string(codec) + ".mp4");
+        s.videoCodec = codec;
+        s.sampleRate = 48000;
+        s.channels = 2;
+        MovieEncoder encoder(s);
+        const std::vector<float> chunk(2 * 4800, 0.25f);
+        for (int i = 0; i < 10; ++i) encoder.CommitFrame(Solid(64, 48, static_cast<uint8_t>(20 * i)), i * 1000000000LL / 30);
+        encoder.CommitSamples(chunk.data(), chunk.size(), 0);
+        encoder.FinishWriting().get();
+    }
+    // The H.264 file cut short: its index is gone.
+    const fs::path damaged = folder / "damaged.mp4";
+    fs::copy_file(folder / "H264.mp4", damaged);
+    fs::resize_file(damaged, fs::file_size(damaged) / 2);
+    EXPECT_ANY_THROW(LoadAudioClip(damaged.string()));
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+
+    std::ifstream in(terminal);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* library : {"libx264", "x265", "aac @", "mov,mp4", "[info]"})
+        EXPECT_EQ(printed.find(library), std::string::npos) << library << " on the terminal:\n" << printed;
+    EXPECT_TRUE(log.Contains("Media library info: [libx264 @ ")) << "the encoder's statistics are logged";
+    bool damageLogged = false;
+    for (const std::string& line : log.Lines())
+        damageLogged |= line.rfind("Media library error: [mov,mp4", 0) == 0 || line.rfind("Media library warning: [mov,mp4", 0) == 0;
+    EXPECT_TRUE(damageLogged) << "the damaged file's complaint is logged at its level";
+}
+
 TEST_F(EncodeTest, CodecsAndContainersThatDoNotFitAreRefused) {
     struct Case {
         const char* name;
@@ -126,7 +171,10 @@ TEST_F(EncodeTest, CodecsAndContainersThatDoNotFitAreRefused) {
         {"an unknown video codec", "b.mp4", "Cinepak", "AAC", 0, "Cinepak"},
         {"an unknown audio codec", "c.mp4", "H264", "Opus?", 48000, "Opus?"},
         {"an unknown container", "d.xyz", "H264", "AAC", 0, ".xyz"},
-        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0, "missing: No such file or directory"},
+        {"a folder that does not exist", "missing/e.mp4", "H264", "AAC", 0, "missing: The folder does not exist."},
+        // There, but taking no new files: the system answers as for a missing folder.
+        {"a system folder", "/proc/e.mp4", "H264", "AAC", 0,
+         "/proc: The folder exists, but the system does not let files be created in it."},
         // A player would not read it back: the AVI writer has no tag for it.
         {"HEVC in an AVI file", "g.avi", "HEVC", "AAC", 0, "The AVI container cannot hold HEVC video."},
     };

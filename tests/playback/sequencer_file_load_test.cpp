@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/MidiExceptions.h"
+#include "midi/MidiFile.h"
 #include "platform/core/log.h"
 #include "playback/sequencer_test_data.h"
 
@@ -165,6 +166,54 @@ TEST_F(SequencerFileLoad, AFailedLoadLeavesAnEmptySequencerThatCannotPlay) {
     MidiSequencer& missing = NewSequencer("mainTrack");
     EXPECT_ANY_THROW(missing.Initialize(TestFolder() / "no such file.mid", nullptr, false, 120));
     EXPECT_FALSE(missing.MidiFile);
+}
+
+// A piece is bounded by the notes it shows at once, each shown from a few seconds before it sounds
+// to its end: ten long notes a second apart are all on screen together and need ten notes' memory;
+// a chord of more notes than a frame can draw is refused whatever the memory. A refused piece
+// keeps nothing.
+TEST_F(SequencerFileLoad, APieceIsBoundedByTheNotesItShowsAtOnce) {
+    TrackBuilder overlapping{Tempo(500000, 0)};
+    for (int i = 0; i < 10; ++i) overlapping.Add(Note(i * 960, 9600, 40 + i));  // 1 s apart, 10 s long
+    auto path = WriteMidi({overlapping}, 480, "overlapping.mid");
+    struct Case {
+        uint64_t budget;
+        bool refused;
+    };
+    const uint64_t ten = 10 * MidiFile::kBytesPerShownNote;
+    for (const Case& c : {Case{ten, false}, Case{ten - 1, true}}) {
+        SCOPED_TRACE(c.budget);
+        MidiFile::SetMemoryBudget(c.budget);
+        MidiSequencer& seq = NewSequencer("mainTrack");
+        try {
+            seq.Initialize(path, nullptr, false, 120);
+            EXPECT_FALSE(c.refused);
+        } catch (const MidiFileTooLargeException& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_NE(std::string(e.what()).find("is too large to open"), std::string::npos) << e.what();
+            EXPECT_FALSE(seq.MidiFile);
+            EXPECT_TRUE(seq.tracks->empty());
+        }
+        MidiFile::SetMemoryBudget(0);
+    }
+
+    // One more note at once than can be drawn, all at the first tick (zero-length, in running status).
+    const uint64_t chord = MidiSequencer::kMostShownNotes + 1;
+    std::vector<uint8_t> events = {0x00, 0x90, 60, 64};
+    for (uint64_t i = 1; i < chord * 2; ++i) events.insert(events.end(), {0x00, uint8_t(21 + i / 2 % 88), uint8_t(i % 2 ? 0 : 64)});
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<uint8_t> track = {'M', 'T', 'r', 'k'};
+    for (int shift = 24; shift >= 0; shift -= 8) track.push_back(uint8_t(events.size() >> shift));
+    track.insert(track.end(), events.begin(), events.end());
+    MidiSequencer& seq = NewSequencer("mainTrack");
+    try {
+        seq.Initialize(WriteBytes(Join(HeaderWith(0, 1, 480), track), "chord.mid"), nullptr, false, 120);
+        ADD_FAILURE() << "loaded";
+    } catch (const MidiFileTooLargeException& e) {
+        EXPECT_STREQ(e.what(), "The file is too large to open: it shows about 200,001 notes at once, and at most "
+                               "200,000 can be shown.");
+    }
+    EXPECT_FALSE(seq.MidiFile);
 }
 
 TEST_F(SequencerFileLoad, LoadingGivesTheMusicItsClipAndVolumeAndRewindsIt) {

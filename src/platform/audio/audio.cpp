@@ -13,6 +13,7 @@
 
 #include "platform/audio/wav.h"
 #include "platform/core/log.h"
+#include "platform/media/media_log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -206,6 +207,7 @@ const char* DemuxerFor(AudioType type) {
 class Decoder {
   public:
     Decoder(const std::string& path, AudioType type) : path_(path) {
+        RouteMediaLibraryLog();
         const char* demuxer = DemuxerFor(type);
         const AVInputFormat* format = demuxer ? av_find_input_format(demuxer) : nullptr;
         AVFormatContext* raw = nullptr;

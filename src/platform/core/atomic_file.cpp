@@ -39,6 +39,20 @@ long OwnerOf(const std::string& name) {
 
 bool Running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
+// The file a path names once its symbolic links are followed: a file the user keeps as a link is
+// rewritten where it lies, as editors do, and the link stays.
+std::filesystem::path ThroughLinks(const std::filesystem::path& path) {
+    std::filesystem::path file = path;
+    for (int hop = 0; hop < 40; ++hop) {  // the system's own limit of links in a row
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) break;
+        const std::filesystem::path to = std::filesystem::read_symlink(file, ec);
+        if (ec) break;
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    return file;
+}
+
 }  // namespace
 
 std::filesystem::path TempPathBeside(const std::filesystem::path& path) {
@@ -91,6 +105,8 @@ std::string ReadWords(int error) {
 }
 
 }  // namespace
+
+std::string WriteFailureWords(int code, const std::filesystem::path& file) { return WriteWords(code, file); }
 
 std::string FileFailureWords(const std::exception& error, bool writing) {
     if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->words;
@@ -241,7 +257,8 @@ bool Holds(const std::filesystem::path& path, std::string_view bytes, bool& exis
 KeepBackupsOfRewrites::KeepBackupsOfRewrites() { ++backupScopes; }
 KeepBackupsOfRewrites::~KeepBackupsOfRewrites() { --backupScopes; }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void WriteFileAtomically(const std::filesystem::path& link, std::string_view bytes) {
+    const std::filesystem::path path = ThroughLinks(link);
     bool exists = false;
     if (Holds(path, bytes, exists)) return;
     if (exists && backupScopes > 0) {
@@ -266,7 +283,8 @@ void FinishFileAtomically(const std::filesystem::path& temp, const std::filesyst
     RenameIntoPlace(temp, target);
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileWriterSink&)>& produce) {
+void WriteFileAtomically(const std::filesystem::path& link, const std::function<void(const FileWriterSink&)>& produce) {
+    const std::filesystem::path path = ThroughLinks(link);
     TempFile temp(path);
     produce([&temp](std::string_view piece) { temp.Write(piece.data(), piece.size()); });
     temp.Finish();
@@ -277,8 +295,9 @@ namespace {
 
 // A copy under a temporary name renamed over `target`; `flush`: the copy and the folder reach the
 // disk before and after the rename.
-void CopyIntoPlace(const std::filesystem::path& source, const std::filesystem::path& target, bool refuseEmpty,
+void CopyIntoPlace(const std::filesystem::path& source, const std::filesystem::path& link, bool refuseEmpty,
                    bool flush) {
+    const std::filesystem::path target = ThroughLinks(link);
     TempFile temp(target);
     CopyInto(source, temp, refuseEmpty);
     temp.Finish(flush);

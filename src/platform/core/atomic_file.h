@@ -25,11 +25,15 @@ class FileError : public std::runtime_error {
 // same words for any other error that carries the system's cause (a std::system_error); any other
 // error says what the program found in its own text. The system's text is for the log.
 std::string FileFailureWords(const std::exception& error, bool writing = true);
+// The same words for the system's error `code` (an errno) when `file` could not be written.
+std::string WriteFailureWords(int code, const std::filesystem::path& file);
 
 // A temporary name beside `path` for this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
+// A `path` that is a symbolic link stays one: the file it leads to is the one written (here and in
+// the writes and copies below that rename over their target).
 // A file that holds `bytes` already is left untouched. Throws FileError naming the file when any
 // step fails; the old file is then left as it was and the temporary file is gone.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

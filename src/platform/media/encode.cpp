@@ -1,4 +1,6 @@
 #include "platform/media/encode.h"
+#include "platform/core/atomic_file.h"
+#include "platform/media/media_log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -182,6 +184,7 @@ struct MovieEncoder::Impl {
     }
 
     void Open() {
+        RouteMediaLibraryLog();
         const std::string ext =
             s.container.empty() ? std::filesystem::path(s.path).extension().string() : s.container;
         const AVOutputFormat* wanted = s.container.empty() ? nullptr : av_guess_format(nullptr, ("x" + ext).c_str(), nullptr);
@@ -224,6 +227,9 @@ struct MovieEncoder::Impl {
             // 1080p and no slower, for about half a percent more bits at the same quality.
             if (std::strcmp(vcodec->name, "libx264") == 0)
                 av_opt_set(video->priv_data, "x264-params", "sync-lookahead=0:sliced-threads=1", 0);
+            // x265 writes its statistics to the terminal itself, past the log routing; its failures
+            // come back as errors of the calls.
+            if (std::strcmp(vcodec->name, "libx265") == 0) av_opt_set(video->priv_data, "x265-params", "log-level=none", 0);
         }
         if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if ((r = avcodec_open2(video, vcodec, nullptr)) < 0)
@@ -268,7 +274,7 @@ struct MovieEncoder::Impl {
         if (!(format->oformat->flags & AVFMT_NOFILE) && (r = avio_open(&format->pb, s.path.c_str(), AVIO_FLAG_WRITE)) < 0)
             // The file is a temporary one beside the chosen file: its folder is what the user knows.
             throw EncodeError("Could not write in the folder " + std::filesystem::path(s.path).parent_path().string() +
-                              ": " + AvError(r));
+                              ": " + (r > -4096 ? WriteFailureWords(-r, s.path) : AvError(r)));
         if ((r = avformat_write_header(format, nullptr)) < 0) throw EncodeError("Could not start " + s.path + ": " + AvError(r));
         headerWritten = true;
         s.width = w;

@@ -20,6 +20,7 @@ extern "C" {
 #include "platform/core/engine.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/media/media_log.h"
 #include "platform/render/texture.h"
 
 namespace {
@@ -53,6 +54,7 @@ int64_t FrameAt(double seconds, double rate, int64_t frameCount) {
 class Decoder {
   public:
     explicit Decoder(const std::string& path) : path_(path) {
+        RouteMediaLibraryLog();
         if (int r = avformat_open_input(&format_, path.c_str(), nullptr, nullptr); r < 0)
             throw std::runtime_error("cannot open video " + path + ": " + AvError(r));
         if (int r = avformat_find_stream_info(format_, nullptr); r < 0)

@@ -61,12 +61,14 @@ void UIManager::NewPiece(const std::string& title, const std::string& composer, 
         s.BackgroundImageOn = true;
         s.BackgroundImageOpacity = 75;
     }
+    // The dialog closes first: a failed write's notice takes the alert window after it.
+    CloseModalAlertWindow(true);
     if (IsSampleSaveSelected(s)) SelectUserSaveFile(s, "New Save File");
     s.piecesList.push_back(std::move(piece));
-    s.SavePiecesXML(false, false);
-    s.LoadPiecesInSaveFile(true);
+    // A piece that could not be written is kept for the run: the file, read again, would not hold it.
+    if (s.SavePiecesXML(false, false, true)) s.LoadPiecesInSaveFile(true);
+    else s.ListPieceNames();
     StartCoroutine(s.ChangePieceTo(static_cast<int>(s.piecesList.size()) - 1, false));
-    CloseModalAlertWindow(true);
 }
 
 void UIManager::CreateSaveFile(const std::string& name) {
@@ -81,6 +83,7 @@ void UIManager::CreateSaveFile(const std::string& name) {
         return;
     }
     ::SceneSingleton& s = *SceneSingleton::Instance;
+    CloseModalAlertWindow(true);  // before a failed write's notice
     auto selectByName = [&] {
         auto it = std::find_if(s.saveFilesList.begin(), s.saveFilesList.end(),
                                [&](const ScrollerRowData& row) { return row.Name == clean; });
@@ -92,13 +95,12 @@ void UIManager::CreateSaveFile(const std::string& name) {
     selectByName();
     s.selectedPieceIndex = 0;
     s.ParseCurrentPiece();
-    s.SavePiecesXML(true, false);
+    s.SavePiecesXML(true, false, true);
     Log("Save File Created");
 
     s.LoadSaveFiles();
     selectByName();
     s.ChangeSaveFileTo(s.selectedSaveIndex, -1);
-    CloseModalAlertWindow(true);
 }
 
 std::string UIManager::checkCharacters(const std::string& name) {
