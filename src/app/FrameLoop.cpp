@@ -180,16 +180,21 @@ std::vector<Rect> BandMotion::SparksNow(int width, int height) {
         const std::optional<Bounds> box = renderer ? renderer->DrawnBounds() : std::nullopt;
         if (!box) continue;
         const Matrix4x4 world = renderer->transform()->localToWorldMatrix();
-        // Every camera of the window that may draw the system: an overlay camera draws with its
-        // base, enabled or not.
+        // Every camera of the window that draws the system.
         for (const Camera* camera : Camera::All()) {
-            if (!camera || camera->targetTexture || !renderer->VisibleTo(camera->cullingMask)) continue;
+            if (!camera->isActiveAndEnabled() || camera->targetTexture || !renderer->VisibleTo(camera->cullingMask))
+                continue;
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             for (int c = 0; c < 8; ++c) {
                 const Vector3 corner{box->center.x + ((c & 1) ? box->extents.x : -box->extents.x),
                                      box->center.y + ((c & 2) ? box->extents.y : -box->extents.y),
                                      box->center.z + ((c & 4) ? box->extents.z : -box->extents.z)};
                 const Vector3 p = camera->WorldToScreenPoint(world.MultiplyPoint(corner));
+                if (!camera->orthographic && p.z <= 0) {
+                    // Behind the eye: it may reach anywhere.
+                    x0 = y0 = -1e30f, x1 = y1 = 1e30f;
+                    break;
+                }
                 x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
             }
             if (const std::optional<Rect> r = WithEdge(Rect(x0, y0, x1 - x0, y1 - y0), width, height, kSparksGlow))
