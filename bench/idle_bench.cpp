@@ -13,6 +13,10 @@
 //                                       events), the piece paused and the settings window open
 //   BM_IdleModalAlert{SaberOnly,Still}  a modal alert over that screen
 //   BM_IdlePausedWithSettingsStill      the alert closed again
+//   BM_WindowIdlePausedAfterPlaying     in the window only: the default look, Play clicked, the
+//                                       sample piece played 5 s, Play clicked again to pause, and
+//                                       the 20 s after the pause measured (the keys sounding at
+//                                       the pause throw their sparks)
 //   BM_Window...                        the same screens in the program's window on the X display
 //                                       (DISPLAY), opened as main.cpp opens it at the display's
 //                                       size, where what a swap keeps and shows is the display's;
@@ -42,7 +46,10 @@
 #include "platform/devices/window.h"
 #include "platform/render/scene.h"
 #include "platform/ui/events.h"
+#include "platform/ui/selectable.h"
+#include "playback/MIDIControl.h"
 #include "process_cpu.h"
+#include "ui/shell/SettingsPanelClass.h"
 #include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
@@ -65,7 +72,7 @@ std::unique_ptr<Window> startedWindow;
 bool startedInWindow = false;
 
 enum class Look { Default, SaberOnly, Still };
-enum class Screen { Welcome, PausedWithSettings, ModalAlert };
+enum class Screen { Welcome, PausedWithSettings, ModalAlert, PausedAfterPlaying };
 Look lookNow = Look::Default;
 Screen screenNow = Screen::Welcome;
 
@@ -142,14 +149,28 @@ Window& Reach(Window& window, Screen screen, Look look) {
     }
     if (screen == Screen::ModalAlert && screenNow < Screen::ModalAlert)
         ui.OpenModalAlertWindow(true, false, false, true, false, false, true, 18, false, false, std::nullopt, true);
-    if (screen == Screen::PausedWithSettings && screenNow == Screen::ModalAlert) ui.CloseModalAlertWindow(false);
+    if (screen >= Screen::PausedWithSettings && screenNow == Screen::ModalAlert) ui.CloseModalAlertWindow(false);
+    if (screen == Screen::PausedAfterPlaying) {
+        // Play, the piece for 5 s, and Play again: paused, measured from the pause on.
+        RunLoopFor(window, 3);
+        EventSystem& events = *EventSystem::Get();
+        events.readMouse = false;
+        GameObject* play = ui.SettingsPanelClass ? ui.SettingsPanelClass->PlayButton->gameObject() : nullptr;
+        if (play) events.Click(play);
+        RunLoopUntil(window, [&] { return scene.playing && !MIDIControl::Instance->seeking; });
+        RunLoopFor(window, 5);
+        if (play) events.Click(play);
+        screenNow = screen;
+        return window;
+    }
     screenNow = screen;
     RunLoopFor(window, 3);  // window fades and the moments after the last input
     return window;
 }
 
 // Runs the loop for `seconds` of wall time; `everyFrame` forces a picture each frame.
-void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = false, bool inWindow = false) {
+void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = false, bool inWindow = false,
+          double warm = 5, double seconds = 5) {
     if (inWindow && !getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under an X server (e.g. xvfb-run -s '-screen 0 1920x1080x24')");
         return;
@@ -160,9 +181,12 @@ void Idle(benchmark::State& state, Screen screen, Look look, bool everyFrame = f
         return;
     }
     Window& window = Reach(*started, screen, look);
-    // Measured in the same loop after a few seconds of it, as the program's one loop runs on: the
-    // videos' loops came round by then.
-    const double warm = 5, seconds = 5;
+    if (screen == Screen::PausedAfterPlaying && MIDIControl::Instance->trackTime < 1) {
+        state.SkipWithError("the piece did not play");
+        return;
+    }
+    // Measured in the same loop after a few seconds of it (`warm`), as the program's one loop runs
+    // on: the videos' loops came round by then.
     for (auto _ : state) {
         long frames = 0, drawn0 = 0, band0 = 0, again0 = 0;
         double cpu0 = 0;
@@ -218,6 +242,9 @@ void BM_WindowIdleModalAlertStill(benchmark::State& s) { Idle(s, Screen::ModalAl
 void BM_WindowIdlePausedWithSettingsStill(benchmark::State& s) {
     Idle(s, Screen::PausedWithSettings, Look::Still, false, true);
 }
+void BM_WindowIdlePausedAfterPlaying(benchmark::State& s) {
+    Idle(s, Screen::PausedAfterPlaying, Look::Default, false, true, 0, 20);
+}
 
 #define IDLE_CASE(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 IDLE_CASE(BM_IdleWelcomeScreen);
@@ -236,6 +263,7 @@ IDLE_CASE(BM_WindowIdlePausedWithSettingsSaberOnly);
 IDLE_CASE(BM_WindowIdleModalAlertSaberOnly);
 IDLE_CASE(BM_WindowIdleModalAlertStill);
 IDLE_CASE(BM_WindowIdlePausedWithSettingsStill);
+IDLE_CASE(BM_WindowIdlePausedAfterPlaying);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/DrawFrame.h"
@@ -12,8 +13,10 @@
 #include "platform/devices/window.h"
 #include "platform/media/video.h"
 #include "platform/render/device.h"
+#include "platform/render/particles.h"
 #include "platform/render/scene.h"
 #include "playback/MIDIControl.h"
+#include "ui/shell/UIManager.h"
 #include "visuals/scene/KeyboardAnimation.h"
 
 namespace {
@@ -58,13 +61,27 @@ bool IdleFrames::SceneBusy() {
     const MIDIControl* midi = MIDIControl::Instance.Get();
     if (!midi) return false;
     if (midi->seeking || midi->loading) return true;
-    // Live keys and clicked keys light and fade while they are held.
-    for (const KeyNoteState& k : midi->MIDIOnOffArray)
-        if (k.Velocity > 0) return true;
-    for (const KeyNoteState& k : midi->NotesOnOffArray)
-        if (k.Velocity > 0) return true;
-    return false;
+    // Live keys and clicked keys light and fade while they are held, and so do the file's keys
+    // held on the pedal's hold. A file's key held by the pause stands as it is: only its sparks
+    // move, and they note their own motion.
+    const bool holdFades = s->SustainHoldOn && !s->pianoRollMode;
+    auto changes = [&](const KeyNoteState& k) {
+        return k.Velocity > 0 && (k.Live == 1 || k.MouseNote || k.EditorNote || holdFades);
+    };
+    return std::any_of(midi->MIDIOnOffArray.begin(), midi->MIDIOnOffArray.end(), changes) ||
+           std::any_of(midi->NotesOnOffArray.begin(), midi->NotesOnOffArray.end(), changes);
 }
+
+namespace {
+
+// The keys' two particle systems (main, streaklets), either empty.
+std::array<ParticleSystem*, 2> SparkSystems() {
+    const UIManager* ui = UIManager::Instance.Get();
+    if (!ui) return {nullptr, nullptr};
+    return {ui->emitterSystem.Get(), ui->streakletEmitterSystem.Get()};
+}
+
+}  // namespace
 
 void BandMotion::Frame() {
     const unsigned long count = Engine::MotionCount();
@@ -73,13 +90,26 @@ void BandMotion::Frame() {
     const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
     const uint64_t pictures = player ? player->presentedFrameCount() : 0;
     const uint64_t texturePictures = texture ? texture->presentedFrameCount() : 0;
-    // A video notes motion once in a frame that shows its new picture.
+    // A video notes motion once in a frame that shows its new picture; a particle system, once
+    // in each of its steps.
     const bool band = player == player_ && pictures != pictures_;
     const bool notes = texture == texturePlayer_ && texturePictures != texturePictures_;
-    if (player != player_ || texture != texturePlayer_ || count - motionCount_ > unsigned(band) + unsigned(notes))
+    const std::array<ParticleSystem*, 2> systems = SparkSystems();
+    unsigned long sparkMotions = 0;
+    bool sameSystems = true;
+    for (size_t i = 0; i < systems.size(); ++i) {
+        sparkMotions += systems[i] ? systems[i]->motionsNoted() : 0;
+        sameSystems &= systems[i] == sparkSystems_[i];
+        sparkSystems_[i] = systems[i];
+    }
+    const unsigned long sparks = sameSystems ? sparkMotions - sparkMotions_ : 0;
+    if (player != player_ || texture != texturePlayer_ || !sameSystems ||
+        count - motionCount_ > unsigned(band) + unsigned(notes) + sparks)
         onlyBand_ = false;
     bandMoved_ |= band;
     textureMoved_ |= notes;
+    sparksMoved_ |= sparks > 0;
+    sparkMotions_ = sparkMotions;
     motionCount_ = count;
     player_ = player;
     texturePlayer_ = texture;
@@ -112,11 +142,78 @@ std::optional<Rect> LitRect() {
     return keyboard ? keyboard->SaberScreenRect(keyboard->SaberLitUV()) : std::nullopt;
 }
 
+// The parts of `a` outside `b`: the rows below and above it, and beside it in its rows.
+std::vector<Rect> Outside(const Rect& a, const Rect& b) {
+    std::vector<Rect> out;
+    auto add = [&](float x0, float y0, float x1, float y1) {
+        if (x1 > x0 && y1 > y0) out.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    };
+    const float y0 = std::max(a.y, b.y), y1 = std::min(a.yMax(), b.yMax());
+    add(a.x, a.y, a.xMax(), std::min(b.y, a.yMax()));
+    add(a.x, std::max(b.yMax(), a.y), a.xMax(), a.yMax());
+    add(a.x, y0, std::min(b.x, a.xMax()), y1);
+    add(std::max(b.xMax(), a.x), y0, a.xMax(), y1);
+    return out;
+}
+
+// Rects that overlap joined into one, so no part of the window is drawn twice.
+void JoinOverlapping(std::vector<Rect>& rects) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (Intersect(rects[i], rects[j])) {
+                    rects[i] = RectUnion(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    joined = true;
+                    break;
+                }
+    }
+}
+
 }  // namespace
 
-void BandMotion::Drawn(bool whole) {
+std::vector<Rect> BandMotion::SparksNow(int width, int height) {
+    std::vector<Rect> rects;
+    for (ParticleSystem* system : SparkSystems()) {
+        const ParticleSystemRenderer* renderer = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr;
+        const std::optional<Bounds> box = renderer ? renderer->DrawnBounds() : std::nullopt;
+        if (!box) continue;
+        const Matrix4x4 world = renderer->transform()->localToWorldMatrix();
+        // Every camera of the window that draws the system.
+        for (const Camera* camera : Camera::All()) {
+            if (!camera->isActiveAndEnabled() || camera->targetTexture || !renderer->VisibleTo(camera->cullingMask))
+                continue;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (int c = 0; c < 8; ++c) {
+                const Vector3 corner{box->center.x + ((c & 1) ? box->extents.x : -box->extents.x),
+                                     box->center.y + ((c & 2) ? box->extents.y : -box->extents.y),
+                                     box->center.z + ((c & 4) ? box->extents.z : -box->extents.z)};
+                const Vector3 p = camera->WorldToScreenPoint(world.MultiplyPoint(corner));
+                if (!camera->orthographic && p.z <= 0) {
+                    // Behind the eye: it may reach anywhere.
+                    x0 = y0 = -1e30f, x1 = y1 = 1e30f;
+                    break;
+                }
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            if (const std::optional<Rect> r = WithEdge(Rect(x0, y0, x1 - x0, y1 - y0), width, height, kSparksGlow))
+                rects.push_back(*r);
+        }
+    }
+    JoinOverlapping(rects);
+    return rects;
+}
+
+void BandMotion::Drawn(bool whole, int width, int height) {
     onlyBand_ = true;
-    bandMoved_ = textureMoved_ = false;
+    bandMoved_ = textureMoved_ = sparksMoved_ = false;
+    // The sparks' area since the last whole picture: the parts kept since differ from what they
+    // show now only there.
+    std::vector<Rect> now = SparksNow(width, height);
+    if (!whole && sparkArea_) now.insert(now.end(), sparkArea_->begin(), sparkArea_->end());
+    JoinOverlapping(now);
+    sparkArea_ = std::move(now);
     lit_ = LitRect();
     // Where the notes read the note texture: the pictures drawn anew leave them where they were.
     const std::vector<Rect> readers = GraphicsDevice::TakeReaders();
@@ -188,13 +285,25 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
     if (textureMoved_) {
         if (!notes_) return std::nullopt;  // where the notes lie is not known
         if (notes && notesUnderBand) {
-            // Notes under the band: drawn anew with all of it, the saber's draw and what lies beneath.
+            // Notes under the band: drawn anew with all of it, the saber's draw and what lies
+            // beneath; the notes beside it a part of their own, which shows the note texture alone.
             parts.clear();
-            notes = RectUnion(*notes, *band);
-            parts.push_back({*notes, true, {saberFrame, textureFrame}});
+            parts.push_back({*band, true, {saberFrame, textureFrame}});
+            for (const Rect& r : Outside(*notes, *band)) parts.push_back({r, true, {textureFrame}});
         } else if (notes) {
             parts.push_back({*notes, true, {textureFrame}});
         }
+    }
+    if (sparksMoved_ || (sparkArea_ && !sparkArea_->empty())) {
+        if (!sparkArea_) return std::nullopt;  // where the last picture's sparks lie is not known
+        std::vector<Rect> rects = SparksNow(width, height);
+        // Sparks gone: a whole picture, so the parts kept with them in it go.
+        if (rects.empty() && !sparkArea_->empty()) return std::nullopt;
+        // All of their area since the last whole picture, each time anew and after the parts
+        // copied over it, with what lies beneath them: their glow is made anew near them.
+        rects.insert(rects.end(), sparkArea_->begin(), sparkArea_->end());
+        JoinOverlapping(rects);
+        for (const Rect& r : rects) parts.push_back({r, true, {}});
     }
     return parts;
 }
@@ -239,9 +348,9 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                 ForgetKeptFrame();
                 DrawFrame(window);
             } else if (drawn) {
-                // Motion alone: where only the saber band (and the note texture) moved since the
-                // kept picture, the band (and the notes) are drawn anew over it; else a whole
-                // picture, kept for the next when only they moved since the last.
+                // Motion alone: where only the saber band (the note texture, the sparks) moved
+                // since the kept picture, the band (the notes, the sparks) are drawn anew over it;
+                // else a whole picture, kept for the next when only they moved since the last.
                 const std::optional<std::vector<RegionPart>> region =
                     band.OnlyBand() ? band.DrawnAnew(window.DrawableWidth(), window.DrawableHeight())
                                     : std::nullopt;
@@ -258,7 +367,7 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
             }
         }
         if (drawn) {
-            band.Drawn(whole);
+            band.Drawn(whole, window.DrawableWidth(), window.DrawableHeight());
             ++framesDrawn;
         }
     });

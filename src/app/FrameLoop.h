@@ -53,7 +53,9 @@ class IdleFrames {
 // Whether what moved by itself since the last picture is the saber band's video alone, so the
 // picture can be drawn anew where the band's picture is lit, now or in the last picture, and kept
 // elsewhere: where its picture is black the band adds nothing to what lies under it. The note
-// texture's video may move besides: then the notes that show it are drawn anew too.
+// texture's video may move besides: then the notes that show it are drawn anew too. So may the
+// sparks of the keys' particle systems: then they are drawn anew where they lie now or lay since
+// the last whole picture.
 class BandMotion {
   public:
     // Pixels drawn anew around the band's quad, for its filtered edge. Its glow reaches no further:
@@ -63,18 +65,27 @@ class BandMotion {
     // changes that can be seen only this near them.
     static constexpr float kNotesGlow = 32;
 
-    // Called each frame after its updates: whether anything but new pictures of the two videos moved.
+    // Pixels drawn anew around the sparks' quads, for their glow.
+    static constexpr float kSparksGlow = kNotesGlow;
+
+    // Called each frame after its updates: whether anything but new pictures of the two videos
+    // and the sparks moved.
     void Frame();
-    // After a picture (`whole`, or drawn anew where the videos moved): the next one starts from it.
-    void Drawn(bool whole);
+    // After a picture (`whole`, or drawn anew where the videos and the sparks moved) of a window
+    // of that size: the next one starts from it.
+    void Drawn(bool whole, int width, int height);
     bool OnlyBand() const { return onlyBand_; }
     // Whether the note texture showed a new picture since the last picture.
     bool TextureMoved() const { return textureMoved_; }
     // The window's parts to draw anew: where the band's picture is lit now or was in the last
     // picture, with the edge, within the band's quad; where the notes showing the note texture lay
-    // in the last whole picture, when it moved (with all of the band where they reach it). None
-    // while that is not known.
+    // in the last whole picture, when it moved (with all of the band where they reach it); where
+    // the sparks lie now or lay since the last whole picture, after the others. None while that is
+    // not known, and once the sparks are gone (a whole picture then drops what they left).
     std::optional<std::vector<RegionPart>> DrawnAnew(int width, int height) const;
+    // Where the keys' particle systems draw their sparks now, in the window, each system's box
+    // grown by their glow and cut to the window.
+    static std::vector<Rect> SparksNow(int width, int height);
     // The band's quad and its edge, in the window.
     static std::optional<Rect> Region(int width, int height);
     // Keeps where the next picture's draws read the note texture's picture.
@@ -84,6 +95,11 @@ class BandMotion {
 
   private:
     unsigned long motionCount_ = 0;
+    unsigned long sparkMotions_ = 0;
+    const void* sparkSystems_[2] = {nullptr, nullptr};
+    bool sparksMoved_ = false;
+    // Where the sparks lay in the pictures since the last whole one, and in it.
+    std::optional<std::vector<Rect>> sparkArea_;
     const void* player_ = nullptr;
     const void* texturePlayer_ = nullptr;
     uint64_t pictures_ = 0, texturePictures_ = 0;
@@ -98,7 +114,8 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
                   const std::function<bool()>& stop = {});
 // Pictures the frame loop has drawn since the program started.
 long FramesDrawnByLoop();
-// Those of them drawn anew only where the saber band (and the notes showing the note texture) lie.
+// Those of them drawn anew only where the saber band (the notes showing the note texture, the
+// sparks) lie.
 long BandFramesDrawnByLoop();
 // The parts the last of those was drawn anew in.
 std::vector<RegionPart> PartsDrawnAnewByLoop();

@@ -442,7 +442,7 @@ void VideoRenderer::StepParticles(int r) {
         system->main.simulationSpeed = 0;
     };
     simulate(ui->emitterSystem.Get(), scene->particleSimulationSpeed);
-    simulate(ui->streakletEmitterSystem.Get(), 20);
+    simulate(ui->streakletEmitterSystem.Get(), ParticleAnimation::kStreakletSimulationSpeed);
     if (ParticleAnimation) ParticleAnimation->SetParticlePosition(step);
 }
 

@@ -143,14 +143,21 @@ void ParticleSystem::SetCustomParticleData(const std::vector<Vector4>& in, int s
     for (size_t i = 0; i < n; ++i) (stream == 2 ? particles_[i].custom2 : particles_[i].custom1) = in[i];
 }
 
+void ParticleSystem::NoteMotion() {
+    Engine::NoteMotion();
+    ++motionsNoted_;
+}
+
 void ParticleSystem::Clear() {
+    // The particles drawn last go from the picture.
+    if (!particles_.empty()) NoteMotion();
     particles_.clear();
 }
 
 void ParticleSystem::Simulate(float dt) {
     dt *= main.simulationSpeed;
     if (dt <= 0) return;
-    if (!particles_.empty()) Engine::NoteMotion();
+    if (!particles_.empty()) NoteMotion();
     noiseTime_ += dt * noise.scrollSpeed;
     const bool pushed = noise.enabled;
     auto alive = particles_.begin();
@@ -199,6 +206,36 @@ std::shared_ptr<Texture> ParticleSystemRenderer::SoftDot() {
     return dot;
 }
 
+bool ParticleSystemRenderer::QuadOf(const Particle& particle, ParticleQuad& q) const {
+    q = ParticleQuad{particle.position, {particle.startSize, particle.startSize}, particle.rotation,
+                     Color(particle.startColor.r / 255.0f, particle.startColor.g / 255.0f,
+                           particle.startColor.b / 255.0f,
+                           particle.startColor.a / 255.0f * (1 - particle.NormalizedAge())),
+                     0};
+    if (look && !look(particle, q)) return false;
+    // A pass without a material draws nothing.
+    return q.pass >= 0 && size_t(q.pass) < materials_.size() && materials_[size_t(q.pass)] && q.color.a > 0;
+}
+
+std::optional<Bounds> ParticleSystemRenderer::DrawnBounds() const {
+    const ParticleSystem* system = GetComponent<ParticleSystem>().Get();
+    if (!system) return std::nullopt;
+    bool any = false;
+    Vector3 lo, hi;
+    ParticleQuad q;
+    for (const Particle& particle : system->particles()) {
+        if (!QuadOf(particle, q)) continue;
+        // As the draw list bounds a quad: the circle through its corners, whatever its turn.
+        const float r = 0.5f * std::sqrt(q.size.x * q.size.x + q.size.y * q.size.y);
+        const Vector3 a{q.center.x - r, q.center.y - r, q.center.z}, b{q.center.x + r, q.center.y + r, q.center.z};
+        lo = any ? Vector3{std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)} : a;
+        hi = any ? Vector3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)} : b;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return Bounds::FromMinMax(lo, hi);
+}
+
 void ParticleSystemRenderer::Submit(DrawList& list) {
     const ParticleSystem* system = GetComponent<ParticleSystem>().Get();
     if (!system || system->particleCount() == 0) return;
@@ -206,13 +243,8 @@ void ParticleSystemRenderer::Submit(DrawList& list) {
     for (std::vector<QuadInstance>& p : passes_) p.clear();
     constexpr float kDegToRad = 0.017453292f;
     for (const Particle& particle : system->particles()) {
-        ParticleQuad q{particle.position, {particle.startSize, particle.startSize}, particle.rotation,
-                       Color(particle.startColor.r / 255.0f, particle.startColor.g / 255.0f,
-                             particle.startColor.b / 255.0f,
-                             particle.startColor.a / 255.0f * (1 - particle.NormalizedAge())),
-                       0};
-        if (look && !look(particle, q)) continue;
-        if (q.pass < 0 || size_t(q.pass) >= passes_.size() || q.color.a <= 0) continue;
+        ParticleQuad q;
+        if (!QuadOf(particle, q)) continue;
         QuadInstance quad;
         quad.center = q.center;
         quad.width = q.size.x;

@@ -109,10 +109,15 @@ class ParticleSystem : public Component {
     void Simulate(float dt);
     bool isPlaying = true;
     void Update() override;
+    // How often this system noted motion (a step or a clear of live particles) since it was made:
+    // the frame loop tells its motion from the rest of the scene's by it.
+    unsigned long motionsNoted() const { return motionsNoted_; }
 
   private:
+    void NoteMotion();
     std::vector<Particle> particles_;
     float noiseTime_ = 0;
+    unsigned long motionsNoted_ = 0;
 };
 
 // How one particle is drawn: a quad centred on `center` (system space), `size` wide and high
@@ -134,6 +139,8 @@ class ParticleSystemRenderer : public Renderer {
     // Turns a particle into its quad; the default fades the start colour out over the life and
     // keeps the start size and rotation. Returning false leaves the particle out.
     std::function<bool(const Particle&, ParticleQuad&)> look;
+    // The box, in its object's space, of the quads Submit would draw now (none when none).
+    std::optional<Bounds> DrawnBounds() const;
     // The quads' texture ("_MainTex"); a soft round dot when none is given.
     std::shared_ptr<Texture> texture;
     void Submit(DrawList& list) override;
@@ -143,5 +150,7 @@ class ParticleSystemRenderer : public Renderer {
     static std::shared_ptr<Texture> SoftDot();
 
   private:
+    // The quad `particle` is drawn as; false when it is not drawn.
+    bool QuadOf(const Particle& particle, ParticleQuad& q) const;
     std::vector<std::vector<QuadInstance>> passes_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 // ---- selectable ---------------------------------------------------------------------------------
@@ -146,6 +147,7 @@ void Switch::UpdateLook(bool animated) {
 
 void Switch::Update() {
     if (position_ == target_) return;
+    Engine::NoteMotion();  // the knob moves: frames until it stands
     float step = Time::unscaledDeltaTime() / animationDuration;
     position_ = target_ > position_ ? std::min(target_, position_ + step) : std::max(target_, position_ - step);
     ShowPosition();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 namespace {
@@ -282,6 +283,7 @@ void ProgressBar::SetPercent(float percent) {
 
 void ProgressBar::Update() {
     if (!isOn || speed == 0) return;
+    Engine::NoteMotion();
     float p = percent_ + speed * Time::deltaTime();
     if (p >= 100 && loop) p = 0;
     SetPercent(p);

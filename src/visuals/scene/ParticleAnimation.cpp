@@ -79,6 +79,10 @@ void ParticleAnimation::BuildEmitters(GameObject* cpuEmitters, GameObject* gpuEm
         Handle<GameObject> sparks = GameObject::Create("Streaklet Emitter", cpuEmitters->transform());
         Handle<ParticleSystem> streakletSystem = sparks->AddComponent<ParticleSystem>();
         streakletSystem->main.maxParticles = 5000;
+        // Streaklets are emitted with a twentieth of their speed and twenty times their life, and
+        // run twenty times as fast, in the window as in a render: thin fast sparks that live about
+        // a second, not slow ones hanging in the air for half a minute.
+        streakletSystem->main.simulationSpeed = kStreakletSimulationSpeed;
         Handle<ParticleSystemRenderer> sparkRenderer = sparks->AddComponent<ParticleSystemRenderer>();
         sparkRenderer->look = [self](const Particle& p, ParticleQuad& q) {
             const ParticleAnimation* a = self.Get();

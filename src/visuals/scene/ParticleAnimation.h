@@ -26,6 +26,8 @@ struct ParticleQuad;
 class ParticleAnimation : public Component {
   public:
     static inline Handle<ParticleAnimation> Instance;
+    // How much faster than real time the streaklet system runs.
+    static constexpr float kStreakletSimulationSpeed = 20;
 
     void Awake() override;
     void Start() override;

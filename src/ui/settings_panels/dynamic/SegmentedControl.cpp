@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/core/log.h"
 #include "ui/settings_panels/dynamic/DynamicSegmentedControl.h"
@@ -39,6 +40,8 @@ void SegmentedControl::Update() {
         controlHeight = rt->height();
         UpdateLayout();
     }
+    // Each step changes the picture: the frames keep coming until the highlight stands.
+    if (highlightMoving) Engine::NoteMotion();
     if (segmentHighlight && highlightMoving) {
         RectTransform* h = GetRect(segmentHighlight.Get());
         float x = h->anchoredPosition().x;
