@@ -440,7 +440,7 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
     }
 
     // 11. Body opacity for the first colouring.
-    const float bodyOpacity = (dir != "down" && circle && !simple) ? 0.0f : 1.0f;
+    const float bodyOpacity = (CircleBodyFadesIn(*s) && !simple) ? 0.0f : 1.0f;
 
     // 12. Placement.
     SetNoteChildPositions(*n);
@@ -484,7 +484,7 @@ void NoteAnimation::DrawNote(const EventPtr<NoteOnEvent>& noteOn, float duration
 
     // 14. Colour and collider; the place the steps write every frame is in the blocks from the
     // start, so that write never grows a block (a grown block keeps room for twice its values).
-    SetNoteColor(*n, bodyOpacity, 0, labelOpacity);
+    SetNoteColor(*n, bodyOpacity, simple ? 0.0f : CircleTraceFirstOpacity(*s), labelOpacity);
     for (Renderer* r : PlacedRenderers(*n))
         WriteBlock(r, [&](MaterialPropertyBlock& b) {
             b.SetFloat(noteids::kPositionX, x);

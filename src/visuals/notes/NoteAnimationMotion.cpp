@@ -81,7 +81,7 @@ bool NoteAnimation::MakeMotionFrame(MotionFrame& f, const Transform* parent) con
     f.down = dir == "down";
     f.pr = s.pianoRollMode;
     f.circle = IsCircle(s.NoteStyle) && !GetSimpleDraw();
-    f.circleColor = s.ColorMode == "dynamicColor" || !f.pr || (s.ColorMode == "gradient" && s.NoteLabelsOn);
+    f.circleColor = CircleColouredEachFrame(s);
     f.blurredCircle = s.NoteStyle == "blurredCircle";
     f.clearCircle = s.NoteStyle == "clearCircle";
     f.dynamicColor = s.ColorMode == "dynamicColor";

@@ -171,9 +171,9 @@ void NoteAnimation::UpdateNoteSpriteRenderers(Note& n, bool fullRefresh) {
     }
 
     // 5. First colouring.
-    const float a = (dir != "down" && IsCircle(s->NoteStyle)) ? 0.0f : 1.0f;
+    const float a = CircleBodyFadesIn(*s) ? 0.0f : 1.0f;
     if (n.noteMeshRenderer && s->NoteTextureOn && !GetTextureReflectionOn()) SetNoteUVOffset(n, true, false, false);
-    SetNoteColor(n, a, 0, a);
+    SetNoteColor(n, a, CircleTraceFirstOpacity(*s), a);
 }
 
 void NoteAnimation::UpdateNoteOutline(Note& n) {
