@@ -237,15 +237,19 @@ class ControlSweep : public SceneHarness, public testing::WithParamInterface<Pan
                     if (row->SegmentValues[i] == inForce && int(i) != chosen)
                         out << "segment " << chosen << " chosen, the setting holds segment " << i << "'s value; ";
             }
+            // The chosen segment lies under the highlight; the others show only their titles or
+            // icons, which may be drawn in the same blue.
+            std::vector<float> lit(c.segments.size(), 0);
             for (size_t i = 0; i < c.segments.size(); ++i) {
                 const Rect r = GetRect(c.segments[i]->gameObject())->WorldRect();
-                const float lit = float(CountInside(frame, r, 0.2f, Lit)) /
-                                  float(AreaInside(r, 0.2f));
-                if (int(i) == chosen && lit < 0.6f)
-                    out << "the chosen segment " << i << " is lit over " << int(lit * 100) << "% only; ";
-                if (int(i) != chosen && lit > 0.35f)
-                    out << "segment " << i << " (not chosen) is lit over " << int(lit * 100) << "%; ";
+                lit[i] = float(CountInside(frame, r, 0.2f, Lit)) / float(AreaInside(r, 0.2f));
             }
+            const float chosenLit = chosen >= 0 && chosen < int(lit.size()) ? lit[size_t(chosen)] : 0;
+            if (chosenLit < 0.6f)
+                out << "the chosen segment " << chosen << " is lit over " << int(chosenLit * 100) << "% only; ";
+            for (size_t i = 0; i < lit.size(); ++i)
+                if (int(i) != chosen && lit[i] >= chosenLit)
+                    out << "segment " << i << " (not chosen) is lit over " << int(lit[i] * 100) << "%; ";
         } else if (f.kind == Kind::Switch) {
             Switch& s = *go->GetComponent<Switch>();
             if (auto row = go->GetComponentInParent<SwitchControl>())
