@@ -6,7 +6,6 @@ extern "C" {
 
 #include <cstdarg>
 #include <mutex>
-#include <string>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -20,20 +19,25 @@ const char* LevelName(int level) {
 }
 
 // A message may come in pieces; a line is logged once its end has come (per thread, as the
-// libraries' threads each write their own lines).
+// libraries' threads each write their own lines). The pending text is a plain buffer: an encoder
+// closed as the program ends may still speak after the thread's own objects are gone.
 void Route(void* owner, int level, const char* format, va_list args) {
     if (level > av_log_get_level()) return;
-    thread_local std::string pending;
+    thread_local char pending[2048];
+    thread_local std::size_t length = 0;
     thread_local int prefix = 1;
     char piece[1024];
     va_list copy;
     va_copy(copy, args);
     av_log_format_line2(owner, level, format, copy, piece, sizeof piece, &prefix);
     va_end(copy);
-    pending += piece;
-    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-        if (end > 0) Log("Media library ", LevelName(level), ": ", std::string_view(pending).substr(0, end));
-        pending.erase(0, end + 1);
+    for (const char* c = piece; *c; ++c) {
+        if (*c == '\n' || length == sizeof pending) {
+            if (length > 0) Log("Media library ", LevelName(level), ": ", std::string_view(pending, length));
+            length = 0;
+            if (*c == '\n') continue;
+        }
+        pending[length++] = *c;
     }
 }
 
