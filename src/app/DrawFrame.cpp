@@ -201,6 +201,14 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
     // The kept copy goes in first, and what is drawn anew goes back into it.
     if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, true);
     showing = {kept.inPlace, false, {}};
+    // Each part where it shows, and the part kept of it when it was drawn showing the same (by
+    // its place: parts kept on the way add to them).
+    struct Planned {
+        const RegionPart* part;
+        Rect region;
+        std::optional<size_t> again;
+    };
+    std::vector<Planned> plan;
     for (const RegionPart& part : parts) {
         // Behind an opaque side panel nothing drawn anew shows: a part is cut to beside it. A
         // change of the panel asks a whole picture, so the last one's stands.
@@ -208,17 +216,41 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
         const bool cut = beside.known && beside.width == window.DrawableWidth() && beside.height == window.DrawableHeight();
         const Rect region = cut ? RectIntersection(part.rect, beside.shown) : part.rect;
         if (region.width <= 0 || region.height <= 0) continue;
-        showing.regions.push_back(region);
-        // A part drawn before showing what it shows now.
-        const bool reusable = !part.shows.empty();
-        if (const KeptPictures::Part* again = reusable ? KeptPart(kept, region, part.shows) : nullptr) {
+        const KeptPictures::Part* again = part.shows.empty() ? nullptr : KeptPart(kept, region, part.shows);
+        plan.push_back({&part, region, again ? std::optional(size_t(again - kept.parts.data())) : std::nullopt});
+    }
+    auto area = [](const Rect& r) { return double(r.width) * r.height; };
+    for (size_t i = 0; i < plan.size();) {
+        const Planned& first = plan[i];
+        if (first.again) {
+            const KeptPictures::Part& again = kept.parts[*first.again];
+            showing.regions.push_back(first.region);
             window.MakeCurrent();
-            GraphicsDevice::CopyWindowPart(*again->picture, true, region);
-            if (again->before) GraphicsDevice::CopyWindowPart(*again->before, true, region, kept.before.get());
+            GraphicsDevice::CopyWindowPart(*again.picture, true, first.region);
+            if (again.before) GraphicsDevice::CopyWindowPart(*again.before, true, first.region, kept.before.get());
             ++partsCopiedAgain;
-            if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+            if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &first.region);
+            ++i;
             continue;
         }
+        // The parts drawn anew next to it alike, that with it fill a rectangle, are drawn with it
+        // at once: each drawing of a part passes over the glow's levels once more.
+        size_t end = i + 1;
+        Rect region = first.region;
+        double covered = area(region);
+        for (; end < plan.size(); ++end) {
+            const Planned& next = plan[end];
+            if (next.again || next.part->beneath != first.part->beneath || next.part->leftOut != first.part->leftOut)
+                break;
+            const Rect joined = RectUnion(region, next.region);
+            bool apart = true;
+            for (size_t k = i; k < end && apart; ++k) apart = area(RectIntersection(plan[k].region, next.region)) <= 0;
+            if (!apart || area(joined) > covered + area(next.region) + 0.5) break;
+            region = joined;
+            covered += area(next.region);
+        }
+        const RegionPart& part = *first.part;
+        GraphicsDevice::SetLeftOut(part.leftOut);
         bool drawn = false, before = false;
         // What lies beneath the moving draws glows: its glow is made anew.
         if (part.beneath) PostProcess::RemakeGlowNearRegion();
@@ -239,8 +271,13 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             GraphicsDevice::SetSplit({}, false);
         }
         if (!drawn) DrawPicture(window, &region);
-        if (reusable) KeepPart(kept, window, region, part.shows, before);
-        if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &region);
+        GraphicsDevice::SetLeftOut({});
+        for (; i < end; ++i) {
+            const Planned& p = plan[i];
+            showing.regions.push_back(p.region);
+            if (!p.part->shows.empty()) KeepPart(kept, window, p.region, p.part->shows, before);
+            if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &p.region);
+        }
     }
     return true;
 }

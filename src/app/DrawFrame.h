@@ -21,10 +21,13 @@ void DrawFrameAndKeep(Window& window, const std::vector<const Material*>& moving
 // `shows`: what is drawn there shows (the moving draws' pictures, and what lies beneath where it
 // moved); a part asked again with the same rect and the same since the kept picture is copied from
 // the part kept when it was drawn. Empty: drawn each time.
+// `leftOut`: materials whose draws a later part draws anew wherever they land, left out here
+// (and from the part kept of it).
 struct RegionPart {
     Rect rect;
     bool beneath = false;
     std::vector<int64_t> shows;
+    std::vector<const Material*> leftOut;
 };
 // Draws anew only `parts` of the kept picture, where only what `moving` draws (the materials of
 // what moves by itself) changed since, and what lies under them where a part says so: a part

@@ -81,6 +81,16 @@ std::array<ParticleSystem*, 2> SparkSystems() {
     return {ui->emitterSystem.Get(), ui->streakletEmitterSystem.Get()};
 }
 
+// The materials the sparks draw with.
+std::vector<const Material*> SparkMaterials() {
+    std::vector<const Material*> materials;
+    for (ParticleSystem* system : SparkSystems())
+        if (const Renderer* r = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr)
+            for (const std::shared_ptr<Material>& m : r->sharedMaterials())
+                if (m) materials.push_back(m.get());
+    return materials;
+}
+
 }  // namespace
 
 void BandMotion::Frame() {
@@ -173,8 +183,21 @@ void JoinOverlapping(std::vector<Rect>& rects) {
 
 }  // namespace
 
+bool BandMotion::SparksGlow() {
+    for (ParticleSystem* system : SparkSystems()) {
+        const ParticleSystemRenderer* renderer = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr;
+        if (!renderer) continue;
+        for (const Camera* camera : Camera::All())
+            if (camera->isActiveAndEnabled() && !camera->targetTexture && camera->postProcessing &&
+                renderer->VisibleTo(camera->cullingMask))
+                return true;
+    }
+    return false;
+}
+
 std::vector<Rect> BandMotion::SparksNow(int width, int height) {
     std::vector<Rect> rects;
+    const float edge = SparksGlow() ? kSparksGlow : kEdge;
     for (ParticleSystem* system : SparkSystems()) {
         const ParticleSystemRenderer* renderer = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr;
         const std::optional<Bounds> box = renderer ? renderer->DrawnBounds() : std::nullopt;
@@ -197,7 +220,7 @@ std::vector<Rect> BandMotion::SparksNow(int width, int height) {
                 }
                 x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
             }
-            if (const std::optional<Rect> r = WithEdge(Rect(x0, y0, x1 - x0, y1 - y0), width, height, kSparksGlow))
+            if (const std::optional<Rect> r = WithEdge(Rect(x0, y0, x1 - x0, y1 - y0), width, height, edge))
                 rects.push_back(*r);
         }
     }
@@ -265,7 +288,10 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
     const int64_t saberFrame = saber ? saber->frame() : -1, textureFrame = texture ? texture->frame() : -1;
     std::optional<Rect> notes =
         notes_ && !Empty(*notes_) ? WithEdge(*notes_, width, height, kNotesGlow) : std::nullopt;
-    const bool notesUnderBand = !notes_ || (notes && band && Intersect(*notes, *band));
+    // Where the notes lie under the band, its parts show both videos' frames; beside them, the
+    // saber's alone, so they are drawn again only once its own loop comes round.
+    const std::optional<Rect> under =
+        notes && band && Intersect(*notes, *band) ? std::optional(RectIntersection(*band, *notes)) : std::nullopt;
     if (band && bandMoved_) {
         const std::optional<Rect> lit = LitRect();
         Rect anew = *band;
@@ -278,20 +304,28 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             const float y1 = grown ? std::min(band->yMax(), grown->yMax()) : 0;
             anew = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
-        if (!Empty(anew))
-            parts.push_back({anew, false, notesUnderBand ? std::vector<int64_t>{saberFrame, textureFrame}
-                                                         : std::vector<int64_t>{saberFrame}});
+        if (Empty(anew)) {
+        } else if (!notes_) {
+            // Where the notes lie is not known: they may lie under all of it.
+            parts.push_back({anew, false, {saberFrame, textureFrame}, {}});
+        } else if (under) {
+            // The notes' columns: here, or with what lies beneath below when the texture moved.
+            const Rect over = RectIntersection(anew, *notes);
+            if (!textureMoved_ && !Empty(over)) parts.push_back({over, false, {saberFrame, textureFrame}, {}});
+            for (const Rect& r : Outside(anew, *notes)) parts.push_back({r, false, {saberFrame}, {}});
+        } else {
+            parts.push_back({anew, false, {saberFrame}, {}});
+        }
     }
     if (textureMoved_) {
         if (!notes_) return std::nullopt;  // where the notes lie is not known
-        if (notes && notesUnderBand) {
-            // Notes under the band: drawn anew with all of it, the saber's draw and what lies
-            // beneath; the notes beside it a part of their own, which shows the note texture alone.
-            parts.clear();
-            parts.push_back({*band, true, {saberFrame, textureFrame}});
-            for (const Rect& r : Outside(*notes, *band)) parts.push_back({r, true, {textureFrame}});
+        if (under) {
+            // Notes under the band: drawn anew there with the saber's draw and what lies beneath;
+            // the notes beside it a part of their own, which shows the note texture alone.
+            parts.push_back({*under, true, {saberFrame, textureFrame}, {}});
+            for (const Rect& r : Outside(*notes, *band)) parts.push_back({r, true, {textureFrame}, {}});
         } else if (notes) {
-            parts.push_back({*notes, true, {textureFrame}});
+            parts.push_back({*notes, true, {textureFrame}, {}});
         }
     }
     if (sparksMoved_ || (sparkArea_ && !sparkArea_->empty())) {
@@ -300,10 +334,17 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
         // Sparks gone: a whole picture, so the parts kept with them in it go.
         if (rects.empty() && !sparkArea_->empty()) return std::nullopt;
         // All of their area since the last whole picture, each time anew and after the parts
-        // copied over it, with what lies beneath them: their glow is made anew near them.
+        // copied over it. Sparks that glow are drawn with what lies beneath them, their glow made
+        // anew near them; else over the kept picture before the moving draws, theirs among them.
         rects.insert(rects.end(), sparkArea_->begin(), sparkArea_->end());
         JoinOverlapping(rects);
-        for (const Rect& r : rects) parts.push_back({r, true, {}});
+        const bool glow = SparksGlow();
+        // The parts before draw the sparks only for them to be drawn over: they leave them out.
+        if (!glow) {
+            const std::vector<const Material*> sparks = SparkMaterials();
+            for (RegionPart& part : parts) part.leftOut = sparks;
+        }
+        for (const Rect& r : rects) parts.push_back({r, glow, {}, {}});
     }
     return parts;
 }
@@ -320,6 +361,9 @@ std::vector<const Material*> BandMotion::Materials() {
     if (const Renderer* r = keyboard ? keyboard->keyboardSaberRenderer.Get() : nullptr)
         for (const std::shared_ptr<Material>& m : r->sharedMaterials())
             if (m) materials.push_back(m.get());
+    // Sparks drawn straight into the window move by themselves as the band does.
+    if (!SparksGlow())
+        for (const Material* m : SparkMaterials()) materials.push_back(m);
     return materials;
 }
 

@@ -65,7 +65,7 @@ class BandMotion {
     // changes that can be seen only this near them.
     static constexpr float kNotesGlow = 32;
 
-    // Pixels drawn anew around the sparks' quads, for their glow.
+    // Pixels drawn anew around the sparks' quads, for their glow where they glow (else the edge).
     static constexpr float kSparksGlow = kNotesGlow;
 
     // Called each frame after its updates: whether anything but new pictures of the two videos
@@ -86,11 +86,15 @@ class BandMotion {
     // Where the keys' particle systems draw their sparks now, in the window, each system's box
     // grown by their glow and cut to the window.
     static std::vector<Rect> SparksNow(int width, int height);
+    // Whether the sparks are drawn into a picture that is given its glow (else straight into the
+    // window, over what stands still).
+    static bool SparksGlow();
     // The band's quad and its edge, in the window.
     static std::optional<Rect> Region(int width, int height);
     // Keeps where the next picture's draws read the note texture's picture.
     static void TrackNoteTexture();
-    // The materials the band draws with.
+    // The materials of what moves by itself in the window's own draws: the band's, and the
+    // sparks' where they do not glow.
     static std::vector<const Material*> Materials();
 
   private:

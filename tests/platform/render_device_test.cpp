@@ -297,6 +297,87 @@ TEST_F(RenderDevice, TheReadersOfAWatchedTextureAreKeptWhereTheyDraw) {
   EXPECT_TRUE(GraphicsDevice::TakeReaders().empty());
 }
 
+// A reader whose shader cuts what it draws below a world height (the notes at the keyboard's top
+// edge) is kept only where it lies above that height, and not at all when it lies wholly below;
+// with the cut off, all of it.
+TEST_F(RenderDevice, AReaderCutAtAHeightIsKeptOnlyAboveIt) {
+  Window* window = Window::Main();
+  ASSERT_TRUE(window);
+  const int w = window->DrawableWidth(), h = window->DrawableHeight();
+  auto watched = Texture::Create(4, 4);
+  auto cut = Material::Create(Shader::Find("Tonelume/NoteSprite"));
+  auto reader = Sprite::Create(watched, 4);
+  auto target = RenderTexture::Create(w, h);
+  auto readersAt = [&](float y) {
+    DrawList list;
+    list.AddSprite(reader.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({0, y, 0}, Quaternion::Identity(), {1, 1, 1}),
+                   cut.get(), nullptr, Color(1, 1, 1, 1));
+    GraphicsDevice::TrackReaders(watched.get());
+    GraphicsDevice::Execute(FrontView(*target), list);
+    std::vector<Rect> readers = GraphicsDevice::TakeReaders();
+    GraphicsDevice::TrackReaders(nullptr);
+    return readers;
+  };
+  const float unit = h / 2.0f;
+  Shader::SetGlobalFloat("_NoteClipY", 0);
+  Shader::SetGlobalFloat("_NoteClipOn", 1);
+  // The sprite's unit square about the middle: its upper half shows.
+  std::vector<Rect> readers = readersAt(0);
+  ASSERT_EQ(readers.size(), 1u);
+  EXPECT_NEAR(readers[0].y, h / 2.0f, 1);
+  EXPECT_NEAR(readers[0].height, unit / 2, 1);
+  EXPECT_NEAR(readers[0].width, unit, 1);
+  EXPECT_TRUE(readersAt(-0.6f).empty()) << "wholly below the cut";
+  Shader::SetGlobalFloat("_NoteClipOn", 0);
+  readers = readersAt(0);
+  ASSERT_EQ(readers.size(), 1u);
+  EXPECT_NEAR(readers[0].y, h / 4.0f, 1);
+  EXPECT_NEAR(readers[0].height, unit, 1);
+}
+
+// Draws with a left-out material are not drawn, and a split at that material is still reached
+// there: the picture captured before it holds what came before, not what comes after.
+TEST_F(RenderDevice, LeftOutDrawsAreSkippedWhereTheSplitStillFalls) {
+  Window* window = Window::Main();
+  ASSERT_TRUE(window);
+  auto sprite = Sprite::Create(Texture::White(), 1);
+  auto first = Material::Create(Shader::Find("Tonelume/Sprite"));
+  auto moving = Material::Create(Shader::Find("Tonelume/Sprite"));
+  auto after = Material::Create(Shader::Find("Tonelume/Sprite"));
+  for (auto* m : {first.get(), moving.get(), after.get()}) m->SetRenderQueue(3000);
+  DrawList list;
+  // Left, middle and right, drawn in that order.
+  const float xs[3] = {-0.6f, 0, 0.6f};
+  Material* materials[3] = {first.get(), moving.get(), after.get()};
+  for (int k = 0; k < 3; ++k)
+    list.AddSprite(sprite.get(), SpriteDrawMode::Simple, {}, Matrix4x4::TRS({xs[k], 0, 0}, Quaternion::Identity(), {0.3f, 0.3f, 1}),
+                   materials[k], nullptr, Color(1, 1, 1, 1), k);
+  RenderView view = FrontView(*RenderTexture::Create(window->DrawableWidth(), window->DrawableHeight()));
+  view.target = nullptr;
+  view.clearColor = true;
+  window->MakeCurrent();
+  const int w = window->DrawableWidth(), h = window->DrawableHeight();
+  auto ReadWindowPixels = [&](Window&) {
+    auto copy = RenderTexture::Create(w, h, 0);
+    GraphicsDevice::CopyWindowPicture(*copy, false);
+    return copy->ReadPixels();
+  };
+  Image before;
+  GraphicsDevice::SetLeftOut({moving.get()});
+  GraphicsDevice::SetSplit({moving.get()}, false, [&] { before = ReadWindowPixels(*window); });
+  GraphicsDevice::Execute(view, list);
+  GraphicsDevice::SetSplit({}, false);
+  GraphicsDevice::SetLeftOut({});
+  const Image drawn = ReadWindowPixels(*window);
+  auto lit = [&](const Image& img, float x) { return img.At(static_cast<int>(w / 2.0f + x * h / 2.0f), h / 2)[0] > 128; };
+  ASSERT_FALSE(before.pixels.empty()) << "the split was not reached";
+  EXPECT_TRUE(lit(before, -0.6f));
+  EXPECT_FALSE(lit(before, 0.6f)) << "captured after the draws that follow the split";
+  EXPECT_TRUE(lit(drawn, -0.6f));
+  EXPECT_FALSE(lit(drawn, 0)) << "the left-out draw was drawn";
+  EXPECT_TRUE(lit(drawn, 0.6f));
+}
+
 // A plain-colour plane over the whole target, drawn first, is drawn as the clear colour, with the
 // picture it would have drawn; a plane that leaves part of the target bare, faces away, is
 // textured or coloured per vertex is drawn. Each picture is checked against the same plane given

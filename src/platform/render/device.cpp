@@ -40,6 +40,8 @@ struct DeviceState {
   std::vector<const Material*> split;
   bool resume = false, splitReached = false;
   std::function<void()> capture;
+  // Materials whose draws are left out (see SetLeftOut).
+  std::vector<const Material*> leftOut;
   // The readers of one texture being kept (see TrackReaders); whether the last item set up read it.
   const Texture* tracked = nullptr;
   bool trackedRead = false;
@@ -759,6 +761,8 @@ void GraphicsDevice::SetSplit(std::vector<const Material*> materials, bool resum
 
 bool GraphicsDevice::SplitReached() { return D().splitReached; }
 
+void GraphicsDevice::SetLeftOut(std::vector<const Material*> materials) { D().leftOut = std::move(materials); }
+
 void GraphicsDevice::TrackReaders(const Texture* texture) {
   D().tracked = texture;
   D().readers.clear();
@@ -799,6 +803,47 @@ void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
   }
   glViewport(0, 0, width, height);
 }
+
+namespace {
+
+// The world height below which `prog` draws nothing, while its shader cuts there (the notes at
+// the keyboard's top edge).
+std::optional<float> CutHeight(const ShaderProgram& prog) {
+  static const int height = Shader::PropertyToID("_NoteClipY");
+  const bool cuts = std::any_of(prog.uniforms().begin(), prog.uniforms().end(),
+                                [](const UniformSlot& u) { return u.propertyId == height; });
+  if (!cuts || Shader::GetGlobalFloat("_NoteClipOn") < 0.5f) return std::nullopt;
+  return Shader::GetGlobalFloat("_NoteClipY");
+}
+
+// The pixels `item` may touch above the world height `cut`; none when it lies wholly below.
+std::optional<Rect> ScreenAbove(const DrawList::Item& item, float cut, const Matrix4x4& vp, int vw, int vh) {
+  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (int c = 0; c < 8; ++c) {
+    const Bounds& b = item.local;
+    const Vector3 p = item.world.MultiplyPoint({b.center.x + ((c & 1) ? b.extents.x : -b.extents.x),
+                                                b.center.y + ((c & 2) ? b.extents.y : -b.extents.y),
+                                                b.center.z + ((c & 4) ? b.extents.z : -b.extents.z)});
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  if (hi.y < cut) return std::nullopt;
+  lo.y = std::max(lo.y, cut);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int c = 0; c < 8; ++c) {
+    const Vector3 p{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+    const float* m = vp.m;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (w <= 1e-6f) return item.screen;  // reaches behind the eye
+    x0 = std::min(x0, x / w), x1 = std::max(x1, x / w), y0 = std::min(y0, y / w), y1 = std::max(y1, y / w);
+  }
+  const Rect above((x0 + 1) * 0.5f * vw, (y0 + 1) * 0.5f * vh, (x1 - x0) * 0.5f * vw, (y1 - y0) * 0.5f * vh);
+  return RectIntersection(above, item.screen);
+}
+
+}  // namespace
 
 void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   DeviceState& d = D();
@@ -867,6 +912,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
         ny0 = std::min(ny0, y / w), ny1 = std::max(ny1, y / w);
       }
     }
+    it.local = local;
     it.screen = Rect((nx0 + 1) * 0.5f * vw, (ny0 + 1) * 0.5f * vh, (nx1 - nx0) * 0.5f * vw, (ny1 - ny0) * 0.5f * vh);
     bool culled = false;
     for (int k = 0; k < 6; ++k) culled |= outside[k] == 8;
@@ -974,14 +1020,23 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       SetPropertyUniforms(prog, mat, block, mainTexture);
       return prog;
   };
-  // Where the items [from, to) land, when the draw just set up reads the watched texture.
-  auto noteReaders = [&](size_t from, size_t to) {
+  // Where the items [from, to) land, when the draw just set up (with `prog`) reads the watched texture.
+  auto noteReaders = [&](const ShaderProgram& prog, size_t from, size_t to) {
     if (!d.trackedRead || !Window::Main()) return;
     // Read into a picture of another size (a reflection), it may show anywhere.
     const int ww = Window::Main()->DrawableWidth(), wh = Window::Main()->DrawableHeight();
     const bool window = vw == ww && vh == wh;
-    for (size_t k = from; k < to; ++k)
-      d.readers.push_back(window && order[k]->bounded ? order[k]->screen : Rect(0, 0, float(ww), float(wh)));
+    const std::optional<float> cut = window ? CutHeight(prog) : std::nullopt;
+    for (size_t k = from; k < to; ++k) {
+      const DrawList::Item& it = *order[k];
+      if (!window || !it.bounded) {
+        d.readers.push_back(Rect(0, 0, float(ww), float(wh)));
+      } else if (!cut) {
+        d.readers.push_back(it.screen);
+      } else if (const std::optional<Rect> shown = ScreenAbove(it, *cut, vp, vw, vh)) {
+        d.readers.push_back(*shown);
+      }
+    }
   };
   size_t i = 0;
   while (i < order.size()) {
@@ -1002,6 +1057,11 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
         continue;
       }
     }
+    // Left out after the split: the picture captured there is the one it would be with them.
+    if (!d.leftOut.empty() && std::find(d.leftOut.begin(), d.leftOut.end(), first.material) != d.leftOut.end()) {
+      i = j;
+      continue;
+    }
     auto applyClip = [&] {
       if (first.clip != currentClip) {
         ApplyClip(first.clip < 0 ? nullptr : &list.clips_[first.clip]);
@@ -1014,7 +1074,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       NormalMatrix(first.world, nm);
       for (const BakedSprites::Run& run : first.baked->runs()) {
         ShaderProgram& p = use(*run.material, &run.block, run.texture.get(), run.keywords);
-        noteReaders(i, j);
+        noteReaders(p, i, j);
         applyClip();
         UploadMatrix(p.Location(EngineUniform::Model), first.world);
         if (int normalLoc = p.Location(EngineUniform::NormalMatrix); normalLoc >= 0)
@@ -1041,7 +1101,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     const int dotKeyword =
         first.quadCount > 0 && first.roundQuads && mat.shader() ? mat.shader()->KeywordIndex("_SOFT_DOT") : -1;
     ShaderProgram& prog = use(mat, first.block, first.mainTexture, dotKeyword >= 0 ? 1u << dotKeyword : 0u);
-    noteReaders(i, j);
+    noteReaders(prog, i, j);
     applyClip();
     const int modelLoc = prog.Location(EngineUniform::Model);
     const int normalLoc = prog.Location(EngineUniform::NormalMatrix);
@@ -1064,8 +1124,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       glVertexAttrib4fv(7, inst + 4);
       if (first.quadCount > 0) {
         // Many quads cost this thread their vertices and their binning: what is queued before
-        // goes to the rasteriser first, so that both work at once.
-        if (first.quadCount >= kQuadsBinnedApart) glFlush();
+        // goes to the rasteriser first, so that both work at once. Not in a part drawn anew: its
+        // few tiles gain less than waking the rasteriser's threads once more costs.
+        if (first.quadCount >= kQuadsBinnedApart && !d.hasRegion) glFlush();
         DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
         d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
         d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;

@@ -122,6 +122,7 @@ class DrawList {
     uint32_t seq = 0;
     uint64_t blockKey = 0;
     int clip = -1;  // index into clips_, -1 = none
+    Bounds local;         // its bounds in its own space
     Rect screen;          // pixels the item may touch (its bounds on the target)
     bool bounded = true;  // false: its bounds reach behind the camera
   };
@@ -179,6 +180,10 @@ class GraphicsDevice {
   static void SetSplit(std::vector<const Material*> materials, bool resume, std::function<void()> capture = {});
   // Whether the frame reached the split since SetSplit.
   static bool SplitReached();
+  // While set, the window's and the targets' draws with one of `materials` are left out (what
+  // draws them anew over the same pixels comes later). A split at one of them is still reached
+  // there. None ends it.
+  static void SetLeftOut(std::vector<const Material*> materials);
   // Keeps, from now on, the window pixels (from the bottom-left) of each item drawn that samples
   // `texture` (null: none): where a change of its picture shows; all of the window for an item
   // drawn into a target of another size. TakeReaders hands them over and starts anew.
