@@ -156,6 +156,13 @@ TEST_P(HeldKeysSparks, AreDrawnAnewOverTheKeptPicture) {
     EXPECT_GE(parts, drawn - 2) << "whole pictures for a few sparks";
     ASSERT_GT(sparkArea(), 0) << "the sparks were not among the parts drawn anew";
     EXPECT_LT(sparkArea(), width * height / 6.0) << "the sparks' parts are much of the picture";
+    // Sparks that do not glow are drawn over the picture kept before them, not with all that
+    // lies beneath; the parts drawn before leave them out.
+    ASSERT_FALSE(BandMotion::SparksGlow());
+    for (const RegionPart& p : PartsDrawnAnewByLoop()) {
+        if (p.shows.empty()) EXPECT_FALSE(p.beneath) << "the sparks' part is drawn with what lies beneath";
+        else EXPECT_FALSE(p.leftOut.empty()) << "a part before the sparks' draws them too";
+    }
     const std::string look = videos ? "default" : "sparks-alone";
     const Image shown = KeepShot(ReadWindow(), "sparks-parts-" + look);
     const Image whole = KeepShot(ReadFrame(), "sparks-whole-" + look);
