@@ -78,10 +78,11 @@ class BandMotion {
     // Whether the note texture showed a new picture since the last picture.
     bool TextureMoved() const { return textureMoved_; }
     // The window's parts to draw anew: where the band's picture is lit now or was in the last
-    // picture, with the edge, within the band's quad; where the notes showing the note texture lay
-    // in the last whole picture, when it moved (with all of the band where they reach it); where
-    // the sparks lie now or lay since the last whole picture, after the others. None while that is
-    // not known, and once the sparks are gone (a whole picture then drops what they left).
+    // picture, with the edge, within the band's quad (in the notes' columns apart from beside
+    // them); where the notes showing the note texture lay in the last whole picture, when it moved
+    // (with the band in their columns); where the sparks lie now or lay since the last whole
+    // picture, after the others, which then leave the sparks out. None while that is not known,
+    // and once the sparks are gone (a whole picture then drops what they left).
     std::optional<std::vector<RegionPart>> DrawnAnew(int width, int height) const;
     // Where the keys' particle systems draw their sparks now, in the window, each system's box
     // grown by their glow and cut to the window.

@@ -806,6 +806,11 @@ void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
 
 namespace {
 
+// Whether a region set covers less than a quarter of a target of that size.
+bool SmallPart(const DeviceState& d, int width, int height) {
+  return d.hasRegion && double(d.region.width) * d.region.height < 0.25 * width * height;
+}
+
 // The world height below which `prog` draws nothing, while its shader cuts there (the notes at
 // the keyboard's top edge).
 std::optional<float> CutHeight(const ShaderProgram& prog) {
@@ -1124,9 +1129,9 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       glVertexAttrib4fv(7, inst + 4);
       if (first.quadCount > 0) {
         // Many quads cost this thread their vertices and their binning: what is queued before
-        // goes to the rasteriser first, so that both work at once. Not in a part drawn anew: its
-        // few tiles gain less than waking the rasteriser's threads once more costs.
-        if (first.quadCount >= kQuadsBinnedApart && !d.hasRegion) glFlush();
+        // goes to the rasteriser first, so that both work at once. Not in a small part drawn
+        // anew: its few tiles gain less than waking the rasteriser's threads once more costs.
+        if (first.quadCount >= kQuadsBinnedApart && !SmallPart(d, vw, vh)) glFlush();
         DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
         d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
         d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;

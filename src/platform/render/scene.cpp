@@ -496,8 +496,9 @@ void Camera::RenderInto(RenderTexture* target, int width, int height, Transform*
     // Nothing else was post-processed since this camera's last picture: its glow still stands.
     PostProcess::Apply(*hdr, target, width, height, bloom, antialiasing, drawn, kept, shown != nullptr, written);
     // The rasteriser takes the composite while the overlays are gathered and set up (not for a
-    // part drawn anew, whose few tiles gain less than waking its threads costs).
-    if (!stack.empty() && !region) glFlush();
+    // small part drawn anew, whose few tiles gain less than waking its threads costs).
+    const bool small = region && double(region->width) * region->height < 0.25 * width * height;
+    if (!stack.empty() && !small) glFlush();
   }
   GraphicsDevice::SetRegion(written);
   for (auto& h : stack) {
