@@ -81,13 +81,26 @@ std::array<ParticleSystem*, 2> SparkSystems() {
     return {ui->emitterSystem.Get(), ui->streakletEmitterSystem.Get()};
 }
 
+// Their renderers, either empty.
+std::array<const ParticleSystemRenderer*, 2> SparkRenderers() {
+    std::array<const ParticleSystemRenderer*, 2> renderers{};
+    const std::array<ParticleSystem*, 2> systems = SparkSystems();
+    for (size_t i = 0; i < systems.size(); ++i)
+        renderers[i] = systems[i] ? systems[i]->GetComponent<ParticleSystemRenderer>().Get() : nullptr;
+    return renderers;
+}
+
+// Adds the materials `renderer` draws with.
+void AddMaterials(const Renderer* renderer, std::vector<const Material*>& materials) {
+    if (!renderer) return;
+    for (const std::shared_ptr<Material>& m : renderer->sharedMaterials())
+        if (m) materials.push_back(m.get());
+}
+
 // The materials the sparks draw with.
 std::vector<const Material*> SparkMaterials() {
     std::vector<const Material*> materials;
-    for (ParticleSystem* system : SparkSystems())
-        if (const Renderer* r = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr)
-            for (const std::shared_ptr<Material>& m : r->sharedMaterials())
-                if (m) materials.push_back(m.get());
+    for (const ParticleSystemRenderer* r : SparkRenderers()) AddMaterials(r, materials);
     return materials;
 }
 
@@ -184,8 +197,7 @@ void JoinOverlapping(std::vector<Rect>& rects) {
 }  // namespace
 
 bool BandMotion::SparksGlow() {
-    for (ParticleSystem* system : SparkSystems()) {
-        const ParticleSystemRenderer* renderer = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr;
+    for (const ParticleSystemRenderer* renderer : SparkRenderers()) {
         if (!renderer) continue;
         for (const Camera* camera : Camera::All())
             if (camera->isActiveAndEnabled() && !camera->targetTexture && camera->postProcessing &&
@@ -198,8 +210,7 @@ bool BandMotion::SparksGlow() {
 std::vector<Rect> BandMotion::SparksNow(int width, int height) {
     std::vector<Rect> rects;
     const float edge = SparksGlow() ? kSparksGlow : kEdge;
-    for (ParticleSystem* system : SparkSystems()) {
-        const ParticleSystemRenderer* renderer = system ? system->GetComponent<ParticleSystemRenderer>().Get() : nullptr;
+    for (const ParticleSystemRenderer* renderer : SparkRenderers()) {
         const std::optional<Bounds> box = renderer ? renderer->DrawnBounds() : std::nullopt;
         if (!box) continue;
         const Matrix4x4 world = renderer->transform()->localToWorldMatrix();
@@ -209,10 +220,7 @@ std::vector<Rect> BandMotion::SparksNow(int width, int height) {
                 continue;
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             for (int c = 0; c < 8; ++c) {
-                const Vector3 corner{box->center.x + ((c & 1) ? box->extents.x : -box->extents.x),
-                                     box->center.y + ((c & 2) ? box->extents.y : -box->extents.y),
-                                     box->center.z + ((c & 4) ? box->extents.z : -box->extents.z)};
-                const Vector3 p = camera->WorldToScreenPoint(world.MultiplyPoint(corner));
+                const Vector3 p = camera->WorldToScreenPoint(world.MultiplyPoint(box->Corner(c)));
                 if (!camera->orthographic && p.z <= 0) {
                     // Behind the eye: it may reach anywhere.
                     x0 = y0 = -1e30f, x1 = y1 = 1e30f;
@@ -304,16 +312,15 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
             const float y1 = grown ? std::min(band->yMax(), grown->yMax()) : 0;
             anew = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
         }
-        if (Empty(anew)) {
-        } else if (!notes_) {
+        if (!Empty(anew) && !notes_) {
             // Where the notes lie is not known: they may lie under all of it.
             parts.push_back({anew, false, {saberFrame, textureFrame}, {}});
-        } else if (under) {
+        } else if (!Empty(anew) && under) {
             // The notes' columns: here, or with what lies beneath below when the texture moved.
             const Rect over = RectIntersection(anew, *notes);
             if (!textureMoved_ && !Empty(over)) parts.push_back({over, false, {saberFrame, textureFrame}, {}});
             for (const Rect& r : Outside(anew, *notes)) parts.push_back({r, false, {saberFrame}, {}});
-        } else {
+        } else if (!Empty(anew)) {
             parts.push_back({anew, false, {saberFrame}, {}});
         }
     }
@@ -358,12 +365,10 @@ std::optional<Rect> BandMotion::Region(int width, int height) {
 std::vector<const Material*> BandMotion::Materials() {
     std::vector<const Material*> materials;
     const KeyboardAnimation* keyboard = KeyboardAnimation::Instance.Get();
-    if (const Renderer* r = keyboard ? keyboard->keyboardSaberRenderer.Get() : nullptr)
-        for (const std::shared_ptr<Material>& m : r->sharedMaterials())
-            if (m) materials.push_back(m.get());
+    AddMaterials(keyboard ? keyboard->keyboardSaberRenderer.Get() : nullptr, materials);
     // Sparks drawn straight into the window move by themselves as the band does.
     if (!SparksGlow())
-        for (const Material* m : SparkMaterials()) materials.push_back(m);
+        for (const ParticleSystemRenderer* r : SparkRenderers()) AddMaterials(r, materials);
     return materials;
 }
 

@@ -825,18 +825,16 @@ std::optional<float> CutHeight(const ShaderProgram& prog) {
 std::optional<Rect> ScreenAbove(const DrawList::Item& item, float cut, const Matrix4x4& vp, int vw, int vh) {
   Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (int c = 0; c < 8; ++c) {
-    const Bounds& b = item.local;
-    const Vector3 p = item.world.MultiplyPoint({b.center.x + ((c & 1) ? b.extents.x : -b.extents.x),
-                                                b.center.y + ((c & 2) ? b.extents.y : -b.extents.y),
-                                                b.center.z + ((c & 4) ? b.extents.z : -b.extents.z)});
+    const Vector3 p = item.world.MultiplyPoint(item.local.Corner(c));
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
   if (hi.y < cut) return std::nullopt;
   lo.y = std::max(lo.y, cut);
+  const Bounds above = Bounds::FromMinMax(lo, hi);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (int c = 0; c < 8; ++c) {
-    const Vector3 p{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+    const Vector3 p = above.Corner(c);
     const float* m = vp.m;
     const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
@@ -844,8 +842,8 @@ std::optional<Rect> ScreenAbove(const DrawList::Item& item, float cut, const Mat
     if (w <= 1e-6f) return item.screen;  // reaches behind the eye
     x0 = std::min(x0, x / w), x1 = std::max(x1, x / w), y0 = std::min(y0, y / w), y1 = std::max(y1, y / w);
   }
-  const Rect above((x0 + 1) * 0.5f * vw, (y0 + 1) * 0.5f * vh, (x1 - x0) * 0.5f * vw, (y1 - y0) * 0.5f * vh);
-  return RectIntersection(above, item.screen);
+  const Rect shown((x0 + 1) * 0.5f * vw, (y0 + 1) * 0.5f * vh, (x1 - x0) * 0.5f * vw, (y1 - y0) * 0.5f * vh);
+  return RectIntersection(shown, item.screen);
 }
 
 }  // namespace
@@ -900,9 +898,7 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     it.bounded = true;
     Matrix4x4 mvp = vp * it.world;
     for (int c = 0; c < 8; ++c) {
-      Vector3 p{local.center.x + ((c & 1) ? local.extents.x : -local.extents.x),
-                local.center.y + ((c & 2) ? local.extents.y : -local.extents.y),
-                local.center.z + ((c & 4) ? local.extents.z : -local.extents.z)};
+      const Vector3 p = local.Corner(c);
       const float* m = mvp.m;
       float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
       float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];

@@ -254,4 +254,9 @@ struct Bounds {
   Vector3 Min() const { return center - extents; }
   Vector3 Max() const { return center + extents; }
   static Bounds FromMinMax(Vector3 lo, Vector3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+  // Corner `c` of the eight: bits 0, 1 and 2 pick the high side in x, y and z.
+  Vector3 Corner(int c) const {
+    return {center.x + ((c & 1) ? extents.x : -extents.x), center.y + ((c & 2) ? extents.y : -extents.y),
+            center.z + ((c & 4) ? extents.z : -extents.z)};
+  }
 };

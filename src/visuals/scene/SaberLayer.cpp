@@ -66,10 +66,7 @@ std::optional<Rect> KeyboardAnimation::SaberScreenRect(const Rect& uv) const {
     // The corners of the box around the part shown: the mesh's bounds, or the part's four corners
     // on the quad.
     std::vector<Vector3> corners;
-    for (int c = 0; c < 8; ++c)
-        corners.push_back({b.center.x + ((c & 1) ? b.extents.x : -b.extents.x),
-                           b.center.y + ((c & 2) ? b.extents.y : -b.extents.y),
-                           b.center.z + ((c & 4) ? b.extents.z : -b.extents.z)});
+    for (int c = 0; c < 8; ++c) corners.push_back(b.Corner(c));
     if (!whole) {
         if (uv.width <= 0 || uv.height <= 0) return Rect(0, 0, 0, 0);
         std::vector<Vector3> part;
