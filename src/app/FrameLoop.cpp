@@ -41,6 +41,11 @@ bool IdleFrames::ShouldDraw(bool busy, bool moved, double now) {
     return draw;
 }
 
+bool IdleFrames::SkipsFrame(bool quiet, double now) {
+    skippedLast_ = quiet && !skippedLast_ && Settled(now);
+    return skippedLast_;
+}
+
 bool IdleFrames::ShouldDrawWhileRendering(bool input, double now) {
     if (input) lastBusy_ = now;
     const bool draw = now - lastBusy_ < kGraceSeconds || now - lastDraw_ >= kRenderPreviewInterval;
@@ -430,6 +435,11 @@ void RunFrameLoop(Window& window, long frameLimit, std::vector<std::string> open
         userInput = events.activity;
         input = userInput || MainQueue::PendingCount() > 0;
         drawn = false;
+        const bool quiet = !input && !Time::manualClock() && !IdleFrames::Rendering() && !IdleFrames::SceneBusy();
+        if (idle.SkipsFrame(quiet, Time::realtimeSinceStartup())) {
+            Engine::PaceFrame(refresh > 0 ? refresh : 60);
+            continue;
+        }
         Engine::RunFrame();
         if (!openedFiles.empty() && SceneSingleton::Instance && SceneSingleton::Instance->sceneInitialized) {
             for (const std::string& file : openedFiles) FileActivation::Activate(file);

@@ -38,6 +38,10 @@ class IdleFrames {
     // Whether the last call's moment lies past the grace of the last input or running state:
     // what is drawn then is motion alone.
     bool Settled(double now) const { return drawnOnce_ && now - lastBusy_ >= kGraceSeconds; }
+    // Whether this frame is left out (`quiet`: no input, nothing running, no render): settled, every
+    // other one is. Motion alone is drawn at most every kMotionInterval, and a frame between two
+    // such pictures would only step what is not shown; input still runs its frame at once.
+    bool SkipsFrame(bool quiet, double now);
     // Whether the scene runs something that changes the picture every frame.
     static bool SceneBusy();
     // Whether a render is making its frames (its sound or its pictures).
@@ -48,6 +52,7 @@ class IdleFrames {
     double lastDraw_ = -1e9;
     bool drawnOnce_ = false;
     bool motionPending_ = false;  // moved since the last picture
+    bool skippedLast_ = false;
 };
 
 // Whether what moved by itself since the last picture is the saber band's video alone, so the

@@ -51,4 +51,29 @@ TEST(IdleFrames, ARendersWindowIsDrawnAFewTimesASecondAndAtOnceForInput) {
     for (const auto& s : steps) EXPECT_EQ(idle.ShouldDrawWhileRendering(s.input, s.at), s.drawn) << "at " << s.at;
 }
 
+TEST(IdleFrames, SettledEveryOtherQuietFrameIsLeftOutAndInputRunsItsFrameAtOnce) {
+    IdleFrames idle;
+    const double frame = 1.0 / 60;
+    // The loop as it runs: a frame left out draws nothing; one run asks whether to draw.
+    // Frames half a frame off the click's, so none falls on the grace's very end.
+    auto run = [&](int k, bool quiet) {
+        const double at = k == 0 ? 0 : (k + 0.5) * frame;
+        const bool skipped = idle.SkipsFrame(quiet, at);
+        if (!skipped) idle.ShouldDraw(!quiet, !quiet, at);
+        return skipped;
+    };
+    run(0, false);  // a click at 0
+    const int settled = static_cast<int>(IdleFrames::kGraceSeconds / frame);  // the first frame past it
+    int left = 0;
+    for (int k = 1; k < settled; ++k) left += run(k, true);
+    EXPECT_EQ(left, 0) << "within the grace after input every frame runs";
+    for (int k = settled; k < settled + 8; ++k) EXPECT_EQ(run(k, true), (k - settled) % 2 == 0) << "frame " << k;
+    // Input (or anything running) is never left out, and the grace starts again.
+    const int input = settled + 8;
+    EXPECT_FALSE(run(input, false));
+    EXPECT_FALSE(run(input + 1, true));
+    EXPECT_FALSE(run(input + settled - 1, true));
+    EXPECT_TRUE(run(input + settled, true));
+}
+
 }  // namespace
