@@ -35,9 +35,10 @@ struct KeptPictures {
     long long partPixels = 0;
 };
 
-// What the kept parts may hold at most (100 MB): the band's and the notes' parts over their
-// videos' loops at 1080p.
-constexpr long long kKeptPartPixels = 25LL << 20;
+// What the kept parts may hold at most (144 MB): the band's and the notes' parts over the default
+// videos' loops in a 1280x720 window (about 130 MB, most of it the notes' parts and what lay
+// before the moving draws there). Past it a part is drawn each time it comes round.
+constexpr long long kKeptPartPixels = 36LL << 20;
 
 // How ShowFrame shows the last picture drawn: swapped, or in place, all or `regions` of it.
 struct Showing {
