@@ -56,10 +56,16 @@ KeptPictures& Kept() {
     return kept;
 }
 
+// A texture that keeps pixels copied as they stand. The copies convert nothing, so it needs no
+// sRGB encoding, and without it a software rasteriser copies into and out of it for less.
+std::shared_ptr<RenderTexture> KeptTexture(int width, int height) {
+    return RenderTexture::Create(width, height, 0, TextureFormat::RGBA8, false, true);
+}
+
 // `kept` at the window's size, made when missing.
 RenderTexture& Sized(std::shared_ptr<RenderTexture>& kept, const Window& window) {
     const int w = window.DrawableWidth(), h = window.DrawableHeight();
-    if (!kept || kept->width() != w || kept->height() != h) kept = RenderTexture::Create(w, h, 0);
+    if (!kept || kept->width() != w || kept->height() != h) kept = KeptTexture(w, h);
     return *kept;
 }
 
@@ -180,11 +186,11 @@ void KeepPart(KeptPictures& kept, Window& window, const Rect& region, const std:
     before = before && Fits(kept.before, window);
     const long long pixels = static_cast<long long>(w) * h * (before ? 2 : 1);
     if (kept.partPixels + pixels > kKeptPartPixels) return;
-    KeptPictures::Part part{region, shows, RenderTexture::Create(w, h, 0), nullptr};
+    KeptPictures::Part part{region, shows, KeptTexture(w, h), nullptr};
     window.MakeCurrent();
     GraphicsDevice::CopyWindowPart(*part.picture, false, region);
     if (before) {
-        part.before = RenderTexture::Create(w, h, 0);
+        part.before = KeptTexture(w, h);
         GraphicsDevice::CopyWindowPart(*part.before, false, region, kept.before.get());
     }
     kept.partPixels += pixels;

@@ -717,6 +717,24 @@ namespace {
 void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GLint x1, GLint y1, GLint atX, GLint atY,
                       RenderTexture* picture = nullptr) {
   if (toWindow && !picture && D().resume && !D().splitReached) return;
+  // Between two textures the pixels are copied as they are, without the rasteriser: a software
+  // one otherwise spends a pass of all its threads on each copy, however small.
+  static const bool copiesImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+  if (picture && copiesImages) {
+    RenderTexture& from = toWindow ? kept : *picture;
+    RenderTexture& to = toWindow ? *picture : kept;
+    GLint fromX = toWindow ? atX : x0, fromY = toWindow ? atY : y0;
+    GLint toX = toWindow ? x0 : atX, toY = toWindow ? y0 : atY;
+    GLint w = x1 - x0, h = y1 - y0;
+    // Cut to both pictures, as a blit cuts what lies outside them.
+    const GLint inX = std::max({GLint(0), -fromX, -toX}), inY = std::max({GLint(0), -fromY, -toY});
+    fromX += inX, toX += inX, w -= inX, fromY += inY, toY += inY, h -= inY;
+    w = std::min({w, from.width() - fromX, to.width() - toX});
+    h = std::min({h, from.height() - fromY, to.height() - toY});
+    if (w > 0 && h > 0)
+      glCopyImageSubData(from.glId(), GL_TEXTURE_2D, 0, fromX, fromY, 0, to.glId(), GL_TEXTURE_2D, 0, toX, toY, 0, w, h, 1);
+    return;
+  }
   const GLuint windowFbo = Window::CurrentFramebuffer();
   const GLuint other = picture ? picture->framebuffer() : windowFbo;
   const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
