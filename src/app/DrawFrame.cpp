@@ -21,6 +21,8 @@ struct KeptPictures {
     bool kept = false;
     int width = 0, height = 0;
     std::shared_ptr<RenderTexture> whole, before;
+    // Where copies into the window wait to go in at once (see DrawFrameRegion).
+    std::shared_ptr<RenderTexture> staged;
     // The window's back buffer holds the picture: it is shown in place, never swapped.
     bool inPlace = false;
     // Parts drawn anew over this picture, each with what it showed: a looping video shows the
@@ -227,13 +229,28 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
         plan.push_back({&part, region, again ? std::optional(size_t(again - kept.parts.data())) : std::nullopt});
     }
     auto area = [](const Rect& r) { return double(r.width) * r.height; };
+    // Where the window keeps its picture, what is copied into it goes into `staged` first and
+    // from there into the window at once, with the draws that follow: on a software rasteriser
+    // each copy into the window is a pass of all its threads.
+    std::vector<Rect> staged;
+    auto putStaged = [&] {
+        if (staged.empty()) return;
+        window.MakeCurrent();
+        GraphicsDevice::CopyToWindow(*kept.staged, staged);
+        staged.clear();
+    };
     for (size_t i = 0; i < plan.size();) {
         const Planned& first = plan[i];
         if (first.again) {
             const KeptPictures::Part& again = kept.parts[*first.again];
             showing.regions.push_back(first.region);
             window.MakeCurrent();
-            GraphicsDevice::CopyWindowPart(*again.picture, true, first.region);
+            if (keeps) {
+                GraphicsDevice::CopyWindowPart(*again.picture, true, first.region, &Sized(kept.staged, window));
+                staged.push_back(first.region);
+            } else {
+                GraphicsDevice::CopyWindowPart(*again.picture, true, first.region);
+            }
             if (again.before) GraphicsDevice::CopyWindowPart(*again.before, true, first.region, kept.before.get());
             ++partsCopiedAgain;
             if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &first.region);
@@ -257,6 +274,14 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             covered += area(next.region);
         }
         const RegionPart& part = *first.part;
+        // Over the kept picture before the moving draws, that picture goes in with the copies.
+        const bool overBefore = !part.beneath && !moving.empty() && Fits(kept.before, window);
+        if (overBefore && keeps) {
+            window.MakeCurrent();
+            GraphicsDevice::CopyWindowPicture(*kept.before, true, &region, &Sized(kept.staged, window));
+            staged.push_back(region);
+        }
+        putStaged();
         GraphicsDevice::SetLeftOut(part.leftOut);
         bool drawn = false, before = false;
         // What lies beneath the moving draws glows: its glow is made anew.
@@ -269,9 +294,9 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             DrawPicture(window, &region);
             GraphicsDevice::SetSplit({}, false);
             drawn = true;
-        } else if (!part.beneath && !moving.empty() && Fits(kept.before, window)) {
+        } else if (overBefore) {
             // What stands still as it was before the moving draws, then those draws and what follows.
-            RenderPipeline::CopyWindowPicture(window, *kept.before, true, &region);
+            if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.before, true, &region);
             GraphicsDevice::SetSplit(moving, true);
             DrawPicture(window, &region);
             drawn = GraphicsDevice::SplitReached();
@@ -286,6 +311,7 @@ bool DrawFrameRegion(Window& window, const std::vector<RegionPart>& parts, const
             if (!keeps) RenderPipeline::CopyWindowPicture(window, *kept.whole, false, &p.region);
         }
     }
+    putStaged();
     return true;
 }
 

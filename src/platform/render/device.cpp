@@ -26,6 +26,7 @@ constexpr uint32_t kBakedShares = 4;
 struct DeviceState {
   GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
   GLuint quadVao = 0, quadVbo = 0;
+  std::shared_ptr<Material> copyPixels;  // CopyToWindow's
   std::vector<float> vertexData;
   std::vector<uint32_t> indexData;
   RenderStats stats;
@@ -751,7 +752,7 @@ void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GL
 
 }  // namespace
 
-void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region) {
+void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region, RenderTexture* picture) {
   GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
   if (region) {
     x0 = std::clamp(static_cast<GLint>(std::floor(region->x)), 0, x1);
@@ -759,7 +760,7 @@ void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const
     x1 = std::clamp(static_cast<GLint>(std::ceil(region->xMax())), x0, x1);
     y1 = std::clamp(static_cast<GLint>(std::ceil(region->yMax())), y0, y1);
   }
-  CopyWindowPixels(kept, toWindow, x0, y0, x1, y1, x0, y0);
+  CopyWindowPixels(kept, toWindow, x0, y0, x1, y1, x0, y0, picture);
 }
 
 void GraphicsDevice::CopyWindowPart(RenderTexture& part, bool toWindow, const Rect& region, RenderTexture* picture) {
@@ -810,6 +811,7 @@ void GraphicsDevice::Shutdown() {
   }
   d.batchVao = d.batchVbo = d.batchIbo = d.quadVao = d.quadVbo = 0;
   d.white.reset();
+  d.copyPixels.reset();
 }
 
 void GraphicsDevice::BindTarget(RenderTexture* target, int width, int height) {
@@ -1235,22 +1237,104 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// A triangle covering the screen (uv from position), in the device's quad vertex array.
+void EnsureFullScreenTriangle() {
+  DeviceState& d = D();
+  if (d.quadVao) return;
+  const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+  glGenVertexArrays(1, &d.quadVao);
+  glGenBuffers(1, &d.quadVbo);
+  glBindVertexArray(d.quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+}
+
+struct PixelRect {
+  int x0, y0, x1, y1;
+};
+
+// `r` less `cut`: up to four rectangles, appended to `out`.
+void Subtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out) {
+  if (cut.x1 <= r.x0 || cut.x0 >= r.x1 || cut.y1 <= r.y0 || cut.y0 >= r.y1) {
+    out.push_back(r);
+    return;
+  }
+  if (cut.y0 > r.y0) out.push_back({r.x0, r.y0, r.x1, cut.y0});
+  if (cut.y1 < r.y1) out.push_back({r.x0, cut.y1, r.x1, r.y1});
+  const int y0 = std::max(r.y0, cut.y0), y1 = std::min(r.y1, cut.y1);
+  if (cut.x0 > r.x0) out.push_back({r.x0, y0, cut.x0, y1});
+  if (cut.x1 < r.x1) out.push_back({cut.x1, y0, r.x1, y1});
+}
+
+}  // namespace
+
+void GraphicsDevice::CopyToWindow(RenderTexture& picture, const std::vector<Rect>& regions) {
+  DeviceState& d = D();
+  // The regions' pixels as CopyWindowPicture rounds them, each pixel in one piece only.
+  std::vector<PixelRect> pieces;
+  for (const Rect& region : regions) {
+    const PixelRect r{std::clamp(static_cast<int>(std::floor(region.x)), 0, picture.width()),
+                      std::clamp(static_cast<int>(std::floor(region.y)), 0, picture.height()),
+                      std::clamp(static_cast<int>(std::ceil(region.xMax())), 0, picture.width()),
+                      std::clamp(static_cast<int>(std::ceil(region.yMax())), 0, picture.height())};
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+    std::vector<PixelRect> rest{r};
+    for (const PixelRect& earlier : pieces) {
+      std::vector<PixelRect> cut;
+      for (const PixelRect& p : rest) Subtract(p, earlier, cut);
+      rest = std::move(cut);
+    }
+    pieces.insert(pieces.end(), rest.begin(), rest.end());
+  }
+  if (pieces.empty()) return;
+  if (!d.copyPixels) d.copyPixels = Material::Create(Shader::Find("Hidden/CopyPixels"));
+  Material& material = *d.copyPixels;
+  BindTarget(nullptr, picture.width(), picture.height());
+  EnsureFullScreenTriangle();
+  ResetStateCache();
+  const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  d.zWrite = 0;
+  d.cull = static_cast<int>(CullMode::Off);
+  RenderState st = material.EffectiveState();
+  st.zTest = CompareFunction::Disabled;
+  st.zWrite = false;
+  st.cull = CullMode::Off;
+  ApplyState(st);
+  ShaderProgram& prog = material.shader()->Variant(material.KeywordMask());
+  glUseProgram(prog.id());
+  RenderView v;
+  v.width = picture.width();
+  v.height = picture.height();
+  SetEngineUniforms(prog, v);
+  SetPropertyUniforms(prog, material, nullptr, &picture);
+  glBindVertexArray(d.quadVao);
+  glVertexAttrib4f(5, 1, 1, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& p : pieces) {
+    glScissor(p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+}
+
 void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* material, int width,
                           int height) {
   DeviceState& d = D();
   if (d.resume && !d.splitReached) return;
   BindTarget(target, width, height);
-  if (!d.quadVao) {
-    // A triangle covering the screen; uv from position.
-    const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-    glGenVertexArrays(1, &d.quadVao);
-    glGenBuffers(1, &d.quadVbo);
-    glBindVertexArray(d.quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-  }
+  EnsureFullScreenTriangle();
   ResetStateCache();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -155,9 +155,15 @@ class GraphicsDevice {
   static void Blit(Texture* source, RenderTexture* target, Material* material, int width = 0,
                    int height = 0);
   // Copies the pixels of `kept` (or its `region`) to the same pixels of the default framebuffer
-  // or back, as they are: no blending, no sRGB conversion. Where `kept` is opaque, the copy is
-  // what blending it over the framebuffer gives.
-  static void CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region = nullptr);
+  // (or of `picture`, of the same size) or back, as they are: no blending, no sRGB conversion.
+  // Where `kept` is opaque, the copy is what blending it over the framebuffer gives.
+  static void CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region = nullptr,
+                                RenderTexture* picture = nullptr);
+  // Draws the `regions` of `picture` (of the window's size) into the same pixels of the default
+  // framebuffer, as CopyWindowPicture copies them, each pixel once. They are drawn, not blitted:
+  // on a software rasteriser a blit is a pass of all its threads of its own, and these go
+  // through with what is drawn next.
+  static void CopyToWindow(RenderTexture& picture, const std::vector<Rect>& regions);
   // The same for the `region` of the default framebuffer (or of `picture`) and `part`, a picture
   // of that part alone (its bottom-left pixel is the region's).
   static void CopyWindowPart(RenderTexture& part, bool toWindow, const Rect& region, RenderTexture* picture = nullptr);
