@@ -1,4 +1,4 @@
-// Particle quads drawn in one draw (as round triangles with the soft dot, as squares otherwise)
+// Particle quads drawn in one draw (as round triangles or points with the soft dot, as squares otherwise)
 // against the same quads drawn as plain geometry, corner by corner: the look stays within a small
 // tolerance, and each system is one draw call. Round quads work the dot out in the shader, so
 // their reference reads the same dot from a float texture, fine enough to hold it exactly.
@@ -36,7 +36,7 @@ std::vector<QuadInstance> SomeQuads() {
 
 // The reference: every quad's four corners placed here, as free geometry with the same texture.
 void AddAsGeometry(DrawList& list, const std::vector<QuadInstance>& quads, std::shared_ptr<Texture> texture,
-                   Material* material) {
+                   Material* material, const Matrix4x4& world = Matrix4x4{}) {
   for (const QuadInstance& q : quads) {
     const float c = std::cos(q.rotation), s = std::sin(q.rotation);
     std::vector<Vector3> positions;
@@ -46,7 +46,7 @@ void AddAsGeometry(DrawList& list, const std::vector<QuadInstance>& quads, std::
       positions.push_back({q.center.x + c * x - s * y, q.center.y + s * x + c * y, q.center.z});
     }
     list.AddGeometry(positions, {uvs, uvs + 4}, std::vector<Color>(4, q.color), {0, 1, 2, 0, 2, 3}, texture,
-                     Matrix4x4{}, material);
+                     world, material);
   }
 }
 
@@ -85,6 +85,17 @@ Difference Compare(const Image& a, const Image& b) {
   return d;
 }
 
+// `drawn` within a small tolerance of `expected`, and something drawn at all: more than one
+// pixel in `share` lit.
+void ExpectCloseAndLit(const Image& drawn, const Image& expected, int share) {
+  const Difference d = Compare(drawn, expected);
+  EXPECT_LT(d.mean, 0.05);
+  EXPECT_LE(d.largest, 3);
+  long long lit = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); i += 4) lit += drawn.pixels[i + 3] > 0;
+  EXPECT_GT(lit, static_cast<long long>(drawn.pixels.size() / 4 / share));
+}
+
 TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
   auto material = Material::TryLoad("ParticleMaterial");
   ASSERT_TRUE(material);
@@ -119,13 +130,54 @@ TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
     const Image drawn = target->ReadPixels();
     drawn.SavePNG(::testing::TempDir() + "particles_" + std::to_string(&c - cases) + ".png");
 
-    const Difference d = Compare(drawn, expected);
-    EXPECT_LT(d.mean, 0.05);
-    EXPECT_LE(d.largest, 3);
-    // Something was drawn at all: a good share of the picture is lit.
-    long long lit = 0;
-    for (size_t i = 0; i < drawn.pixels.size(); i += 4) lit += drawn.pixels[i + 3] > 0;
-    EXPECT_GT(lit, static_cast<long long>(drawn.pixels.size() / 4 / 10));
+    ExpectCloseAndLit(drawn, expected, 10);
+  }
+}
+
+// Round dots alone, upright squares facing the view, some overlapping: as points; the same under
+// a view that turns their plane, and with one more cut by the view's edge, as triangles.
+TEST_F(RenderParticles, RoundDotsFacingTheViewAreDrawnAsPointsAndLookLikeTheirQuads) {
+  auto material = Material::TryLoad("ParticleMaterial");
+  ASSERT_TRUE(material);
+  std::vector<QuadInstance> dots;
+  Random::InitState(11);
+  for (int i = 0; i < 80; ++i) {
+    QuadInstance q;
+    q.center = {Random::Range(-1.75f, 1.75f), Random::Range(-0.75f, 0.75f), 0};
+    q.width = q.height = Random::Range(0.02f, 0.4f);
+    q.rotation = i % 2 ? Random::Range(-3.1f, 3.1f) : 0;
+    q.color = Color(Random::value() * 1.5f, Random::value(), Random::value(), Random::Range(0.3f, 1));
+    dots.push_back(q);
+  }
+  std::vector<QuadInstance> cut = dots;
+  cut.push_back(dots[0]);
+  cut.back().center = {1.95f, 0.2f, 0};
+  struct Case {
+    const char* name;
+    Matrix4x4 world;
+    const std::vector<QuadInstance>& dots;
+    bool points;
+  } cases[] = {{"facing the view", Matrix4x4{}, dots, true},
+               {"turned away", Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(40, 0, 0), {1, 1, 1}), dots, false},
+               {"one cut by the edge", Matrix4x4{}, cut, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QuadInstance>& dots = c.dots;
+    auto target = RenderTexture::Create(320, 160);
+    DrawList reference;
+    AddAsGeometry(reference, dots, FineSoftDot(), material.get(), c.world);
+    GraphicsDevice::Execute(FrontView(*target, 1), reference);
+    const Image expected = target->ReadPixels();
+
+    DrawList list;
+    list.AddQuadInstances(dots, ParticleSystemRenderer::SoftDot(), c.world, material.get(), nullptr,
+                          Color(1, 1, 1, 1), 0, true);
+    GraphicsDevice::Stats().Reset();
+    GraphicsDevice::Execute(FrontView(*target, 1), list);
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 1);
+    EXPECT_EQ(GraphicsDevice::Stats().points, c.points ? static_cast<long long>(dots.size()) : 0);
+    const Image drawn = target->ReadPixels();
+    ExpectCloseAndLit(drawn, expected, 20);
   }
 }
 

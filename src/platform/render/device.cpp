@@ -868,6 +868,33 @@ std::optional<Rect> ScreenAbove(const DrawList::Item& item, float cut, const Mat
 
 }  // namespace
 
+namespace {
+
+// How round quads under `mvp` show on a `width` x `height` target when each shows there as an
+// upright square (their plane faces the view squarely, unturned), and all of them as points the
+// rasteriser draws; none otherwise.
+std::optional<QuadPoints> QuadPointsOn(const Matrix4x4& mvp, int width, int height, const QuadInstance* quads,
+                                       size_t count) {
+  static const float maxSize = [] {
+    GLfloat range[2] = {1, 1};
+    glGetFloatv(GL_POINT_SIZE_RANGE, range);
+    return std::min(range[1], 64.0f);
+  }();
+  const float* m = mvp.m;
+  const float sx = std::abs(m[0]) * width, sy = std::abs(m[5]) * height;
+  const float tiny = 1e-5f * std::max(std::abs(m[0]), std::abs(m[5]));
+  // x and y go to x and y alone, as much in pixels each, and w depends on z alone.
+  if (sx <= 0 || std::abs(sx - sy) > 1e-4f * sx || std::abs(m[1]) > tiny || std::abs(m[4]) > tiny ||
+      std::abs(m[3]) > 1e-6f * (std::abs(m[11]) + std::abs(m[15])) ||
+      std::abs(m[7]) > 1e-6f * (std::abs(m[11]) + std::abs(m[15])))
+    return std::nullopt;
+  const QuadPoints points{width, height, m[0], m[8], m[12], m[5], m[9], m[13], m[10], m[14], m[11], m[15]};
+  if (!QuadsShowAsPoints(quads, count, points, maxSize)) return std::nullopt;
+  return points;
+}
+
+}  // namespace
+
 void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
   DeviceState& d = D();
   // Resuming, only the window's list can hold the split.
@@ -1118,10 +1145,16 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
       continue;
     }
     Material& mat = *first.material;
-    // Round quads draw the soft dot, which a shader that knows "_SOFT_DOT" works out itself.
+    // Round quads draw the soft dot, which a shader that knows "_SOFT_DOT" works out itself; and
+    // where they show as upright squares, as points, where it knows "_POINTS" too.
     const int dotKeyword =
         first.quadCount > 0 && first.roundQuads && mat.shader() ? mat.shader()->KeywordIndex("_SOFT_DOT") : -1;
-    ShaderProgram& prog = use(mat, first.block, first.mainTexture, dotKeyword >= 0 ? 1u << dotKeyword : 0u);
+    const int pointKeyword = dotKeyword >= 0 ? mat.shader()->KeywordIndex("_POINTS") : -1;
+    const std::optional<QuadPoints> points =
+        pointKeyword >= 0 ? QuadPointsOn(vp * first.world, vw, vh, list.quads_.data() + first.firstQuad, first.quadCount)
+                          : std::nullopt;
+    const uint32_t quadKeywords = (dotKeyword >= 0 ? 1u << dotKeyword : 0u) | (points ? 1u << pointKeyword : 0u);
+    ShaderProgram& prog = use(mat, first.block, first.mainTexture, quadKeywords);
     noteReaders(prog, i, j);
     applyClip();
     const int modelLoc = prog.Location(EngineUniform::Model);
@@ -1148,9 +1181,15 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
         // goes to the rasteriser first, so that both work at once. Not in a small part drawn
         // anew: its few tiles gain less than waking the rasteriser's threads once more costs.
         if (first.quadCount >= kQuadsBinnedApart && !SmallPart(d, vw, vh)) glFlush();
-        DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
-        d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
-        d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;
+        if (points) {
+          DrawQuadInstancesAsPoints(list.quads_.data() + first.firstQuad, first.quadCount, *points);
+          d.stats.vertices += first.quadCount;
+          d.stats.points += first.quadCount;
+        } else {
+          DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
+          d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
+          d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;
+        }
       } else {
         Mesh& mesh = *first.mesh;
         mesh.Bind();

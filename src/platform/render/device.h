@@ -31,6 +31,7 @@ struct RenderStats {
   int drawsIntoClear = 0;     // plain-colour planes over the whole target, drawn as its clear colour
   long long vertices = 0;
   long long triangles = 0;
+  long long points = 0;       // round particles drawn as points
   void Reset() { *this = RenderStats{}; }
 };
 

@@ -72,6 +72,66 @@ void EnsureIndices(QuadBuffers& b, size_t count) {
 
 }  // namespace
 
+namespace {
+
+// Fills the ring's next vertex storage with the scratch vertices and binds it.
+void UploadScratch(QuadBuffers& b, bool indexed, size_t quads) {
+  const int ring = b.next;
+  b.next = (b.next + 1) % kRing;
+  glBindVertexArray(b.vao[ring]);
+  if (indexed) EnsureIndices(b, quads);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertices[ring]);
+  const size_t bytes = b.scratch.size() * sizeof(QuadVertex);
+  if (bytes > b.capacity[ring]) {
+    b.capacity[ring] = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity[ring]), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.scratch.data());
+}
+
+float PointSize(const QuadInstance& q, const QuadPoints& p) {
+  const float w = p.wz * q.center.z + p.w1;
+  return w > 0 ? q.width * std::abs(p.x) * 0.5f * p.width / w : 0;
+}
+
+// Whether the quad's square lies whole on the target, between its near and far planes.
+bool ShowsWhole(const QuadInstance& q, const QuadPoints& p, float size) {
+  const Vector3 c = q.center;
+  const float w = p.wz * c.z + p.w1;
+  const float x = (p.x * c.x + p.xz * c.z + p.x1) / w, y = (p.y * c.y + p.yz * c.z + p.y1) / w;
+  const float z = (p.z * c.z + p.z1) / w;
+  const float px = (x + 1) * 0.5f * p.width, py = (y + 1) * 0.5f * p.height, half = 0.5f * size;
+  return px - half >= 0 && px + half <= p.width && py - half >= 0 && py + half <= p.height && z >= -1 && z <= 1;
+}
+
+}  // namespace
+
+bool QuadsShowAsPoints(const QuadInstance* quads, size_t count, const QuadPoints& points, float maxSize) {
+  for (size_t q = 0; q < count; ++q) {
+    // A turned circle is the same circle.
+    if (quads[q].width != quads[q].height) return false;
+    const float size = PointSize(quads[q], points);
+    if (!(size > 0 && size <= maxSize) || !ShowsWhole(quads[q], points, size)) return false;
+  }
+  return count > 0;
+}
+
+void DrawQuadInstancesAsPoints(const QuadInstance* quads, size_t count, const QuadPoints& points) {
+  if (!quads || count == 0) return;
+  QuadBuffers& b = Buffers();
+  b.scratch.resize(count);
+  for (size_t q = 0; q < count; ++q) {
+    QuadVertex& v = b.scratch[q];
+    v.position = quads[q].center;
+    v.uv[0] = PointSize(quads[q], points), v.uv[1] = 0;
+    v.color = quads[q].color;
+  }
+  UploadScratch(b, false, count);
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+}
+
 void DrawQuadInstances(const QuadInstance* quads, size_t count, bool round) {
   if (!quads || count == 0) return;
   QuadBuffers& b = Buffers();
@@ -95,17 +155,7 @@ void DrawQuadInstances(const QuadInstance* quads, size_t count, bool round) {
       v.color = r.color;
     }
   }
-  const int ring = b.next;
-  b.next = (b.next + 1) % kRing;
-  glBindVertexArray(b.vao[ring]);
-  if (!round) EnsureIndices(b, count);
-  glBindBuffer(GL_ARRAY_BUFFER, b.vertices[ring]);
-  const size_t bytes = b.scratch.size() * sizeof(QuadVertex);
-  if (bytes > b.capacity[ring]) {
-    b.capacity[ring] = bytes + bytes / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity[ring]), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.scratch.data());
+  UploadScratch(b, !round, count);
   if (round)
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count * 3));
   else
