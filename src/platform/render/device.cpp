@@ -1292,6 +1292,41 @@ void EnsureFullScreenTriangle() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
 }
 
+// Binds `target` (null: the default framebuffer of width x height) and `material`'s program with
+// `source` as its "_MainTex", for full-screen triangles drawn without depth or culling.
+void BeginFullScreenPass(Texture* source, RenderTexture* target, Material& material, int width, int height) {
+  DeviceState& d = D();
+  GraphicsDevice::BindTarget(target, width, height);
+  EnsureFullScreenTriangle();
+  ResetStateCache();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  d.zWrite = 0;
+  d.cull = static_cast<int>(CullMode::Off);
+  RenderState st = material.EffectiveState();
+  st.zTest = CompareFunction::Disabled;
+  st.zWrite = false;
+  st.cull = CullMode::Off;
+  ApplyState(st);
+  ShaderProgram& prog = material.shader()->Variant(material.KeywordMask());
+  glUseProgram(prog.id());
+  RenderView v;
+  v.width = target ? target->width() : width;
+  v.height = target ? target->height() : height;
+  SetEngineUniforms(prog, v);
+  SetPropertyUniforms(prog, material, nullptr, source);
+  glBindVertexArray(d.quadVao);
+  glVertexAttrib4f(5, 1, 1, 1, 1);
+}
+
+void EndFullScreenPass() {
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
 struct PixelRect {
   int x0, y0, x1, y1;
 };
@@ -1331,40 +1366,15 @@ void GraphicsDevice::CopyToWindow(RenderTexture& picture, const std::vector<Rect
   }
   if (pieces.empty()) return;
   if (!d.copyPixels) d.copyPixels = Material::Create(Shader::Find("Hidden/CopyPixels"));
-  Material& material = *d.copyPixels;
-  BindTarget(nullptr, picture.width(), picture.height());
-  EnsureFullScreenTriangle();
-  ResetStateCache();
   const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
   glDisable(GL_FRAMEBUFFER_SRGB);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  d.zWrite = 0;
-  d.cull = static_cast<int>(CullMode::Off);
-  RenderState st = material.EffectiveState();
-  st.zTest = CompareFunction::Disabled;
-  st.zWrite = false;
-  st.cull = CullMode::Off;
-  ApplyState(st);
-  ShaderProgram& prog = material.shader()->Variant(material.KeywordMask());
-  glUseProgram(prog.id());
-  RenderView v;
-  v.width = picture.width();
-  v.height = picture.height();
-  SetEngineUniforms(prog, v);
-  SetPropertyUniforms(prog, material, nullptr, &picture);
-  glBindVertexArray(d.quadVao);
-  glVertexAttrib4f(5, 1, 1, 1, 1);
+  BeginFullScreenPass(&picture, nullptr, *d.copyPixels, picture.width(), picture.height());
   glEnable(GL_SCISSOR_TEST);
   for (const PixelRect& p : pieces) {
     glScissor(p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  EndFullScreenPass();
   if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
@@ -1372,33 +1382,9 @@ void GraphicsDevice::Blit(Texture* source, RenderTexture* target, Material* mate
                           int height) {
   DeviceState& d = D();
   if (d.resume && !d.splitReached) return;
-  BindTarget(target, width, height);
-  EnsureFullScreenTriangle();
-  ResetStateCache();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  d.zWrite = 0;
-  d.cull = static_cast<int>(CullMode::Off);
-  RenderState st = material->EffectiveState();
-  st.zTest = CompareFunction::Disabled;
-  st.zWrite = false;
-  st.cull = CullMode::Off;
-  ApplyState(st);
-  ShaderProgram& prog = material->shader()->Variant(material->KeywordMask());
-  glUseProgram(prog.id());
-  RenderView v;
-  v.width = target ? target->width() : width;
-  v.height = target ? target->height() : height;
-  SetEngineUniforms(prog, v);
-  SetPropertyUniforms(prog, *material, nullptr, source);
-  glBindVertexArray(d.quadVao);
-  glVertexAttrib4f(5, 1, 1, 1, 1);
+  BeginFullScreenPass(source, target, *material, width, height);
   ApplyClip(nullptr);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  EndFullScreenPass();
   ++d.stats.postPasses;
 }
