@@ -96,8 +96,19 @@ void ExpectCloseAndLit(const Image& drawn, const Image& expected, int share) {
   EXPECT_GT(lit, static_cast<long long>(drawn.pixels.size() / 4 / share));
 }
 
-TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
+// The particles' material, blended over what lies below in the order drawn.
+std::shared_ptr<Material> BlendedInOrder() {
   auto material = Material::TryLoad("ParticleMaterial");
+  if (!material) return nullptr;
+  material = material->Clone();
+  material->state.blend = true;
+  material->state.srcBlend = BlendFactor::SrcAlpha;
+  material->state.dstBlend = BlendFactor::OneMinusSrcAlpha;
+  return material;
+}
+
+TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
+  auto material = BlendedInOrder();
   ASSERT_TRUE(material);
   const std::vector<QuadInstance> quads = SomeQuads();
   // A picture with colour up to its edges, for the square path.
@@ -135,10 +146,13 @@ TEST_F(RenderParticles, QuadsInOneDrawLookLikeTheSameQuadsDrawnCornerByCorner) {
 }
 
 // Round dots alone, upright squares facing the view, some overlapping: as points; the same under
-// a view that turns their plane, and with one more cut by the view's edge, as triangles.
+// a view that turns their plane as triangles. Added to what lies below, a draw with quads that
+// do not show as points (cut by the view's edge, stretched) splits: the dots as points, the rest
+// as triangles; blended in order, one such quad makes all of them triangles.
 TEST_F(RenderParticles, RoundDotsFacingTheViewAreDrawnAsPointsAndLookLikeTheirQuads) {
-  auto material = Material::TryLoad("ParticleMaterial");
-  ASSERT_TRUE(material);
+  auto added = Material::TryLoad("ParticleMaterial");
+  auto inOrder = BlendedInOrder();
+  ASSERT_TRUE(added && inOrder);
   std::vector<QuadInstance> dots;
   Random::InitState(11);
   for (int i = 0; i < 80; ++i) {
@@ -152,30 +166,49 @@ TEST_F(RenderParticles, RoundDotsFacingTheViewAreDrawnAsPointsAndLookLikeTheirQu
   std::vector<QuadInstance> cut = dots;
   cut.push_back(dots[0]);
   cut.back().center = {1.95f, 0.2f, 0};
+  // Thin rays among the dots, each after one of them, across some.
+  std::vector<QuadInstance> rays;
+  for (size_t i = 0; i < dots.size(); ++i) {
+    rays.push_back(dots[i]);
+    if (i % 4) continue;
+    QuadInstance ray = dots[i];
+    ray.width = 0.02f, ray.height = 0.6f, ray.rotation = 0.3f * float(i % 3);
+    ray.color = Color(0.4f, 1, 0.7f, 0.8f);
+    rays.push_back(ray);
+  }
+  const long long all = static_cast<long long>(dots.size());
   struct Case {
     const char* name;
+    Material* material;
     Matrix4x4 world;
     const std::vector<QuadInstance>& dots;
-    bool points;
-  } cases[] = {{"facing the view", Matrix4x4{}, dots, true},
-               {"turned away", Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(40, 0, 0), {1, 1, 1}), dots, false},
-               {"one cut by the edge", Matrix4x4{}, cut, false}};
+    long long points;
+    int draws;
+  } cases[] = {
+      {"facing the view", added.get(), Matrix4x4{}, dots, all, 1},
+      {"turned away", added.get(), Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(40, 0, 0), {1, 1, 1}), dots, 0, 1},
+      {"one cut by the edge, added", added.get(), Matrix4x4{}, cut, all, 2},
+      {"with rays, added", added.get(), Matrix4x4{}, rays, all, 2},
+      {"one cut by the edge, blended in order", inOrder.get(), Matrix4x4{}, cut, 0, 1},
+      {"with rays, blended in order", inOrder.get(), Matrix4x4{}, rays, 0, 1},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<QuadInstance>& dots = c.dots;
     auto target = RenderTexture::Create(320, 160);
     DrawList reference;
-    AddAsGeometry(reference, dots, FineSoftDot(), material.get(), c.world);
+    AddAsGeometry(reference, dots, FineSoftDot(), c.material, c.world);
     GraphicsDevice::Execute(FrontView(*target, 1), reference);
     const Image expected = target->ReadPixels();
 
     DrawList list;
-    list.AddQuadInstances(dots, ParticleSystemRenderer::SoftDot(), c.world, material.get(), nullptr,
-                          Color(1, 1, 1, 1), 0, true);
+    list.AddQuadInstances(dots, ParticleSystemRenderer::SoftDot(), c.world, c.material, nullptr, Color(1, 1, 1, 1), 0,
+                          true);
     GraphicsDevice::Stats().Reset();
     GraphicsDevice::Execute(FrontView(*target, 1), list);
-    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, 1);
-    EXPECT_EQ(GraphicsDevice::Stats().points, c.points ? static_cast<long long>(dots.size()) : 0);
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, c.draws);
+    EXPECT_EQ(GraphicsDevice::Stats().points, c.points);
+    EXPECT_EQ(GraphicsDevice::Stats().triangles, static_cast<long long>(dots.size()) - c.points);
     const Image drawn = target->ReadPixels();
     ExpectCloseAndLit(drawn, expected, 20);
   }

@@ -47,6 +47,8 @@ struct DeviceState {
   const Texture* tracked = nullptr;
   bool trackedRead = false;
   std::vector<Rect> readers;
+  // Round quads of one draw split apart (see SplitQuads).
+  std::vector<QuadInstance> pointQuads, otherQuads;
   // Cached GL state.
   GLuint program = 0;
   bool blend = false;
@@ -713,15 +715,20 @@ void GraphicsDevice::Finish() { glFinish(); }
 
 namespace {
 
+// Whether textures are copied into each other without the rasteriser: a software one otherwise
+// spends a pass of all its threads on each copy, however small.
+bool CopiesImages() {
+  static const bool copies = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+  return copies;
+}
+
 // Copies the pixels x0..x1, y0..y1 of the window (or of `picture`) to `kept` at `at` (its own
 // pixels from there), or back.
 void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GLint x1, GLint y1, GLint atX, GLint atY,
                       RenderTexture* picture = nullptr) {
   if (toWindow && !picture && D().resume && !D().splitReached) return;
-  // Between two textures the pixels are copied as they are, without the rasteriser: a software
-  // one otherwise spends a pass of all its threads on each copy, however small.
-  static const bool copiesImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
-  if (picture && copiesImages) {
+  // Between two textures the pixels are copied as they are.
+  if (picture && CopiesImages()) {
     RenderTexture& from = toWindow ? kept : *picture;
     RenderTexture& to = toWindow ? *picture : kept;
     GLint fromX = toWindow ? atX : x0, fromY = toWindow ? atY : y0;
@@ -751,6 +758,18 @@ void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GL
 }
 
 }  // namespace
+
+bool GraphicsDevice::CopyTexture(const Texture& source, RenderTexture& target) {
+  if (!CopiesImages() || source.width() != target.width() || source.height() != target.height() ||
+      source.format() != target.format() || source.linear() != target.linear() || target.mipmaps())
+    return false;
+  // Where a full-screen pass would draw nothing, nothing is copied either.
+  if (D().resume && !D().splitReached) return true;
+  glCopyImageSubData(source.glId(), GL_TEXTURE_2D, 0, 0, 0, 0, target.glId(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                     source.width(), source.height(), 1);
+  target.MarkChanged();
+  return true;
+}
 
 void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region, RenderTexture* picture) {
   GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();
@@ -870,16 +889,9 @@ std::optional<Rect> ScreenAbove(const DrawList::Item& item, float cut, const Mat
 
 namespace {
 
-// How round quads under `mvp` show on a `width` x `height` target when each shows there as an
-// upright square (their plane faces the view squarely, unturned), and all of them as points the
-// rasteriser draws; none otherwise.
-std::optional<QuadPoints> QuadPointsOn(const Matrix4x4& mvp, int width, int height, const QuadInstance* quads,
-                                       size_t count) {
-  static const float maxSize = [] {
-    GLfloat range[2] = {1, 1};
-    glGetFloatv(GL_POINT_SIZE_RANGE, range);
-    return std::min(range[1], 64.0f);
-  }();
+// How round quads under `mvp` show on a `width` x `height` target where each shows there as an
+// upright square (their plane faces the view squarely, unturned); none otherwise.
+std::optional<QuadPoints> QuadPointsOn(const Matrix4x4& mvp, int width, int height) {
   const float* m = mvp.m;
   const float sx = std::abs(m[0]) * width, sy = std::abs(m[5]) * height;
   const float tiny = 1e-5f * std::max(std::abs(m[0]), std::abs(m[5]));
@@ -888,9 +900,51 @@ std::optional<QuadPoints> QuadPointsOn(const Matrix4x4& mvp, int width, int heig
       std::abs(m[3]) > 1e-6f * (std::abs(m[11]) + std::abs(m[15])) ||
       std::abs(m[7]) > 1e-6f * (std::abs(m[11]) + std::abs(m[15])))
     return std::nullopt;
-  const QuadPoints points{width, height, m[0], m[8], m[12], m[5], m[9], m[13], m[10], m[14], m[11], m[15]};
-  if (!QuadsShowAsPoints(quads, count, points, maxSize)) return std::nullopt;
-  return points;
+  return QuadPoints{width, height, m[0], m[8], m[12], m[5], m[9], m[13], m[10], m[14], m[11], m[15]};
+}
+
+// Whether draws with `state` give the same picture in any order: each adds to what lies below
+// (by a factor of its own colour alone) and leaves depth and stencil as they were.
+bool OrderFree(const RenderState& state) {
+  if (!state.blend || state.dstBlend != BlendFactor::One || state.zWrite || state.stencilPass != StencilOp::Keep)
+    return false;
+  switch (state.srcBlend) {
+    case BlendFactor::DstColor:
+    case BlendFactor::OneMinusDstColor:
+    case BlendFactor::DstAlpha:
+    case BlendFactor::OneMinusDstAlpha:
+    case BlendFactor::SrcAlphaSaturate: return false;
+    default: return true;
+  }
+}
+
+// Round quads drawn as points where they show so, the rest as triangles after them.
+struct QuadSplit {
+  std::optional<QuadPoints> points;
+  const QuadInstance* pointQuads = nullptr;
+  size_t pointCount = 0;
+  const QuadInstance* rest = nullptr;
+  size_t restCount = 0;
+};
+
+// The split of the round quads under `mvp`: all as points or none, but where drawn `orderFree`
+// (see OrderFree) a draw splits in two. The parts split apart are held in `asPoints` and `others`.
+QuadSplit SplitQuads(const Matrix4x4& mvp, int width, int height, const QuadInstance* quads, size_t count,
+                     bool orderFree, std::vector<QuadInstance>& asPoints, std::vector<QuadInstance>& others) {
+  static const float maxSize = [] {
+    GLfloat range[2] = {1, 1};
+    glGetFloatv(GL_POINT_SIZE_RANGE, range);
+    return std::min(range[1], 64.0f);
+  }();
+  QuadSplit split{std::nullopt, nullptr, 0, quads, count};
+  const std::optional<QuadPoints> points = QuadPointsOn(mvp, width, height);
+  if (!points) return split;
+  if (QuadsShowAsPoints(quads, count, *points, maxSize)) return {points, quads, count, nullptr, 0};
+  if (!orderFree) return split;
+  asPoints.clear(), others.clear();
+  for (size_t q = 0; q < count; ++q) (QuadShowsAsPoint(quads[q], *points, maxSize) ? asPoints : others).push_back(quads[q]);
+  if (asPoints.empty()) return split;
+  return {points, asPoints.data(), asPoints.size(), others.data(), others.size()};
 }
 
 }  // namespace
@@ -1150,10 +1204,12 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
     const int dotKeyword =
         first.quadCount > 0 && first.roundQuads && mat.shader() ? mat.shader()->KeywordIndex("_SOFT_DOT") : -1;
     const int pointKeyword = dotKeyword >= 0 ? mat.shader()->KeywordIndex("_POINTS") : -1;
-    const std::optional<QuadPoints> points =
-        pointKeyword >= 0 ? QuadPointsOn(vp * first.world, vw, vh, list.quads_.data() + first.firstQuad, first.quadCount)
-                          : std::nullopt;
-    const uint32_t quadKeywords = (dotKeyword >= 0 ? 1u << dotKeyword : 0u) | (points ? 1u << pointKeyword : 0u);
+    const QuadInstance* quads = list.quads_.data() + first.firstQuad;
+    const QuadSplit split = pointKeyword >= 0 ? SplitQuads(vp * first.world, vw, vh, quads, first.quadCount,
+                                                           OrderFree(mat.EffectiveState()), d.pointQuads, d.otherQuads)
+                                              : QuadSplit{std::nullopt, nullptr, 0, quads, first.quadCount};
+    const uint32_t dotKeywords = dotKeyword >= 0 ? 1u << dotKeyword : 0u;
+    const uint32_t quadKeywords = dotKeywords | (split.pointCount ? 1u << pointKeyword : 0u);
     ShaderProgram& prog = use(mat, first.block, first.mainTexture, quadKeywords);
     noteReaders(prog, i, j);
     applyClip();
@@ -1162,33 +1218,41 @@ void GraphicsDevice::Execute(const RenderView& view, DrawList& list) {
 
     const bool batched = Batchable(first) && (j - i > 1 || !first.mesh);
     if (!batched) {
-      // One renderer with its own matrix: a mesh, or particle quads in one draw.
-      UploadMatrix(modelLoc, first.world);
-      if (normalLoc >= 0) {
-        float nm[9];
-        NormalMatrix(first.world, nm);
-        glUniformMatrix3fv(normalLoc, 1, GL_FALSE, nm);
-      }
-      Color c = BaseColor(first.block, mat) * first.tint;
-      if (int tintLoc = prog.Location(EngineUniform::Tint); tintLoc >= 0)
-        glUniform4f(tintLoc, c.r, c.g, c.b, c.a);
-      float inst[8];
-      InstanceValues(first.block, mat, inst);
-      glVertexAttrib4fv(6, inst);
-      glVertexAttrib4fv(7, inst + 4);
+      // One renderer with its own matrix: a mesh, or particle quads in one draw (two, split).
+      auto setUp = [&](const ShaderProgram& p) {
+        UploadMatrix(p.Location(EngineUniform::Model), first.world);
+        if (const int normals = p.Location(EngineUniform::NormalMatrix); normals >= 0) {
+          float nm[9];
+          NormalMatrix(first.world, nm);
+          glUniformMatrix3fv(normals, 1, GL_FALSE, nm);
+        }
+        Color c = BaseColor(first.block, mat) * first.tint;
+        if (int tintLoc = p.Location(EngineUniform::Tint); tintLoc >= 0) glUniform4f(tintLoc, c.r, c.g, c.b, c.a);
+        float inst[8];
+        InstanceValues(first.block, mat, inst);
+        glVertexAttrib4fv(6, inst);
+        glVertexAttrib4fv(7, inst + 4);
+      };
+      setUp(prog);
       if (first.quadCount > 0) {
         // Many quads cost this thread their vertices and their binning: what is queued before
         // goes to the rasteriser first, so that both work at once. Not in a small part drawn
         // anew: its few tiles gain less than waking the rasteriser's threads once more costs.
         if (first.quadCount >= kQuadsBinnedApart && !SmallPart(d, vw, vh)) glFlush();
-        if (points) {
-          DrawQuadInstancesAsPoints(list.quads_.data() + first.firstQuad, first.quadCount, *points);
-          d.stats.vertices += first.quadCount;
-          d.stats.points += first.quadCount;
-        } else {
-          DrawQuadInstances(list.quads_.data() + first.firstQuad, first.quadCount, first.roundQuads);
-          d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * first.quadCount;
-          d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * first.quadCount;
+        if (split.pointCount) {
+          DrawQuadInstancesAsPoints(split.pointQuads, split.pointCount, *split.points);
+          d.stats.vertices += static_cast<long long>(split.pointCount);
+          d.stats.points += static_cast<long long>(split.pointCount);
+        }
+        if (split.restCount) {
+          if (split.pointCount) {
+            setUp(use(mat, first.block, first.mainTexture, dotKeywords));
+            ++d.stats.drawCalls;
+          }
+          const long long n = static_cast<long long>(split.restCount);
+          DrawQuadInstances(split.rest, split.restCount, first.roundQuads);
+          d.stats.vertices += (first.roundQuads ? 3ll : 4ll) * n;
+          d.stats.triangles += (first.roundQuads ? 1ll : 2ll) * n;
         }
       } else {
         Mesh& mesh = *first.mesh;

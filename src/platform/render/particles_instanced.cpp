@@ -106,13 +106,16 @@ bool ShowsWhole(const QuadInstance& q, const QuadPoints& p, float size) {
 
 }  // namespace
 
+bool QuadShowsAsPoint(const QuadInstance& quad, const QuadPoints& points, float maxSize) {
+  // A turned circle is the same circle.
+  if (quad.width != quad.height) return false;
+  const float size = PointSize(quad, points);
+  return size > 0 && size <= maxSize && ShowsWhole(quad, points, size);
+}
+
 bool QuadsShowAsPoints(const QuadInstance* quads, size_t count, const QuadPoints& points, float maxSize) {
-  for (size_t q = 0; q < count; ++q) {
-    // A turned circle is the same circle.
-    if (quads[q].width != quads[q].height) return false;
-    const float size = PointSize(quads[q], points);
-    if (!(size > 0 && size <= maxSize) || !ShowsWhole(quads[q], points, size)) return false;
-  }
+  for (size_t q = 0; q < count; ++q)
+    if (!QuadShowsAsPoint(quads[q], points, maxSize)) return false;
   return count > 0;
 }
 

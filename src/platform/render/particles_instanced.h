@@ -31,10 +31,12 @@ struct QuadPoints {
   int width = 1, height = 1;
   float x = 1, xz = 0, x1 = 0, y = 1, yz = 0, y1 = 0, z = 1, z1 = 0, wz = 0, w1 = 1;
 };
-// Whether round quads are all squares that `points` shows whole on the target, at most `maxSize`
-// pixels wide: then DrawQuadInstancesAsPoints draws the same pixels of them with one point each,
-// which costs a software rasteriser less than a triangle. (A point whose centre leaves the view
-// is dropped whole, so one cut by the target's edge stays a triangle.)
+// Whether a round quad is a square that `points` shows whole on the target, at most `maxSize`
+// pixels wide: then DrawQuadInstancesAsPoints draws the same pixels of it with one point, which
+// costs a software rasteriser less than a triangle. (A point whose centre leaves the view is
+// dropped whole, so one cut by the target's edge stays a triangle.)
+bool QuadShowsAsPoint(const QuadInstance& quad, const QuadPoints& points, float maxSize);
+// The same for all of them.
 bool QuadsShowAsPoints(const QuadInstance* quads, size_t count, const QuadPoints& points, float maxSize);
 // The round quads one point each: its pixel width in the uv's first value, its centre and colour
 // as the mesh path gives them. The program in use sizes the points and reads gl_PointCoord.
