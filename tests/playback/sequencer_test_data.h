@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "midi/ControlChangeEvent.h"
+#include "support/scratch_folder.h"
 #include "midi/MetaEvent.h"
 #include "midi/MidiByteStream.h"
 #include "midi/MidiEventCollection.h"
@@ -89,8 +90,12 @@ inline void LoadTracks(MidiSequencer& seq, const std::vector<TrackBuilder>& trac
 // A folder of its own for each test's files.
 inline std::filesystem::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("tonelume-sequencer-" + std::to_string(::getpid())) /
-                                   (std::string(info->test_suite_name()) + "." + info->name());
+    static const std::filesystem::path root = [] {
+        const std::filesystem::path r = std::filesystem::path(::testing::TempDir()) / ("tonelume-sequencer-" + std::to_string(::getpid()));
+        RemoveAtExit(r);
+        return r;
+    }();
+    std::filesystem::path folder = root / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/SceneSingleton.h"
+#include "support/scratch_folder.h"
 #include "platform/devices/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_activation.h"
@@ -31,6 +33,9 @@ class StartupTest : public ::testing::Test {
         static const std::filesystem::path root =
             given ? std::filesystem::path(given)
                   : std::filesystem::temp_directory_path() / ("tonelume-startup-" + std::to_string(::getpid()));
+        // Gone as the program ends; a folder handed over is the handing program's.
+        static bool removing = false;
+        if (!given && !std::exchange(removing, true)) RemoveAtExit(root);
         data = root / "Tonelume";
         if (!given) std::filesystem::remove_all(data);
         setenv("XDG_DATA_HOME", root.c_str(), 1);
