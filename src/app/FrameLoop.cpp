@@ -300,7 +300,7 @@ std::optional<std::vector<RegionPart>> BandMotion::DrawnAnew(int width, int heig
     const VideoPlayer* texture = keyboard ? keyboard->ShownNoteTexturePlayer() : nullptr;
     const int64_t saberFrame = saber ? saber->frame() : -1, textureFrame = texture ? texture->frame() : -1;
     std::optional<Rect> notes =
-        notes_ && !Empty(*notes_) ? WithEdge(*notes_, width, height, kNotesGlow) : std::nullopt;
+        notes_ && !Empty(*notes_) ? WithEdge(*notes_, width, height, NotesGlow(height)) : std::nullopt;
     // Where the notes lie under the band, its parts show both videos' frames; beside them, the
     // saber's alone, so they are drawn again only once its own loop comes round.
     const std::optional<Rect> under =

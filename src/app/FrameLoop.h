@@ -66,12 +66,15 @@ class BandMotion {
     // Pixels drawn anew around the band's quad, for its filtered edge. Its glow reaches no further:
     // a band drawn anew keeps the glow of the last whole picture.
     static constexpr float kEdge = 2;
-    // Pixels drawn anew around the notes showing the note texture: their glow is made anew, and
-    // changes that can be seen only this near them.
-    static constexpr float kNotesGlow = 32;
+    // Pixels drawn anew around the notes showing the note texture, in a picture 1080 rows high:
+    // their glow is made anew, and as the texture's pictures brighten and darken the notes, their
+    // glow changes visibly this far from them. The glow's levels are fractions of the picture, so
+    // the edge is as many rows of the window's own (`NotesGlow`).
+    static constexpr float kNotesGlow = 80;
+    static float NotesGlow(int height) { return kNotesGlow * static_cast<float>(height) / 1080.0f; }
 
     // Pixels drawn anew around the sparks' quads, for their glow where they glow (else the edge).
-    static constexpr float kSparksGlow = kNotesGlow;
+    static constexpr float kSparksGlow = 32;
 
     // Called each frame after its updates: whether anything but new pictures of the two videos
     // and the sparks moved.

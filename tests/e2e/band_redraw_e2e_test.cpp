@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/FrameLoop.h"
+#include "platform/media/video.h"
 #include "support/scene_harness.h"
 #include "support/shown_objects.h"
 #include "visuals/scene/KeyboardAnimation.h"
@@ -67,6 +68,15 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
         scene->BloomOn = false;
         scene->SetBloom(1);
         ASSERT_FALSE(scene->mainCamera->postProcessing);
+    }
+    if (GetParam().noteTexture && !GetParam().again) {
+        // From the part of the texture's loop where its pictures brighten and darken the notes the
+        // most, and with them the glow around the notes, as far out as it changes visibly. (Run
+        // until the loop comes round, the parts copied again are of any part of it.)
+        const VideoPlayer* texture = keyboard->ShownNoteTexturePlayer();
+        ASSERT_TRUE(texture);
+        ASSERT_TRUE(RunUntil([&] { return texture->frame() >= 70 && texture->frame() < 80; }, 10.0))
+            << "the note texture's video did not reach its 70th picture";
     }
     StepClockEveryFrame(1.0 / 60);
     const Image earlier = ReadFrame();
