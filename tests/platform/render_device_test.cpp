@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "render_test_context.h"
 
@@ -439,5 +440,38 @@ TEST_F(RenderDevice, APlainPlaneOverTheWholeTargetIsDrawnAsItsClearColour) {
     int worst = 0;
     for (size_t i = 0; i < drawn.pixels.size(); ++i) worst = std::max(worst, std::abs(drawn.pixels[i] - folded.pixels[i]));
     EXPECT_LE(worst, 1);
+  }
+}
+
+// A copy into a target of the source's size and format gives the pixels the blit gives, but
+// costs no pass; into one of another size or format it is the blit.
+TEST_F(RenderDevice, ACopyOfTheSameSizeAndFormatIsTheBlitsPictureWithoutAPass) {
+  std::mt19937 random(5);
+  for (const bool linear : {false, true}) {
+    SCOPED_TRACE(linear ? "linear" : "sRGB-encoded");
+    auto source = Texture::Create(37, 23, TextureFormat::RGBA8, false, linear);
+    for (Color32& c : source->pixels32())
+      c = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+    source->Apply();
+    auto blitted = RenderTexture::Create(37, 23, 16, TextureFormat::RGBA8, false, linear);
+    auto blit = Material::Create(Shader::Find("Hidden/Blit"));
+    GraphicsDevice::Blit(source.get(), blitted.get(), blit.get());
+    const Image expected = blitted->ReadPixels();
+
+    auto copied = RenderTexture::Create(37, 23, 16, TextureFormat::RGBA8, false, linear);
+    const uint64_t before = copied->contentVersion();
+    GraphicsDevice::Stats().Reset();
+    PostProcess::Copy(*source, copied.get());
+    EXPECT_EQ(GraphicsDevice::Stats().postPasses, 0);
+    EXPECT_NE(copied->contentVersion(), before);
+    EXPECT_EQ(copied->ReadPixels().pixels, expected.pixels);
+
+    // Another size, another encoding: drawn.
+    for (auto other : {RenderTexture::Create(40, 23, 16, TextureFormat::RGBA8, false, linear),
+                       RenderTexture::Create(37, 23, 16, TextureFormat::RGBA8, false, !linear)}) {
+      GraphicsDevice::Stats().Reset();
+      PostProcess::Copy(*source, other.get());
+      EXPECT_EQ(GraphicsDevice::Stats().postPasses, 1);
+    }
   }
 }

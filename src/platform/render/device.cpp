@@ -715,15 +715,20 @@ void GraphicsDevice::Finish() { glFinish(); }
 
 namespace {
 
+// Whether textures are copied into each other without the rasteriser: a software one otherwise
+// spends a pass of all its threads on each copy, however small.
+bool CopiesImages() {
+  static const bool copies = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+  return copies;
+}
+
 // Copies the pixels x0..x1, y0..y1 of the window (or of `picture`) to `kept` at `at` (its own
 // pixels from there), or back.
 void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GLint x1, GLint y1, GLint atX, GLint atY,
                       RenderTexture* picture = nullptr) {
   if (toWindow && !picture && D().resume && !D().splitReached) return;
-  // Between two textures the pixels are copied as they are, without the rasteriser: a software
-  // one otherwise spends a pass of all its threads on each copy, however small.
-  static const bool copiesImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
-  if (picture && copiesImages) {
+  // Between two textures the pixels are copied as they are.
+  if (picture && CopiesImages()) {
     RenderTexture& from = toWindow ? kept : *picture;
     RenderTexture& to = toWindow ? *picture : kept;
     GLint fromX = toWindow ? atX : x0, fromY = toWindow ? atY : y0;
@@ -753,6 +758,18 @@ void CopyWindowPixels(RenderTexture& kept, bool toWindow, GLint x0, GLint y0, GL
 }
 
 }  // namespace
+
+bool GraphicsDevice::CopyTexture(const Texture& source, RenderTexture& target) {
+  if (!CopiesImages() || source.width() != target.width() || source.height() != target.height() ||
+      source.format() != target.format() || source.linear() != target.linear() || target.mipmaps())
+    return false;
+  // Where a full-screen pass would draw nothing, nothing is copied either.
+  if (D().resume && !D().splitReached) return true;
+  glCopyImageSubData(source.glId(), GL_TEXTURE_2D, 0, 0, 0, 0, target.glId(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                     source.width(), source.height(), 1);
+  target.MarkChanged();
+  return true;
+}
 
 void GraphicsDevice::CopyWindowPicture(RenderTexture& kept, bool toWindow, const Rect* region, RenderTexture* picture) {
   GLint x0 = 0, y0 = 0, x1 = kept.width(), y1 = kept.height();

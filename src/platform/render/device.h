@@ -155,6 +155,9 @@ class GraphicsDevice {
   // framebuffer of the given size).
   static void Blit(Texture* source, RenderTexture* target, Material* material, int width = 0,
                    int height = 0);
+  // Copies `source` into `target` of its size and format as its pixels stand, without a pass of
+  // the rasteriser; false, copying nothing, where the two differ or the context cannot.
+  static bool CopyTexture(const Texture& source, RenderTexture& target);
   // Copies the pixels of `kept` (or its `region`) to the same pixels of the default framebuffer
   // (or of `picture`, of the same size) or back, as they are: no blending, no sRGB conversion.
   // Where `kept` is opaque, the copy is what blending it over the framebuffer gives.

@@ -79,6 +79,8 @@ void PostProcess::ReleaseTargets() {
 }
 
 void PostProcess::Copy(Texture& source, RenderTexture* target, int width, int height) {
+  // Of the same size and format, the blit's texel-centred reads give the pixels as they stand.
+  if (target && GraphicsDevice::CopyTexture(source, *target)) return;
   Material& m = Mat(P().blit, "Hidden/Blit");
   GraphicsDevice::Blit(&source, target, &m, width, height);
 }
