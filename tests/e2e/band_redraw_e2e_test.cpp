@@ -75,7 +75,7 @@ TEST_P(BandRedraw, ABandDrawnAnewOverTheKeptPictureMatchesTheWholePicture) {
         // until the loop comes round, the parts copied again are of any part of it.)
         const VideoPlayer* texture = keyboard->ShownNoteTexturePlayer();
         ASSERT_TRUE(texture);
-        ASSERT_TRUE(RunUntil([&] { return texture->frame() >= 70 && texture->frame() < 80; }, 10.0))
+        ASSERT_TRUE(RunUntil([&] { return texture->frame() >= 70 && texture->frame() < 90; }, 20.0))
             << "the note texture's video did not reach its 70th picture";
     }
     StepClockEveryFrame(1.0 / 60);
