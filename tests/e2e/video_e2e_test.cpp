@@ -152,6 +152,8 @@ TEST_F(VideoEndToEnd, RenderKilledPartWayLeavesNothingAfterTheNextStart) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+    // The killed child never reached its TearDown: its own scratch folder is ours to remove.
+    fs::remove_all(fs::temp_directory_path() / ("tonelume-video-" + std::to_string(child)), ec);
     ASSERT_TRUE(fs::exists(temp)) << "the killed render left its unfinished file";
     EXPECT_FALSE(fs::exists(chosen));
 
