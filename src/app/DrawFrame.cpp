@@ -37,10 +37,11 @@ struct KeptPictures {
     long long partPixels = 0;
 };
 
-// What the kept parts may hold at most (144 MB): the band's and the notes' parts over the default
-// videos' loops in a 1280x720 window (about 130 MB, most of it the notes' parts and what lay
-// before the moving draws there). Past it a part is drawn each time it comes round.
-constexpr long long kKeptPartPixels = 36LL << 20;
+// What the kept parts may hold at most (176 MB): the band's and the notes' parts over the default
+// videos' loops in a 1280x720 window, the notes' glow edge with them (about 160 MB, most of it the
+// notes' parts and what lay before the moving draws there). Past it a part is drawn each time it
+// comes round, and the notes' parts are the costliest to draw.
+constexpr long long kKeptPartPixels = 44LL << 20;
 
 // How ShowFrame shows the last picture drawn: swapped, or in place, all or `regions` of it.
 struct Showing {
